@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# The test command: installs what is missing, builds, runs every test through CTest
+# and prints CTest's summary. Exits non-zero on any failure.
+# With CI=true (or QUILLMERE_SANITIZE=1) it also builds and tests a separate
+# AddressSanitizer + UndefinedBehaviorSanitizer build.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+
+"$QM_ROOT/scripts/setup.sh"
+
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+status=0
+
+qm_build "$QM_ROOT/build"
+ctest --test-dir "$QM_ROOT/build" --output-on-failure -j "$QM_JOBS" || status=1
+
+if [ "${CI:-}" = "true" ] || [ "${QUILLMERE_SANITIZE:-}" = "1" ]; then
+  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
+  export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+  qm_build "$QM_ROOT/build-asan" -DQUILLMERE_SANITIZE=ON -DQUILLMERE_BUILD_BENCH=OFF
+  ctest --test-dir "$QM_ROOT/build-asan" --output-on-failure -j "$QM_JOBS" -LE nosan || status=1
+fi
+
+exit $status
