@@ -1,0 +1,117 @@
+#include "engine/FileService.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <dirent.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using engine::FileService;
+
+namespace {
+
+// A fresh temporary directory per test, removed with its files afterwards.
+class FileServiceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/qm-files-XXXXXX";
+        ASSERT_NE(::mkdtemp(tmpl), nullptr);
+        dir_ = std::string(tmpl) + "/";
+        savedWritable_ = files().writableDirectory();
+        savedResources_ = files().resourceDirectories();
+    }
+    void TearDown() override {
+        files().setWritableDirectory(savedWritable_);
+        files().setResourceDirectories(savedResources_);
+        std::system(("rm -rf '" + dir_ + "'").c_str());
+    }
+    static FileService& files() { return FileService::instance(); }
+    void write(const std::string& name, const std::string& text) {
+        FILE* f = std::fopen((dir_ + name).c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::fclose(f);
+    }
+    int entriesIn(const std::string& d) {
+        int n = 0;
+        if (DIR* h = ::opendir(d.c_str())) {
+            while (dirent* e = ::readdir(h))
+                n += std::string(e->d_name) != "." && std::string(e->d_name) != "..";
+            ::closedir(h);
+        }
+        return n;
+    }
+    std::string dir_;
+    std::string savedWritable_;
+    std::vector<std::string> savedResources_;
+};
+
+} // namespace
+
+TEST_F(FileServiceTest, WritableDirectoryEndsInSeparatorAndIsCreated) {
+    EXPECT_EQ(files().writableDirectory().back(), '/');
+    ASSERT_TRUE(files().setWritableDirectory(dir_ + "a/b/c"));
+    EXPECT_EQ(files().writableDirectory(), dir_ + "a/b/c/");
+    struct stat st;
+    EXPECT_EQ(::stat((dir_ + "a/b/c").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+}
+
+TEST_F(FileServiceTest, ResourcesAreFoundAlongTheSearchPathInOrder) {
+    FileService::makeDirectories(dir_ + "first/i18n");
+    FileService::makeDirectories(dir_ + "second/i18n");
+    write("second/i18n/strings-en.xml", "second");
+    files().setResourceDirectories({dir_ + "first", dir_ + "second"});
+    EXPECT_EQ(files().fullPath("i18n/strings-en.xml"), dir_ + "second/i18n/strings-en.xml");
+    write("first/i18n/strings-en.xml", "first");
+    EXPECT_EQ(files().fullPath("i18n/strings-en.xml"), dir_ + "first/i18n/strings-en.xml");
+
+    std::string text;
+    EXPECT_TRUE(files().readFile("i18n/strings-en.xml", text));
+    EXPECT_EQ(text, "first");
+    EXPECT_TRUE(files().exists("i18n/strings-en.xml"));
+    EXPECT_FALSE(files().exists("i18n/strings-xx.xml"));
+    EXPECT_EQ(files().fullPath(""), "");
+    // A directory is not a file.
+    EXPECT_FALSE(files().exists("i18n"));
+}
+
+TEST_F(FileServiceTest, ReadAndRemoveReportMissingFiles) {
+    std::string text = "stale";
+    EXPECT_FALSE(files().readFile(dir_ + "missing.dc", text));
+    EXPECT_TRUE(text.empty());
+    EXPECT_FALSE(files().removeFile(dir_ + "missing.dc"));
+
+    write("there.dc", std::string("a\0b", 3));
+    EXPECT_TRUE(files().readFile(dir_ + "there.dc", text));
+    EXPECT_EQ(text, std::string("a\0b", 3));
+    EXPECT_TRUE(files().removeFile(dir_ + "there.dc"));
+    EXPECT_FALSE(files().exists(dir_ + "there.dc"));
+}
+
+TEST_F(FileServiceTest, AtomicWriteReplacesTheFileAndLeavesNoTemporaryFile) {
+    const std::string path = dir_ + "tbl.dc";
+    ASSERT_TRUE(files().writeFileAtomically(path, "old"));
+    ASSERT_TRUE(files().writeFileAtomically(path, "new contents"));
+    std::string text;
+    ASSERT_TRUE(files().readFile(path, text));
+    EXPECT_EQ(text, "new contents");
+    EXPECT_EQ(entriesIn(dir_), 1);
+}
+
+TEST_F(FileServiceTest, FailedAtomicWriteKeepsTheOldFile) {
+    const std::string path = dir_ + "stats.dc";
+    ASSERT_TRUE(files().writeFileAtomically(path, "kept"));
+    // A target that is a directory cannot be replaced by a file.
+    FileService::makeDirectories(dir_ + "blocked");
+    EXPECT_FALSE(files().writeFileAtomically(dir_ + "blocked", "x"));
+    EXPECT_FALSE(files().writeFileAtomically(dir_ + "no/such/dir/file", "x"));
+    EXPECT_FALSE(files().writeFileAtomically(dir_, "x"));
+    std::string text;
+    ASSERT_TRUE(files().readFile(path, text));
+    EXPECT_EQ(text, "kept");
+    EXPECT_EQ(entriesIn(dir_), 2); // stats.dc and the blocked directory, no leftovers
+}
