@@ -5,9 +5,8 @@
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
 
+#include <algorithm>
 #include <map>
-#include <regex>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -112,12 +111,31 @@ StringFile readStrict(const std::string& language) {
 
 // The printf conversions of a text, in order ("%d", "%s", "%%", "%1$s" ...).
 std::vector<std::string> formatSpecifiers(const std::string& text) {
-    static const std::regex conversion(
-        R"(%(\d+\$)?[-+ #0]*\d*(\.\d+)?(hh|h|ll|l|L|z|j|t)?[diouxXeEfgGcsp%])");
+    const std::string digits = "0123456789";
     std::vector<std::string> found;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), conversion);
-         it != std::sregex_iterator(); ++it)
-        found.push_back(it->str());
+    size_t i = 0;
+    while ((i = text.find('%', i)) != std::string::npos) {
+        size_t j = i + 1;
+        size_t positional = text.find_first_not_of(digits, j);
+        if (positional != std::string::npos && positional > j && text[positional] == '$')
+            j = positional + 1;
+        j = std::min(text.find_first_not_of("-+ #0", j), text.size());
+        j = std::min(text.find_first_not_of(digits, j), text.size());
+        if (j < text.size() && text[j] == '.')
+            j = std::min(text.find_first_not_of(digits, j + 1), text.size());
+        for (const char* length : {"hh", "ll", "h", "l", "L", "z", "j", "t"}) {
+            if (text.compare(j, std::char_traits<char>::length(length), length) == 0) {
+                j += std::char_traits<char>::length(length);
+                break;
+            }
+        }
+        if (j < text.size() && std::string("diouxXeEfgGcsp%").find(text[j]) != std::string::npos) {
+            found.push_back(text.substr(i, j + 1 - i));
+            i = j + 1;
+        } else {
+            ++i;
+        }
+    }
     return found;
 }
 
@@ -195,6 +213,9 @@ TEST(FormatSpecifierTest, FindsConversionsInOrder) {
         {"100 %% sure, %lu moves", {"%%", "%lu"}},
         {"%2$s before %1$d", {"%2$s", "%1$d"}},
         {"%5.2f%", {"%5.2f"}},
+        {"50% off", {"% o"}},  // as printf reads it: a space flag and %o
+        {"%q is no conversion, nor is a final %", {}},
+        {"%-3d|%+d|%03x|%.1f|%zu|%c", {"%-3d", "%+d", "%03x", "%.1f", "%zu", "%c"}},
     };
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(formatSpecifiers(text), expected) << text;
