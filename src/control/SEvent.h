@@ -1,7 +1,7 @@
 #pragma once
 
 // The kinds of event the game announces on its event bus. The numbers are fixed: each one is the
-// index of that event's listener set, and 9 is a retired slot that nothing posts or listens to.
+// index of that event's listener set, and 9 is unassigned: nothing posts it or listens to it.
 enum SEvent : int {
     GameStarted = 0,       // a deal (new game, replay or the first table) is ready to play
     MoveMade = 1,          // a move, draw, recycle or undo was completed and saved

@@ -30,7 +30,7 @@ trap 'rm -rf "$WORK"' EXIT
 
 SOX=(sox -R -q)
 
-# A silent-start mono float file made from sox's synth: name, length, then synth arguments.
+# A mono floating-point file from sox's synth: name, length, then synth arguments.
 synth() {
     local out="$1" length="$2"
     shift 2
@@ -80,7 +80,7 @@ mix_at() {
     fi
 }
 
-# Normalises to a peak in dBFS, closes both ends with fades, and encodes 16-bit MP3.
+# Closes both ends with fades, normalises to a peak in dBFS and encodes a 16-bit MP3.
 finish() {
     local name="$1" peak="$2" tail="$3"
     "${SOX[@]}" "$WORK/$name.wav" -b 16 -e signed-integer "$WORK/$name.final.wav" \
