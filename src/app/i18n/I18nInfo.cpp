@@ -2,7 +2,6 @@
 
 #include "engine/FileService.h"
 
-#include <cstdio>
 #include <tinyxml2.h>
 
 namespace i18n {
@@ -12,9 +11,7 @@ I18nInfo::I18nInfo(const std::string& language) : language(language) {
 }
 
 std::string I18nInfo::fileNameFor(const std::string& language) {
-    char name[128];
-    std::snprintf(name, sizeof name, "i18n/strings-%s.xml", language.c_str());
-    return name;
+    return "i18n/strings-" + language + ".xml";
 }
 
 void I18nInfo::loadInfo() {
