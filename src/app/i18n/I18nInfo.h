@@ -1,0 +1,34 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+namespace i18n {
+
+// One language's string table: key to text, read once from the language's string file
+// "i18n/strings-<code>.xml" through the resource search path.
+class I18nInfo {
+public:
+    // Stores the language code and loads its table (loadInfo).
+    explicit I18nInfo(const std::string& language);
+
+    // Fills strings from the language's file. Every child element of the root with a non-empty
+    // "name" attribute defines that key; its text (white space kept, entities decoded, empty
+    // when it has none) is the value, and a later definition replaces an earlier one. A missing
+    // or empty file leaves the table empty; a malformed one yields what the parser delivered.
+    void loadInfo();
+
+    // The file name of a language's string file, for example "i18n/strings-fr.xml".
+    static std::string fileNameFor(const std::string& language);
+
+    // The language code this table was loaded for.
+    std::string language;
+
+    // Key to text. Lookups enter missing keys with an empty text.
+    std::map<std::string, std::string> strings;
+
+private:
+    static bool isPlainCode(const std::string& language);
+};
+
+} // namespace i18n

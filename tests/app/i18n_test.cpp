@@ -1,0 +1,193 @@
+#include "app/i18n/I18nInfo.h"
+#include "app/i18n/I18nManager.h"
+#include "engine/FileService.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+using i18n::I18nInfo;
+using i18n::I18nManager;
+
+namespace {
+
+// String files written into a fresh resource folder per test; the file service's search path
+// points there for the duration of the test and is restored afterwards.
+class I18nTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/qm-i18n-XXXXXX";
+        ASSERT_NE(::mkdtemp(tmpl), nullptr);
+        dir_ = std::string(tmpl) + "/";
+        ASSERT_TRUE(engine::FileService::makeDirectories(dir_ + "i18n"));
+        saved_ = files().resourceDirectories();
+        files().setResourceDirectories({dir_});
+    }
+    void TearDown() override {
+        files().setResourceDirectories(saved_);
+        std::system(("rm -rf '" + dir_ + "'").c_str());
+    }
+    static engine::FileService& files() { return engine::FileService::instance(); }
+
+    // Writes i18n/strings-<language>.xml with the given body inside a root element.
+    void writeStrings(const std::string& language, const std::string& body) {
+        writeFile("i18n/strings-" + language + ".xml",
+                  "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<resources>\n" + body +
+                      "\n</resources>\n");
+    }
+    void writeFile(const std::string& name, const std::string& text) {
+        FILE* f = std::fopen((dir_ + name).c_str(), "wb");
+        ASSERT_NE(f, nullptr) << name;
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::fclose(f);
+    }
+
+    std::string dir_;
+    std::vector<std::string> saved_;
+};
+
+const char* const kEnglish = R"(
+    <string name="menu_new">New Game</string>
+    <string name="cancel">Cancel</string>
+    <string name="undo">Undo</string>
+    <string name="only_en">Only in English</string>)";
+
+} // namespace
+
+TEST_F(I18nTest, FrenchDeviceFallsBackToEnglishForMissingOrEmptyTexts) {
+    writeStrings("en", kEnglish);
+    writeStrings("fr", R"(
+        <string name="cancel">Annuler</string>
+        <string name="undo"></string>
+        <string name="only_en"/>)");
+    I18nManager manager;
+    manager.setLanguage("fr");
+    EXPECT_EQ(manager.getString("cancel"), "Annuler");
+    EXPECT_EQ(manager.getString("menu_new"), "New Game");  // absent from the French file
+    EXPECT_EQ(manager.getString("undo"), "Undo");          // present but empty
+    EXPECT_EQ(manager.getString("only_en"), "Only in English");
+    EXPECT_EQ(manager.getString("nowhere"), "");
+    // Asking one language directly gives that table's text only.
+    EXPECT_EQ(manager.getString("menu_new", "fr"), "");
+    EXPECT_EQ(manager.getString("menu_new", "en"), "New Game");
+}
+
+TEST_F(I18nTest, LanguageWithoutFileBehavesLikeEnglish) {
+    writeStrings("en", kEnglish);
+    // "x/y" would name a file in a sub-folder; a device code like that is not a language.
+    ASSERT_TRUE(engine::FileService::makeDirectories(dir_ + "i18n/strings-x"));
+    writeFile("i18n/strings-x/y.xml", "<r><s name=\"cancel\">escaped</s></r>");
+    for (const char* language : {"xx", "", "x/y", "../i18n/strings-en"}) {
+        I18nManager manager;
+        manager.setLanguage(language);
+        EXPECT_EQ(manager.getString("menu_new"), "New Game") << language;
+        EXPECT_EQ(manager.getString("cancel"), "Cancel") << language;
+    }
+}
+
+TEST_F(I18nTest, NoEnglishFileEitherGivesEmptyTexts) {
+    writeStrings("fr", R"(<string name="cancel">Annuler</string>)");
+    I18nManager manager;
+    manager.setLanguage("de");
+    EXPECT_EQ(manager.getString("cancel"), "");
+    manager.setLanguage("fr");
+    EXPECT_EQ(manager.getString("cancel"), "Annuler");
+    EXPECT_EQ(manager.getString("menu_new"), "");
+}
+
+TEST_F(I18nTest, FileRulesForNamesAndTexts) {
+    // Root and element names are free; the "name" attribute alone defines a key.
+    writeFile("i18n/strings-en.xml", R"(<?xml version="1.0"?>
+<!-- a comment before the root -->
+<table>
+    <string name="twice">first</string>
+    <entry name="twice">second</entry>
+    <string name="">nameless</string>
+    <string>no name at all</string>
+    <string id="other">other attribute</string>
+    <string name="spaces">  two  leading, two trailing  </string>
+    <string name="lines">line one
+line two</string>
+    <string name="entities">Tom &amp; Jerry &lt;3 &quot;quoted&quot; &#233;t&#xE9;</string>
+    <string name="accents">Réussite – Paciência</string>
+    <string name="format">%d moves in %s</string>
+    <string name="empty"/>
+</table>)");
+    I18nInfo info("en");
+    EXPECT_EQ(info.language, "en");
+    EXPECT_EQ(info.strings.at("twice"), "second");
+    EXPECT_EQ(info.strings.count(""), 0u);
+    EXPECT_EQ(info.strings.at("spaces"), "  two  leading, two trailing  ");
+    EXPECT_EQ(info.strings.at("lines"), "line one\nline two");
+    EXPECT_EQ(info.strings.at("entities"), "Tom & Jerry <3 \"quoted\" \xC3\xA9t\xC3\xA9");
+    EXPECT_EQ(info.strings.at("accents"), "R\xC3\xA9ussite \xE2\x80\x93 Paci\xC3\xAAncia");
+    EXPECT_EQ(info.strings.at("format"), "%d moves in %s");
+    EXPECT_EQ(info.strings.at("empty"), "");
+    EXPECT_EQ(info.strings.size(), 7u);
+}
+
+TEST_F(I18nTest, MalformedOrEmptyFilesFallBackWithoutHarm) {
+    writeStrings("en", kEnglish);
+    writeFile("i18n/strings-fr.xml", "<resources><string name=\"cancel\">Annuler</string><oops");
+    writeFile("i18n/strings-de.xml", "");
+    writeFile("i18n/strings-es.xml", "not xml at all");
+    for (const char* language : {"fr", "de", "es"}) {
+        I18nManager manager;
+        manager.setLanguage(language);
+        EXPECT_EQ(manager.getString("menu_new"), "New Game") << language;
+        const std::string& cancel = manager.getString("cancel");
+        EXPECT_TRUE(cancel == "Cancel" || cancel == "Annuler") << language;
+    }
+}
+
+TEST_F(I18nTest, LanguageIsAskedOnEveryLookupAndTablesLoadOnce) {
+    writeStrings("en", kEnglish);
+    writeStrings("fr", R"(<string name="cancel">Annuler</string>)");
+    writeStrings("de", R"(<string name="cancel">Abbrechen</string>)");
+    std::string device = "fr";
+    int asked = 0;
+    I18nManager manager;
+    manager.setLanguageSource([&] {
+        ++asked;
+        return device;
+    });
+    EXPECT_EQ(manager.getString("cancel"), "Annuler");
+    device = "de";
+    EXPECT_EQ(manager.getString("cancel"), "Abbrechen");
+    EXPECT_EQ(asked, 2);
+
+    // A table is read once: a file changed afterwards is not read again.
+    writeStrings("fr", R"(<string name="cancel">Changed</string>)");
+    device = "fr";
+    EXPECT_EQ(manager.getString("cancel"), "Annuler");
+    manager.setLanguageSource(nullptr);
+    EXPECT_EQ(manager.getString("cancel"), "Cancel");
+}
+
+TEST_F(I18nTest, ReturnedReferencesStayValid) {
+    writeStrings("en", kEnglish);
+    I18nManager manager;
+    const std::string& text = manager.getString("menu_new");
+    const std::string* address = &text;
+    for (int i = 0; i < 500; ++i)
+        manager.getString("missing_" + std::to_string(i));
+    for (const char* language : {"fr", "de", "es", "it", "pt"})
+        manager.getString("cancel", language);
+    EXPECT_EQ(&manager.getString("menu_new"), address);
+    EXPECT_EQ(*address, "New Game");
+}
+
+TEST(I18nManagerInstanceTest, OneManagerPerProcess) {
+    I18nManager* first = I18nManager::getInstance();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(I18nManager::getInstance(), first);
+}
+
+TEST(I18nInfoTest, FileNameFollowsTheLanguageCode) {
+    EXPECT_EQ(I18nInfo::fileNameFor("en"), "i18n/strings-en.xml");
+    EXPECT_EQ(I18nInfo::fileNameFor("pt"), "i18n/strings-pt.xml");
+}
