@@ -213,6 +213,10 @@ TEST(JavaBridge, NativeThreadIsAttachedAndDetachedWhenItEnds)
 
 TEST(JavaBridge, LoadingTheLibraryFromJavaSetsTheVirtualMachine)
 {
+    static bool loaded = false;
+    if (loaded)
+        GTEST_SKIP() << "Java runs a library's JNI_OnLoad only on its first load";
+    loaded = true;
     JavaBridge::setJavaVM(nullptr);
     JNIEnv* env = nullptr;
     ASSERT_EQ(JavaMachine::vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6), JNI_OK);
@@ -265,6 +269,9 @@ TEST(JavaBridge, RememberedClassLoaderFindsAppClassesFromNativeThreads)
     JavaBridge::rememberClassLoader(env);
 
     EXPECT_EQ(hiddenAnswerFromNativeThread(), 42);
+
+    std::thread restore([] { JavaBridge::rememberClassLoader(JavaBridge::getEnv()); });
+    restore.join();
 }
 
 } // namespace
