@@ -19,45 +19,45 @@ std::atomic<MixerAudioEngine*> MixerAudioEngine::s_open{nullptr};
 
 std::unique_ptr<MixerAudioEngine> MixerAudioEngine::open()
 {
-    if (s_open.load() != nullptr)
-        return nullptr;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-        return nullptr;
-    Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return nullptr;
-    }
-    const int channels = Mix_AllocateChannels(kInitialChannels);
-
     std::unique_ptr<MixerAudioEngine> engine(new MixerAudioEngine());
-    engine->channelOwner_.assign(static_cast<std::size_t>(std::max(channels, 0)), kInvalidId);
-    try {
-        engine->loader_ = std::thread(&MixerAudioEngine::loaderLoop, engine.get());
-    } catch (...) {
-        Mix_CloseAudio();
-        Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    MixerAudioEngine* none = nullptr;
+    if (!s_open.compare_exchange_strong(none, engine.get()))
+        return nullptr;
+
+    // The device is opened on the loader thread: SDL keeps per-thread state for every thread
+    // that calls it and frees it only for its own threads, and the first caller here is often
+    // a short-lived worker thread.
+    engine->loader_ = SDL_CreateThread(&MixerAudioEngine::runLoader, "audio loader", engine.get());
+    bool opened = false;
+    if (engine->loader_ != nullptr) {
+        std::unique_lock<std::mutex> lock(engine->mutex_);
+        engine->deviceSettled_.wait(lock, [&] { return engine->device_ != DeviceState::Opening; });
+        opened = engine->device_ == DeviceState::Open;
+    }
+    if (!opened) {
+        engine.reset();
+        s_open.store(nullptr);
         return nullptr;
     }
-    s_open.store(engine.get());
     Mix_ChannelFinished(&MixerAudioEngine::channelDone);
     return engine;
 }
 
 MixerAudioEngine::~MixerAudioEngine()
 {
-    Mix_ChannelFinished(nullptr);
-    Mix_HaltChannel(-1);
-    s_open.store(nullptr);
+    const bool open = device_ == DeviceState::Open;
+    if (open) {
+        Mix_ChannelFinished(nullptr);
+        Mix_HaltChannel(-1);
+    }
     {
         std::lock_guard<std::mutex> lock(mutex_);
         quitting_ = true;
     }
     loadWanted_.notify_all();
-    if (loader_.joinable())
-        loader_.join();
+    SDL_WaitThread(loader_, nullptr);
+    if (!open)
+        return;
     for (auto& entry : samples_)
         if (entry.second.chunk != nullptr)
             Mix_FreeChunk(entry.second.chunk);
@@ -65,6 +65,7 @@ MixerAudioEngine::~MixerAudioEngine()
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    s_open.store(nullptr);
 }
 
 AudioEngine::SoundId MixerAudioEngine::play(const std::string& path, bool loop, float volume)
@@ -213,8 +214,39 @@ void MixerAudioEngine::channelDone(int channel)
         engine->ended_.push_back(ChannelEnd{channel, engine->channelOwner_[channel]});
 }
 
+int MixerAudioEngine::runLoader(void* engine)
+{
+    static_cast<MixerAudioEngine*>(engine)->loaderLoop();
+    return 0;
+}
+
+bool MixerAudioEngine::openDevice()
+{
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return false;
+    Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    const int channels = Mix_AllocateChannels(kInitialChannels);
+    std::lock_guard<std::mutex> lock(mutex_);
+    channelOwner_.assign(static_cast<std::size_t>(std::max(channels, 0)), kInvalidId);
+    return true;
+}
+
 void MixerAudioEngine::loaderLoop()
 {
+    const bool opened = openDevice();
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        device_ = opened ? DeviceState::Open : DeviceState::Failed;
+    }
+    deviceSettled_.notify_all();
+    if (!opened)
+        return;
+
     for (;;) {
         std::string path;
         {

@@ -8,10 +8,10 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 struct Mix_Chunk;
+struct SDL_Thread;
 
 namespace engine {
 
@@ -20,8 +20,8 @@ namespace engine {
 /// which arrive on SDL's audio thread, are handed to the engine's thread in update().
 class MixerAudioEngine : public AudioEngine {
 public:
-    /// Opens SDL's audio and the mixer on the default device; null when no device opens.
-    /// Only one can be open at a time.
+    /// Opens SDL's audio and the mixer on the default device; null when no device opens
+    /// or another one is open already (the mixer is one per process).
     static std::unique_ptr<MixerAudioEngine> open();
 
     /// Stops everything without call-backs, frees the loaded sounds and closes the device.
@@ -40,6 +40,7 @@ public:
     bool isSilent() const override { return false; }
 
 private:
+    enum class DeviceState { Opening, Open, Failed };
     enum class LoadState { Loading, Ready, Failed };
 
     struct Sample {
@@ -65,6 +66,8 @@ private:
     MixerAudioEngine() = default;
 
     static void channelDone(int channel);
+    static int runLoader(void* engine);
+    bool openDevice();
     void loaderLoop();
     void requestLoad(const std::string& path);
     Sample sampleFor(const std::string& path);
@@ -80,6 +83,8 @@ private:
     // Shared with the loader thread, SDL's audio thread and preloading threads.
     mutable std::mutex mutex_;
     std::condition_variable loadWanted_;
+    std::condition_variable deviceSettled_;
+    DeviceState device_ = DeviceState::Opening;
     std::map<std::string, Sample> samples_;
     std::deque<std::string> loadQueue_;
     std::vector<std::pair<std::string, PreloadCallback>> preloadWaiting_;
@@ -87,7 +92,8 @@ private:
     std::vector<ChannelEnd> ended_;       // channels the mixer reported as ended
     bool quitting_ = false;
 
-    std::thread loader_;
+    // An SDL thread rather than a std::thread, so SDL frees its per-thread error state.
+    SDL_Thread* loader_ = nullptr;
 
     static std::atomic<MixerAudioEngine*> s_open;
 };
