@@ -27,6 +27,7 @@ public:
     /// Stops everything without call-backs, frees the loaded sounds and closes the device.
     ~MixerAudioEngine() override;
 
+    // The AudioEngine operations; their contracts are documented there.
     SoundId play(const std::string& path, bool loop = false, float volume = 1.0f) override;
     void setFinishCallback(SoundId id, FinishCallback callback) override;
     void stop(SoundId id) override;

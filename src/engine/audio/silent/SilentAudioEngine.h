@@ -12,8 +12,10 @@ namespace engine {
 /// nothing is heard and a one-shot sound ends at the next update().
 class SilentAudioEngine : public AudioEngine {
 public:
+    /// A silent engine with nothing playing.
     SilentAudioEngine() = default;
 
+    // The AudioEngine operations; their contracts are documented there.
     SoundId play(const std::string& path, bool loop = false, float volume = 1.0f) override;
     void setFinishCallback(SoundId id, FinishCallback callback) override;
     void stop(SoundId id) override;
