@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -21,7 +22,7 @@ namespace {
 
 std::string scratch(const std::string& name)
 {
-    return std::string("/tmp/qm_bench_") + name;
+    return (std::filesystem::temp_directory_path() / ("qm_bench_" + name)).string();
 }
 
 void writeTone(const std::string& path, int milliseconds)

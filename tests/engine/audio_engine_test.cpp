@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -89,8 +90,8 @@ class SoundFiles {
 public:
     SoundFiles()
     {
-        char pattern[] = "/tmp/qm_audio_XXXXXX";
-        dir_ = mkdtemp(pattern) ? pattern : "/tmp";
+        std::string pattern = (std::filesystem::temp_directory_path() / "qm_audio_XXXXXX").string();
+        dir_ = mkdtemp(pattern.data()) ? pattern : std::filesystem::temp_directory_path().string();
         writeWav(shortTone(), 60);
         writeWav(longTone(), 400);
         std::ofstream(garbage(), std::ios::binary) << "this is not a sound file at all, only words";
