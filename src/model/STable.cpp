@@ -5,6 +5,41 @@
 #include "model/RecycleWasteMove.h"
 #include "model/SMove.h"
 
+#include <array>
+#include <cstring>
+
+namespace {
+
+// What the legal-move listing needs to know of each card value: the two cards of the other
+// colour one rank higher that it may be laid on (by value, lower first), or -1 for a King.
+struct CardFacts {
+    int8_t parentLow;
+    int8_t parentHigh;
+};
+
+constexpr std::array<CardFacts, 52> makeCardFacts()
+{
+    std::array<CardFacts, 52> facts {};
+    for (int v = 0; v < 52; ++v) {
+        const int suit = v / 13;
+        const int rankIndex = v % 13;
+        if (rankIndex == 12) {
+            facts[v] = CardFacts {-1, -1};
+            continue;
+        }
+        const bool red = suit == 1 || suit == 2;
+        const int low = red ? 0 : 1;
+        const int high = red ? 3 : 2;
+        facts[v] = CardFacts {static_cast<int8_t>(low * 13 + rankIndex + 1),
+                              static_cast<int8_t>(high * 13 + rankIndex + 1)};
+    }
+    return facts;
+}
+
+constexpr std::array<CardFacts, 52> kCardFacts = makeCardFacts();
+
+} // namespace
+
 STable::STable() : foundations(4), tableau(7)
 {
     for (int i = 0; i < 4; ++i)
@@ -174,33 +209,46 @@ void STable::getPossibleMoves(std::vector<MoveInterface*>& out) const
 void STable::listLegalMoves(LegalMoveList& out) const
 {
     out.clear();
-    // The top card of each tableau pile and, per card value, which tableau pile it tops:
-    // a non-King fits only on the two cards of the other colour one rank higher.
-    int toppedBy[52];
-    for (int& t : toppedBy)
-        t = -1;
-    int emptyTableau[7];
+    // Per card value: the tableau pile it tops, and the foundations that would take it.
+    int8_t toppedBy[52];
+    uint8_t foundationMask[52];
+    std::memset(toppedBy, -1, sizeof toppedBy);
+    std::memset(foundationMask, 0, sizeof foundationMask);
+    int8_t emptyTableau[7];
     int emptyCount = 0;
     for (int t = 4; t <= 10; ++t) {
         const Deck& d = *decks[t];
         if (d.getCardsCount() == 0)
-            emptyTableau[emptyCount++] = t;
+            emptyTableau[emptyCount++] = static_cast<int8_t>(t);
         else
-            toppedBy[d.getCardAtUnchecked(0).value] = t;
+            toppedBy[d.getCardAtUnchecked(0).value] = static_cast<int8_t>(t);
+    }
+    for (int f = 0; f < 4; ++f) {
+        const Deck& d = *decks[f];
+        if (d.getCardsCount() == 0) {
+            for (int ace = 0; ace < 52; ace += 13)
+                foundationMask[ace] |= static_cast<uint8_t>(1 << f);
+        } else {
+            const int top = d.getCardAtUnchecked(0).value;
+            if (top % 13 != 12)
+                foundationMask[top + 1] |= static_cast<uint8_t>(1 << f);
+        }
     }
 
-    auto addTableauTargets = [&](int from, int j, Card c) {
-        const int rank = c.numberValue();
-        if (rank == 13) {
+    auto addFoundationTargets = [&](int from, int card) {
+        for (unsigned mask = foundationMask[card]; mask; mask &= mask - 1)
+            out.add(from, 0, __builtin_ctz(mask));
+    };
+    auto addTableauTargets = [&](int from, int j, int card) {
+        const CardFacts& facts = kCardFacts[card];
+        if (facts.parentLow < 0) {
             for (int e = 0; e < emptyCount; ++e)
                 out.add(from, j, emptyTableau[e]);
             return;
         }
-        // The two cards of the other colour with rank + 1; listed in pile order.
-        const int suitsOther[2][2] = {{1, 2}, {0, 3}};
-        const int* suits = suitsOther[c.isRed() ? 1 : 0];
-        const int a = toppedBy[suits[0] * 13 + rank];
-        const int b = toppedBy[suits[1] * 13 + rank];
+        // A non-King fits only on the two cards of the other colour one rank higher.
+        const int a = toppedBy[facts.parentLow];
+        const int b = toppedBy[facts.parentHigh];
         if (a >= 0 && b >= 0) {
             out.add(from, j, a < b ? a : b);
             out.add(from, j, a < b ? b : a);
@@ -209,11 +257,6 @@ void STable::listLegalMoves(LegalMoveList& out) const
         } else if (b >= 0) {
             out.add(from, j, b);
         }
-    };
-    auto addFoundationTargets = [&](int from, Card c) {
-        for (int f = 0; f < 4; ++f)
-            if (foundationAccepts(f, c))
-                out.add(from, 0, f);
     };
 
     for (int i = 0; i < 13; ++i) {
@@ -226,15 +269,15 @@ void STable::listLegalMoves(LegalMoveList& out) const
             const int open = d.getOpenCardsCount() < d.getCardsCount() ? d.getOpenCardsCount()
                                                                        : d.getCardsCount();
             for (int j = 0; j < open; ++j) {
-                const Card c = d.getCardAtUnchecked(j);
+                const int card = d.getCardAtUnchecked(j).value;
                 if (j == 0)
-                    addFoundationTargets(i, c);
-                addTableauTargets(i, j, c);
+                    addFoundationTargets(i, card);
+                addTableauTargets(i, j, card);
             }
         } else {
-            const Card c = d.getCardAtUnchecked(0);
-            addFoundationTargets(i, c);
-            addTableauTargets(i, 0, c);
+            const int card = d.getCardAtUnchecked(0).value;
+            addFoundationTargets(i, card);
+            addTableauTargets(i, 0, card);
         }
     }
     if (waste.getCardsCount() > 0 && gameDeck.getCardsCount() == 0)

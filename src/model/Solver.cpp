@@ -7,7 +7,9 @@
 #include "model/STable.h"
 #include "model/Util.h"
 
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -15,19 +17,130 @@ namespace {
 // keep the finish going for ever.
 constexpr int kAutoCompleteBound = 5000;
 
-MoveInterface* createMove(const LegalMoveList::Entry& e)
-{
-    if (e.isRecycle())
-        return new RecycleWasteMove();
-    return new SMove(e.from, e.cardIndex, e.to);
-}
+// Where single cards may go on a table, worked out once per greedy step.
+class TargetFinder {
+public:
+    explicit TargetFinder(const STable& table)
+    {
+        std::memset(toppedBy, -1, sizeof toppedBy);
+        std::memset(foundationMask, 0, sizeof foundationMask);
+        for (int t = 4; t <= 10; ++t) {
+            const Deck& d = *table.getDeck(t);
+            if (d.getCardsCount() == 0) {
+                if (firstEmpty < 0)
+                    firstEmpty = t;
+            } else {
+                toppedBy[d.getCardAtUnchecked(0).value] = static_cast<int8_t>(t);
+            }
+        }
+        for (int f = 0; f < 4; ++f) {
+            const Deck& d = *table.getDeck(f);
+            if (d.getCardsCount() == 0) {
+                for (int ace = 0; ace < 52; ace += 13)
+                    foundationMask[ace] |= static_cast<uint8_t>(1 << f);
+            } else {
+                const int top = d.getCardAtUnchecked(0).value;
+                if (top % 13 != 12)
+                    foundationMask[top + 1] |= static_cast<uint8_t>(1 << f);
+            }
+        }
+    }
 
-// The greedy move of table, or null; list is a reusable buffer.
-MoveInterface* greedyMove(const STable& table, LegalMoveList& list)
+    // The lowest foundation that takes card, or -1.
+    int firstFoundation(int card) const
+    {
+        const unsigned mask = foundationMask[card];
+        return mask ? __builtin_ctz(mask) : -1;
+    }
+
+    // The lowest tableau pile that takes card, or -1.
+    int firstTableau(int card) const
+    {
+        if (card % 13 == 12)
+            return firstEmpty;
+        // The two cards of the other colour one rank higher.
+        const bool red = card >= 13 && card <= 38;
+        const int a = toppedBy[(red ? 0 : 13) + card % 13 + 1];
+        const int b = toppedBy[(red ? 39 : 26) + card % 13 + 1];
+        if (a < 0)
+            return b;
+        if (b < 0)
+            return a;
+        return a < b ? a : b;
+    }
+
+    // The first listed target of the card at position j of a pile: foundations only for a top card.
+    int firstTarget(int j, int card) const
+    {
+        if (j == 0) {
+            const int f = firstFoundation(card);
+            if (f >= 0)
+                return f;
+        }
+        return firstTableau(card);
+    }
+
+private:
+    int8_t toppedBy[52];
+    uint8_t foundationMask[52];
+    int firstEmpty = -1;
+};
+
+// The greedy move of table, or null. Finds the first listed move of each class directly
+// instead of listing every move: the same choice as pickGreedy over the full listing.
+MoveInterface* greedyMove(const STable& table)
 {
-    table.listLegalMoves(list);
-    const int pick = Solver::pickGreedy(table, list);
-    return pick < 0 ? nullptr : createMove(list[pick]);
+    const TargetFinder finder(table);
+    const Deck& waste = *table.getWaste();
+    const Deck& stock = *table.getGameDeck();
+
+    // A top card to a foundation: tableau piles first, then the waste.
+    for (int i = 4; i <= 10; ++i) {
+        const Deck& d = *table.getDeck(i);
+        if (d.getCardsCount() > 0 && d.getOpenCardsCount() > 0) {
+            const int f = finder.firstFoundation(d.getCardAtUnchecked(0).value);
+            if (f >= 0)
+                return new SMove(i, 0, f);
+        }
+    }
+    if (waste.getCardsCount() > 0) {
+        const int f = finder.firstFoundation(waste.getCardAtUnchecked(0).value);
+        if (f >= 0)
+            return new SMove(11, 0, f);
+    }
+    // The whole face-up run of a pile with face-down cards beneath.
+    for (int i = 4; i <= 10; ++i) {
+        const Deck& d = *table.getDeck(i);
+        const int open = d.getOpenCardsCount();
+        if (open > 0 && open < d.getCardsCount()) {
+            const int t = finder.firstTarget(open - 1, d.getCardAtUnchecked(open - 1).value);
+            if (t >= 0)
+                return new SMove(i, open - 1, t);
+        }
+    }
+    // A whole pile whose bottom card is not a King.
+    for (int i = 4; i <= 10; ++i) {
+        const Deck& d = *table.getDeck(i);
+        const int n = d.getCardsCount();
+        if (n > 0 && d.getOpenCardsCount() >= n) {
+            const int card = d.getCardAtUnchecked(n - 1).value;
+            if (card % 13 != 12) {
+                const int t = finder.firstTarget(n - 1, card);
+                if (t >= 0)
+                    return new SMove(i, n - 1, t);
+            }
+        }
+    }
+    if (waste.getCardsCount() > 0) {
+        const int t = finder.firstTableau(waste.getCardAtUnchecked(0).value);
+        if (t >= 0)
+            return new SMove(11, 0, t);
+    }
+    if (stock.getCardsCount() > 0)
+        return new SMove(12, 0, 11);
+    if (waste.getCardsCount() > 0)
+        return new RecycleWasteMove();
+    return nullptr;
 }
 
 void play(STable& table, MoveInterface* move, Deck& scratch, std::vector<Card>& flipped)
@@ -79,20 +192,18 @@ int Solver::pickGreedy(const STable& table, const LegalMoveList& moves)
 
 MoveInterface* Solver::getHint(STable& table) const
 {
-    LegalMoveList list;
-    return greedyMove(table, list);
+    return greedyMove(table);
 }
 
 bool Solver::solve(STable& table, int maxMoves) const
 {
     if (maxMoves < 1)
         return false;
-    LegalMoveList list;
     Deck scratch;
     std::vector<Card> flipped;
     flipped.reserve(8);
     for (int step = 1;; ++step) {
-        MoveInterface* move = greedyMove(table, list);
+        MoveInterface* move = greedyMove(table);
         if (!move)
             return false;
         play(table, move, scratch, flipped);
@@ -124,11 +235,10 @@ void Solver::autoComplete(STable& table) const
 {
     if (!canAutoComplete(table))
         return;
-    LegalMoveList list;
     Deck scratch;
     std::vector<Card> flipped;
     for (int played = 0; !table.isSolved() && played < kAutoCompleteBound; ++played) {
-        MoveInterface* move = greedyMove(table, list);
+        MoveInterface* move = greedyMove(table);
         if (!move)
             return;
         play(table, move, scratch, flipped);
