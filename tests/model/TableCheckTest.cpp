@@ -1,4 +1,5 @@
 #include "model/STable.h"
+#include "model/SMove.h"
 #include "model/TableCheck.h"
 
 #include "TableBuilder.h"
@@ -80,4 +81,21 @@ TEST(TableCheck, WasteCardsAreAllFaceUp)
     EXPECT_TRUE(TableCheck::isConsistent(table)) << "its card count means all face up too";
     table.getWaste()->setOpenCardsCount(1);
     EXPECT_FALSE(TableCheck::isConsistent(table));
+}
+
+TEST(TableCheck, DebugBuildsStopAtAMoveThatBreaksTheTable)
+{
+#ifdef NDEBUG
+    GTEST_SKIP() << "the check is asserted in debug builds only";
+#else
+    STable table;
+    // A stock card that lies face up is damage no move can come from.
+    table.getGameDeck()->setOpenCardsCount(1);
+    SMove draw(12, 0, 11);
+    Deck scratch;
+    std::vector<Card> flipped;
+    draw.begin(table, scratch, flipped);
+    table.getGameDeck()->setOpenCardsCount(1);
+    EXPECT_DEATH(draw.complete(table, scratch, flipped), "inconsistent table");
+#endif
 }
