@@ -4,41 +4,10 @@
 #include "model/MoveInterface.h"
 #include "model/RecycleWasteMove.h"
 #include "model/SMove.h"
+#include "model/TargetFinder.h"
 
-#include <array>
-#include <cstring>
+#include <algorithm>
 
-namespace {
-
-// What the legal-move listing needs to know of each card value: the two cards of the other
-// colour one rank higher that it may be laid on (by value, lower first), or -1 for a King.
-struct CardFacts {
-    int8_t parentLow;
-    int8_t parentHigh;
-};
-
-constexpr std::array<CardFacts, 52> makeCardFacts()
-{
-    std::array<CardFacts, 52> facts {};
-    for (int v = 0; v < 52; ++v) {
-        const int suit = v / 13;
-        const int rankIndex = v % 13;
-        if (rankIndex == 12) {
-            facts[v] = CardFacts {-1, -1};
-            continue;
-        }
-        const bool red = suit == 1 || suit == 2;
-        const int low = red ? 0 : 1;
-        const int high = red ? 3 : 2;
-        facts[v] = CardFacts {static_cast<int8_t>(low * 13 + rankIndex + 1),
-                              static_cast<int8_t>(high * 13 + rankIndex + 1)};
-    }
-    return facts;
-}
-
-constexpr std::array<CardFacts, 52> kCardFacts = makeCardFacts();
-
-} // namespace
 
 STable::STable() : foundations(4), tableau(7)
 {
@@ -60,11 +29,10 @@ STable::~STable()
 void STable::reset()
 {
     clearHistory();
-    std::vector<Card> all;
-    Card::getCards(all);
     for (Deck* d : decks)
         *d = Deck();
-    gameDeck = Deck(all);
+    for (int v = 0; v < 52; ++v)
+        gameDeck.addCard(Card(static_cast<CardEnum>(v)));
     gameDeck.shuffle();
     time = 0;
     points = 0;
@@ -209,54 +177,16 @@ void STable::getPossibleMoves(std::vector<MoveInterface*>& out) const
 void STable::listLegalMoves(LegalMoveList& out) const
 {
     out.clear();
-    // Per card value: the tableau pile it tops, and the foundations that would take it.
-    int8_t toppedBy[52];
-    uint8_t foundationMask[52];
-    std::memset(toppedBy, -1, sizeof toppedBy);
-    std::memset(foundationMask, 0, sizeof foundationMask);
-    int8_t emptyTableau[7];
-    int emptyCount = 0;
-    for (int t = 4; t <= 10; ++t) {
-        const Deck& d = *decks[t];
-        if (d.getCardsCount() == 0)
-            emptyTableau[emptyCount++] = static_cast<int8_t>(t);
-        else
-            toppedBy[d.getCardAtUnchecked(0).value] = static_cast<int8_t>(t);
-    }
-    for (int f = 0; f < 4; ++f) {
-        const Deck& d = *decks[f];
-        if (d.getCardsCount() == 0) {
-            for (int ace = 0; ace < 52; ace += 13)
-                foundationMask[ace] |= static_cast<uint8_t>(1 << f);
-        } else {
-            const int top = d.getCardAtUnchecked(0).value;
-            if (top % 13 != 12)
-                foundationMask[top + 1] |= static_cast<uint8_t>(1 << f);
+    const TargetFinder finder(*this);
+    int8_t piles[7];
+    auto addMovesOf = [&](int from, int j, int card) {
+        if (j == 0) {
+            for (unsigned mask = finder.foundationMask(card); mask; mask &= mask - 1)
+                out.add(from, 0, __builtin_ctz(mask));
         }
-    }
-
-    auto addFoundationTargets = [&](int from, int card) {
-        for (unsigned mask = foundationMask[card]; mask; mask &= mask - 1)
-            out.add(from, 0, __builtin_ctz(mask));
-    };
-    auto addTableauTargets = [&](int from, int j, int card) {
-        const CardFacts& facts = kCardFacts[card];
-        if (facts.parentLow < 0) {
-            for (int e = 0; e < emptyCount; ++e)
-                out.add(from, j, emptyTableau[e]);
-            return;
-        }
-        // A non-King fits only on the two cards of the other colour one rank higher.
-        const int a = toppedBy[facts.parentLow];
-        const int b = toppedBy[facts.parentHigh];
-        if (a >= 0 && b >= 0) {
-            out.add(from, j, a < b ? a : b);
-            out.add(from, j, a < b ? b : a);
-        } else if (a >= 0) {
-            out.add(from, j, a);
-        } else if (b >= 0) {
-            out.add(from, j, b);
-        }
+        const int n = finder.tableauTargets(card, piles);
+        for (int k = 0; k < n; ++k)
+            out.add(from, j, piles[k]);
     };
 
     for (int i = 0; i < 13; ++i) {
@@ -266,18 +196,11 @@ void STable::listLegalMoves(LegalMoveList& out) const
         if (i == 12) {
             out.add(12, 0, 11);
         } else if (isInTableau(i)) {
-            const int open = d.getOpenCardsCount() < d.getCardsCount() ? d.getOpenCardsCount()
-                                                                       : d.getCardsCount();
-            for (int j = 0; j < open; ++j) {
-                const int card = d.getCardAtUnchecked(j).value;
-                if (j == 0)
-                    addFoundationTargets(i, card);
-                addTableauTargets(i, j, card);
-            }
+            const int open = std::min(d.getOpenCardsCount(), d.getCardsCount());
+            for (int j = 0; j < open; ++j)
+                addMovesOf(i, j, d.getCardAtUnchecked(j).value);
         } else {
-            const int card = d.getCardAtUnchecked(0).value;
-            addFoundationTargets(i, card);
-            addTableauTargets(i, 0, card);
+            addMovesOf(i, 0, d.getCardAtUnchecked(0).value);
         }
     }
     if (waste.getCardsCount() > 0 && gameDeck.getCardsCount() == 0)

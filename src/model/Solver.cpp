@@ -5,86 +5,16 @@
 #include "model/RecycleWasteMove.h"
 #include "model/SMove.h"
 #include "model/STable.h"
+#include "model/TargetFinder.h"
 #include "model/Util.h"
 
-#include <cstdint>
 #include <cstdlib>
-#include <cstring>
 
 namespace {
 
 // A state reached by play always finishes well within this; a damaged table could otherwise
 // keep the finish going for ever.
 constexpr int kAutoCompleteBound = 5000;
-
-// Where single cards may go on a table, worked out once per greedy step.
-class TargetFinder {
-public:
-    explicit TargetFinder(const STable& table)
-    {
-        std::memset(toppedBy, -1, sizeof toppedBy);
-        std::memset(foundationMask, 0, sizeof foundationMask);
-        for (int t = 4; t <= 10; ++t) {
-            const Deck& d = *table.getDeck(t);
-            if (d.getCardsCount() == 0) {
-                if (firstEmpty < 0)
-                    firstEmpty = t;
-            } else {
-                toppedBy[d.getCardAtUnchecked(0).value] = static_cast<int8_t>(t);
-            }
-        }
-        for (int f = 0; f < 4; ++f) {
-            const Deck& d = *table.getDeck(f);
-            if (d.getCardsCount() == 0) {
-                for (int ace = 0; ace < 52; ace += 13)
-                    foundationMask[ace] |= static_cast<uint8_t>(1 << f);
-            } else {
-                const int top = d.getCardAtUnchecked(0).value;
-                if (top % 13 != 12)
-                    foundationMask[top + 1] |= static_cast<uint8_t>(1 << f);
-            }
-        }
-    }
-
-    // The lowest foundation that takes card, or -1.
-    int firstFoundation(int card) const
-    {
-        const unsigned mask = foundationMask[card];
-        return mask ? __builtin_ctz(mask) : -1;
-    }
-
-    // The lowest tableau pile that takes card, or -1.
-    int firstTableau(int card) const
-    {
-        if (card % 13 == 12)
-            return firstEmpty;
-        // The two cards of the other colour one rank higher.
-        const bool red = card >= 13 && card <= 38;
-        const int a = toppedBy[(red ? 0 : 13) + card % 13 + 1];
-        const int b = toppedBy[(red ? 39 : 26) + card % 13 + 1];
-        if (a < 0)
-            return b;
-        if (b < 0)
-            return a;
-        return a < b ? a : b;
-    }
-
-    // The first listed target of the card at position j of a pile: foundations only for a top card.
-    int firstTarget(int j, int card) const
-    {
-        if (j == 0) {
-            const int f = firstFoundation(card);
-            if (f >= 0)
-                return f;
-        }
-        return firstTableau(card);
-    }
-
-private:
-    int8_t toppedBy[52];
-    uint8_t foundationMask[52];
-    int firstEmpty = -1;
-};
 
 // The greedy move of table, or null. Finds the first listed move of each class directly
 // instead of listing every move: the same choice as pickGreedy over the full listing.

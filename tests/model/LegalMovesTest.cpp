@@ -149,33 +149,50 @@ TEST(LegalMoves, FreshDealsListOnlyTableauMovesAcesAndTheDraw)
             const auto [from, cardIndex, to] = moves[i];
             EXPECT_TRUE(STable::isInTableau(from)) << "seed " << seed << " deal " << deal;
             EXPECT_EQ(cardIndex, 0);
-            if (to < 4)
+            if (to < 4) {
                 EXPECT_EQ(table.getDeck(from)->getCardAt(0).numberValue(), 1);
-            else
+            } else {
                 EXPECT_TRUE(STable::isInTableau(to));
+            }
         }
     }
 }
 
-TEST(LegalMoves, EveryListedMoveIsPossibleAndEveryTargetListed)
+TEST(LegalMoves, ListingAgreesWithTheTargetsOfEachCard)
 {
+    // The listing rebuilt card by card from the tap targets: every face-up tableau card, the
+    // top of every other pile, then the recycle.
+    auto reference = [](const STable& table) {
+        std::vector<Listed> out;
+        for (int i = 0; i < 13; ++i) {
+            const Deck& d = *table.getDeck(i);
+            if (d.getCardsCount() == 0)
+                continue;
+            const int positions = STable::isInTableau(i) ? d.getOpenCardsCount() : 1;
+            for (int j = 0; j < positions; ++j)
+                for (int t : targets(table, i, j))
+                    out.emplace_back(i, j, t);
+        }
+        if (table.getWaste()->getCardsCount() > 0 && table.getGameDeck()->getCardsCount() == 0)
+            out.emplace_back(11, -1, 12);
+        return out;
+    };
     const unsigned seed = 99;
     std::srand(seed);
-    for (int deal = 0; deal < 100; ++deal) {
+    for (int deal = 0; deal < 200; ++deal) {
         STable table;
         table.setDrawThree(deal % 2 == 1);
-        // Walk a few random steps so waste and foundations take part.
-        for (int step = 0; step < 60; ++step) {
+        // Walk random steps so waste, foundations and empty piles take part.
+        for (int step = 0; step < 120; ++step) {
             const std::vector<Listed> moves = listed(table);
+            ASSERT_EQ(moves, reference(table)) << "seed " << seed << " deal " << deal << " step " << step;
             if (moves.empty())
                 break;
             for (const auto& [from, cardIndex, to] : moves) {
-                if (from == 12 || to == 12)
-                    continue;
-                EXPECT_TRUE(table.isMovePossible(from, cardIndex, to))
-                    << "seed " << seed << " deal " << deal << " move " << from << "," << cardIndex << "," << to;
-                const std::vector<int> t = targets(table, from, cardIndex);
-                EXPECT_NE(std::find(t.begin(), t.end(), to), t.end());
+                if (from != 12 && to != 12) {
+                    EXPECT_TRUE(table.isMovePossible(from, cardIndex, to))
+                        << "seed " << seed << " deal " << deal << " move " << from << "," << cardIndex << "," << to;
+                }
             }
             const auto [from, cardIndex, to] = moves[std::rand() % moves.size()];
             MoveInterface* m = to == 12 ? static_cast<MoveInterface*>(new RecycleWasteMove())
