@@ -4,14 +4,6 @@
 
 #include <cstring>
 
-namespace {
-
-bool isKing(int card) { return card % 13 == 12; }
-
-bool isRed(int card) { return card >= 13 && card <= 38; }
-
-} // namespace
-
 TargetFinder::TargetFinder(const STable& table)
 {
     std::memset(toppedBy, -1, sizeof toppedBy);
@@ -34,48 +26,4 @@ TargetFinder::TargetFinder(const STable& table)
                 foundations[top + 1] |= static_cast<uint8_t>(1u << f);
         }
     }
-}
-
-int TargetFinder::parentLow(int card)
-{
-    return (isRed(card) ? 0 : 13) + card % 13 + 1;
-}
-
-int TargetFinder::parentHigh(int card)
-{
-    return (isRed(card) ? 39 : 26) + card % 13 + 1;
-}
-
-int TargetFinder::tableauTargets(int card, int8_t out[7]) const
-{
-    if (isKing(card)) {
-        for (int e = 0; e < emptyCount; ++e)
-            out[e] = emptyPiles[e];
-        return emptyCount;
-    }
-    const int8_t a = toppedBy[parentLow(card)];
-    const int8_t b = toppedBy[parentHigh(card)];
-    int n = 0;
-    if (a >= 0 && b >= 0) {
-        out[n++] = a < b ? a : b;
-        out[n++] = a < b ? b : a;
-    } else if (a >= 0) {
-        out[n++] = a;
-    } else if (b >= 0) {
-        out[n++] = b;
-    }
-    return n;
-}
-
-int TargetFinder::firstTableau(int card) const
-{
-    if (isKing(card))
-        return emptyCount > 0 ? emptyPiles[0] : -1;
-    const int a = toppedBy[parentLow(card)];
-    const int b = toppedBy[parentHigh(card)];
-    if (a < 0)
-        return b;
-    if (b < 0)
-        return a;
-    return a < b ? a : b;
 }

@@ -24,10 +24,40 @@ public:
 
     // Writes the tableau piles that take card into out, lowest first, and returns how many:
     // the empty piles for a King, else the piles topped by the other colour one rank higher.
-    int tableauTargets(int card, int8_t out[7]) const;
+    int tableauTargets(int card, int8_t out[7]) const
+    {
+        if (isKing(card)) {
+            for (int e = 0; e < emptyCount; ++e)
+                out[e] = emptyPiles[e];
+            return emptyCount;
+        }
+        const int8_t a = toppedBy[parentLow(card)];
+        const int8_t b = toppedBy[parentHigh(card)];
+        int n = 0;
+        if (a >= 0 && b >= 0) {
+            out[n++] = a < b ? a : b;
+            out[n++] = a < b ? b : a;
+        } else if (a >= 0) {
+            out[n++] = a;
+        } else if (b >= 0) {
+            out[n++] = b;
+        }
+        return n;
+    }
 
     // The lowest tableau pile that takes card, or -1.
-    int firstTableau(int card) const;
+    int firstTableau(int card) const
+    {
+        if (isKing(card))
+            return emptyCount > 0 ? emptyPiles[0] : -1;
+        const int a = toppedBy[parentLow(card)];
+        const int b = toppedBy[parentHigh(card)];
+        if (a < 0)
+            return b;
+        if (b < 0)
+            return a;
+        return a < b ? a : b;
+    }
 
     // The first target of a card at position j of a pile in listing order: foundations are
     // offered only to a pile's top card (j == 0), tableau piles to any card.
@@ -39,9 +69,12 @@ public:
     }
 
 private:
+    static bool isKing(int card) { return card % 13 == 12; }
+    static bool isRed(int card) { return card >= 13 && card <= 38; }
+
     // The two cards of the other colour one rank higher than card (no King passes here).
-    static int parentLow(int card);
-    static int parentHigh(int card);
+    static int parentLow(int card) { return (isRed(card) ? 0 : 13) + card % 13 + 1; }
+    static int parentHigh(int card) { return (isRed(card) ? 39 : 26) + card % 13 + 1; }
 
     int8_t toppedBy[52];
     uint8_t foundations[52];
