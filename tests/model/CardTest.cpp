@@ -84,3 +84,8 @@ TEST(Util, CurrentTimeIsMillisecondsSinceTheEpoch)
     EXPECT_LT(now, 4102444800000LL); // before 2100
     EXPECT_GE(Util::getCurrentTime(), now);
 }
+
+TEST(Util, EmptyRandomRangeGivesItsLowerBound)
+{
+    EXPECT_EQ(Util::getRandomIntRange(5, 4), 5);
+}

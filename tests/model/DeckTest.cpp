@@ -177,7 +177,7 @@ TEST(Deck, ShuffleOfSmallPiles)
 
 TEST(Deck, ShuffleIsOneCycleThroughAllPositions)
 {
-    const unsigned seed = 20261223;
+    const unsigned seed = testSeed(20261223);
     std::srand(seed);
     std::vector<Card> all;
     Card::getCards(all);

@@ -138,7 +138,7 @@ TEST(LegalMoves, RecycleComesLastAndOnlyWithAnEmptyStock)
 
 TEST(LegalMoves, FreshDealsListOnlyTableauMovesAcesAndTheDraw)
 {
-    const unsigned seed = 4242;
+    const unsigned seed = testSeed(4242);
     std::srand(seed);
     for (int deal = 0; deal < 200; ++deal) {
         STable table;
@@ -177,7 +177,7 @@ TEST(LegalMoves, ListingAgreesWithTheTargetsOfEachCard)
             out.emplace_back(11, -1, 12);
         return out;
     };
-    const unsigned seed = 99;
+    const unsigned seed = testSeed(99);
     std::srand(seed);
     for (int deal = 0; deal < 200; ++deal) {
         STable table;

@@ -98,7 +98,7 @@ TEST(Hint, ClassesInOrder)
 
 TEST(Hint, MatchesTheFullListingOnRandomGames)
 {
-    const unsigned seed = 777;
+    const unsigned seed = testSeed(777);
     std::srand(seed);
     std::mt19937 rng(seed);
     for (int game = 0; game < 300; ++game) {
@@ -137,7 +137,7 @@ TEST(Solve, BudgetsAndHistory)
 
 TEST(Solve, WinsExactlyWhenTheBudgetCoversTheGreedyGame)
 {
-    const unsigned seed = 31337;
+    const unsigned seed = testSeed(31337);
     std::srand(seed);
     Solver solver;
     int checked = 0;
@@ -214,7 +214,7 @@ TEST(AutoComplete, WhenItMayStart)
 
 TEST(AutoComplete, FinishesFromEveryStateItAccepts)
 {
-    const unsigned seed = 2024;
+    const unsigned seed = testSeed(2024);
     std::srand(seed);
     std::mt19937 rng(seed);
     Solver solver;

@@ -10,9 +10,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
+
+// The seed of a randomised test: QUILLMERE_TEST_SEED when set (to replay a failure), else fallback.
+inline unsigned testSeed(unsigned fallback)
+{
+    const char* env = std::getenv("QUILLMERE_TEST_SEED");
+    return env ? static_cast<unsigned>(std::strtoul(env, nullptr, 10)) : fallback;
+}
 
 // The card named by rank A, 2-10, J, Q, K and suit C, D, H, S; NO_CARD for bad text.
 inline Card card(const std::string& text)

@@ -12,20 +12,9 @@
 #include <memory>
 #include <random>
 
-namespace {
-
-// The seed comes from QUILLMERE_TEST_SEED when set, so a failure can be replayed.
-unsigned testSeed()
-{
-    const char* env = std::getenv("QUILLMERE_TEST_SEED");
-    return env ? static_cast<unsigned>(std::strtoul(env, nullptr, 10)) : 1234567u;
-}
-
-} // namespace
-
 TEST(UndoProperty, RandomGamesUndoneRestoreTheDeal)
 {
-    const unsigned seed = testSeed();
+    const unsigned seed = testSeed(1234567);
     std::srand(seed);
     std::mt19937 rng(seed);
     for (int game = 0; game < 300; ++game) {
