@@ -66,7 +66,7 @@ public:
     // usual value: all for tableau and foundations, 52 for a non-empty waste, 0 for the stock).
     TableBuilder& pile(int index, const std::vector<std::string>& topFirst, int open = -1)
     {
-        piles[index] = Spec {cards(topFirst), open};
+        piles[index] = PileSetup {cards(topFirst), open};
         return *this;
     }
 
@@ -98,9 +98,9 @@ public:
         bool used[52] = {};
         for (int i = 0; i < 13; ++i)
             table.getDeck(i)->clear();
-        for (const auto& [index, spec] : piles) {
+        for (const auto& [index, setup] : piles) {
             Deck& d = *table.getDeck(index);
-            for (Card c : spec.cards) {
+            for (Card c : setup.cards) {
                 d.addCard(c);
                 used[c.value] = true;
             }
@@ -125,11 +125,11 @@ public:
     }
 
 private:
-    struct Spec {
+    struct PileSetup {
         std::vector<Card> cards;
         int open;
     };
-    std::map<int, Spec> piles;
+    std::map<int, PileSetup> piles;
     int restPile = 12;
     bool three = false;
     int score = 0;
