@@ -8,7 +8,6 @@
 
 #include <algorithm>
 
-
 STable::STable() : foundations(4), tableau(7)
 {
     for (int i = 0; i < 4; ++i)
