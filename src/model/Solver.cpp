@@ -1,0 +1,200 @@
+#include "model/Solver.h"
+
+#include "model/Deck.h"
+#include "model/LegalMoveList.h"
+#include "model/RecycleWasteMove.h"
+#include "model/SMove.h"
+#include "model/STable.h"
+#include "model/TargetFinder.h"
+#include "model/Util.h"
+
+#include <cstdlib>
+
+namespace {
+
+// A state reached by play always finishes well within this; a damaged table could otherwise
+// keep the finish going for ever.
+constexpr int kAutoCompleteBound = 5000;
+
+// The greedy move of table, or null. Finds the first listed move of each class directly
+// instead of listing every move: the same choice as pickGreedy over the full listing.
+MoveInterface* greedyMove(const STable& table)
+{
+    const TargetFinder finder(table);
+    const Deck& waste = *table.getWaste();
+    const Deck& stock = *table.getGameDeck();
+
+    // A top card to a foundation: tableau piles first, then the waste.
+    for (int i = 4; i <= 10; ++i) {
+        const Deck& d = *table.getDeck(i);
+        if (d.getCardsCount() > 0 && d.getOpenCardsCount() > 0) {
+            const int f = finder.firstFoundation(d.getCardAtUnchecked(0).value);
+            if (f >= 0)
+                return new SMove(i, 0, f);
+        }
+    }
+    if (waste.getCardsCount() > 0) {
+        const int f = finder.firstFoundation(waste.getCardAtUnchecked(0).value);
+        if (f >= 0)
+            return new SMove(11, 0, f);
+    }
+    // The whole face-up run of a pile with face-down cards beneath.
+    for (int i = 4; i <= 10; ++i) {
+        const Deck& d = *table.getDeck(i);
+        const int open = d.getOpenCardsCount();
+        if (open > 0 && open < d.getCardsCount()) {
+            const int t = finder.firstTarget(open - 1, d.getCardAtUnchecked(open - 1).value);
+            if (t >= 0)
+                return new SMove(i, open - 1, t);
+        }
+    }
+    // A whole pile whose bottom card is not a King.
+    for (int i = 4; i <= 10; ++i) {
+        const Deck& d = *table.getDeck(i);
+        const int n = d.getCardsCount();
+        if (n > 0 && d.getOpenCardsCount() >= n) {
+            const int card = d.getCardAtUnchecked(n - 1).value;
+            if (card % 13 != 12) {
+                const int t = finder.firstTarget(n - 1, card);
+                if (t >= 0)
+                    return new SMove(i, n - 1, t);
+            }
+        }
+    }
+    if (waste.getCardsCount() > 0) {
+        const int t = finder.firstTableau(waste.getCardAtUnchecked(0).value);
+        if (t >= 0)
+            return new SMove(11, 0, t);
+    }
+    if (stock.getCardsCount() > 0)
+        return new SMove(12, 0, 11);
+    if (waste.getCardsCount() > 0)
+        return new RecycleWasteMove();
+    return nullptr;
+}
+
+void play(STable& table, MoveInterface* move, Deck& scratch, std::vector<Card>& flipped)
+{
+    scratch.clear();
+    flipped.clear();
+    move->begin(table, scratch, flipped);
+    move->complete(table, scratch, flipped);
+    table.getHistory().push_back(move);
+}
+
+} // namespace
+
+int Solver::pickGreedy(const STable& table, const LegalMoveList& moves)
+{
+    constexpr int kClasses = 6;
+    int firstOf[kClasses] = {-1, -1, -1, -1, -1, -1};
+    for (int i = 0; i < moves.size(); ++i) {
+        const LegalMoveList::Entry& m = moves[i];
+        if (m.isRecycle()) {
+            if (firstOf[5] < 0)
+                firstOf[5] = i;
+            continue;
+        }
+        if (m.to < 4 && m.from >= 4)
+            return i; // nothing outranks a move to a foundation
+        if (STable::isInTableau(m.from)) {
+            const Deck& pile = *table.getDeck(m.from);
+            const int moving = m.cardIndex + 1;
+            if (firstOf[1] < 0 && moving == pile.getOpenCardsCount()
+                && pile.getOpenCardsCount() < pile.getCardsCount())
+                firstOf[1] = i;
+            if (firstOf[2] < 0 && moving == pile.getCardsCount()
+                && pile.getCardAtUnchecked(m.cardIndex).numberValue() <= 12)
+                firstOf[2] = i;
+        } else if (m.from == 11 && STable::isInTableau(m.to)) {
+            if (firstOf[3] < 0)
+                firstOf[3] = i;
+        } else if (m.from == 12) {
+            if (firstOf[4] < 0)
+                firstOf[4] = i;
+        }
+    }
+    for (int c = 1; c < kClasses; ++c)
+        if (firstOf[c] >= 0)
+            return firstOf[c];
+    return -1;
+}
+
+MoveInterface* Solver::getHint(STable& table) const
+{
+    return greedyMove(table);
+}
+
+bool Solver::solve(STable& table, int maxMoves) const
+{
+    if (maxMoves < 1)
+        return false;
+    Deck scratch;
+    std::vector<Card> flipped;
+    flipped.reserve(8);
+    for (int step = 1;; ++step) {
+        MoveInterface* move = greedyMove(table);
+        if (!move)
+            return false;
+        play(table, move, scratch, flipped);
+        if (table.isSolved())
+            return true;
+        if (step >= maxMoves)
+            return false;
+    }
+}
+
+bool Solver::canAutoComplete(STable& table) const
+{
+    if (table.isDrawThree()
+        && table.getWaste()->getCardsCount() + table.getGameDeck()->getCardsCount() > 1)
+        return false;
+    int total = table.getWaste()->getCardsCount() + table.getGameDeck()->getCardsCount();
+    for (int t = 4; t <= 10; ++t) {
+        const Deck& pile = *table.getDeck(t);
+        if (pile.getOpenCardsCount() < pile.getCardsCount())
+            return false;
+        total += pile.getCardsCount();
+    }
+    for (int f = 0; f < 4; ++f)
+        total += table.getDeck(f)->getCardsCount();
+    return total == 52;
+}
+
+void Solver::autoComplete(STable& table) const
+{
+    if (!canAutoComplete(table))
+        return;
+    Deck scratch;
+    std::vector<Card> flipped;
+    for (int played = 0; !table.isSolved() && played < kAutoCompleteBound; ++played) {
+        MoveInterface* move = greedyMove(table);
+        if (!move)
+            return;
+        play(table, move, scratch, flipped);
+    }
+}
+
+void Solver::initWinningGame(STable& table, bool alwaysSearch) const
+{
+    std::srand(static_cast<unsigned>(Util::getCurrentTime()));
+    searchWinningGame(table, alwaysSearch);
+}
+
+void Solver::searchWinningGame(STable& table, bool alwaysSearch) const
+{
+    STable scratch;
+    const int r = std::rand();
+    const int attempts = (r % 100 < 95 || alwaysSearch) ? 100 : 1;
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+        table.init();
+        scratch.initFrom(table);
+        // The scratch table's history would otherwise gather every attempt's moves.
+        scratch.clearHistory();
+        if (solve(scratch, kMoveBudget))
+            return;
+        table.reset();
+    }
+    if (table.getGameDeck()->getCardsCount() == 52)
+        table.init();
+}
