@@ -90,6 +90,9 @@ def card_back(g, pics, back="custom_cardbg_00.png"):
 
 
 def preview_svg(card, style, pics, scale=3):
-    """A face-style preview: one card layer rendered at scale times its 720-screen size."""
+    """A face-style preview: one card, outline included, at scale times its 720-screen size.
+    Returns the SVG and its pixel size."""
     g = CardGeometry()
-    return K.doc(g.W * scale, g.H * scale, card_face(card, style, g, pics), view=f"0 0 {g.W} {g.H}"), g.W * scale, g.H * scale
+    x0, y0, w, h = -1, g.H - g.ch - 1, g.cw + 2, g.ch + 2
+    pw, ph = round(w * scale), round(h * scale)
+    return K.doc(pw, ph, card_face(card, style, g, pics), view=f"{x0} {y0:.3f} {w:.3f} {h:.3f}"), pw, ph

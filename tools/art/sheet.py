@@ -86,11 +86,11 @@ def _table_layout(width=720, height=1280, top_bar=96):
     return g, centres
 
 
-def mock_table(res_dir, pics, out_path, scale=1):
+def mock_table(res_dir, pics, out_path, scale=1, background="custom_gamebg_00.png", back_picture="custom_cardbg_00.png"):
     """A table in play: background, spots, a few piles in face style 1, score bar and menu."""
     W, Hs = 720, 1280
     g, c = _table_layout()
-    body = faces._image(pics.uri("custom_gamebg_00.png"), 0, 0, W, Hs)
+    body = faces._image(pics.uri(background), 0, 0, W, Hs)
 
     def spot(centre, foundation):
         ox, oy = int(centre[0] - g.cw / 2 - 1), int(centre[1] - g.ch / 2 - 1)
@@ -114,7 +114,7 @@ def mock_table(res_dir, pics, out_path, scale=1):
         return faces.card_face(card, 1, g, pics)
 
     def back():
-        return faces.card_back(g, pics, "custom_cardbg_00.png")
+        return faces.card_back(g, pics, back_picture)
 
     card = lambda suit, rank: suit * 13 + rank - 1
     body += place(c[0], face(card(0, 1)))

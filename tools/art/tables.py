@@ -147,7 +147,7 @@ def _suit_tiles():
     for i, (x, y) in enumerate(((20, 20), (110, 20), (65, 100), (155, 100))):
         c += (f'<g transform="translate({x},{y}) scale(0.34)">'
               + suits.elements((0, 1, 2, 3)[i], 'fill="#FFFFFF"') + '</g>')
-    return _pattern_fill(c, 180, 160, 0.05)
+    return _pattern_fill(c, 180, 160, 0.075)
 
 
 def _pinstripe():
@@ -161,7 +161,7 @@ def _hexes():
         pts = " ".join(f"{cx + r * math.cos(math.radians(a + 30)):.2f},{cy + r * math.sin(math.radians(a + 30)):.2f}"
                        for a in range(0, 360, 60))
         return f'<polygon points="{pts}" fill="none" stroke="#FFFFFF" stroke-width="3"/>'
-    return _pattern_fill(hexa(0, 0) + hexa(w, 0) + hexa(w / 2, h / 2) + hexa(0, h) + hexa(w, h), w, h, 0.06)
+    return _pattern_fill(hexa(0, 0) + hexa(w, 0) + hexa(w / 2, h / 2) + hexa(0, h) + hexa(w, h), w, h, 0.085)
 
 
 def _dots():
@@ -185,14 +185,35 @@ def _stars_overlay(seed, count=260):
     return out
 
 
-def _aurora_overlay():
-    defs = '<filter id="blur" x="-20%" y="-20%" width="140%" height="140%"><feGaussianBlur stdDeviation="60"/></filter>'
-    body = ('<g filter="url(#blur)" opacity="0.55">'
-            '<path d="M-100,520 C200,360 420,700 700,480 C900,330 1050,420 1200,360 L1200,620 '
-            'C1000,700 860,580 680,720 C420,900 200,640 -100,780 Z" fill="#3CF2B0"/>'
-            '<path d="M-100,900 C240,760 520,1040 820,860 C980,770 1100,820 1200,780 L1200,960 '
-            'C1040,1010 900,960 760,1060 C500,1220 220,980 -100,1120 Z" fill="#8F6BFF"/></g>')
-    return defs, body
+def aurora(seed):
+    """Night sky with soft curtains of light over the upper half, fading out where the tableau lies."""
+    rng = np.random.default_rng(seed)
+    img = gradient([(0, "#041226"), (0.7, "#0A2A40"), (1, "#0C3346")], seed)
+    rgb = np.asarray(img, np.float32) / 255.0
+    u, v = _grid()
+    streaks = 0.6 + 0.4 * _fbm(rng, 24, 3, stretch=(1, 0.02))
+    light = np.zeros_like(u)
+    for centre, amp, phase, height, colour in ((0.26, 0.05, 0.3, 0.10, "#3CF2B0"), (0.36, 0.04, 2.1, 0.07, "#7F6BFF")):
+        y0 = centre + amp * np.sin(u * 5.0 + phase) + 0.02 * np.sin(u * 13 + phase * 2)
+        d = v - y0
+        curtain = np.where(d < 0, np.exp(-(d / height) ** 2), np.exp(-(d / (height * 0.5)) ** 2))
+        band = curtain * streaks * 0.55
+        rgb = rgb + band[..., None] * _rgb(colour)[None, None, :]
+    return _to_image(rgb)
+
+
+def granite(colour, seed):
+    """A polished granite: a dark ground with fine flecks of lighter and darker stone."""
+    rng = np.random.default_rng(seed)
+    base = _rgb(colour)[None, None, :] * (1 + 0.08 * _fbm(rng, 4, 5))[..., None]
+    fleck = _smooth_noise(rng, WIDTH // 3, HEIGHT // 3) * 0.5 + 0.5
+    fine = rng.random((HEIGHT, WIDTH)).astype(np.float32)
+    light = np.clip((fleck - 0.80) * 8, 0, 1) * 0.30 + (fine > 0.985) * 0.2
+    dark = np.clip((0.22 - fleck) * 8, 0, 1) * 0.35
+    warm = np.clip(1 - np.abs(fleck - 0.5) * 40, 0, 1) * (_smooth_noise(rng, WIDTH // 9, HEIGHT // 9) > 0.2)
+    rgb = base * (1 + light - dark)[..., None]
+    rgb = rgb * (1 - 0.25 * warm[..., None]) + 0.25 * warm[..., None] * _rgb("#9A6E62")[None, None, :]
+    return _to_image(rgb * _spotlight(0.26)[..., None])
 
 
 def background(index):
@@ -208,13 +229,13 @@ def background(index):
     if index == 4:
         return felt("#5B3391", 104)
     if index == 5:
-        return felt("#3A414C", 105, 0.34)
+        return felt("#2C3A5E", 105, 0.34)
     if index == 6:
         return wood("#C99A62", "#8E5F33", 106)
     if index == 7:
         return wood("#6E4327", "#3A2112", 107, 5)
     if index == 8:
-        return stone("#4A5360", 108)
+        return granite("#45434C", 108)
     if index == 9:
         return stone("#3F4B45", 109, veins="#C9D3CC")
     if index == 10:
@@ -224,8 +245,7 @@ def background(index):
     if index == 12:
         return overlay(gradient([(0, "#05061A"), (0.6, "#141A4A"), (1, "#2B2F7A")], 112), _stars_overlay(12))
     if index == 13:
-        defs, body = _aurora_overlay()
-        return overlay(gradient([(0, "#04142A"), (1, "#0B2E44")], 113), body, defs)
+        return aurora(113)
     if index == 14:
         defs, body = _damask()
         return overlay(felt("#1B6B4E", 114, 0.26), body, defs)
