@@ -1,6 +1,8 @@
 """Court-card art: twelve stylised busts (Jack, Queen, King of each suit) in the suit's
 colours, each with its own headwear, hair and the object it carries."""
 
+import math
+
 import suits
 import svgkit as K
 
@@ -27,9 +29,9 @@ FIGURES = {
     (2, 11): dict(hair="#E3B45A", hat="beret", prop="banner"),
     (3, 11): dict(hair="#2B2326", hat="cap", prop="spear"),
     (0, 12): dict(hair="#231B1E", hat="tiara", prop="tulip"),
-    (1, 12): dict(hair="#E7BE62", hat="tiara", prop="fan"),
+    (1, 12): dict(hair="#E7BE62", hat="coronet", prop="fan"),
     (2, 12): dict(hair="#7A4526", hat="tiara", prop="rose"),
-    (3, 12): dict(hair="#B9BCC8", hat="tiara", prop="spade_sceptre"),
+    (3, 12): dict(hair="#B9BCC8", hat="coronet", prop="spade_sceptre"),
     (0, 13): dict(hair="#6A4428", beard="#6A4428", hat="crown_arch", prop="orb_sceptre"),
     (1, 13): dict(hair="#B7602C", beard="#B7602C", hat="crown", prop="axe"),
     (2, 13): dict(hair="#D9D9DE", beard="#EDEDF2", hat="crown", prop="sword"),
@@ -50,6 +52,21 @@ def _shaft(x0, y0, x1, y1, colour, dark, w=10):
             f'stroke-width="{w}" stroke-linecap="round"/>'
             f'<line x1="{x0 + w * 0.22}" y1="{y0}" x2="{x1 + w * 0.22}" y2="{y1}" stroke="{dark}" '
             f'stroke-width="{w * 0.35}" stroke-linecap="round" opacity="0.6"/>')
+
+
+def _bloom(cx, cy):
+    """A rose seen from the side: a scalloped bloom with curled inner petals."""
+    lobes = [(cx + 17 * math.cos(math.radians(a)), cy + 14 * math.sin(math.radians(a))) for a in range(-90, 270, 72)]
+    circles = [(cx, cy, 18)] + [(x, y, 13) for x, y in lobes]
+    out = "".join(f'<circle cx="{x:.1f}" cy="{y:.1f}" r="{r + 1.5}" fill="{OUTLINE}"/>' for x, y, r in circles)
+    out += "".join(f'<circle cx="{x:.1f}" cy="{y:.1f}" r="{r}" fill="{K.RED}"/>' for x, y, r in circles)
+    out += (f'<path d="M{cx - 14},{cy - 2} C{cx - 10},{cy + 14} {cx + 10},{cy + 14} {cx + 14},{cy - 2}" fill="none" '
+            f'stroke="{K.RED_DARK}" stroke-width="3.5" stroke-linecap="round"/>'
+            f'<path d="M{cx - 8},{cy - 8} C{cx - 4},{cy - 16} {cx + 8},{cy - 14} {cx + 8},{cy - 6} '
+            f'C{cx + 8},{cy + 2} {cx - 4},{cy + 2} {cx - 2},{cy - 6}" fill="none" stroke="{K.RED_DARK}" '
+            f'stroke-width="3" stroke-linecap="round"/>'
+            f'<circle cx="{cx - 8}" cy="{cy - 12}" r="4" fill="#FFFFFF" opacity="0.35"/>')
+    return out
 
 
 def _prop(name, suit, robe):
@@ -94,7 +111,7 @@ def _prop(name, suit, robe):
                 + f'<path d="M50,30 L50,58 M40,42 L60,42" stroke="{OUTLINE}" stroke-width="11" stroke-linecap="round"/>'
                 + f'<path d="M50,30 L50,58 M40,42 L60,42" stroke="{K.GOLD}" stroke-width="6" stroke-linecap="round"/></g>')
     if name == "spade_sceptre":
-        return ('<g transform="rotate(-6 50 300)">'
+        return ('<g transform="translate(8,0) rotate(-6 50 300)">'
                 + _shaft(50, 100, 50, 400, K.GOLD, K.GOLD_DARK, 9)
                 + '<g transform="translate(22,38) scale(0.56)">'
                 + suits.elements(3, 'fill="url(#gold)" ' + _o(5)) + '</g>'
@@ -108,16 +125,13 @@ def _prop(name, suit, robe):
                 f'<path d="M28,70 L38,92 L50,62 L62,92 L72,70 C76,100 70,120 50,122 C30,120 24,100 28,70 Z" '
                 f'fill="url(#gold)" {_o()}/></g>')
     if name == "rose":
-        return ('<g transform="rotate(-6 50 300)">'
+        return ('<g transform="translate(8,0) rotate(-6 50 300)">'
                 f'<path d="M50,110 C46,200 54,300 50,400" fill="none" stroke="{OUTLINE}" stroke-width="12"/>'
                 f'<path d="M50,110 C46,200 54,300 50,400" fill="none" stroke="{LEAF}" stroke-width="6"/>'
                 f'<path d="M49,230 C22,222 12,196 16,172 C34,186 46,204 49,230 Z" fill="{LEAF}" {_o()}/>'
                 f'<path d="M51,190 C74,180 84,156 82,134 C66,148 54,166 51,190 Z" fill="{LEAF_DARK}" {_o()}/>'
-                f'<circle cx="50" cy="88" r="30" fill="{K.RED}" {_o()}/>'
-                f'<path d="M50,66 C66,66 72,84 62,94 C54,102 40,98 40,88 C40,80 48,76 54,82" fill="none" '
-                f'stroke="{K.RED_DARK}" stroke-width="4" stroke-linecap="round"/>'
-                f'<path d="M24,96 C32,116 68,116 76,96" fill="none" stroke="{K.RED_DARK}" stroke-width="4" '
-                f'stroke-linecap="round"/></g>')
+                + _bloom(50, 88)
+                + '</g>')
     if name == "fan":
         import math
         px, py, r = 86, 394, 80
@@ -139,7 +153,7 @@ def _prop(name, suit, robe):
             f'<g transform="translate({x},{y}) rotate({r}) scale(0.30)">'
             + suits.elements(0, f'fill="{LEAF}" ' + _o(8)) + '</g>'
             for x, y, r in ((22, 40, -12), (58, 92, 18), (10, 130, -28)))
-        return ('<g transform="rotate(-6 50 300)">'
+        return ('<g transform="translate(12,0) rotate(-6 50 300)">'
                 + _shaft(50, 70, 50, 400, WOOD, WOOD_DARK, 11)
                 + f'<path d="M50,150 C40,140 32,150 26,146 M50,110 C60,106 66,112 72,106" fill="none" '
                   f'stroke="{WOOD_DARK}" stroke-width="6" stroke-linecap="round"/>'
@@ -169,13 +183,13 @@ def _prop(name, suit, robe):
 def _robe(suit, rank, robe):
     main, light, lining = robe
     c = CX
-    body = (f'<path d="M18,400 L18,356 C18,314 50,292 {c - 42},282 L{c + 42},282 '
-            f'C{c + 90},292 {c + 120},314 {c + 120},356 L{c + 120},400 Z" fill="url(#robe)" {_o()}/>')
+    body = (f'<path d="M{c - 116},400 L{c - 116},356 C{c - 116},314 {c - 88},292 {c - 42},282 L{c + 42},282 '
+            f'C{c + 88},292 {c + 116},314 {c + 116},356 L{c + 116},400 Z" fill="url(#robe)" {_o()}/>')
     if rank == 13:
         # an ermine cape over the shoulders
-        body += (f'<path d="M22,346 C30,306 64,292 {c - 40},286 L{c + 40},286 C{c + 84},292 {c + 110},306 '
-                 f'{c + 118},346 C{c + 96},328 {c + 70},318 {c + 40},316 L{c - 40},316 C{c - 70},318 '
-                 f'{c - 96},328 22,346 Z" fill="#FBF7F0" {_o()}/>')
+        body += (f'<path d="M{c - 112},346 C{c - 104},306 {c - 76},292 {c - 40},286 L{c + 40},286 '
+                 f'C{c + 76},292 {c + 104},306 {c + 112},346 C{c + 92},328 {c + 68},318 {c + 40},316 '
+                 f'L{c - 40},316 C{c - 68},318 {c - 92},328 {c - 112},346 Z" fill="#FBF7F0" {_o()}/>')
         body += "".join(f'<path d="M{x},{y} l-3,8 l3,-2 l3,2 Z" fill="{OUTLINE}"/>'
                         for x, y in ((50, 316), (78, 302), (c + 62, 302), (c + 90, 316), (c - 26, 296), (c + 26, 296)))
     # shirt opening, placket and emblem
@@ -302,6 +316,15 @@ def _headwear(fig, suit, robe):
                 f'<ellipse cx="{c}" cy="134" rx="7" ry="9" fill="{lining if suit in (0, 3) else K.RED}" {_o(2)}/>'
                 f'<circle cx="{c - 26}" cy="146" r="4" fill="{K.WHITE}" {_o(1.5)}/>'
                 f'<circle cx="{c + 26}" cy="146" r="4" fill="{K.WHITE}" {_o(1.5)}/>')
+        return out
+    if kind == "coronet":
+        # a small crown of five pearl-tipped points resting on the hair
+        pts = [(c - 40, 160), (c - 44, 122), (c - 24, 140), (c - 12, 112), (c, 134), (c + 12, 112),
+               (c + 24, 140), (c + 44, 122), (c + 40, 160)]
+        d = "M" + " L".join(f"{x},{y}" for x, y in pts) + f" C{c + 20},152 {c - 20},152 {c - 40},160 Z"
+        out = f'<path d="{d}" {gold}/>'
+        out += "".join(f'<circle cx="{x}" cy="{y}" r="5" fill="{K.WHITE}" {_o(2)}/>' for x, y in pts[1:-1:2])
+        out += f'<ellipse cx="{c}" cy="146" rx="6" ry="7" fill="{lining if suit == 3 else K.RED}" {_o(2)}/>'
         return out
     if kind == "beret":
         feather = lining if suit != 2 else K.WHITE
