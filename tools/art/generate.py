@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Makes every picture under resources/gameRes/ from source, plus the contact sheet and
-the mock table of its README. Run tools/art/setup.sh once, then:
+the mock screens of its README. Run tools/art/setup.sh once, then:
     /usr/bin/python3 tools/art/generate.py [--only SUBSTRING] [--jobs N]
 The output is deterministic: the same sources give the same pictures."""
 
@@ -95,7 +95,7 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--only", default="", help="make only pictures whose name contains this")
     ap.add_argument("--jobs", type=int, default=4)
-    ap.add_argument("--no-sheet", action="store_true", help="skip the contact sheet and mock table")
+    ap.add_argument("--no-sheet", action="store_true", help="skip the contact sheet and mock screens")
     args = ap.parse_args()
     todo = [e[0] for e in manifest() if args.only in e[0]]
     with Pool(args.jobs) as pool:
@@ -111,7 +111,8 @@ def main():
         groups = [(n, g) for n, g, _, _ in manifest()] + [(n, "Face-style previews") for n, _, _ in PREVIEWS]
         sheet.contact_sheet(OUT, groups, os.path.join(OUT, "README_contact_sheet.png"))
         sheet.mock_table(OUT, pics, os.path.join(OUT, "README_mock_table.png"))
-        print("made contact sheet and mock table")
+        sheet.mock_dialogs(faces.Pictures(OUT), os.path.join(OUT, "README_mock_dialogs.png"))
+        print("made contact sheet and mock screens")
 
 
 if __name__ == "__main__":

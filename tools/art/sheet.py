@@ -152,3 +152,69 @@ def mock_table(res_dir, pics, out_path, scale=1, background="custom_gamebg_00.pn
     svg = K.doc(W * scale, Hs * scale, body, view=f"0 0 {W} {Hs}")
     img = K.render(svg, W * scale, Hs * scale)
     K.save(img, out_path, palette=True, opaque=True)
+
+
+def _dialog_frame(pics, title, px=30, py=150):
+    """The dimmed table with a dialog body and its title bar."""
+    W, H = 720, 1280
+    font = "Liberation Sans, DejaVu Sans"
+    b = faces._image(pics.uri("README_mock_table.png"), 0, 0, W, H)
+    b += f'<rect width="{W}" height="{H}" fill="#000000" opacity="0.47"/>'
+    b += faces._image(pics.uri("dialog_panel.png"), px, py, 660, 980)
+    b += faces._image(pics.uri("dialog_title.png"), px + 12, py + 8, 636, 110)
+    b += (f'<text x="{W / 2}" y="{py + 78}" font-family="{font}" font-size="38" font-weight="bold" fill="#FFFFFF" '
+          f'text-anchor="middle">{title}</text>')
+    return b
+
+
+def mock_dialogs(pics, out_path):
+    """The settings and customisation screens side by side, to judge the dialog pieces together."""
+    W, H = 720, 1280
+    px, py = 30, 150
+    font = "Liberation Sans, DejaVu Sans"
+    img = faces._image
+    # settings: header strips, rows, switches and the close button
+    b = _dialog_frame(pics, "Settings", px, py)
+    b += img(pics.uri("btn_close.png"), px + 560, py + 14, 88, 88)
+    y = py + 140
+    rows = [("h", "Game"), ("s", "Left-handed", False), ("s", "Sound", True), ("h", "Custom"),
+            ("r", "Table background"), ("r", "Card face"), ("r", "Card back"), ("h", "Information"),
+            ("r", "More games")]
+    for kind, label, *on in rows:
+        if kind == "h":
+            b += img(pics.uri("list_header.png"), px + 20, y, 620, 72)
+            b += (f'<text x="{px + 60}" y="{y + 46}" font-family="{font}" font-size="26" font-weight="bold" '
+                  f'fill="{K.BLUE}">{label}</text>')
+            y += 76
+            continue
+        b += img(pics.uri("list_row.png"), px + 20, y, 620, 112)
+        b += f'<text x="{px + 50}" y="{y + 64}" font-family="{font}" font-size="30" fill="{K.INK}">{label}</text>'
+        if kind == "s":
+            b += img(pics.uri("checkbox_mask.png" if on[0] else "checkbox_bg.png"), px + 520, y + 22, 100, 55)
+        else:
+            b += (f'<path d="M{px + 590},{y + 40} l14,16 l-14,16" fill="none" stroke="{K.GREY}" stroke-width="5" '
+                  f'stroke-linecap="round"/>')
+        y += 104
+    left = K.render(K.doc(W, H, b), W, H)
+    # customisation: tabs, tiles, highlight and the confirm button
+    b = _dialog_frame(pics, "Custom", px, py)
+    for i, (label, selected) in enumerate((("Table", True), ("Card face", False), ("Card back", False))):
+        x = px + 24 + i * 206
+        b += img(pics.uri("tab_select.png" if selected else "tab_unselect.png"), x, py + 130, 200, 76)
+        colour = "#FFFFFF" if selected else K.BLUE
+        b += (f'<text x="{x + 100}" y="{py + 178}" font-family="{font}" font-size="26" fill="{colour}" '
+              f'text-anchor="middle">{label}</text>')
+    for k in range(6):
+        cx, cy = px + 330 + (k % 3 - 1) * 205, py + 390 + (k // 3) * 330
+        name = "sel_custom.png" if k == 0 else f"custom_gamebg_{k - 1:02d}.png"
+        b += img(pics.uri(name), cx - 85, cy - 150, 170, 300)
+        if k == 1:
+            b += img(pics.uri("bg_light.png"), cx - 92.5, cy - 157.5, 185, 315)
+    b += img(pics.uri("btn_confirm.png"), W / 2 - 150, py + 830, 300, 100)
+    b += (f'<text x="{W / 2}" y="{py + 890}" font-family="{font}" font-size="32" font-weight="bold" fill="#FFFFFF" '
+          f'text-anchor="middle">OK</text>')
+    right = K.render(K.doc(W, H, b), W, H)
+    both = Image.new("RGB", (2 * W, H))
+    both.paste(left.convert("RGB"), (0, 0))
+    both.paste(right.convert("RGB"), (W, 0))
+    K.save(both, out_path, palette=True, opaque=True)
