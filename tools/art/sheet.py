@@ -185,16 +185,16 @@ def mock_dialogs(pics, out_path):
             b += img(pics.uri("list_header.png"), px + 20, y, 620, 72)
             b += (f'<text x="{px + 60}" y="{y + 46}" font-family="{font}" font-size="26" font-weight="bold" '
                   f'fill="{K.BLUE}">{label}</text>')
-            y += 76
+            y += 72
             continue
-        b += img(pics.uri("list_row.png"), px + 20, y, 620, 112)
-        b += f'<text x="{px + 50}" y="{y + 64}" font-family="{font}" font-size="30" fill="{K.INK}">{label}</text>'
+        b += img(pics.uri("list_row.png"), px + 20, y, 620, 100)
+        b += f'<text x="{px + 50}" y="{y + 58}" font-family="{font}" font-size="30" fill="{K.INK}">{label}</text>'
         if kind == "s":
-            b += img(pics.uri("checkbox_mask.png" if on[0] else "checkbox_bg.png"), px + 520, y + 22, 100, 55)
+            b += img(pics.uri("checkbox_mask.png" if on[0] else "checkbox_bg.png"), px + 520, y + 20, 100, 55)
         else:
-            b += (f'<path d="M{px + 590},{y + 40} l14,16 l-14,16" fill="none" stroke="{K.GREY}" stroke-width="5" '
+            b += (f'<path d="M{px + 590},{y + 34} l14,16 l-14,16" fill="none" stroke="{K.GREY}" stroke-width="5" '
                   f'stroke-linecap="round"/>')
-        y += 104
+        y += 94
     left = K.render(K.doc(W, H, b), W, H)
     # customisation: tabs, tiles, highlight and the confirm button
     b = _dialog_frame(pics, "Custom", px, py)
