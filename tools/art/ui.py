@@ -240,7 +240,7 @@ def win_panel(w=620, h=600):
     defs = (K.linear("p", [(0, "#22306A"), (1, "#101833")])
             + K.linear("gd", [(0, K.GOLD_LIGHT), (0.5, K.GOLD), (1, K.GOLD_DARK)])
             + K.shadow_filter("sh", dy=8, blur=10, opacity=0.45))
-    body = (f'<g filter="url(#sh)">' + K.rrect(16, 12, w - 32, h - 36, 40, fill="url(#p)", opacity=0.96) + '</g>'
+    body = (f'<g filter="url(#sh)">' + K.rrect(16, 12, w - 32, h - 36, 40, fill="url(#p)") + '</g>'
             + K.rrect(16, 12, w - 32, h - 36, 40, fill="none", stroke="url(#gd)", stroke_width=6)
             + K.rrect(28, 24, w - 56, h - 60, 30, fill="none", stroke="#FFFFFF", stroke_width=1.5, opacity=0.25))
     for i in range(3):
