@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -95,10 +95,15 @@ std::set<std::string> picturesNamedIn(const fs::path& file) {
     std::stringstream text;
     text << in.rdbuf();
     const std::string s = text.str();
-    static const std::regex name("gameRes/([A-Za-z0-9_]+\\.png)");
+    const std::string prefix = "gameRes/", suffix = ".png";
     std::set<std::string> found;
-    for (auto it = std::sregex_iterator(s.begin(), s.end(), name); it != std::sregex_iterator(); ++it)
-        found.insert((*it)[1]);
+    for (auto at = s.find(prefix); at != std::string::npos; at = s.find(prefix, at + 1)) {
+        auto end = at + prefix.size();
+        while (end < s.size() && (std::isalnum(static_cast<unsigned char>(s[end])) || s[end] == '_'))
+            ++end;
+        if (end > at + prefix.size() && s.compare(end, suffix.size(), suffix) == 0)
+            found.insert(s.substr(at + prefix.size(), end + suffix.size() - at - prefix.size()));
+    }
     return found;
 }
 
