@@ -34,7 +34,7 @@ def _dots(fg, op, step, r, offset=True):
 def _suits_grid(fg, op, step=40, only=None):
     c = ""
     for i, (x, y) in enumerate(((0, 0), (step / 2, 0), (0, step / 2), (step / 2, step / 2))):
-        s = only if only is not None else (i, 2, 1, 3)[i] if False else (0, 2, 1, 3)[i]
+        s = only if only is not None else (0, 2, 1, 3)[i]
         c += (f'<g transform="translate({x + step * 0.1},{y + step * 0.1}) scale({step * 0.3 / 100})">'
               + suits.elements(s, f'fill="{fg}" opacity="{op}"') + '</g>')
     return _pattern("p", step, step, c)
@@ -205,7 +205,7 @@ def _field_extra(kind, top, bottom, frame, x, y, w, h):
     return ""
 
 
-def _medallion(kind, top, bottom, frame, idx):
+def _medallion(kind, top, bottom, frame):
     if kind is None:
         return ""
     cx, cy = WIDTH / 2, HEIGHT / 2
@@ -262,7 +262,7 @@ def cardback_svg(index):
     body += '</g>'
     body += K.rrect(x + 9, y + 9, w - 18, h - 18, 14, fill="none", stroke=frame, stroke_width=3, opacity=0.9)
     body += K.rrect(x + 15, y + 15, w - 30, h - 30, 10, fill="none", stroke=frame, stroke_width=1.2, opacity=0.6)
-    body += _medallion(medal, top, bottom, frame, index)
+    body += _medallion(medal, top, bottom, frame)
     return K.doc(WIDTH, HEIGHT, body, defs)
 
 
