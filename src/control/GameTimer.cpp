@@ -1,0 +1,85 @@
+#include "control/GameTimer.h"
+
+#include <algorithm>
+#include <utility>
+
+#include <sys/time.h>
+
+namespace {
+
+// Wall-clock milliseconds since the epoch.
+int64_t wallClockMs() {
+    timeval tv;
+    gettimeofday(&tv, nullptr);
+    return static_cast<int64_t>(tv.tv_sec) * 1000 + tv.tv_usec / 1000;
+}
+
+} // namespace
+
+GameTimer::GameTimer() : GameTimer(ClockSource(wallClockMs)) {}
+
+GameTimer::GameTimer(ClockSource source) : clockSource(std::move(source)) {}
+
+void GameTimer::start() {
+    startTime = getCurrentTime();
+}
+
+void GameTimer::start(int64_t offset) {
+    startTime = getCurrentTime() + offset;
+}
+
+int64_t GameTimer::getCurrentTime() const {
+    return clockSource();
+}
+
+void GameTimer::stop() {
+    stopped = true;
+    if (!paused) {
+        paused = true;
+        pauseTime = getCurrentTime();
+    }
+}
+
+bool GameTimer::pause() {
+    if (paused)
+        return false;
+    paused = true;
+    pauseTime = getCurrentTime();
+    return true;
+}
+
+void GameTimer::continueAndUnpause() {
+    stopped = false;
+    if (paused) {
+        paused = false;
+        startTime += getCurrentTime() - pauseTime;
+    }
+}
+
+void GameTimer::unpause() {
+    if (stopped || !paused)
+        return;
+    paused = false;
+    startTime += getCurrentTime() - pauseTime;
+}
+
+void GameTimer::setTime(int64_t ms) {
+    const int64_t now = getCurrentTime();
+    startTime = now - ms;
+    if (paused)
+        pauseTime = now;
+}
+
+int64_t GameTimer::getTime() const {
+    if (paused)
+        return std::max<int64_t>(pauseTime - startTime, 0);
+    return getCurrentTime() - startTime;
+}
+
+bool GameTimer::isPaused() const {
+    return paused;
+}
+
+bool GameTimer::isStopped() const {
+    return stopped;
+}
