@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+
+// The 52 cards of a French deck as small integers: value = suit * 13 + (rank - 1), with the
+// suits clubs 0, diamonds 1, hearts 2, spades 3 and the ranks Ace 1 to King 13.
+// NO_CARD (-1) is what failed lookups return; it is never stored in a pile.
+enum CardEnum : int32_t {
+    NO_CARD = -1,
+    CLUBS_ACE = 0, CLUBS_TWO = 1, CLUBS_THREE = 2, CLUBS_FOUR = 3, CLUBS_FIVE = 4, CLUBS_SIX = 5, CLUBS_SEVEN = 6,
+    CLUBS_EIGHT = 7, CLUBS_NINE = 8, CLUBS_TEN = 9, CLUBS_JACK = 10, CLUBS_QUEEN = 11, CLUBS_KING = 12,
+    DIAMONDS_ACE = 13, DIAMONDS_TWO = 14, DIAMONDS_THREE = 15, DIAMONDS_FOUR = 16, DIAMONDS_FIVE = 17, DIAMONDS_SIX = 18, DIAMONDS_SEVEN = 19,
+    DIAMONDS_EIGHT = 20, DIAMONDS_NINE = 21, DIAMONDS_TEN = 22, DIAMONDS_JACK = 23, DIAMONDS_QUEEN = 24, DIAMONDS_KING = 25,
+    HEARTS_ACE = 26, HEARTS_TWO = 27, HEARTS_THREE = 28, HEARTS_FOUR = 29, HEARTS_FIVE = 30, HEARTS_SIX = 31, HEARTS_SEVEN = 32,
+    HEARTS_EIGHT = 33, HEARTS_NINE = 34, HEARTS_TEN = 35, HEARTS_JACK = 36, HEARTS_QUEEN = 37, HEARTS_KING = 38,
+    SPADES_ACE = 39, SPADES_TWO = 40, SPADES_THREE = 41, SPADES_FOUR = 42, SPADES_FIVE = 43, SPADES_SIX = 44, SPADES_SEVEN = 45,
+    SPADES_EIGHT = 46, SPADES_NINE = 47, SPADES_TEN = 48, SPADES_JACK = 49, SPADES_QUEEN = 50, SPADES_KING = 51,
+};

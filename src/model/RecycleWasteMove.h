@@ -1,0 +1,21 @@
+#pragma once
+
+#include "model/SAbstractMove.h"
+
+// Turning the whole waste back into the stock (allowed while the stock is empty and the waste
+// is not); scores -100, cut so the score stays at or above 0.
+class RecycleWasteMove : public SAbstractMove {
+public:
+    // A recycle with card index -1 and no points given yet.
+    RecycleWasteMove() : SAbstractMove(-1) {}
+
+    void begin(STable& table, Deck& scratch, std::vector<Card>& flipped) override;
+    void complete(STable& table, Deck& scratch, std::vector<Card>& flipped) override;
+    void completeUndo(STable& table, Deck& scratch, std::vector<Card>& flipped) override;
+
+    // Always 11, the waste.
+    int getFromDeckIndex() const override { return 11; }
+
+    // Always 12, the stock.
+    int getToDeckIndex() const override { return 12; }
+};

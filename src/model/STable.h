@@ -1,0 +1,131 @@
+#pragma once
+
+#include "model/Card.h"
+#include "model/Deck.h"
+
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+class LegalMoveList;
+class MoveInterface;
+
+// The whole state of one game: the 13 piles (0-3 foundations, 4-10 tableau, 11 waste,
+// 12 stock), draw mode, score, elapsed time and the history of the moves played, which it owns.
+class STable {
+public:
+    // The move history, oldest first: push_back a completed move, back()/pop_back() the newest.
+    using History = std::deque<MoveInterface*>;
+
+    // Draw-one mode, recycle allowance -1, and a freshly shuffled and dealt game.
+    STable();
+
+    // Destroys the moves still in the history, newest first.
+    ~STable();
+
+    STable(const STable&) = delete;
+    STable& operator=(const STable&) = delete;
+
+    // Empties the history and puts all 52 cards, shuffled and face down, in the stock; the
+    // other piles are emptied in place (pile pointers stay valid); time and points become 0.
+    // Draw mode and recycle allowance are kept.
+    void reset();
+
+    // Deals the tableau from the stock of a reset table: pile k gets k + 1 cards, top face up.
+    void init();
+
+    // Copies the 13 piles and the draw mode of other; history, time, points and the recycle
+    // allowance are not copied.
+    void initFrom(const STable& other);
+
+    // The pile with internal deck index 0-12.
+    Deck* getDeck(int index) { return decks[index]; }
+    const Deck* getDeck(int index) const { return decks[index]; }
+
+    // Empties out, then appends the 13 piles so that out[i] is pile i.
+    void getAllDecksInternal(std::vector<Deck*>& out);
+
+    // The stock, pile 12.
+    Deck* getGameDeck() { return &gameDeck; }
+    const Deck* getGameDeck() const { return &gameDeck; }
+
+    // The waste, pile 11.
+    Deck* getWaste() { return &waste; }
+    const Deck* getWaste() const { return &waste; }
+
+    // The four foundations, piles 0-3.
+    std::vector<Deck*> getFoundations();
+
+    // The seven tableau piles, piles 4-10.
+    std::vector<Deck*> getTableau();
+
+    // Whether index is a tableau pile (4 to 10).
+    static bool isInTableau(int index) { return index >= 4 && index <= 10; }
+
+    // Draw-three mode (false: draw one).
+    bool isDrawThree() const { return drawThree; }
+    void setDrawThree(bool value) { drawThree = value; }
+
+    // The recycle allowance; saved with the table, consulted by no rule.
+    int getAllowedRecycles() const { return allowedRecycles; }
+    void setAllowedRecycles(int value) { allowedRecycles = value; }
+
+    // The score; a negative value is stored as 0.
+    int getPoints() const { return points; }
+    void setPoints(int p) { points = p < 0 ? 0 : p; }
+
+    // Elapsed playing time in milliseconds, stored unchanged.
+    int64_t getTime() const { return time; }
+    void setTime(int64_t ms) { time = ms; }
+
+    // The history itself (a plain deque used as a stack, oldest first).
+    History& getHistory() { return history; }
+    const History& getHistory() const { return history; }
+
+    // Destroys every move in the history, newest first.
+    void clearHistory();
+
+    // Pops and undoes the newest move without animation and hands it to the caller;
+    // null when the history is empty.
+    MoveInterface* undo();
+
+    // Whether each foundation holds 13 cards.
+    bool isSolved() const;
+
+    // Finds c in piles 0-12, each from the top; stores pile and position in where[0], where[1].
+    bool findCard(Card c, int* where) const;
+
+    // Appends the piles that card, taken from pile from, may go to: foundations 0-3 (only for
+    // the pile's top card), then tableau piles 4-10; the stock's only target is the waste.
+    void getPossibleMoveTargets(int from, Card card, std::vector<int>& out) const;
+
+    // As above for the card at position cardIndex of pile from.
+    void getPossibleMoveTargets(int from, int cardIndex, std::vector<int>& out) const;
+
+    // Appends one new move per legal move, in listing order; the caller owns them.
+    void getPossibleMoves(std::vector<MoveInterface*>& out) const;
+
+    // Replaces out with the legal moves in listing order, without creating move objects.
+    void listLegalMoves(LegalMoveList& out) const;
+
+    // Whether the cards at positions 0 ... cardIndex of pile from may be put on pile to.
+    bool isMovePossible(int from, int cardIndex, int to) const;
+
+private:
+    // Whether foundation f accepts card c (same suit, one rank higher; an Ace when empty).
+    bool foundationAccepts(int f, Card c) const;
+
+    // Whether tableau pile t (4-10) accepts card c (other colour, one rank lower; a King when empty).
+    bool tableauAccepts(int t, Card c) const;
+
+    bool drawThree = false;
+    int allowedRecycles = -1;
+    Deck gameDeck;
+    Deck waste;
+    std::vector<Deck> foundations;
+    std::vector<Deck> tableau;
+    History history;
+    int64_t time = 0;
+    int points = 0;
+    Deck* decks[13];
+};
