@@ -3,20 +3,9 @@
 #include <algorithm>
 #include <utility>
 
-#include <sys/time.h>
+#include "model/Util.h"
 
-namespace {
-
-// Wall-clock milliseconds since the epoch.
-int64_t wallClockMs() {
-    timeval tv;
-    gettimeofday(&tv, nullptr);
-    return static_cast<int64_t>(tv.tv_sec) * 1000 + tv.tv_usec / 1000;
-}
-
-} // namespace
-
-GameTimer::GameTimer() : GameTimer(ClockSource(wallClockMs)) {}
+GameTimer::GameTimer() : GameTimer(ClockSource(&Util::getCurrentTime)) {}
 
 GameTimer::GameTimer(ClockSource source) : clockSource(std::move(source)) {}
 

@@ -1,0 +1,17 @@
+#pragma once
+
+class MoveInterface;
+class STable;
+
+// Proves that a loaded table's history belongs to its piles: undone newest first on a copy of
+// the table, every move must find the cards it claims to have moved, and every table on the way
+// back must stay consistent (each card once, piles in order for their kind).
+class HistoryCheck {
+public:
+    // Whether the whole history of table undoes cleanly; table itself is not changed.
+    static bool undoesCleanly(const STable& table);
+
+private:
+    // Whether move, the newest move not yet undone on copy, can be undone there.
+    static bool fits(const STable& copy, const MoveInterface& move);
+};
