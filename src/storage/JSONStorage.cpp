@@ -4,6 +4,7 @@
 #include "model/STable.h"
 #include "storage/JSONSerializer.h"
 #include "storage/Stats.h"
+#include "storage/TableTextWriter.h"
 
 #include <json/reader.h>
 #include <json/writer.h>
@@ -98,9 +99,9 @@ bool JSONStorage::statsFromText(const std::string& text, Stats& stats) {
 
 bool JSONStorage::saveTable(const STable* table) {
     try {
-        Json::Value value(Json::objectValue);
-        JSONSerializer::table2json(table, value);
-        return json2file(value, getPersistenceFile());
+        // The same bytes as json2file of table2json, written without the value tree.
+        return engine::FileService::instance().writeFileAtomically(getPersistenceFile(),
+                                                                   TableTextWriter::tableText(*table));
     } catch (...) {
         return false;
     }

@@ -37,7 +37,8 @@ public:
     // text is no statistics record.
     static bool statsFromText(const std::string& text, Stats& stats);
 
-    // Writes the table to the table file. False when it could not be written.
+    // Writes the table to the table file, as json2file of table2json would, replacing it
+    // atomically. False when it could not be written.
     static bool saveTable(const STable* table);
 
     // The saved table, or when there is none readable a freshly dealt table, which is saved at
