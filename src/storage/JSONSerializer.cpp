@@ -54,7 +54,9 @@ bool readIntIn(const Json::Value& object, const char* key, int lo, int hi, int& 
 }
 
 // Reads a millisecond time, written as a floating-point number, dropping the fraction; absent
-// reads as 0. False when present but not a finite number within 64 bits.
+// reads as 0. False when present but not a number within 2^53 ms either way: beyond that a
+// time cannot be written exactly as a floating-point number, and no game gets near it (it is
+// over 285 000 years).
 bool readTime(const Json::Value& object, const char* key, int64_t& out) {
     const Json::Value* value = member(object, key);
     if (!value) {
@@ -63,14 +65,13 @@ bool readTime(const Json::Value& object, const char* key, int64_t& out) {
     }
     if (!value->isNumeric())
         return false;
+    constexpr int64_t kLimit = int64_t(1) << 53;
     if (value->isInt64()) {
         out = value->asInt64();
-        return true;
+        return out >= -kLimit && out <= kLimit;
     }
     const double ms = value->asDouble();
-    // 2^63 is exactly representable; anything at or beyond it does not fit.
-    constexpr double kLimit = 9223372036854775808.0;
-    if (!std::isfinite(ms) || ms >= kLimit || ms < -kLimit)
+    if (!std::isfinite(ms) || ms > static_cast<double>(kLimit) || ms < -static_cast<double>(kLimit))
         return false;
     out = static_cast<int64_t>(ms);
     return true;

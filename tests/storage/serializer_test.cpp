@@ -197,7 +197,7 @@ TEST(JSONSerializer, StatsRoundTripAndWrongTypes) {
         const char* key;
         Json::Value value;
     } bad[] = {{"gamesPlayed", "7"}, {"gamesWon", 2.5}, {"bestTime", true}, {"strike", Json::Value(Json::arrayValue)},
-               {"totalMoves", -1}, {"timePlayedSec", 1e300}, {"bestPoints", 4'000'000'000.0}};
+               {"totalMoves", -1}, {"timePlayedSec", 1e300}, {"bestPoints", 4'000'000'000.0}, {"bestTime", 1.888888888888888882e18}};
     for (const auto& c : bad) {
         Json::Value broken = v;
         broken[c.key] = c.value;
