@@ -22,6 +22,8 @@ void Deck::clear()
 
 void Deck::addCard(Card c)
 {
+    if (cardsCount >= kSlots)
+        return;
     cards[slot(cardsCount)] = c;
     ++cardsCount;
 }

@@ -18,7 +18,8 @@ public:
     // Removes every card; the ring start is kept.
     void clear();
 
-    // Puts c at the bottom of the pile; the face-up count is unchanged.
+    // Puts c at the bottom of the pile; the face-up count is unchanged. A pile that already
+    // holds 52 cards is left as it is (only a damaged saved game could ask for more).
     void addCard(Card c);
 
     // The card at position i (0 is the top), or NO_CARD when i is out of range.

@@ -6,6 +6,8 @@
 // move gave (so undo takes back exactly that) and the index of its deepest moving card.
 class SAbstractMove : public MoveInterface {
 public:
+    // Neutral bodies: the halves do nothing, the pile indexes are -1, the fields are read and
+    // written as they are.
     void begin(STable& table, Deck& scratch, std::vector<Card>& flipped) override {}
     void abort(STable& table, Deck& scratch) override {}
     void complete(STable& table, Deck& scratch, std::vector<Card>& flipped) override {}

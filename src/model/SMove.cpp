@@ -68,7 +68,7 @@ void SMove::beginUndo(STable& table, Deck& scratch, std::vector<Card>& flipped)
 {
     scratch.clear();
     table.getDeck(to)->takeFromFirst(count, scratch);
-    if (!isTableauIndex(from))
+    if (!STable::isInTableau(from))
         return;
     // The move took the pile's whole face-up run, so complete turned up the card beneath.
     const bool turnedUp = std::any_of(flips.begin(), flips.end(), [this](const SFlip& f) {
@@ -96,10 +96,10 @@ int SMove::determinePoints(int closedBefore, int closedAfter) const
 {
     if (from == 11)
         return to < 4 ? 10 : 5;
-    if (from < 4 && isTableauIndex(to))
+    if (from < 4 && STable::isInTableau(to))
         return -15;
-    int points = isTableauIndex(from) && to < 4 ? 10 : 0;
-    if (closedBefore != closedAfter && isTableauIndex(from)) {
+    int points = STable::isInTableau(from) && to < 4 ? 10 : 0;
+    if (closedBefore != closedAfter && STable::isInTableau(from)) {
         for (const SFlip& f : flips)
             if (f.deckIndex == from)
                 points += 5;

@@ -25,13 +25,30 @@ public:
     // As above with no target yet (to is -1).
     SMove(int from, int cardIndex);
 
+    // Takes count = cardIndex + 1 cards into scratch; the draw first picks its own cardIndex
+    // (0, or up to 2 in draw-three mode) and lists the turned cards, the last one first.
     void begin(STable& table, Deck& scratch, std::vector<Card>& flipped) override;
+
+    // Puts the taken cards back on the source pile (the stock for the draw, face down).
     void abort(STable& table, Deck& scratch) override;
+
+    // Lays scratch on the target, records the overwritten face-up counts, turns up the card
+    // under a moved run and scores.
     void complete(STable& table, Deck& scratch, std::vector<Card>& flipped) override;
+
+    // Sets the target pile index.
     void setTargetInternalDeckIndex(int index) override { to = index; }
+
+    // The source pile index.
     int getFromDeckIndex() const override { return from; }
+
+    // The target pile index (-1 when not set).
     int getToDeckIndex() const override { return to; }
+
+    // Takes the moved cards back off the target; lists the card that complete turned up.
     void beginUndo(STable& table, Deck& scratch, std::vector<Card>& flipped) override;
+
+    // Puts the cards back on the source, restores the recorded face-up counts and the score.
     void completeUndo(STable& table, Deck& scratch, std::vector<Card>& flipped) override;
 
     // Whether this is the draw from the stock (pile 12) to the waste (pile 11).
@@ -58,8 +75,6 @@ public:
     int determinePoints(int closedBefore, int closedAfter) const;
 
 private:
-    static bool isTableauIndex(int index) { return index >= 4 && index <= 10; }
-
     int from;
     int to;
     int count = 0;

@@ -4,6 +4,9 @@
 #include "model/MoveInterface.h"
 #include "model/RecycleWasteMove.h"
 #include "model/SMove.h"
+#include "model/TargetFinder.h"
+
+#include <algorithm>
 
 STable::STable() : foundations(4), tableau(7)
 {
@@ -25,11 +28,10 @@ STable::~STable()
 void STable::reset()
 {
     clearHistory();
-    std::vector<Card> all;
-    Card::getCards(all);
     for (Deck* d : decks)
         *d = Deck();
-    gameDeck = Deck(all);
+    for (int v = 0; v < 52; ++v)
+        gameDeck.addCard(Card(static_cast<CardEnum>(v)));
     gameDeck.shuffle();
     time = 0;
     points = 0;
@@ -174,46 +176,16 @@ void STable::getPossibleMoves(std::vector<MoveInterface*>& out) const
 void STable::listLegalMoves(LegalMoveList& out) const
 {
     out.clear();
-    // The top card of each tableau pile and, per card value, which tableau pile it tops:
-    // a non-King fits only on the two cards of the other colour one rank higher.
-    int toppedBy[52];
-    for (int& t : toppedBy)
-        t = -1;
-    int emptyTableau[7];
-    int emptyCount = 0;
-    for (int t = 4; t <= 10; ++t) {
-        const Deck& d = *decks[t];
-        if (d.getCardsCount() == 0)
-            emptyTableau[emptyCount++] = t;
-        else
-            toppedBy[d.getCardAtUnchecked(0).value] = t;
-    }
-
-    auto addTableauTargets = [&](int from, int j, Card c) {
-        const int rank = c.numberValue();
-        if (rank == 13) {
-            for (int e = 0; e < emptyCount; ++e)
-                out.add(from, j, emptyTableau[e]);
-            return;
+    const TargetFinder finder(*this);
+    int8_t piles[7];
+    auto addMovesOf = [&](int from, int j, int card) {
+        if (j == 0) {
+            for (unsigned mask = finder.foundationMask(card); mask; mask &= mask - 1)
+                out.add(from, 0, __builtin_ctz(mask));
         }
-        // The two cards of the other colour with rank + 1; listed in pile order.
-        const int suitsOther[2][2] = {{1, 2}, {0, 3}};
-        const int* suits = suitsOther[c.isRed() ? 1 : 0];
-        const int a = toppedBy[suits[0] * 13 + rank];
-        const int b = toppedBy[suits[1] * 13 + rank];
-        if (a >= 0 && b >= 0) {
-            out.add(from, j, a < b ? a : b);
-            out.add(from, j, a < b ? b : a);
-        } else if (a >= 0) {
-            out.add(from, j, a);
-        } else if (b >= 0) {
-            out.add(from, j, b);
-        }
-    };
-    auto addFoundationTargets = [&](int from, Card c) {
-        for (int f = 0; f < 4; ++f)
-            if (foundationAccepts(f, c))
-                out.add(from, 0, f);
+        const int n = finder.tableauTargets(card, piles);
+        for (int k = 0; k < n; ++k)
+            out.add(from, j, piles[k]);
     };
 
     for (int i = 0; i < 13; ++i) {
@@ -223,18 +195,11 @@ void STable::listLegalMoves(LegalMoveList& out) const
         if (i == 12) {
             out.add(12, 0, 11);
         } else if (isInTableau(i)) {
-            const int open = d.getOpenCardsCount() < d.getCardsCount() ? d.getOpenCardsCount()
-                                                                       : d.getCardsCount();
-            for (int j = 0; j < open; ++j) {
-                const Card c = d.getCardAtUnchecked(j);
-                if (j == 0)
-                    addFoundationTargets(i, c);
-                addTableauTargets(i, j, c);
-            }
+            const int open = std::min(d.getOpenCardsCount(), d.getCardsCount());
+            for (int j = 0; j < open; ++j)
+                addMovesOf(i, j, d.getCardAtUnchecked(j).value);
         } else {
-            const Card c = d.getCardAtUnchecked(0);
-            addFoundationTargets(i, c);
-            addTableauTargets(i, 0, c);
+            addMovesOf(i, 0, d.getCardAtUnchecked(0).value);
         }
     }
     if (waste.getCardsCount() > 0 && gameDeck.getCardsCount() == 0)

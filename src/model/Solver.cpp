@@ -5,6 +5,7 @@
 #include "model/RecycleWasteMove.h"
 #include "model/SMove.h"
 #include "model/STable.h"
+#include "model/TargetFinder.h"
 #include "model/Util.h"
 
 #include <cstdlib>
@@ -15,19 +16,61 @@ namespace {
 // keep the finish going for ever.
 constexpr int kAutoCompleteBound = 5000;
 
-MoveInterface* createMove(const LegalMoveList::Entry& e)
+// The greedy move of table, or null. Finds the first listed move of each class directly
+// instead of listing every move: the same choice as pickGreedy over the full listing.
+MoveInterface* greedyMove(const STable& table)
 {
-    if (e.isRecycle())
-        return new RecycleWasteMove();
-    return new SMove(e.from, e.cardIndex, e.to);
-}
+    const TargetFinder finder(table);
+    const Deck& waste = *table.getWaste();
+    const Deck& stock = *table.getGameDeck();
 
-// The greedy move of table, or null; list is a reusable buffer.
-MoveInterface* greedyMove(const STable& table, LegalMoveList& list)
-{
-    table.listLegalMoves(list);
-    const int pick = Solver::pickGreedy(table, list);
-    return pick < 0 ? nullptr : createMove(list[pick]);
+    // A top card to a foundation: tableau piles first, then the waste.
+    for (int i = 4; i <= 10; ++i) {
+        const Deck& d = *table.getDeck(i);
+        if (d.getCardsCount() > 0 && d.getOpenCardsCount() > 0) {
+            const int f = finder.firstFoundation(d.getCardAtUnchecked(0).value);
+            if (f >= 0)
+                return new SMove(i, 0, f);
+        }
+    }
+    if (waste.getCardsCount() > 0) {
+        const int f = finder.firstFoundation(waste.getCardAtUnchecked(0).value);
+        if (f >= 0)
+            return new SMove(11, 0, f);
+    }
+    // The whole face-up run of a pile with face-down cards beneath.
+    for (int i = 4; i <= 10; ++i) {
+        const Deck& d = *table.getDeck(i);
+        const int open = d.getOpenCardsCount();
+        if (open > 0 && open < d.getCardsCount()) {
+            const int t = finder.firstTarget(open - 1, d.getCardAtUnchecked(open - 1).value);
+            if (t >= 0)
+                return new SMove(i, open - 1, t);
+        }
+    }
+    // A whole pile whose bottom card is not a King.
+    for (int i = 4; i <= 10; ++i) {
+        const Deck& d = *table.getDeck(i);
+        const int n = d.getCardsCount();
+        if (n > 0 && d.getOpenCardsCount() >= n) {
+            const int card = d.getCardAtUnchecked(n - 1).value;
+            if (card % 13 != 12) {
+                const int t = finder.firstTarget(n - 1, card);
+                if (t >= 0)
+                    return new SMove(i, n - 1, t);
+            }
+        }
+    }
+    if (waste.getCardsCount() > 0) {
+        const int t = finder.firstTableau(waste.getCardAtUnchecked(0).value);
+        if (t >= 0)
+            return new SMove(11, 0, t);
+    }
+    if (stock.getCardsCount() > 0)
+        return new SMove(12, 0, 11);
+    if (waste.getCardsCount() > 0)
+        return new RecycleWasteMove();
+    return nullptr;
 }
 
 void play(STable& table, MoveInterface* move, Deck& scratch, std::vector<Card>& flipped)
@@ -79,20 +122,18 @@ int Solver::pickGreedy(const STable& table, const LegalMoveList& moves)
 
 MoveInterface* Solver::getHint(STable& table) const
 {
-    LegalMoveList list;
-    return greedyMove(table, list);
+    return greedyMove(table);
 }
 
 bool Solver::solve(STable& table, int maxMoves) const
 {
     if (maxMoves < 1)
         return false;
-    LegalMoveList list;
     Deck scratch;
     std::vector<Card> flipped;
     flipped.reserve(8);
     for (int step = 1;; ++step) {
-        MoveInterface* move = greedyMove(table, list);
+        MoveInterface* move = greedyMove(table);
         if (!move)
             return false;
         play(table, move, scratch, flipped);
@@ -124,11 +165,10 @@ void Solver::autoComplete(STable& table) const
 {
     if (!canAutoComplete(table))
         return;
-    LegalMoveList list;
     Deck scratch;
     std::vector<Card> flipped;
     for (int played = 0; !table.isSolved() && played < kAutoCompleteBound; ++played) {
-        MoveInterface* move = greedyMove(table, list);
+        MoveInterface* move = greedyMove(table);
         if (!move)
             return;
         play(table, move, scratch, flipped);

@@ -85,15 +85,11 @@ std::string TableCheck::findProblem(const STable& table)
     return {};
 }
 
-void TableCheck::assertConsistent(const STable& table)
+void TableCheck::abortIfInconsistent(const STable& table)
 {
-#ifndef NDEBUG
     const std::string problem = findProblem(table);
     if (!problem.empty()) {
         std::fprintf(stderr, "inconsistent table: %s\n", problem.c_str());
         std::abort();
     }
-#else
-    (void)table;
-#endif
 }

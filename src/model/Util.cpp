@@ -5,6 +5,8 @@
 
 int Util::getRandomIntRange(int lo, int hi)
 {
+    if (hi < lo)
+        return lo;
     return lo + std::rand() % (hi - lo + 1);
 }
 

@@ -6,7 +6,8 @@
 // (rand/srand) and the wall clock in milliseconds.
 class Util {
 public:
-    // lo + rand() mod (hi - lo + 1); getRandomIntRange(3, 3) is always 3.
+    // lo + rand() mod (hi - lo + 1); getRandomIntRange(3, 3) is always 3, and an empty range
+    // (hi < lo) gives lo.
     static int getRandomIntRange(int lo, int hi);
 
     // The next value of rand().
