@@ -23,9 +23,9 @@ constexpr int kWaste = 11;
 // A score no game comes near; it keeps every later change of the score inside 32 bits.
 constexpr int kMaxPoints = 1'000'000'000;
 
-// The points a single completed move can have given: a recycle takes at most 100, a move
-// back from a foundation 15; a tableau card to a foundation that turns up the card beneath
-// gives the most, 15.
+// The points a single completed move can have given: a recycle takes at most 100 and a move
+// back from a foundation at most 15; a tableau card to a foundation that turns up the card
+// beneath gives the most, 15.
 constexpr int kMinMovePoints = -100;
 constexpr int kMaxMovePoints = 15;
 
@@ -77,7 +77,7 @@ bool readTime(const Json::Value& object, const char* key, int64_t& out) {
     return true;
 }
 
-// Points array at an array member, or at an empty array when the member is absent. False when
+// Sets out to an array member, or to an empty array when the member is absent. False when
 // present but not an array.
 bool readArray(const Json::Value& object, const char* key, const Json::Value*& out) {
     static const Json::Value empty(Json::arrayValue);

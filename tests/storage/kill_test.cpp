@@ -71,11 +71,11 @@ class KillTest : public testplay::StorageDirTest {};
 } // namespace
 
 TEST_F(KillTest, TableFileSurvivesSigkillDuringSaves) {
-    const char* env = std::getenv("QM_KILL_SEED");
+    const char* env = std::getenv("QUILLMERE_TEST_SEED");
     const unsigned seed =
         env ? static_cast<unsigned>(std::strtoul(env, nullptr, 10))
             : static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count());
-    SCOPED_TRACE("seed " + std::to_string(seed) + " (rerun with QM_KILL_SEED)");
+    SCOPED_TRACE("seed " + std::to_string(seed) + " (rerun with QUILLMERE_TEST_SEED)");
     const unsigned gameSeed = seed % 1000 + 1;
 
     std::unordered_map<std::string, int> states;
