@@ -9,38 +9,51 @@
 
 #include <cstdint>
 #include <limits>
-#include <vector>
 
 bool HistoryCheck::undoesCleanly(const STable& table) {
     STable copy;
     copy.initFrom(table);
     copy.setPoints(table.getPoints());
-    Deck scratch;
-    std::vector<Card> flipped;
     const STable::History& history = table.getHistory();
     for (auto it = history.rbegin(); it != history.rend(); ++it) {
-        MoveInterface& move = **it;
-        if (!fits(copy, move))
+        if (!fits(copy, **it))
             return false;
-        scratch.clear();
-        move.beginUndo(copy, scratch, flipped);
-        move.completeUndo(copy, scratch, flipped);
-        flipped.clear();
+        undo(copy, **it);
         if (!TableCheck::isConsistent(copy))
             return false;
     }
     return true;
 }
 
-bool HistoryCheck::fits(const STable& copy, const MoveInterface& move) {
-    // Taking the move's points back must not leave 32 bits.
-    const int64_t points = static_cast<int64_t>(copy.getPoints()) - move.getPointsGiven();
+void HistoryCheck::undo(STable& table, const MoveInterface& move) {
+    Deck& stock = *table.getGameDeck();
+    Deck& waste = *table.getWaste();
+    if (dynamic_cast<const RecycleWasteMove*>(&move)) {
+        // The stock goes back onto the waste in the order in which it had been turned.
+        waste.putFirst(stock);
+        stock.setOpenCardsCount(0);
+        waste.setOpenCardsCount(52);
+        waste.reverse();
+    } else if (const auto* cardMove = dynamic_cast<const SMove*>(&move)) {
+        Deck hand;
+        table.getDeck(cardMove->getToDeckIndex())->takeFromFirst(cardMove->getCount(), hand);
+        if (cardMove->isDraw())
+            hand.reverse();
+        table.getDeck(cardMove->getFromDeckIndex())->putFirst(hand);
+        for (const SMove::SFlip& flip : cardMove->getFlips())
+            table.getDeck(flip.deckIndex)->setOpenCardsCount(flip.openCount);
+    }
+    table.setPoints(table.getPoints() - move.getPointsGiven());
+}
+
+bool HistoryCheck::fits(const STable& table, const MoveInterface& move) {
+    const int64_t points = static_cast<int64_t>(table.getPoints()) - move.getPointsGiven();
     if (points > std::numeric_limits<int>::max())
         return false;
     if (dynamic_cast<const RecycleWasteMove*>(&move)) {
         // Right after a recycle the waste is empty and the stock holds what the waste held.
-        return copy.getWaste()->getCardsCount() == 0 &&
-               copy.getGameDeck()->getCardsCount() == move.getCardIndex() + 1;
+        return table.getWaste()->getCardsCount() == 0 &&
+               table.getGameDeck()->getCardsCount() == move.getCardIndex() + 1;
     }
     const auto* cardMove = dynamic_cast<const SMove*>(&move);
     if (!cardMove)
@@ -53,5 +66,5 @@ bool HistoryCheck::fits(const STable& copy, const MoveInterface& move) {
         if (flip.deckIndex < 0 || flip.deckIndex > 12)
             return false;
     const int count = cardMove->getCount();
-    return count >= 1 && count == cardMove->getCardIndex() + 1 && count <= copy.getDeck(to)->getCardsCount();
+    return count >= 1 && count == cardMove->getCardIndex() + 1 && count <= table.getDeck(to)->getCardsCount();
 }
