@@ -19,6 +19,7 @@ if [ "${CI:-}" = "true" ] || [ "${QUILLMERE_SANITIZE:-}" = "1" ]; then
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
   qm_build "$QM_ROOT/build-asan" -DQUILLMERE_SANITIZE=ON -DQUILLMERE_BUILD_BENCH=OFF
   ctest --test-dir "$QM_ROOT/build-asan" --output-on-failure -j "$QM_JOBS" -LE nosan || status=1
+  "$QM_ROOT/scripts/fuzz.sh" || status=1
 fi
 
 exit $status

@@ -1,0 +1,23 @@
+#pragma once
+
+class MoveInterface;
+class STable;
+
+// Proves that a loaded table's history belongs to its piles: undone newest first on a copy of
+// the table, every move must find the cards it claims to have moved, and every table on the way
+// back must stay consistent (each card once, piles in order for their kind).
+class HistoryCheck {
+public:
+    // Whether the whole history of table undoes cleanly; table itself is not changed.
+    static bool undoesCleanly(const STable& table);
+
+    // Undoes move, the newest move not yet undone, on table with exactly the pile operations of
+    // the move's own two undo halves, but without the consistency assertion that debug builds
+    // make after every undo: for a damaged file an inconsistent result is an expected answer,
+    // not a fault of the program. The move must fit (see fits).
+    static void undo(STable& table, const MoveInterface& move);
+
+    // Whether move can be undone on table: its piles exist, it finds the cards it claims to
+    // have moved, and taking back its points stays within 32 bits.
+    static bool fits(const STable& table, const MoveInterface& move);
+};

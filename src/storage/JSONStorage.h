@@ -1,0 +1,61 @@
+#pragma once
+
+#include <json/value.h>
+
+#include <string>
+
+class STable;
+class Stats;
+
+// Keeps the game alive across launches: the running game in "tbl.dc" and the statistics of
+// each draw mode in "stats.dc" and "stats.dc_draw3", all in the writable directory. Every file
+// is replaced atomically, so a kill or a full disk during a save leaves the previous file.
+// A file that cannot be read, or holds what no game can reach, counts as absent.
+class JSONStorage {
+public:
+    // The path of the table file "tbl.dc".
+    static std::string getPersistenceFile();
+
+    // The path of "stats.dc" (draw one) or "stats.dc_draw3" (draw three).
+    static std::string getStatsFile(bool drawThree);
+
+    // Writes value in jsoncpp's compact form (one line and a line feed) to path, replacing the
+    // file atomically. Returns false, leaving any old file intact, when the write fails.
+    static bool json2file(const Json::Value& value, const std::string& path);
+
+    // The content of the file up to its first zero byte; empty when the file cannot be read.
+    static std::string file2string(const std::string& path);
+
+    // Parses JSON text (comments allowed) into out. False when the text is not JSON.
+    static bool parseDocument(const std::string& text, Json::Value& out);
+
+    // The table held by a saved table file's text, owned by the caller, or null when the text is
+    // no saved game. The table is in draw-one mode.
+    static STable* tableFromText(const std::string& text);
+
+    // Fills stats from a statistics file's text. Returns false, leaving stats unchanged, when the
+    // text is no statistics record.
+    static bool statsFromText(const std::string& text, Stats& stats);
+
+    // Writes the table to the table file, as json2file of table2json would, replacing it
+    // atomically. False when it could not be written.
+    static bool saveTable(const STable* table);
+
+    // The saved table, or when there is none readable a freshly dealt table, which is saved at
+    // once. Either way in the given draw mode. The caller owns the table.
+    static STable* loadOrCreateTable(bool drawThree);
+
+    // Writes stats to the statistics file of that draw mode. False when it could not be written.
+    static bool saveStats(const Stats& stats, bool drawThree);
+
+    // Fills stats from the statistics file of that draw mode. Returns false, leaving stats as it
+    // was (callers pass a new, all-zero record), when the file is missing or unreadable.
+    // Writes nothing.
+    static bool loadOrCreateStats(bool drawThree, Stats& stats);
+
+    // Removes both statistics files.
+    static void delStatsFile();
+
+    // Removes the table file and both statistics files.
+    static void clearAllData();
+};

@@ -1,0 +1,115 @@
+#include "storage/Stats.h"
+
+#include "model/RecycleWasteMove.h"
+#include "model/STable.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+// A finished game: `moves` entries in the history, the given time and score, and either all
+// cards on the foundations (a win) or the dealt piles (abandoned).
+std::unique_ptr<STable> finishedGame(bool won, int moves, int64_t time, int points) {
+    auto table = std::make_unique<STable>();
+    if (won) {
+        for (int i = 0; i < 13; ++i)
+            table->getDeck(i)->clear();
+        for (int suit = 0; suit < 4; ++suit) {
+            std::vector<Card> cards;
+            for (int rank = 13; rank >= 1; --rank)
+                cards.push_back(Card(static_cast<CardEnum>(suit * 13 + rank - 1)));
+            *table->getDeck(suit) = Deck(cards);
+            table->getDeck(suit)->setOpenCardsCount(13);
+        }
+    }
+    for (int i = 0; i < moves; ++i)
+        table->getHistory().push_back(new RecycleWasteMove());
+    table->setTime(time);
+    table->setPoints(points);
+    return table;
+}
+
+} // namespace
+
+TEST(Stats, NewRecordIsAllZeros) {
+    const Stats s;
+    EXPECT_EQ(s.getGamesPlayed(), 0);
+    EXPECT_EQ(s.getBestMoves(), 0);
+    EXPECT_EQ(s.getGamesWon(), 0);
+    EXPECT_EQ(s.getTimePlayedSec(), 0);
+    EXPECT_EQ(s.getBestTime(), 0);
+    EXPECT_EQ(s.getTotalMoves(), 0);
+    EXPECT_EQ(s.getBestPoints(), 0);
+    EXPECT_EQ(s.getStrike(), 0);
+}
+
+TEST(Stats, FirstWinSetsEveryBest) {
+    Stats s;
+    s.gameFinished(*finishedGame(true, 95, 254'321, 640));
+    EXPECT_EQ(s.getGamesPlayed(), 1);
+    EXPECT_EQ(s.getGamesWon(), 1);
+    EXPECT_EQ(s.getBestMoves(), 95);
+    EXPECT_EQ(s.getBestTime(), 254'321);
+    EXPECT_EQ(s.getBestPoints(), 640);
+    EXPECT_EQ(s.getTotalMoves(), 95);
+    EXPECT_EQ(s.getTimePlayedSec(), 254'321);
+    EXPECT_EQ(s.getStrike(), 1);
+}
+
+TEST(Stats, WorseWinKeepsBestsAndRaisesTotals) {
+    Stats s;
+    s.gameFinished(*finishedGame(true, 95, 200'000, 640));
+    s.gameFinished(*finishedGame(true, 120, 300'000, 500));
+    EXPECT_EQ(s.getBestMoves(), 95);
+    EXPECT_EQ(s.getBestTime(), 200'000);
+    EXPECT_EQ(s.getBestPoints(), 640);
+    EXPECT_EQ(s.getTotalMoves(), 215);
+    EXPECT_EQ(s.getTimePlayedSec(), 500'000);
+    EXPECT_EQ(s.getGamesWon(), 2);
+
+    s.gameFinished(*finishedGame(true, 80, 150'000, 700));
+    EXPECT_EQ(s.getBestMoves(), 80);
+    EXPECT_EQ(s.getBestTime(), 150'000);
+    EXPECT_EQ(s.getBestPoints(), 700);
+}
+
+TEST(Stats, AbandonedEmptyGameCountsAndLowersTheStreak) {
+    Stats s;
+    s.gameFinished(*finishedGame(false, 0, 0, 0));
+    EXPECT_EQ(s.getGamesPlayed(), 1);
+    EXPECT_EQ(s.getGamesWon(), 0);
+    EXPECT_EQ(s.getStrike(), -1);
+    EXPECT_EQ(s.getBestMoves(), 0);
+    EXPECT_EQ(s.getBestTime(), 0);
+}
+
+TEST(Stats, ZeroPointWinLeavesBestPointsZero) {
+    Stats s;
+    s.gameFinished(*finishedGame(true, 60, 90'000, 0));
+    EXPECT_EQ(s.getBestPoints(), 0);
+    EXPECT_EQ(s.getGamesWon(), 1);
+}
+
+TEST(Stats, StreakStepsThroughZeroWhenItTurns) {
+    const struct {
+        const char* results;
+        std::vector<int> strikes;
+    } cases[] = {
+        {"WWLLW", {1, 2, 0, -1, 0}},
+        {"LLLWW", {-1, -2, -3, 0, 1}},
+        {"WLWL", {1, 0, 1, 0}},
+        {"LWLW", {-1, 0, -1, 0}},
+    };
+    for (const auto& c : cases) {
+        Stats s;
+        std::vector<int> strikes;
+        for (const char* r = c.results; *r; ++r) {
+            s.gameFinished(*finishedGame(*r == 'W', 10, 1000, 5));
+            strikes.push_back(s.getStrike());
+        }
+        EXPECT_EQ(strikes, c.strikes) << c.results;
+    }
+}
