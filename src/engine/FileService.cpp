@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +15,16 @@ namespace {
 bool isRegularFile(const std::string& path) {
     struct stat st;
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// The suffix writeFileAtomically gives its temporary files; mkstemp fills in the six X.
+constexpr char kTemporarySuffix[] = ".tmp-XXXXXX";
+constexpr size_t kTemporarySuffixLength = sizeof(kTemporarySuffix) - 1;
+
+bool isTemporaryName(const std::string& name) {
+    if (name.size() <= kTemporarySuffixLength)
+        return false;
+    return name.compare(name.size() - kTemporarySuffixLength, 5, kTemporarySuffix, 5) == 0;
 }
 
 bool isDirectory(const std::string& path) {
@@ -164,11 +175,26 @@ bool FileService::removeFile(const std::string& path) const {
     return !path.empty() && std::remove(path.c_str()) == 0;
 }
 
+int FileService::removeLeftoverTemporaryFiles(const std::string& directory) const {
+    DIR* dir = ::opendir(directory.c_str());
+    if (!dir)
+        return 0;
+    const std::string base = withSeparator(directory);
+    int removed = 0;
+    while (dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (isTemporaryName(name) && isRegularFile(base + name) && ::unlink((base + name).c_str()) == 0)
+            ++removed;
+    }
+    ::closedir(dir);
+    return removed;
+}
+
 bool FileService::writeFileAtomically(const std::string& path, const std::string& data) const {
     if (path.empty() || path.back() == '/')
         return false;
     // The temporary file must live in the same directory so that rename replaces in one step.
-    std::string temp = path + ".tmp-XXXXXX";
+    std::string temp = path + kTemporarySuffix;
     const int fd = ::mkstemp(temp.data());
     if (fd < 0)
         return false;

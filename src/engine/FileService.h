@@ -55,6 +55,10 @@ public:
     // leaves the old file untouched) when any step fails.
     bool writeFileAtomically(const std::string& path, const std::string& data) const;
 
+    // Removes the temporary files that an interrupted writeFileAtomically left in a directory
+    // (the process was killed between writing and renaming). Returns how many were removed.
+    int removeLeftoverTemporaryFiles(const std::string& directory) const;
+
     // Creates a directory and any missing parents. True when it exists afterwards.
     static bool makeDirectories(const std::string& directory);
 

@@ -108,6 +108,9 @@ bool JSONStorage::saveTable(const STable* table) {
 }
 
 STable* JSONStorage::loadOrCreateTable(bool drawThree) {
+    // A save that was killed half-way leaves its temporary file behind; the game starts here.
+    engine::FileService::instance().removeLeftoverTemporaryFiles(
+        engine::FileService::instance().writableDirectory());
     STable* table = tableFromText(file2string(getPersistenceFile()));
     if (!table) {
         table = new STable();
