@@ -14,7 +14,7 @@ public:
     Action* clone() const override;
 
 protected:
-    float ease(float t) const override;
+    double ease(double t) const override;
 
 private:
     EaseBackOut() = default;

@@ -13,7 +13,7 @@ public:
     Action* clone() const override;
 
 protected:
-    float ease(float t) const override;
+    double ease(double t) const override;
 
 private:
     EaseExponentialIn() = default;

@@ -28,7 +28,8 @@ public:
     ~Sequence() override;
 
     void startWithTarget(Node* target) override;
-    void update(float t) override;
+    void update(float t) override { updatePrecise(t); }
+    void updatePrecise(double t) override;
     void stop() override;
     Action* clone() const override;
 

@@ -24,7 +24,8 @@ public:
     ~Spawn() override;
 
     void startWithTarget(Node* target) override;
-    void update(float t) override;
+    void update(float t) override { updatePrecise(t); }
+    void updatePrecise(double t) override;
     void stop() override;
     Action* clone() const override;
 
