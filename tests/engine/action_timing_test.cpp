@@ -11,6 +11,7 @@
 #include "engine/actions/MoveBy.h"
 #include "engine/actions/MoveTo.h"
 #include "engine/actions/OrbitCamera.h"
+#include "engine/actions/RemoveSelf.h"
 #include "engine/actions/RotateTo.h"
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
@@ -359,4 +360,29 @@ TEST_F(ActionTimingTest, OrbitViewProjectsTheNodeHorizontally) {
     box = node_->boundingBox();
     EXPECT_NEAR(box.size.width, 0, 1e-3);
     EXPECT_FALSE(node_->hitTest(Vec2(200, 300)));
+}
+
+TEST_F(ActionTimingTest, AnActionRunsInOnePlaceAtATime) {
+    Node* other = Node::create();
+    scene_->addChild(other);
+    Action* move = MoveTo::create(0.2f, Vec2(10, 0));
+    move->retain();
+    EXPECT_EQ(node_->runAction(move), move);
+    EXPECT_EQ(other->runAction(move), nullptr);
+    EXPECT_EQ(node_->runAction(nullptr), nullptr);
+    steps(2, 0.1);
+    EXPECT_EQ(other->position(), Vec2(0, 0));
+    // Once finished it may run again.
+    EXPECT_EQ(other->runAction(move), move);
+    move->release();
+}
+
+TEST_F(ActionTimingTest, RemoveSelfEndsAOneShotEffect) {
+    Node* burst = Node::create();
+    scene_->addChild(burst);
+    burst->runAction(Sequence::create(DelayTime::create(0.2f), RemoveSelf::create()));
+    steps(1, 0.1);
+    EXPECT_EQ(scene_->children().size(), 2u);
+    steps(1, 0.1);
+    EXPECT_EQ(scene_->children().size(), 1u);
 }

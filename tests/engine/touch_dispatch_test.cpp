@@ -3,6 +3,7 @@
 #include "engine/input/KeyboardListener.h"
 #include "engine/input/Touch.h"
 #include "engine/input/TouchListener.h"
+#include "engine/scene/Layer.h"
 
 #include <string>
 #include <vector>
@@ -202,4 +203,50 @@ TEST_F(TouchDispatchTest, KeyboardListenersHearKeysWhileTheirNodeRuns) {
     ASSERT_EQ(keys.size(), 2u);
     EXPECT_EQ(keys[0], std::make_pair(std::string("down"), KeyCode::Back));
     EXPECT_EQ(keys[1], std::make_pair(std::string("up"), KeyCode::Back));
+}
+
+namespace {
+
+// A pop-up backdrop: claims every touch that begins anywhere, and logs its keys.
+class Backdrop : public Layer {
+public:
+    static Backdrop* create(std::vector<std::string>* log) {
+        Backdrop* b = createInitialised<Backdrop>();
+        b->log_ = log;
+        b->setTouchEnabled(true);
+        b->setKeyboardEnabled(true);
+        return b;
+    }
+    bool onTouchBegan(Touch*) override {
+        log_->push_back("backdrop.claim");
+        return true;
+    }
+    void onTouchEnded(Touch*) override { log_->push_back("backdrop.ended"); }
+    void onKeyReleased(KeyCode) override { log_->push_back("backdrop.key"); }
+
+private:
+    std::vector<std::string>* log_ = nullptr;
+};
+
+} // namespace
+
+TEST_F(TouchDispatchTest, ATouchEnabledLayerOnTopKeepsEveryTouchFromTheTable) {
+    addBox(scene_, "card", 0, 0, 0);
+    Backdrop* popup = Backdrop::create(&log);
+    scene_->addChild(popup, 1000);
+    input().touchBegan(1, Vec2(10, 10));
+    input().touchEnded(1, Vec2(10, 10));
+    input().keyReleased(KeyCode::Back);
+    EXPECT_EQ(log, (Log{"backdrop.claim", "backdrop.ended", "backdrop.key"}));
+
+    log.clear();
+    popup->setTouchEnabled(false);
+    tap(Vec2(10, 10));
+    EXPECT_EQ(log, (Log{"card.claim", "card.moved", "card.ended"}));
+
+    popup->setTouchEnabled(true);
+    popup->removeFromParent();
+    log.clear();
+    tap(Vec2(10, 10));
+    EXPECT_EQ(log, (Log{"card.claim", "card.moved", "card.ended"}));
 }

@@ -267,10 +267,7 @@ void Node::cleanup() {
 }
 
 Action* Node::runAction(Action* action) {
-    if (!action)
-        return nullptr;
-    Director::instance()->actions().addAction(action, this, !running_);
-    return action;
+    return Director::instance()->actions().addAction(action, this, !running_) ? action : nullptr;
 }
 
 void Node::stopAllActions() {
