@@ -21,6 +21,7 @@ public:
     ActionManager() = default;
     ActionManager(const ActionManager&) = delete;
     ActionManager& operator=(const ActionManager&) = delete;
+    // Drops every action.
     ~ActionManager();
 
     // Starts action on target (capturing its start values) and keeps it until it is done or

@@ -14,9 +14,11 @@ public:
     // Nothing to set up; true.
     bool init() { return true; }
 
+    // The steps the action manager drives (see Action).
     Action* clone() const override;
 
 protected:
+    // The action's one-time work.
     void execute() override;
 
 private:

@@ -21,6 +21,7 @@ public:
     // Sizes the layer to the visible area; subclasses extend it.
     bool init() override;
 
+    // Drops the layer's listeners.
     ~Layer() override;
 
     // Whether the layer's touch handlers are called (default false).
