@@ -237,7 +237,7 @@ public:
     void unscheduleUpdate();
 
     // The per-frame step of scheduleUpdate; does nothing in the base.
-    virtual void update(float dt) {}
+    virtual void update(float /*dt*/) {}
 
     // Calls fn every interval seconds (every frame step when interval is 0), under key; see
     // Scheduler::schedule for the timing. A function already under the key is replaced.
@@ -283,7 +283,7 @@ public:
 
     // Draws the node's own content (not its children) with the given node-to-world transform.
     // Does nothing in the base; drawable nodes override it.
-    virtual void draw(Renderer& renderer, const AffineTransform& toWorld) {}
+    virtual void draw(Renderer& /*renderer*/, const AffineTransform& /*toWorld*/) {}
 
 protected:
     Node() = default;
