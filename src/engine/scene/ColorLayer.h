@@ -1,0 +1,40 @@
+#pragma once
+
+#include "engine/base/Color4B.h"
+#include "engine/scene/Layer.h"
+
+namespace engine {
+
+// A layer that fills its content rectangle with one colour: the node's colour and opacity. The
+// fill does not cascade to the children by default (a dimmed backdrop keeps its dialog opaque);
+// switch cascading on to fade the layer with its contents.
+class ColorLayer : public Layer {
+public:
+    // A layer of the visible area's size filled with colour.
+    static ColorLayer* create(const Color4B& colour);
+
+    // A layer of width x height filled with colour.
+    static ColorLayer* create(const Color4B& colour, float width, float height);
+
+    // Initialises with the visible area's size; subclasses extend it.
+    virtual bool initWithColor(const Color4B& colour);
+
+    // Initialises with a given size.
+    virtual bool initWithColor(const Color4B& colour, float width, float height);
+
+    // The fill colour: the node's own colour and opacity.
+    Color4B fillColor() const;
+
+    // The colour the fill is drawn with: displayed colour and opacity.
+    Color4B displayedFillColor() const;
+
+    // Initialises as a transparent black layer of the visible area's size.
+    bool init() override { return initWithColor(Color4B(0, 0, 0, 0)); }
+
+protected:
+    ColorLayer() = default;
+    template <class T, class... Args>
+    friend T* createInitialised(Args&&... args);
+};
+
+} // namespace engine
