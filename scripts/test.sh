@@ -16,10 +16,13 @@ ctest --test-dir "$QM_ROOT/build" --output-on-failure -j "$QM_JOBS" || status=1
 
 if [ "${CI:-}" = "true" ] || [ "${QUILLMERE_SANITIZE:-}" = "1" ]; then
   export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
-  export LSAN_OPTIONS="suppressions=$QM_ROOT/scripts/sanitizer/lsan.supp:print_suppressions=0"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
   qm_build "$QM_ROOT/build-asan" -DQUILLMERE_SANITIZE=ON -DQUILLMERE_BUILD_BENCH=OFF
-  ctest --test-dir "$QM_ROOT/build-asan" --output-on-failure -j "$QM_JOBS" -LE nosan || status=1
+  # Programs that start a Java virtual machine (folders jni/ and bridge/) run without the leak
+  # check: the JVM keeps its own allocations, and its compiled code has no symbols to suppress.
+  ctest --test-dir "$QM_ROOT/build-asan" --output-on-failure -j "$QM_JOBS" -LE '^(jni|bridge|nosan)$' || status=1
+  ASAN_OPTIONS="detect_leaks=0" \
+    ctest --test-dir "$QM_ROOT/build-asan" --output-on-failure -j "$QM_JOBS" -L '^(jni|bridge)$' || status=1
   "$QM_ROOT/scripts/fuzz.sh" || status=1
 fi
 
