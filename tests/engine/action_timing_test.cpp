@@ -11,6 +11,7 @@
 #include "engine/actions/MoveBy.h"
 #include "engine/actions/MoveTo.h"
 #include "engine/actions/OrbitCamera.h"
+#include "engine/actions/RemoveSelf.h"
 #include "engine/actions/RotateTo.h"
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
@@ -19,7 +20,9 @@
 #include "engine/actions/TargetedAction.h"
 #include "engine/actions/TintTo.h"
 
+#include <cstdlib>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -359,4 +362,104 @@ TEST_F(ActionTimingTest, OrbitViewProjectsTheNodeHorizontally) {
     box = node_->boundingBox();
     EXPECT_NEAR(box.size.width, 0, 1e-3);
     EXPECT_FALSE(node_->hitTest(Vec2(200, 300)));
+}
+
+TEST_F(ActionTimingTest, AnActionRunsInOnePlaceAtATime) {
+    Node* other = Node::create();
+    scene_->addChild(other);
+    Action* move = MoveTo::create(0.2f, Vec2(10, 0));
+    move->retain();
+    EXPECT_EQ(node_->runAction(move), move);
+    EXPECT_EQ(other->runAction(move), nullptr);
+    EXPECT_EQ(node_->runAction(nullptr), nullptr);
+    steps(2, 0.1);
+    EXPECT_EQ(other->position(), Vec2(0, 0));
+    // Once finished it may run again.
+    EXPECT_EQ(other->runAction(move), move);
+    move->release();
+}
+
+TEST_F(ActionTimingTest, RemoveSelfEndsAOneShotEffect) {
+    Node* burst = Node::create();
+    scene_->addChild(burst);
+    burst->runAction(Sequence::create(DelayTime::create(0.2f), RemoveSelf::create()));
+    steps(1, 0.1);
+    EXPECT_EQ(scene_->children().size(), 2u);
+    steps(1, 0.1);
+    EXPECT_EQ(scene_->children().size(), 1u);
+}
+
+TEST_F(ActionTimingTest, ACardTurnHandsOverFromOneSideToTheOtherHalfway) {
+    // The turn of a card view: after a delay the shown side swings edge-on and hides, then the
+    // other side shows and swings back face-on.
+    Node* back = Node::create();
+    Node* face = Node::create();
+    node_->addChild(back);
+    node_->addChild(face);
+    face->setVisible(false);
+    const float h = 0.2f;
+    back->runAction(Sequence::create(
+        DelayTime::create(0.1f), Show::create(), OrbitCamera::create(h, 1, 0, 0, -90, 0, 0), Hide::create(),
+        TargetedAction::create(face, Sequence::create(Show::create(), OrbitCamera::create(h, 1, 0, 90, -90, 0, 0)))));
+    struct Check {
+        int stepsOf50ms;
+        bool backVisible, faceVisible;
+        float backZ, faceZ;
+    } checks[] = {
+        {2, true, false, 0, 0},      // 0.1 s: the delay is over, nothing has turned yet
+        {4, true, false, -45, 0},    // 0.2 s: the back is halfway to edge-on
+        {6, false, true, -90, 90},   // 0.3 s: the back is edge-on and hidden, the face shows edge-on
+        {8, false, true, -90, 45},   // 0.4 s: the face is halfway back
+        {10, false, true, -90, 0},   // 0.5 s: the face is face-on
+    };
+    // Checkpoints are cumulative counts of 0.05-second steps.
+    int done = 0;
+    for (const Check& c : checks) {
+        steps(c.stepsOf50ms - done, 0.05);
+        done = c.stepsOf50ms;
+        SCOPED_TRACE(testing::Message() << "after " << done * 0.05 << " s");
+        EXPECT_EQ(back->isVisible(), c.backVisible);
+        EXPECT_EQ(face->isVisible(), c.faceVisible);
+        EXPECT_NEAR(back->orbitView().zAngle, c.backZ, 1e-3);
+        EXPECT_NEAR(face->orbitView().zAngle, c.faceZ, 1e-3);
+    }
+    EXPECT_EQ(back->numberOfRunningActions(), 0u);
+}
+
+TEST_F(ActionTimingTest, HowTimeIsSplitIntoStepsDoesNotChangeWhenThingsHappen) {
+    // QUILLMERE_TEST_SEED repeats a failed run.
+    const char* fixed = std::getenv("QUILLMERE_TEST_SEED");
+    const unsigned seed = fixed ? static_cast<unsigned>(std::strtoul(fixed, nullptr, 10)) : std::random_device()();
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> milliseconds(1, 200);
+    for (int round = 0; round < 50; ++round) {
+        Node* n = Node::create();
+        scene_->addChild(n);
+        std::vector<std::pair<double, double>> firedAt;  // start and end of the step that fired
+        double before = 0.0, now = 0.0;
+        // Call-backs at 0.3, 0.5 (twice in a row) and 1.2 seconds; moves between them.
+        n->runAction(Sequence::create(
+            MoveTo::create(0.3f, Vec2(30, 0)), CallFunc::create([&] { firedAt.emplace_back(before, now); }),
+            Spawn::create(MoveBy::create(0.2f, Vec2(0, 20)), FadeOut::create(0.1f)),
+            CallFunc::create([&] { firedAt.emplace_back(before, now); }), CallFunc::create([&] { firedAt.emplace_back(before, now); }),
+            EaseExponentialIn::create(MoveTo::create(0.7f, Vec2(100, 100))),
+            CallFunc::create([&] { firedAt.emplace_back(before, now); })));
+        while (now < 1.5) {
+            const double dt = milliseconds(random) / 1000.0;
+            before = now;
+            now += dt;
+            director()->step(dt);
+        }
+        ASSERT_EQ(firedAt.size(), 4u) << "round " << round;
+        // Each call-back ran at the first step whose end reached its time.
+        const double times[] = {0.3, 0.5, 0.5, 1.2};
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_GE(firedAt[i].second + 1e-6, times[i]) << "round " << round << ", call " << i;
+            EXPECT_LT(firedAt[i].first, times[i] + 1e-6) << "round " << round << ", call " << i;
+        }
+        EXPECT_EQ(n->position(), Vec2(100, 100));
+        EXPECT_EQ(n->opacity(), 0);
+        n->removeFromParent();
+    }
 }

@@ -10,8 +10,11 @@ public:
     // A wait of duration seconds.
     static DelayTime* create(float duration);
 
+    // Sets the parameters (the factory calls it); true on success.
     bool init(float duration) { return initWithDuration(duration); }
-    void update(float t) override {}
+
+    // The steps the action manager drives (see Action).
+    void update(float /*t*/) override {}
     Action* clone() const override;
 
 private:

@@ -8,9 +8,13 @@ namespace engine {
 // supply ease and clone.
 class EaseAction : public Action {
 public:
+    // Sets the parameters (the factory calls it); true on success.
     bool init(Action* inner);
+
+    // Releases the parts.
     ~EaseAction() override;
 
+    // The steps the action manager drives (see Action).
     void startWithTarget(Node* target) override;
     void update(float t) override { updatePrecise(t); }
     void updatePrecise(double t) override;

@@ -11,9 +11,11 @@ public:
     // inner with back-out timing; null when inner is null.
     static EaseBackOut* create(Action* inner);
 
+    // The steps the action manager drives (see Action).
     Action* clone() const override;
 
 protected:
+    // The steps the action manager drives (see Action).
     double ease(double t) const override;
 
 private:

@@ -20,9 +20,13 @@ public:
         return create(std::vector<Action*>{first, more...});
     }
 
+    // Sets the parameters (the factory calls it); true on success.
     bool init(const std::vector<Action*>& actions);
+
+    // Releases the parts.
     ~Spawn() override;
 
+    // The steps the action manager drives (see Action).
     void startWithTarget(Node* target) override;
     void update(float t) override { updatePrecise(t); }
     void updatePrecise(double t) override;

@@ -5,8 +5,9 @@
 
 namespace engine {
 
-// A layer that fills its content rectangle with one colour: the node's colour and opacity,
-// which also cascade to its children like those of any node.
+// A layer that fills its content rectangle with one colour: the node's colour and opacity. The
+// fill does not cascade to the children by default (a dimmed backdrop keeps its dialog opaque);
+// switch cascading on to fade the layer with its contents.
 class ColorLayer : public Layer {
 public:
     // A layer of the visible area's size filled with colour.
@@ -27,9 +28,11 @@ public:
     // The colour the fill is drawn with: displayed colour and opacity.
     Color4B displayedFillColor() const;
 
+    // Initialises as a transparent black layer of the visible area's size.
+    bool init() override { return initWithColor(Color4B(0, 0, 0, 0)); }
+
 protected:
     ColorLayer() = default;
-    bool init() override { return initWithColor(Color4B(0, 0, 0, 0)); }
     template <class T, class... Args>
     friend T* createInitialised(Args&&... args);
 };
