@@ -2,6 +2,9 @@
 
 #include "engine/FileService.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/director/Director.h"
+
+#include <thread>
 
 using engine::AudioEngine;
 
@@ -21,16 +24,24 @@ AudioEngine* audio() {
     return AudioEngine::instance();
 }
 
+// The thread that has started sounds: the engine's thread, which alone may stop them. Unset
+// while no sound was ever started.
+std::atomic<std::thread::id> g_playingThread{std::thread::id()};
+
+AudioEngine::SoundId start(const char* path, bool loop) {
+    g_playingThread.store(std::this_thread::get_id());
+    return audio()->play(path, loop, 1.0f);
+}
+
 } // namespace
 
 void AudioManager::playEffect(const char* path) {
     if (!audioFlag.load() || path == nullptr)
         return;
-    AudioEngine* engine = audio();
-    const AudioEngine::SoundId id = engine->play(path, false, 1.0f);
+    const AudioEngine::SoundId id = start(path, false);
     if (id == AudioEngine::kInvalidId)
         return;
-    engine->setFinishCallback(id, [](AudioEngine::SoundId ended, const std::string&) {
+    AudioEngine::instance()->setFinishCallback(id, [](AudioEngine::SoundId ended, const std::string&) {
         AudioEngine::instance()->stop(ended);
     });
 }
@@ -38,7 +49,7 @@ void AudioManager::playEffect(const char* path) {
 void AudioManager::playBackgroundMusic(const char* path) {
     if (!audioFlag.load() || path == nullptr)
         return;
-    audio()->play(path, true, 1.0f);
+    start(path, true);
 }
 
 void AudioManager::stopBackgroundMusic() {
@@ -61,6 +72,15 @@ void AudioManager::releaseAudioEngine() {
 
 void AudioManager::setAudioOpen(bool open) {
     audioFlag.store(open);
-    if (!open)
+    if (open)
+        return;
+    // The start-up worker switches sound off before any sound has played: nothing to stop. From
+    // any other thread than the engine's, the stop goes to the engine's thread.
+    const std::thread::id player = g_playingThread.load();
+    if (player == std::thread::id())
+        return;
+    if (player == std::this_thread::get_id())
         audio()->stopAll();
+    else
+        engine::Director::instance()->scheduler().runOnMainThread([] { AudioEngine::instance()->stopAll(); });
 }

@@ -2,6 +2,7 @@
 
 #include "engine/FileService.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/director/Director.h"
 
 #include <gtest/gtest.h>
 
@@ -111,6 +112,17 @@ TEST_F(AudioManagerSilent, TurningSoundOffStopsWhatPlaysAtOnce) {
     // Switching on again does not bring back what was stopped.
     AudioManager::setAudioOpen(true);
     AudioEngine::updateInstance();
+    EXPECT_EQ(playing(), 0);
+}
+
+TEST_F(AudioManagerSilent, SoundSwitchedOffFromAnotherThreadStopsOnTheEngineThread) {
+    AudioManager::playBackgroundMusic("sounds/shuffle.mp3");
+    std::thread other([] { AudioManager::setAudioOpen(false); });
+    other.join();
+    EXPECT_FALSE(AudioManager::audioFlag);
+    AudioManager::playEffect("sounds/click.mp3");
+    EXPECT_EQ(playing(), 1);  // the music, until the engine's next frame step
+    engine::Director::instance()->step(1.0 / 30);
     EXPECT_EQ(playing(), 0);
 }
 
