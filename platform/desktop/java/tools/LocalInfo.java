@@ -1,0 +1,301 @@
+package tools;
+
+import java.awt.GraphicsEnvironment;
+import java.io.IOException;
+import java.io.InputStream;
+import java.lang.reflect.InvocationTargetException;
+import java.net.URI;
+import java.net.URISyntaxException;
+import java.nio.charset.StandardCharsets;
+import java.nio.file.Files;
+import java.nio.file.InvalidPathException;
+import java.nio.file.Path;
+import java.nio.file.Paths;
+import java.nio.file.StandardCopyOption;
+import java.nio.file.StandardOpenOption;
+import java.time.Instant;
+import java.util.Locale;
+import java.util.Properties;
+import javax.swing.JFileChooser;
+import javax.swing.SwingUtilities;
+import javax.swing.filechooser.FileNameExtensionFilter;
+
+/**
+ * The desktop's Java side of the game's native bridge: opens addresses with xdg-open, lets the
+ * player pick a background picture with a file chooser, shows no advertisements (the new-game
+ * and replay call-backs come back at once) and keeps analytics in a small local log.
+ *
+ * <p>System properties it reads:
+ * <ul>
+ * <li>{@value #DATA_DIR_PROPERTY}: the game's writable directory, where the analytics log goes
+ *     (also settable with {@link #setWritableDirectory}); without it nothing is logged.</li>
+ * <li>{@value #HOME_PROPERTY}: the installation directory, against which relative link
+ *     addresses are resolved (default: the working directory).</li>
+ * <li>{@value #LINKS_PROPERTY}: a properties file whose entries replace the built-in links of
+ *     the keywords "rateapp" and "moregame" (both default to the README of the installation).</li>
+ * <li>{@value #BROWSER_PROPERTY}: the program that opens addresses (default "xdg-open").</li>
+ * <li>{@value #PICTURE_PROPERTY}: a picture file that getLocalPic hands over instead of asking
+ *     the player.</li>
+ * </ul>
+ */
+public final class LocalInfo {
+    public static final String DATA_DIR_PROPERTY = "quillmere.data.dir";
+    public static final String HOME_PROPERTY = "quillmere.home";
+    public static final String LINKS_PROPERTY = "quillmere.links";
+    public static final String BROWSER_PROPERTY = "quillmere.browser";
+    public static final String PICTURE_PROPERTY = "quillmere.picture";
+
+    /** The analytics log in the writable directory, and the older half it is rolled into. */
+    public static final String ANALYTICS_LOG = "analytics.log";
+    public static final String ANALYTICS_LOG_OLD = "analytics.log.1";
+
+    /** Size at which the analytics log is rolled over, so it stays small. */
+    static final long ANALYTICS_LOG_LIMIT = 256 * 1024;
+
+    /** Longest event name written; analytics names are short words. */
+    static final int EVENT_NAME_LIMIT = 200;
+
+    /** Largest picture file handed over; a gallery photo is a few megabytes. */
+    static final long PICTURE_SIZE_LIMIT = 64L * 1024 * 1024;
+
+    private static final String DEFAULT_BROWSER = "xdg-open";
+    private static volatile String writableDirectory;
+
+    private LocalInfo() {}
+
+    // ----- implemented in libquillmere.so -----
+
+    /** Hands the encoded bytes of a picked picture to the game, which saves and announces it. */
+    public static native void transferPic(byte[] data);
+
+    /** Tells the game to start a new game (after an advertisement has closed). */
+    public static native void newGame();
+
+    /** Tells the game to replay the deal (after an advertisement has closed). */
+    public static native void replay();
+
+    // ----- called by the game -----
+
+    /** Sets the directory for the analytics log; overrides {@value #DATA_DIR_PROPERTY}. */
+    public static void setWritableDirectory(String directory) {
+        writableDirectory = directory;
+    }
+
+    /**
+     * Opens an http, https or file address, or the address of a keyword, with the browser
+     * program; the program gets the address as its one argument. Anything else is ignored.
+     */
+    public static void openUrlInBrowser(String url) {
+        String address = resolveAddress(url);
+        if (address == null)
+            return;
+        try {
+            new ProcessBuilder(browserCommand(), address)
+                .redirectInput(ProcessBuilder.Redirect.from(new java.io.File("/dev/null")))
+                .redirectOutput(ProcessBuilder.Redirect.DISCARD)
+                .redirectError(ProcessBuilder.Redirect.DISCARD)
+                .start();
+        } catch (IOException | RuntimeException e) {
+            // No browser program: nothing opens, as on a phone without a browser.
+        }
+    }
+
+    /**
+     * The address openUrlInBrowser would open for text: a keyword's link (relative links are
+     * taken from the installation directory) or text itself; null unless it is an http or https
+     * address with a host or a file address.
+     */
+    public static String resolveAddress(String text) {
+        if (text == null)
+            return null;
+        String address = text.trim();
+        String link = links().getProperty(address);
+        if (link != null)
+            address = absoluteLink(link.trim());
+        if (address == null || address.isEmpty())
+            return null;
+        try {
+            URI uri = new URI(address);
+            String scheme = uri.getScheme() == null ? "" : uri.getScheme().toLowerCase(Locale.ROOT);
+            switch (scheme) {
+            case "http":
+            case "https":
+                return uri.getHost() != null ? uri.toASCIIString() : null;
+            case "file":
+                return uri.getPath() != null && !uri.getPath().isEmpty() ? uri.toASCIIString() : null;
+            default:
+                return null;
+            }
+        } catch (URISyntaxException e) {
+            return null;
+        }
+    }
+
+    /**
+     * Lets the player pick a picture and hands its bytes to transferPic on the calling thread.
+     * The file named by {@value #PICTURE_PROPERTY} is taken without asking; without a display
+     * nothing is asked. Cancelling, or a file that cannot be read, hands nothing over.
+     */
+    public static void getLocalPic(int request) {
+        Path file = pictureFile();
+        if (file == null)
+            return;
+        byte[] data = readPicture(file);
+        if (data == null)
+            return;
+        try {
+            transferPic(data);
+        } catch (UnsatisfiedLinkError e) {
+            // The game library is not loaded: nobody to hand the picture to.
+        }
+    }
+
+    /** The desktop has no vibration motor: nothing happens. */
+    public static void vibrate() {}
+
+    /** The desktop shows no banner advertisement: nothing happens. */
+    public static void setBannerAdsVisible(boolean visible) {}
+
+    /**
+     * Shows no advertisement. When a call-back is wanted, calls newGame() (newGame true) or
+     * replay() at once and returns true; otherwise returns false.
+     */
+    public static boolean showAds(boolean withCallback, boolean newGame) {
+        if (!withCallback)
+            return false;
+        try {
+            if (newGame)
+                newGame();
+            else
+                replay();
+            return true;
+        } catch (UnsatisfiedLinkError e) {
+            return false;
+        }
+    }
+
+    /** Appends the event with the time to the analytics log, one line per event. */
+    public static synchronized void logEvent(String name) {
+        Path directory = dataDirectory();
+        if (directory == null || name == null)
+            return;
+        StringBuilder line = new StringBuilder(Instant.now().toString()).append('\t');
+        for (int i = 0; i < name.length() && i < EVENT_NAME_LIMIT; ++i) {
+            char c = name.charAt(i);
+            line.append(Character.isISOControl(c) ? '_' : c);
+        }
+        line.append('\n');
+        Path log = directory.resolve(ANALYTICS_LOG);
+        try {
+            if (Files.exists(log) && Files.size(log) >= ANALYTICS_LOG_LIMIT)
+                Files.move(log, directory.resolve(ANALYTICS_LOG_OLD), StandardCopyOption.REPLACE_EXISTING);
+            Files.write(log, line.toString().getBytes(StandardCharsets.UTF_8),
+                        StandardOpenOption.CREATE, StandardOpenOption.APPEND, StandardOpenOption.WRITE);
+        } catch (IOException | RuntimeException e) {
+            // Analytics are best effort: an unwritable directory loses the event.
+        }
+    }
+
+    // ----- helpers -----
+
+    private static String browserCommand() {
+        String command = System.getProperty(BROWSER_PROPERTY);
+        return command == null || command.isEmpty() ? DEFAULT_BROWSER : command;
+    }
+
+    /** The built-in links, with the entries of the links file over them. */
+    private static Properties links() {
+        Properties links = new Properties();
+        try (InputStream in = LocalInfo.class.getResourceAsStream("links.properties")) {
+            if (in != null)
+                links.load(in);
+        } catch (IOException | IllegalArgumentException e) {
+            // A damaged built-in file leaves the keywords without links.
+        }
+        String overrides = System.getProperty(LINKS_PROPERTY);
+        if (overrides != null && !overrides.isEmpty()) {
+            try (InputStream in = Files.newInputStream(Paths.get(overrides))) {
+                links.load(in);
+            } catch (IOException | RuntimeException e) {
+                // An unreadable links file keeps the built-in links.
+            }
+        }
+        return links;
+    }
+
+    /** A link as an address: one with a scheme as it is, anything else as a file of the installation. */
+    private static String absoluteLink(String link) {
+        if (link.isEmpty())
+            return null;
+        if (link.matches("^[A-Za-z][A-Za-z0-9+.-]*:.*"))
+            return link;
+        try {
+            String home = System.getProperty(HOME_PROPERTY);
+            Path base = Paths.get(home == null || home.isEmpty() ? System.getProperty("user.dir") : home);
+            return base.resolve(link).toAbsolutePath().normalize().toUri().toASCIIString();
+        } catch (InvalidPathException e) {
+            return null;
+        }
+    }
+
+    private static Path dataDirectory() {
+        String directory = writableDirectory;
+        if (directory == null || directory.isEmpty())
+            directory = System.getProperty(DATA_DIR_PROPERTY);
+        if (directory == null || directory.isEmpty())
+            return null;
+        try {
+            return Paths.get(directory);
+        } catch (InvalidPathException e) {
+            return null;
+        }
+    }
+
+    private static Path pictureFile() {
+        String named = System.getProperty(PICTURE_PROPERTY);
+        if (named != null && !named.isEmpty()) {
+            try {
+                return Paths.get(named);
+            } catch (InvalidPathException e) {
+                return null;
+            }
+        }
+        if (GraphicsEnvironment.isHeadless())
+            return null;
+        return askForPicture();
+    }
+
+    /** Shows a file chooser for pictures on the Swing thread and waits for the player. */
+    private static Path askForPicture() {
+        Path[] chosen = new Path[1];
+        Runnable ask = () -> {
+            JFileChooser chooser = new JFileChooser();
+            chooser.setFileFilter(new FileNameExtensionFilter("PNG, JPEG, WebP, GIF, BMP",
+                                                              "png", "jpg", "jpeg", "webp", "gif", "bmp"));
+            if (chooser.showOpenDialog(null) == JFileChooser.APPROVE_OPTION && chooser.getSelectedFile() != null)
+                chosen[0] = chooser.getSelectedFile().toPath();
+        };
+        try {
+            if (SwingUtilities.isEventDispatchThread())
+                ask.run();
+            else
+                SwingUtilities.invokeAndWait(ask);
+        } catch (InterruptedException e) {
+            Thread.currentThread().interrupt();
+            return null;
+        } catch (InvocationTargetException | RuntimeException e) {
+            return null;
+        }
+        return chosen[0];
+    }
+
+    private static byte[] readPicture(Path file) {
+        try {
+            if (!Files.isRegularFile(file) || Files.size(file) > PICTURE_SIZE_LIMIT)
+                return null;
+            return Files.readAllBytes(file);
+        } catch (IOException | RuntimeException | OutOfMemoryError e) {
+            return null;
+        }
+    }
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <string>
+
+// The game's side of the bridge to the app's Java class "tools/LocalInfo": browser, gallery
+// picker, vibration, advertisements and analytics. Each call looks the static Java method up
+// and does nothing when the class or method is missing. The Java class calls back through the
+// exported functions Java_tools_LocalInfo_transferPic (a picked picture, announced as
+// "GameBackgroundPickerEvent" with its saved path), Java_tools_LocalInfo_newGame and
+// Java_tools_LocalInfo_replay ("AdsEvent" with "newGame" or "replay"), on the engine's thread.
+class LocalInfo {
+public:
+    // The Java class, the custom events it leads to, and their texts.
+    static constexpr const char* kJavaClass = "tools/LocalInfo";
+    static constexpr const char* kAdsEvent = "AdsEvent";
+    static constexpr const char* kNewGame = "newGame";
+    static constexpr const char* kReplay = "replay";
+    static constexpr const char* kPickerEvent = "GameBackgroundPickerEvent";
+
+    // Opens url in the browser; the keywords "rateapp" and "moregame" name the game's store
+    // pages, which the Java side knows.
+    static void openIOSUrlInBrowser(const std::string& url);
+
+    // Asks the Java side to let the player pick a picture (the game passes 0); a picked picture
+    // arrives later as "GameBackgroundPickerEvent".
+    static void getLocalPic(int request);
+
+    // A short vibration.
+    static void vibrate();
+
+    // Shows or hides the banner advertisement.
+    static void setBannerAdsVisible(bool visible);
+
+    // Asks for an interstitial advertisement; nothing waits for it.
+    static void showAds();
+
+    // Asks for an interstitial advertisement; with withCallback, the Java side answers with
+    // "AdsEvent" "newGame" (newGame true) or "replay" (false) once it has closed, or at once
+    // when none is shown. Returns the Java result; false when the Java side is missing.
+    static bool showAds(bool withCallback, bool newGame);
+
+    // Records the analytics event name.
+    static void logEvent(const std::string& name);
+
+private:
+    LocalInfo() = delete;
+};

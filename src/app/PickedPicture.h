@@ -1,0 +1,41 @@
+#pragma once
+
+#include "engine/image/Image.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// Keeps a picture the player picked from the gallery as a table background: decodes the
+// encoded bytes, scales a picture larger than any table needs down, and writes it as an RGB PNG
+// under a name of its own in the writable directory.
+class PickedPicture {
+public:
+    // The largest shorter and longer side kept; larger pictures are scaled down to fit both,
+    // keeping their aspect ratio. Enough for a 1080 x 2400 phone screen.
+    static constexpr int maxShortSide = 1080;
+    static constexpr int maxLongSide = 2400;
+
+    // What every picked picture's file name ends in, after the millisecond clock.
+    static constexpr const char* fileSuffix = "temp_game_bg.png";
+
+    // Decodes data and writes it as PNG (RGB) to newPath(now). Returns the path written, or an
+    // empty string, with nothing written, when the bytes are not a picture or the file cannot
+    // be written.
+    static std::string store(const unsigned char* data, std::size_t size);
+
+    // The picture scaled down (by area averaging) to fit maxShortSide and maxLongSide; a
+    // picture that already fits is returned as it is.
+    static engine::Image fitToTable(engine::Image picture);
+
+    // The file for a picture picked at the given wall-clock time: the writable directory, the
+    // milliseconds in decimal and fileSuffix. When a file of that name exists (two pictures in
+    // one millisecond), the number is raised until the name is free.
+    static std::string newPath(int64_t milliseconds);
+
+    // The wall clock in milliseconds since 1970-01-01 UTC.
+    static int64_t currentMilliseconds();
+
+private:
+    PickedPicture() = delete;
+};

@@ -1,0 +1,276 @@
+#include "BridgeSupport.h"
+
+#include "app/LocalInfo.h"
+#include "app/PickedPicture.h"
+#include "engine/FileService.h"
+#include "engine/image/Image.h"
+#include "engine/jni/JavaBridge.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern "C" void Java_tools_LocalInfo_transferPic(JNIEnv* env, jclass cls, jbyteArray data);
+
+namespace {
+
+using bridgetest::EventRecorder;
+using bridgetest::ScratchDirectory;
+
+const char* const kProperties[] = {"quillmere.picture", "quillmere.browser", "quillmere.home",
+                                   "quillmere.links", "quillmere.data.dir"};
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> lines(const std::string& text)
+{
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        out.push_back(line);
+    return out;
+}
+
+// A PNG of the given size, red on its left half and blue on its right.
+void writeTwoColourPng(const std::string& path, int width, int height)
+{
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
+            const bool left = x < width / 2;
+            p[0] = left ? 220 : 10;
+            p[1] = 20;
+            p[2] = left ? 30 : 200;
+            p[3] = 255;
+        }
+    engine::Image picture;
+    ASSERT_TRUE(picture.assign(width, height, std::move(rgba)));
+    ASSERT_TRUE(picture.savePng(path, true));
+}
+
+// The game's wrappers against the desktop tools.LocalInfo, with the game library bound to its
+// native methods and the writable directory in a scratch folder.
+class BridgeWithDesktopClass : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        bridgetest::useDesktopClass();
+        ASSERT_FALSE(scratch.path().empty());
+        previousDir = engine::FileService::instance().writableDirectory();
+        data = scratch.path() + "/data/";
+        ASSERT_TRUE(engine::FileService::instance().setWritableDirectory(data));
+    }
+
+    void TearDown() override
+    {
+        for (const char* key : kProperties)
+            bridgetest::clearJavaProperty(key);
+        engine::FileService::instance().setWritableDirectory(previousDir);
+        EXPECT_FALSE(bridgetest::exceptionPending());
+    }
+
+    std::vector<std::string> dataFiles() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(data))
+            names.push_back(entry.path().filename().string());
+        return names;
+    }
+
+    ScratchDirectory scratch;
+    std::string data;
+    std::string previousDir;
+};
+
+TEST_F(BridgeWithDesktopClass, ShowAdsCallsBackAtOnceWithoutAnAdvertisement)
+{
+    struct Case { bool withCallback, newGame, result; std::vector<std::string> events; };
+    const Case cases[] = {
+        {true, true, true, {"newGame"}},
+        {true, false, true, {"replay"}},
+        {false, true, false, {}},
+        {false, false, false, {}},
+    };
+    for (const Case& c : cases) {
+        EventRecorder ads(LocalInfo::kAdsEvent);
+        EXPECT_EQ(LocalInfo::showAds(c.withCallback, c.newGame), c.result) << c.withCallback << c.newGame;
+        EXPECT_EQ(ads.texts(), c.events) << c.withCallback << c.newGame;
+    }
+    EventRecorder ads(LocalInfo::kAdsEvent);
+    LocalInfo::showAds();
+    EXPECT_TRUE(ads.texts().empty());
+}
+
+TEST_F(BridgeWithDesktopClass, TwoPicturesPickedOneAfterTheOtherAreSavedUnderTwoNames)
+{
+    const std::string source = scratch.file("photo.png");
+    writeTwoColourPng(source, 64, 48);
+    bridgetest::setJavaProperty("quillmere.picture", source);
+    EventRecorder pictures(LocalInfo::kPickerEvent);
+
+    LocalInfo::getLocalPic(0);
+    LocalInfo::getLocalPic(0);
+
+    ASSERT_EQ(pictures.texts().size(), 2u);
+    EXPECT_NE(pictures.texts()[0], pictures.texts()[1]);
+    for (const std::string& path : pictures.texts()) {
+        ASSERT_EQ(path.rfind(data, 0), 0u) << path;
+        const std::string name = path.substr(data.size());
+        const std::string suffix = PickedPicture::fileSuffix;
+        ASSERT_GT(name.size(), suffix.size()) << name;
+        EXPECT_EQ(name.substr(name.size() - suffix.size()), suffix) << name;
+        EXPECT_EQ(name.find_first_not_of("0123456789"), name.size() - suffix.size()) << name;
+
+        engine::Image saved;
+        ASSERT_TRUE(saved.loadFile(path)) << path;
+        EXPECT_EQ(saved.width(), 64);
+        EXPECT_EQ(saved.height(), 48);
+        EXPECT_EQ(saved.pixelAt(0, 0), 0xdc141effu);
+        EXPECT_EQ(saved.pixelAt(63, 47), 0x0a14c8ffu);
+        // The PNG header's colour type 2: RGB without alpha.
+        const std::string bytes = readFile(path);
+        ASSERT_GT(bytes.size(), 25u);
+        EXPECT_EQ(bytes[25], 2);
+    }
+    EXPECT_EQ(dataFiles().size(), 2u);
+}
+
+TEST_F(BridgeWithDesktopClass, APictureThatDoesNotDecodeSavesAndAnnouncesNothing)
+{
+    EventRecorder pictures(LocalInfo::kPickerEvent);
+    const std::string text = scratch.file("notes.png");
+    std::ofstream(text) << "not a picture at all";
+    const std::string cut = scratch.file("cut.png");
+    writeTwoColourPng(cut, 32, 32);
+    std::filesystem::resize_file(cut, 40);
+
+    for (const std::string& file : {text, cut, scratch.file("missing.png"), scratch.path()}) {
+        bridgetest::setJavaProperty("quillmere.picture", file);
+        LocalInfo::getLocalPic(0);
+    }
+    EXPECT_TRUE(pictures.texts().empty());
+    EXPECT_TRUE(dataFiles().empty());
+}
+
+TEST_F(BridgeWithDesktopClass, WithoutADisplayNoPickerIsShown)
+{
+    EventRecorder pictures(LocalInfo::kPickerEvent);
+    LocalInfo::getLocalPic(0);
+    EXPECT_TRUE(pictures.texts().empty());
+}
+
+TEST_F(BridgeWithDesktopClass, TransferPicIgnoresEmptyAndMissingArrays)
+{
+    EventRecorder pictures(LocalInfo::kPickerEvent);
+    JNIEnv* env = engine::JavaBridge::getEnv();
+    ASSERT_NE(env, nullptr);
+    Java_tools_LocalInfo_transferPic(env, nullptr, nullptr);
+    jbyteArray empty = env->NewByteArray(0);
+    Java_tools_LocalInfo_transferPic(env, nullptr, empty);
+    env->DeleteLocalRef(empty);
+    EXPECT_TRUE(pictures.texts().empty());
+    EXPECT_TRUE(dataFiles().empty());
+}
+
+TEST_F(BridgeWithDesktopClass, AddressesOfKeywordsAndAcceptedSchemes)
+{
+    bridgetest::setJavaProperty("quillmere.home", scratch.path());
+    const std::string readme = "file://" + scratch.path() + "/README.md";
+    struct Case { std::string given, opened; };
+    const Case cases[] = {
+        {"rateapp", readme},
+        {"moregame", readme},
+        {" rateapp ", readme},
+        {"https://example.org/privacy", "https://example.org/privacy"},
+        {"HTTP://example.org/a?b=c&d=$(id);e", "HTTP://example.org/a?b=c&d=$(id);e"},
+        {"file:///usr/share/doc/quillmere/index.html", "file:///usr/share/doc/quillmere/index.html"},
+        {"javascript:alert(1)", "<null>"},
+        {"ftp://example.org/file", "<null>"},
+        {"mailto:someone@example.org", "<null>"},
+        {"--help", "<null>"},
+        {"https://", "<null>"},
+        {"https:relative", "<null>"},
+        {"not an address", "<null>"},
+        {"", "<null>"},
+        {"unknownkeyword", "<null>"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(bridgetest::callStringMethod("tools/LocalInfo", "resolveAddress", c.given), c.opened) << c.given;
+
+    // A links file replaces the built-in links.
+    const std::string links = scratch.file("links.properties");
+    std::ofstream(links) << "rateapp=https://example.org/rate/quillmere\nmoregame=docs/more.html\n";
+    bridgetest::setJavaProperty("quillmere.links", links);
+    EXPECT_EQ(bridgetest::callStringMethod("tools/LocalInfo", "resolveAddress", "rateapp"),
+              "https://example.org/rate/quillmere");
+    EXPECT_EQ(bridgetest::callStringMethod("tools/LocalInfo", "resolveAddress", "moregame"),
+              "file://" + scratch.path() + "/docs/more.html");
+}
+
+TEST_F(BridgeWithDesktopClass, BrowserProgramGetsTheAddressAsItsOneArgument)
+{
+    const std::string opener = scratch.file("open-address");
+    const std::string output = scratch.file("opened.txt");
+    std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"$0.part\" && mv \"$0.part\" \"" << output
+                          << "\"\n";
+    ::chmod(opener.c_str(), 0755);
+    bridgetest::setJavaProperty("quillmere.browser", opener);
+
+    // Shell characters reach the program as they are, inside its one argument.
+    const std::string address = "https://example.org/a?b=c&d=$(touch%20x);e'f'";
+    LocalInfo::openIOSUrlInBrowser(address);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!std::filesystem::exists(output) && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(std::filesystem::exists(output));
+    EXPECT_EQ(lines(readFile(output)), (std::vector<std::string>{"1", address}));
+    EXPECT_FALSE(std::filesystem::exists(scratch.file("x")));
+}
+
+TEST_F(BridgeWithDesktopClass, AnalyticsGoToASmallLocalLog)
+{
+    bridgetest::setJavaProperty("quillmere.data.dir", data);
+    LocalInfo::logEvent("btnHint");
+    std::thread worker([] { LocalInfo::logEvent("card_face_1"); });
+    worker.join();
+    LocalInfo::logEvent("two\nlines");
+
+    const std::vector<std::string> logged = lines(readFile(data + "analytics.log"));
+    ASSERT_EQ(logged.size(), 3u);
+    const std::string names[] = {"btnHint", "card_face_1", "two_lines"};
+    for (std::size_t i = 0; i < logged.size(); ++i) {
+        const std::size_t tab = logged[i].find('\t');
+        ASSERT_NE(tab, std::string::npos) << logged[i];
+        EXPECT_EQ(logged[i].substr(tab + 1), names[i]);
+        EXPECT_EQ(logged[i].substr(0, 2), "20") << logged[i];
+        EXPECT_EQ(logged[i][tab - 1], 'Z') << logged[i];
+    }
+
+    // A full log is rolled over into the older half, so the two together stay small.
+    std::ofstream(data + "analytics.log", std::ios::trunc) << std::string(300 * 1024, 'x') << '\n';
+    LocalInfo::logEvent("btnUndo");
+    EXPECT_EQ(std::filesystem::file_size(data + "analytics.log.1"), 300u * 1024 + 1);
+    EXPECT_EQ(lines(readFile(data + "analytics.log")).size(), 1u);
+
+    // Vibration and the banner are silent on the desktop.
+    LocalInfo::vibrate();
+    LocalInfo::setBannerAdsVisible(true);
+    LocalInfo::setBannerAdsVisible(false);
+}
+
+} // namespace

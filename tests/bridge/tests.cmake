@@ -1,0 +1,20 @@
+# The bridge tests run the game's LocalInfo against a real virtual machine. Only the loader
+# helper is on the class path; the desktop jar (with a native loader beside it) and a recording
+# stand-in of tools.LocalInfo are reached through class loaders the tests switch between.
+include(UseJava)
+add_jar(qm_bridge_support
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/java/bridgetest/Loaders.java
+  OUTPUT_DIR ${CMAKE_CURRENT_BINARY_DIR}/bridge)
+add_jar(qm_bridge_native
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/java-native/bridgetest/natives/NativeLoader.java
+  OUTPUT_DIR ${CMAKE_CURRENT_BINARY_DIR}/bridge)
+add_jar(qm_bridge_double
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/java-double/tools/LocalInfo.java
+  OUTPUT_DIR ${CMAKE_CURRENT_BINARY_DIR}/bridge)
+add_dependencies(test_bridge qm_bridge_support qm_bridge_native qm_bridge_double quillmere_desktop)
+target_compile_definitions(test_bridge PRIVATE
+  QM_BRIDGE_SUPPORT_JAR="$<TARGET_PROPERTY:qm_bridge_support,JAR_FILE>"
+  QM_BRIDGE_NATIVE_JAR="$<TARGET_PROPERTY:qm_bridge_native,JAR_FILE>"
+  QM_BRIDGE_DOUBLE_JAR="$<TARGET_PROPERTY:qm_bridge_double,JAR_FILE>"
+  QM_DESKTOP_JAR="$<TARGET_PROPERTY:quillmere_desktop,JAR_FILE>"
+  QM_LIBRARY_FILE="$<TARGET_FILE:quillmere>")
