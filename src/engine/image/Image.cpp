@@ -1,7 +1,13 @@
 #include "engine/image/Image.h"
 
+#include "engine/FileService.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
+#include <png.h>
+
+#include <algorithm>
+#include <csetjmp>
 
 #include <cstdio>
 #include <cstring>
@@ -76,39 +82,73 @@ bool Image::loadFile(const std::string& path)
     return decode(bytes.data(), bytes.size());
 }
 
+namespace {
+
+// Collects libpng's output in memory, so that the file can be replaced in one step.
+void appendToString(png_structp png, png_bytep data, png_size_t length)
+{
+    auto* out = static_cast<std::string*>(png_get_io_ptr(png));
+    out->append(reinterpret_cast<const char*>(data), length);
+}
+
+void flushNothing(png_structp) {}
+
+} // namespace
+
+bool Image::encodePng(std::string& out, bool withAlpha) const
+{
+    out.clear();
+    if (empty())
+        return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (!png)
+        return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        return false;
+    }
+    const int channels = withAlpha ? 4 : 3;
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(width_) * channels);
+    // libpng reports errors by jumping back here; nothing below owns memory but the vectors.
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        out.clear();
+        return false;
+    }
+    png_set_write_fn(png, &out, appendToString, flushNothing);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width_), static_cast<png_uint_32>(height_), 8,
+        withAlpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+        PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    // Photos compress little better at high levels, but take many times longer: the picked
+    // picture is saved while the player waits.
+    png_set_compression_level(png, 2);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB | PNG_FILTER_UP);
+    png_write_info(png, info);
+    for (int y = 0; y < height_; ++y) {
+        const std::uint8_t* src = pixels_.data() + static_cast<std::size_t>(y) * width_ * 4;
+        if (withAlpha) {
+            std::copy(src, src + row.size(), row.begin());
+        } else {
+            for (int x = 0; x < width_; ++x) {
+                row[x * 3] = src[x * 4];
+                row[x * 3 + 1] = src[x * 4 + 1];
+                row[x * 3 + 2] = src[x * 4 + 2];
+            }
+        }
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
 bool Image::savePng(const std::string& path, bool withAlpha) const
 {
     if (empty() || path.empty())
         return false;
-
-    const int channels = withAlpha ? 4 : 3;
-    std::vector<std::uint8_t> packed;
-    if (withAlpha) {
-        packed = pixels_;
-    } else {
-        packed.resize(static_cast<std::size_t>(width_) * height_ * 3);
-        for (std::size_t src = 0, dst = 0; src < pixels_.size(); src += 4, dst += 3) {
-            packed[dst] = pixels_[src];
-            packed[dst + 1] = pixels_[src + 1];
-            packed[dst + 2] = pixels_[src + 2];
-        }
-    }
-    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(
-        packed.data(), width_, height_, channels * 8, width_ * channels,
-        withAlpha ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24));
-    if (!surface)
-        return false;
-
-    const std::string partial = path + ".part";
-    if (IMG_SavePNG(surface.get(), partial.c_str()) != 0) {
-        std::remove(partial.c_str());
-        return false;
-    }
-    if (std::rename(partial.c_str(), path.c_str()) != 0) {
-        std::remove(partial.c_str());
-        return false;
-    }
-    return true;
+    std::string encoded;
+    return encodePng(encoded, withAlpha) && FileService::instance().writeFileAtomically(path, encoded);
 }
 
 std::uint32_t Image::pixelAt(int x, int y) const

@@ -23,10 +23,14 @@ public:
     bool loadFile(const std::string& path);
 
     /// Writes the image to path as PNG. By default the alpha channel is dropped and the
-    /// file is RGB; withAlpha keeps RGBA. The file is written beside path and renamed over
-    /// it, so path holds either its old content or the whole new picture. False when the
-    /// image is empty or the file cannot be written.
+    /// file is RGB; withAlpha keeps RGBA. The file is replaced atomically, so path holds
+    /// either its old content or the whole new picture. False when the image is empty or the
+    /// file cannot be written.
     bool savePng(const std::string& path, bool withAlpha = false) const;
+
+    /// Encodes the image as PNG bytes into out (RGB unless withAlpha). False, leaving out
+    /// empty, when the image is empty or encoding fails.
+    bool encodePng(std::string& out, bool withAlpha = false) const;
 
     /// Width in pixels (0 when empty).
     int width() const { return width_; }
