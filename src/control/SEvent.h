@@ -4,7 +4,7 @@
 // index of that event's listener set, and 9 is unassigned: nothing posts it or listens to it.
 enum SEvent : int {
     GameStarted = 0,       // a deal (new game, replay or the first table) is ready to play
-    MoveMade = 1,          // a move, draw, recycle or undo was completed and saved
+    MoveMade = 1,          // a move, draw or recycle was completed and saved (undo posts nothing)
     GameWon = 2,           // the table is solved; posted before that move's MoveMade
     GameAbandoned = 3,     // a new game replaces an unsolved table
     GamePaused = 4,        // the app went to the background

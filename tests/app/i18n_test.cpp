@@ -181,10 +181,21 @@ TEST_F(I18nTest, ReturnedReferencesStayValid) {
     EXPECT_EQ(*address, "New Game");
 }
 
-TEST(I18nManagerInstanceTest, OneManagerPerProcess) {
+TEST(I18nManagerInstanceTest, OneManagerPerProcessFollowingTheDeviceLanguage) {
     I18nManager* first = I18nManager::getInstance();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(I18nManager::getInstance(), first);
+
+    const char* saved = std::getenv("LC_ALL");
+    const std::string savedValue = saved ? saved : "";
+    ::setenv("LC_ALL", "de_DE.UTF-8", 1);
+    EXPECT_EQ(first->getString("menu_new"), "Neues Spiel");
+    ::setenv("LC_ALL", "C", 1);
+    EXPECT_EQ(first->getString("menu_new"), "New Game");
+    if (saved)
+        ::setenv("LC_ALL", savedValue.c_str(), 1);
+    else
+        ::unsetenv("LC_ALL");
 }
 
 TEST(I18nInfoTest, FileNameFollowsTheLanguageCode) {

@@ -195,7 +195,8 @@ TEST(GameEventThreadsTest, RegistrationFromTwoThreadsWhilePosting) {
     go = true;
     for (int i = 0; i < kPerThread; ++i) {
         GameEvent::addListener(&mainListeners[i], {GameWon, GameStarted});
-        GameEvent::post(GamePaused);
+        // GameWon's set is the one the worker is adding to: the post reads it meanwhile.
+        GameEvent::post(GameWon);
     }
     worker.join();
 

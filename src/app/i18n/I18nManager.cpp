@@ -1,5 +1,7 @@
 #include "app/i18n/I18nManager.h"
 
+#include "engine/platform/DeviceLanguage.h"
+
 #include <utility>
 
 namespace i18n {
@@ -9,7 +11,11 @@ const char* const kFallbackLanguage = "en";
 } // namespace
 
 I18nManager* I18nManager::getInstance() {
-    static I18nManager* instance = new I18nManager();
+    static I18nManager* instance = [] {
+        auto* manager = new I18nManager();
+        manager->setLanguageSource(&engine::DeviceLanguage::current);
+        return manager;
+    }();
     return instance;
 }
 

@@ -17,7 +17,8 @@ public:
     // Where the device's language code comes from: asked afresh on every getString(key).
     using LanguageSource = std::function<std::string()>;
 
-    // The process-wide manager, created empty on first call and never destroyed.
+    // The process-wide manager, created on first call and never destroyed; its language is the
+    // device's, asked of the platform at every lookup.
     static I18nManager* getInstance();
 
     // An empty manager whose device language is English until told otherwise. The game uses
