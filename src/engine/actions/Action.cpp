@@ -1,0 +1,28 @@
+#include "engine/actions/Action.h"
+
+#include <algorithm>
+
+namespace engine {
+
+void Action::startWithTarget(Node* target) {
+    target_ = target;
+    elapsed_ = 0.0;
+}
+
+void Action::step(double dt) {
+    elapsed_ += std::max(0.0, dt);
+    if (duration_ <= 0.0f || elapsed_ + kTimeEpsilon >= duration_)
+        update(1.0f);
+    else
+        update(static_cast<float>(elapsed_ / duration_));
+}
+
+void Action::stop() {
+    target_ = nullptr;
+}
+
+bool Action::isDone() const {
+    return elapsed_ + kTimeEpsilon >= duration_;
+}
+
+} // namespace engine

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class Action;
+class Node;
+
+// Advances the timed actions of every node by the frame step. Nodes are visited in the order
+// they first got an action, and a node's actions in the order they were run. An action run
+// during an update (from a call-back) first advances at the next update. It retains its actions
+// but not their nodes: a node that is destroyed discards its actions. Main thread only.
+class ActionManager {
+public:
+    ActionManager() = default;
+    ActionManager(const ActionManager&) = delete;
+    ActionManager& operator=(const ActionManager&) = delete;
+    ~ActionManager();
+
+    // Starts action on target (capturing its start values) and keeps it until it is done or
+    // stopped. paused: whether it waits for resumeTarget before advancing.
+    void addAction(Action* action, Node* target, bool paused);
+
+    // Advances every action of every target that is not paused by dt seconds; finished actions
+    // are stopped and dropped.
+    void update(double dt);
+
+    // Stops (running the stop hook) and drops one action.
+    void removeAction(Action* action);
+
+    // Stops and drops the first action of target with the tag.
+    void removeActionByTag(int tag, Node* target);
+
+    // Stops and drops every action of target.
+    void removeAllActionsFromTarget(Node* target);
+
+    // Drops every action of target without stop hooks (the node is being destroyed).
+    void discardActionsOfTarget(Node* target);
+
+    // The first action of target with the tag, or null.
+    Action* actionByTag(int tag, const Node* target) const;
+
+    // The number of actions of target.
+    size_t numberOfRunningActions(const Node* target) const;
+
+    // Holds target's actions where they are.
+    void pauseTarget(Node* target);
+
+    // Lets target's actions advance again.
+    void resumeTarget(Node* target);
+
+    // Drops every action of every target without stop hooks.
+    void clear();
+
+private:
+    struct Entry {
+        Node* target = nullptr;
+        std::vector<Action*> actions;
+        std::vector<uint64_t> addedInUpdate;
+        bool paused = false;
+    };
+
+    Entry* find(const Node* target) const;
+    void dropSlot(Entry* entry, size_t index, bool runStopHook);
+    void compact();
+
+    std::vector<Entry*> entries_;
+    std::unordered_map<const Node*, Entry*> byTarget_;
+    uint64_t updateCount_ = 0;
+    bool updating_ = false;
+};
+
+} // namespace engine

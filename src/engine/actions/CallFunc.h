@@ -1,0 +1,29 @@
+#pragma once
+
+#include "engine/actions/InstantAction.h"
+
+#include <functional>
+
+namespace engine {
+
+// Calls a function once, at the step that reaches it.
+class CallFunc : public InstantAction {
+public:
+    // A call of fn; null when fn is empty or the action cannot be made.
+    static CallFunc* create(const std::function<void()>& fn);
+
+    bool init(const std::function<void()>& fn);
+    Action* clone() const override;
+
+protected:
+    void execute() override;
+
+private:
+    CallFunc() = default;
+    template <class T, class... Args>
+    friend T* createInitialised(Args&&... args);
+
+    std::function<void()> fn_;
+};
+
+} // namespace engine

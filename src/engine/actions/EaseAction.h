@@ -1,0 +1,31 @@
+#pragma once
+
+#include "engine/actions/Action.h"
+
+namespace engine {
+
+// Base of the easings: runs an inner action with its time remapped by ease(t). Subclasses
+// supply ease and clone.
+class EaseAction : public Action {
+public:
+    bool init(Action* inner);
+    ~EaseAction() override;
+
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+    void stop() override;
+
+    // The action whose time is remapped.
+    Action* inner() const { return inner_; }
+
+protected:
+    // The remapped time for t in [0, 1]; must map 0 to 0 and 1 to 1.
+    virtual float ease(float t) const = 0;
+
+    Action* inner_ = nullptr;
+
+private:
+    bool innerRunning_ = false;
+};
+
+} // namespace engine

@@ -1,0 +1,19 @@
+#include "engine/actions/EaseExponentialIn.h"
+
+#include <cmath>
+
+namespace engine {
+
+EaseExponentialIn* EaseExponentialIn::create(Action* inner) {
+    return createInitialised<EaseExponentialIn>(inner);
+}
+
+float EaseExponentialIn::ease(float t) const {
+    return t <= 0.0f ? 0.0f : static_cast<float>(std::pow(2.0, 10.0 * (t - 1.0)));
+}
+
+Action* EaseExponentialIn::clone() const {
+    return create(inner_->clone());
+}
+
+} // namespace engine

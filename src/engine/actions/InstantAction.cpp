@@ -1,0 +1,17 @@
+#include "engine/actions/InstantAction.h"
+
+namespace engine {
+
+void InstantAction::startWithTarget(Node* target) {
+    Action::startWithTarget(target);
+    done_ = false;
+}
+
+void InstantAction::update(float t) {
+    if (done_ || t < 1.0f)
+        return;
+    done_ = true;
+    execute();
+}
+
+} // namespace engine

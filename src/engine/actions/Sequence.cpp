@@ -1,0 +1,82 @@
+#include "engine/actions/Sequence.h"
+
+#include <algorithm>
+
+namespace engine {
+
+Sequence* Sequence::create(const std::vector<Action*>& actions) {
+    return createInitialised<Sequence>(actions);
+}
+
+bool Sequence::init(const std::vector<Action*>& actions) {
+    for (Action* a : actions) {
+        if (!a)
+            continue;
+        a->retain();
+        parts_.push_back(a);
+        starts_.push_back(total_);
+        total_ += a->duration();
+    }
+    setDuration(static_cast<float>(total_));
+    return true;
+}
+
+Sequence::~Sequence() {
+    for (Action* a : parts_)
+        a->release();
+}
+
+void Sequence::startWithTarget(Node* target) {
+    Action::startWithTarget(target);
+    current_ = 0;
+    currentStarted_ = false;
+    if (!parts_.empty()) {
+        parts_[0]->startWithTarget(target);
+        currentStarted_ = true;
+    }
+}
+
+void Sequence::update(float t) {
+    Node* target = target_;
+    const double now = std::clamp(static_cast<double>(t), 0.0, 1.0) * total_;
+    const bool atEnd = t >= 1.0f;
+    while (current_ < parts_.size() && target_) {
+        Action* part = parts_[current_];
+        if (!currentStarted_) {
+            part->startWithTarget(target);
+            currentStarted_ = true;
+        }
+        const double end = starts_[current_] + part->duration();
+        if (atEnd || now + kTimeEpsilon >= end) {
+            // Advance before running the part, which may stop this sequence from inside.
+            ++current_;
+            currentStarted_ = false;
+            part->retain();
+            part->update(1.0f);
+            part->stop();
+            part->release();
+            continue;
+        }
+        part->update(static_cast<float>((now - starts_[current_]) / part->duration()));
+        break;
+    }
+}
+
+void Sequence::stop() {
+    if (current_ < parts_.size() && currentStarted_) {
+        currentStarted_ = false;
+        parts_[current_]->stop();
+    }
+    current_ = parts_.size();
+    Action::stop();
+}
+
+Action* Sequence::clone() const {
+    std::vector<Action*> copies;
+    copies.reserve(parts_.size());
+    for (Action* a : parts_)
+        copies.push_back(a->clone());
+    return create(copies);
+}
+
+} // namespace engine

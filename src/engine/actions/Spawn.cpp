@@ -1,0 +1,74 @@
+#include "engine/actions/Spawn.h"
+
+#include <algorithm>
+
+namespace engine {
+
+Spawn* Spawn::create(const std::vector<Action*>& actions) {
+    return createInitialised<Spawn>(actions);
+}
+
+bool Spawn::init(const std::vector<Action*>& actions) {
+    for (Action* a : actions) {
+        if (!a)
+            continue;
+        a->retain();
+        parts_.push_back(a);
+        total_ = std::max(total_, static_cast<double>(a->duration()));
+    }
+    finished_.assign(parts_.size(), false);
+    setDuration(static_cast<float>(total_));
+    return true;
+}
+
+Spawn::~Spawn() {
+    for (Action* a : parts_)
+        a->release();
+}
+
+void Spawn::startWithTarget(Node* target) {
+    Action::startWithTarget(target);
+    finished_.assign(parts_.size(), false);
+    for (Action* a : parts_)
+        a->startWithTarget(target);
+}
+
+void Spawn::update(float t) {
+    const double now = std::clamp(static_cast<double>(t), 0.0, 1.0) * total_;
+    const bool atEnd = t >= 1.0f;
+    for (size_t i = 0; i < parts_.size() && target_; ++i) {
+        if (finished_[i])
+            continue;
+        Action* part = parts_[i];
+        const double d = part->duration();
+        if (atEnd || now + kTimeEpsilon >= d) {
+            finished_[i] = true;
+            part->retain();
+            part->update(1.0f);
+            part->stop();
+            part->release();
+        } else {
+            part->update(static_cast<float>(now / d));
+        }
+    }
+}
+
+void Spawn::stop() {
+    for (size_t i = 0; i < parts_.size(); ++i) {
+        if (!finished_[i]) {
+            finished_[i] = true;
+            parts_[i]->stop();
+        }
+    }
+    Action::stop();
+}
+
+Action* Spawn::clone() const {
+    std::vector<Action*> copies;
+    copies.reserve(parts_.size());
+    for (Action* a : parts_)
+        copies.push_back(a->clone());
+    return create(copies);
+}
+
+} // namespace engine

@@ -1,0 +1,52 @@
+#include "engine/actions/TargetedAction.h"
+
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+TargetedAction* TargetedAction::create(Node* target, Action* action) {
+    return createInitialised<TargetedAction>(target, action);
+}
+
+bool TargetedAction::init(Node* target, Action* action) {
+    if (!target || !action)
+        return false;
+    forced_ = target;
+    forced_->retain();
+    inner_ = action;
+    inner_->retain();
+    setDuration(action->duration());
+    return true;
+}
+
+TargetedAction::~TargetedAction() {
+    if (inner_)
+        inner_->release();
+    if (forced_)
+        forced_->release();
+}
+
+void TargetedAction::startWithTarget(Node* target) {
+    Action::startWithTarget(target);
+    inner_->startWithTarget(forced_);
+    innerRunning_ = true;
+}
+
+void TargetedAction::update(float t) {
+    if (innerRunning_)
+        inner_->update(t);
+}
+
+void TargetedAction::stop() {
+    if (innerRunning_) {
+        innerRunning_ = false;
+        inner_->stop();
+    }
+    Action::stop();
+}
+
+Action* TargetedAction::clone() const {
+    return create(forced_, inner_->clone());
+}
+
+} // namespace engine

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "engine/actions/Action.h"
+
+namespace engine {
+
+// Runs an action on another node than the one it is run on: placed in a sequence on one node,
+// it changes a second node at that point of the sequence. The other node is retained.
+class TargetedAction : public Action {
+public:
+    // action, applied to target; null when either is null.
+    static TargetedAction* create(Node* target, Action* action);
+
+    bool init(Node* target, Action* action);
+    ~TargetedAction() override;
+
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+    void stop() override;
+    Action* clone() const override;
+
+    // The node the inner action changes.
+    Node* forcedTarget() const { return forced_; }
+
+private:
+    TargetedAction() = default;
+    template <class T, class... Args>
+    friend T* createInitialised(Args&&... args);
+
+    Node* forced_ = nullptr;
+    Action* inner_ = nullptr;
+    bool innerRunning_ = false;
+};
+
+} // namespace engine

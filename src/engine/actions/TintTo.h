@@ -1,0 +1,29 @@
+#pragma once
+
+#include "engine/actions/IntervalAction.h"
+#include "engine/base/Color3B.h"
+
+namespace engine {
+
+// Changes a node's colour at constant speed from its colour at the start to a given one; each
+// component is rounded to the nearest step.
+class TintTo : public IntervalAction {
+public:
+    // A tint to (red, green, blue) taking duration seconds.
+    static TintTo* create(float duration, uint8_t red, uint8_t green, uint8_t blue);
+
+    bool init(float duration, const Color3B& color);
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+    Action* clone() const override;
+
+private:
+    TintTo() = default;
+    template <class T, class... Args>
+    friend T* createInitialised(Args&&... args);
+
+    Color3B start_;
+    Color3B end_;
+};
+
+} // namespace engine

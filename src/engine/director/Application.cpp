@@ -1,0 +1,34 @@
+#include "engine/director/Application.h"
+
+#include "engine/director/Director.h"
+
+namespace engine {
+
+namespace {
+
+Application* g_application = nullptr;
+
+} // namespace
+
+Application* Application::instance() {
+    return g_application;
+}
+
+Application::Application() {
+    g_application = this;
+}
+
+Application::~Application() {
+    if (g_application == this)
+        g_application = nullptr;
+}
+
+int Application::run() {
+    initContextAttributes();
+    if (!onLaunchFinished())
+        return 1;
+    Director::instance()->runLoop();
+    return 0;
+}
+
+} // namespace engine

@@ -1,0 +1,40 @@
+#pragma once
+
+namespace engine {
+
+// The base of a game's application object, which the platform drives through four entry
+// points. Exactly one exists at a time; the platform creates it and calls run().
+class Application {
+public:
+    // The running application, or null.
+    static Application* instance();
+
+    virtual ~Application();
+
+    // Called before the drawing surface is created: set View::setContextAttributes here.
+    // Does nothing in the base.
+    virtual void initContextAttributes() {}
+
+    // Called once the platform has started: create the view if needed, set the screen geometry
+    // and run the first scene. False aborts the start.
+    virtual bool onLaunchFinished() = 0;
+
+    // Called when the app has gone to the background.
+    virtual void onEnteredBackground() = 0;
+
+    // Called when the app is about to come back to the foreground.
+    virtual void onEnteringForeground() = 0;
+
+    // Starts the application: initContextAttributes, onLaunchFinished, then the director's
+    // wall-clock loop until the view closes. Returns 0, or 1 when the launch failed.
+    int run();
+
+protected:
+    Application();
+
+private:
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+};
+
+} // namespace engine

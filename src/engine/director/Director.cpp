@@ -1,0 +1,220 @@
+#include "engine/director/Director.h"
+
+#include "engine/base/AutoreleasePool.h"
+#include "engine/director/View.h"
+#include "engine/scene/Scene.h"
+
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+namespace engine {
+
+namespace {
+
+// x rounded up, where values within a millionth of a whole number count as that number.
+float roundUp(double x) {
+    const double nearest = std::round(x);
+    return static_cast<float>(std::fabs(x - nearest) < 1e-6 ? nearest : std::ceil(x));
+}
+
+} // namespace
+
+Director* Director::instance() {
+    // Never destroyed: nodes released at process exit must still find their services.
+    static Director* director = new Director;
+    return director;
+}
+
+void Director::runWithScene(Scene* scene) {
+    if (!scene)
+        return;
+    if (running_ || pending_) {
+        replaceScene(scene);
+        return;
+    }
+    scene->retain();
+    running_ = scene;
+    running_->onEnter();
+    running_->onEntryTransitionFinished();
+}
+
+void Director::replaceScene(Scene* scene) {
+    if (!scene || scene == pending_)
+        return;
+    scene->retain();
+    if (pending_)
+        pending_->release();
+    pending_ = scene;
+}
+
+void Director::applyPendingScene() {
+    if (!pending_)
+        return;
+    Scene* next = pending_;
+    pending_ = nullptr;
+    if (next == running_) {
+        next->release();
+        return;
+    }
+    Scene* old = running_;
+    running_ = nullptr;
+    if (old)
+        endScene(old);
+    running_ = next;
+    running_->onEnter();
+    running_->onEntryTransitionFinished();
+}
+
+void Director::endScene(Scene* scene) {
+    scene->onExit();
+    scene->cleanup();
+    scene->release();
+}
+
+void Director::setView(View* view) {
+    if (view == view_)
+        return;
+    if (view)
+        view->retain();
+    if (view_)
+        view_->release();
+    view_ = view;
+    if (view_)
+        setFrameSize(view_->frameSize());
+}
+
+void Director::setFrameInterval(double seconds) {
+    if (seconds > 0)
+        frameInterval_ = seconds;
+}
+
+void Director::setFrameSize(const Size& pixels) {
+    frameSize_ = pixels;
+    fitDesignResolution();
+}
+
+void Director::setDesignResolution(const Size& design, ResolutionPolicy policy) {
+    requestedDesign_ = design;
+    policy_ = policy;
+    fitDesignResolution();
+}
+
+void Director::fitDesignResolution() {
+    const double fw = frameSize_.width, fh = frameSize_.height;
+    const double dw = requestedDesign_.width, dh = requestedDesign_.height;
+    designSize_ = requestedDesign_;
+    scaleX_ = scaleY_ = 1.0f;
+    if (fw <= 0 || fh <= 0 || dw <= 0 || dh <= 0) {
+        if (dw <= 0 || dh <= 0)
+            designSize_ = frameSize_;
+        return;
+    }
+    switch (policy_) {
+    case ResolutionPolicy::ExactFit:
+        scaleX_ = static_cast<float>(fw / dw);
+        scaleY_ = static_cast<float>(fh / dh);
+        break;
+    case ResolutionPolicy::FixedHeight:
+        // Width from the exact ratio, not from the rounded scale, so 720 x 1280 stays 720.
+        designSize_.width = roundUp(fw * dh / fh);
+        scaleX_ = scaleY_ = static_cast<float>(fh / dh);
+        break;
+    case ResolutionPolicy::FixedWidth:
+        designSize_.height = roundUp(fh * dw / fw);
+        scaleX_ = scaleY_ = static_cast<float>(fw / dw);
+        break;
+    }
+}
+
+Rect Director::safeAreaRect() const {
+    const Rect v = visibleRect();
+    return Rect(v.minX() + safeInsets_.left, v.minY() + safeInsets_.bottom,
+                v.size.width - safeInsets_.left - safeInsets_.right,
+                v.size.height - safeInsets_.top - safeInsets_.bottom);
+}
+
+Vec2 Director::screenToDesign(const Vec2& pixel) const {
+    const float fh = frameSize_.height > 0 ? frameSize_.height : designSize_.height * scaleY_;
+    return {pixel.x / scaleX_, (fh - pixel.y) / scaleY_};
+}
+
+void Director::step(double dt) {
+    if (dt < 0)
+        dt = 0;
+    applyPendingScene();
+    scheduler_.update(dt);
+    actions_.update(dt);
+    if (view_)
+        view_->render(running_);
+    AutoreleasePool::instance().drain();
+    ++frames_;
+    totalTime_ += dt;
+}
+
+void Director::stopAnimation() {
+    animating_ = false;
+}
+
+void Director::startAnimation() {
+    if (!animating_)
+        clockRestart_ = true;
+    animating_ = true;
+}
+
+void Director::runLoop() {
+    using Clock = std::chrono::steady_clock;
+    loopEnding_ = false;
+    Clock::time_point last = Clock::now();
+    while (view_ && !loopEnding_) {
+        if (!view_->processEvents())
+            break;
+        const Clock::time_point now = Clock::now();
+        if (clockRestart_) {
+            last = now;
+            clockRestart_ = false;
+        }
+        const double dt = std::chrono::duration<double>(now - last).count();
+        last = now;
+        if (animating_)
+            step(dt);
+        else
+            AutoreleasePool::instance().drain();
+        std::this_thread::sleep_until(now + std::chrono::duration_cast<Clock::duration>(
+                                                std::chrono::duration<double>(frameInterval_)));
+    }
+}
+
+void Director::reset() {
+    if (pending_) {
+        pending_->release();
+        pending_ = nullptr;
+    }
+    if (Scene* old = running_) {
+        running_ = nullptr;
+        endScene(old);
+    }
+    setView(nullptr);
+    input_.clear();
+    actions_.clear();
+    scheduler_.clear();
+    notifications_.clear();
+    customEvents_.clear();
+    AutoreleasePool::instance().drain();
+    frameInterval_ = 1.0 / 60.0;
+    contentScale_ = 1.0f;
+    frameRateOverlay_ = false;
+    frameSize_ = Size();
+    requestedDesign_ = Size();
+    policy_ = ResolutionPolicy::FixedHeight;
+    designSize_ = Size();
+    scaleX_ = scaleY_ = 1.0f;
+    safeInsets_ = EdgeInsets();
+    animating_ = true;
+    clockRestart_ = false;
+    loopEnding_ = false;
+    frames_ = 0;
+    totalTime_ = 0.0;
+}
+
+} // namespace engine

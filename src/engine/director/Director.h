@@ -1,0 +1,176 @@
+#pragma once
+
+#include "engine/actions/ActionManager.h"
+#include "engine/director/EdgeInsets.h"
+#include "engine/director/ResolutionPolicy.h"
+#include "engine/events/CustomEventDispatcher.h"
+#include "engine/events/NotificationCenter.h"
+#include "engine/input/InputDispatcher.h"
+#include "engine/math/Rect.h"
+#include "engine/math/Size.h"
+#include "engine/math/Vec2.h"
+#include "engine/scheduler/Scheduler.h"
+
+#include <atomic>
+#include <cstdint>
+
+namespace engine {
+
+class Scene;
+class View;
+
+// Runs the engine: holds the running scene and the engine's services (actions, scheduler,
+// input, notifications, custom events), the screen geometry (frame size, design resolution,
+// visible and safe areas, content scale), and drives time. step(dt) is one frame step with a
+// given delta, which tests and the headless runner call with a virtual clock; runLoop() calls
+// it with the wall clock. Main thread only, except Scheduler::runOnMainThread.
+//
+// One frame step, in order: a pending scene replacement takes effect; the main-thread queue
+// runs; scheduled functions run; actions advance; the view (if any) draws the running scene;
+// the autorelease pool is drained.
+class Director {
+public:
+    // The one director of the process (never destroyed).
+    static Director* instance();
+
+    // ----- services -----
+
+    ActionManager& actions() { return actions_; }
+    Scheduler& scheduler() { return scheduler_; }
+    InputDispatcher& input() { return input_; }
+    NotificationCenter& notifications() { return notifications_; }
+    CustomEventDispatcher& customEvents() { return customEvents_; }
+
+    // ----- scenes -----
+
+    // The scene that is running, or null.
+    Scene* runningScene() const { return running_; }
+
+    // Runs scene (retained): at once when no scene is running, otherwise as replaceScene.
+    void runWithScene(Scene* scene);
+
+    // Replaces the running scene at the start of the next frame step: the old one exits, is
+    // cleaned up and released; the new one enters and finishes its entry.
+    void replaceScene(Scene* scene);
+
+    // ----- view and frame -----
+
+    // The drawing surface, or null (then nothing is drawn).
+    View* view() const { return view_; }
+
+    // Sets the drawing surface (retained) and takes its frame size.
+    void setView(View* view);
+
+    // Seconds between frames of the wall-clock loop (default 1/60).
+    double frameInterval() const { return frameInterval_; }
+    void setFrameInterval(double seconds);
+
+    // The ratio of resource pixels to design units (default 1).
+    float contentScaleFactor() const { return contentScale_; }
+    void setContentScaleFactor(float factor) { contentScale_ = factor > 0 ? factor : 1.0f; }
+
+    // Whether the renderer should show a frame-rate overlay (default false).
+    bool isFrameRateOverlayShown() const { return frameRateOverlay_; }
+    void setFrameRateOverlay(bool shown) { frameRateOverlay_ = shown; }
+
+    // ----- screen geometry -----
+
+    // The screen (surface) size in pixels; the view sets it. Recomputes the design resolution.
+    void setFrameSize(const Size& pixels);
+    const Size& frameSize() const { return frameSize_; }
+
+    // Fits a design resolution to the screen. FixedHeight: the scale is screen height / design
+    // height and the design width becomes screen width / scale, rounded up (1080 x 2340 with a
+    // design of 720 x 1280 gives 591 x 1280). Without a frame size the design size is used as
+    // it is, at scale 1.
+    void setDesignResolution(const Size& design, ResolutionPolicy policy);
+
+    // The design size after fitting.
+    const Size& designSize() const { return designSize_; }
+
+    // Pixels per design unit along x and y.
+    float scaleX() const { return scaleX_; }
+    float scaleY() const { return scaleY_; }
+
+    // The visible part of the design area: its size and lower-left corner.
+    Size visibleSize() const { return designSize_; }
+    Vec2 visibleOrigin() const { return {0.0f, 0.0f}; }
+    Rect visibleRect() const { return Rect(visibleOrigin(), visibleSize()); }
+
+    // Screen cut-outs (notch, rounded corners, system bars) in design units; the platform sets
+    // them (default none).
+    void setSafeAreaInsets(const EdgeInsets& insets) { safeInsets_ = insets; }
+    const EdgeInsets& safeAreaInsets() const { return safeInsets_; }
+
+    // The visible area less the safe-area insets.
+    Rect safeAreaRect() const;
+
+    // A pixel location with the origin at the top-left of the screen, in design coordinates.
+    Vec2 screenToDesign(const Vec2& pixel) const;
+
+    // ----- time -----
+
+    // One frame step with dt seconds (see the class comment). Runs whether or not drawing is
+    // stopped; the wall-clock loop is what stopping holds.
+    void step(double dt);
+
+    // Stops the drawing loop: runLoop keeps handling the view's events but makes no frame step.
+    void stopAnimation();
+
+    // Restarts it; the first delta after a restart does not include the stopped time.
+    void startAnimation();
+
+    // Whether the drawing loop is making frame steps.
+    bool isAnimating() const { return animating_; }
+
+    // The wall-clock loop: handles the view's events and makes a frame step every frame
+    // interval until the view closes or endLoop is called. Returns at once without a view.
+    void runLoop();
+
+    // Asks runLoop to return after the current frame. Safe from any thread.
+    void endLoop() { loopEnding_ = true; }
+
+    // Frame steps made, and the sum of their deltas.
+    uint64_t frameCount() const { return frames_; }
+    double totalTime() const { return totalTime_; }
+
+    // Ends the running scene, drops the pending one and the view, clears every service, drains
+    // the autorelease pool and restores the default settings (tests start from here).
+    void reset();
+
+private:
+    Director() = default;
+    void applyPendingScene();
+    void endScene(Scene* scene);
+    void fitDesignResolution();
+
+    ActionManager actions_;
+    Scheduler scheduler_;
+    InputDispatcher input_;
+    NotificationCenter notifications_;
+    CustomEventDispatcher customEvents_;
+
+    Scene* running_ = nullptr;
+    Scene* pending_ = nullptr;
+    View* view_ = nullptr;
+
+    double frameInterval_ = 1.0 / 60.0;
+    float contentScale_ = 1.0f;
+    bool frameRateOverlay_ = false;
+
+    Size frameSize_;
+    Size requestedDesign_;
+    ResolutionPolicy policy_ = ResolutionPolicy::FixedHeight;
+    Size designSize_;
+    float scaleX_ = 1.0f;
+    float scaleY_ = 1.0f;
+    EdgeInsets safeInsets_;
+
+    bool animating_ = true;
+    bool clockRestart_ = false;
+    std::atomic<bool> loopEnding_{false};
+    uint64_t frames_ = 0;
+    double totalTime_ = 0.0;
+};
+
+} // namespace engine

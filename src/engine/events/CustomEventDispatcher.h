@@ -1,0 +1,62 @@
+#pragma once
+
+#include "engine/events/CustomEvent.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// Custom events by name: listeners register a call-back for a name, and dispatching the name
+// calls them in the order of registration with the event's user data. Listeners added during a
+// dispatch are not called by it; listeners removed meanwhile are not called any more. Main
+// thread only: a platform thread must queue its dispatch on the main thread.
+class CustomEventDispatcher {
+public:
+    // A registration handle; 0 is never used.
+    using ListenerId = unsigned long;
+
+    CustomEventDispatcher() = default;
+    CustomEventDispatcher(const CustomEventDispatcher&) = delete;
+    CustomEventDispatcher& operator=(const CustomEventDispatcher&) = delete;
+    ~CustomEventDispatcher() { clear(); }
+
+    // Registers callback for name; returns its handle (0 when callback is empty).
+    ListenerId addListener(const std::string& name, const std::function<void(CustomEvent&)>& callback);
+
+    // Calls every listener of name with the pointer userData; returns how many were called.
+    int dispatch(const std::string& name, void* userData = nullptr);
+
+    // Calls every listener of name with the text; returns how many were called.
+    int dispatch(const std::string& name, const std::string& text);
+
+    // Removes one listener.
+    void removeListener(ListenerId id);
+
+    // Removes every listener of name.
+    void removeAllListeners(const std::string& name);
+
+    // The number of listeners of name.
+    int listenerCount(const std::string& name) const;
+
+    // Removes every listener.
+    void clear();
+
+private:
+    struct Listener {
+        ListenerId id;
+        std::string name;
+        std::function<void(CustomEvent&)> callback;
+        bool removed;
+    };
+
+    int deliver(CustomEvent& event);
+    void compact();
+
+    std::vector<Listener*> listeners_;
+    ListenerId nextId_ = 1;
+    int dispatching_ = 0;
+};
+
+} // namespace engine

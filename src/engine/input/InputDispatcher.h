@@ -1,0 +1,87 @@
+#pragma once
+
+#include "engine/input/KeyCode.h"
+#include "engine/math/Vec2.h"
+
+#include <map>
+#include <cstddef>
+#include <vector>
+
+namespace engine {
+
+class KeyboardListener;
+class Node;
+class Touch;
+class TouchListener;
+
+// Delivers touches and keys to the listeners of nodes in the running scene. A beginning touch
+// is offered to the touch listeners in drawing order from the top (the node drawn last first;
+// several listeners of one node in the order they were added), skipping listeners that are
+// disabled or whose node is hidden, disabled or under a hidden or disabled ancestor, until a
+// listener that claims it swallows it. Moves, the end and a cancellation go only to the
+// listeners that claimed the touch. Keys go to every enabled keyboard listener of a running
+// node, in the order they were added. Platform backends and tests feed it through the touch and
+// key functions, with locations in design coordinates. Main thread only.
+class InputDispatcher {
+public:
+    InputDispatcher() = default;
+    InputDispatcher(const InputDispatcher&) = delete;
+    InputDispatcher& operator=(const InputDispatcher&) = delete;
+    ~InputDispatcher();
+
+    // Registers listener (retained) for node; false when either is null or the listener is
+    // already registered. The node's clean-up removes it.
+    bool addTouchListener(TouchListener* listener, Node* node);
+
+    // Registers a keyboard listener (retained) for node; false as above.
+    bool addKeyboardListener(KeyboardListener* listener, Node* node);
+
+    // Unregisters and releases a listener; a touch it claimed is not delivered to it any more.
+    void removeListener(TouchListener* listener);
+    void removeListener(KeyboardListener* listener);
+
+    // Unregisters every listener of node.
+    void removeListenersForNode(const Node* node);
+
+    // A touch went down at location; returns whether any listener claimed it.
+    bool touchBegan(int id, const Vec2& location);
+
+    // A touch moved to location.
+    void touchMoved(int id, const Vec2& location);
+
+    // A touch was lifted at location.
+    void touchEnded(int id, const Vec2& location);
+
+    // The platform cancelled a touch.
+    void touchCancelled(int id);
+
+    // A key went down / came up.
+    void keyPressed(KeyCode key);
+    void keyReleased(KeyCode key);
+
+    // The number of registered touch listeners.
+    size_t touchListenerCount() const;
+
+    // The number of touches between began and end.
+    size_t activeTouchCount() const { return active_.size(); }
+
+    // Forgets every listener and every active touch, without calling anything.
+    void clear();
+
+private:
+    struct ActiveTouch {
+        Touch* touch = nullptr;
+        std::vector<TouchListener*> claimers;
+    };
+
+    std::vector<TouchListener*> listenersInTouchOrder() const;
+    void finishTouch(int id, const Vec2* location, bool cancelled);
+    void compact();
+
+    std::vector<TouchListener*> touchListeners_;
+    std::vector<KeyboardListener*> keyListeners_;
+    std::map<int, ActiveTouch> active_;
+    int dispatching_ = 0;
+};
+
+} // namespace engine

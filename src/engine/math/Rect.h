@@ -1,0 +1,32 @@
+#pragma once
+
+#include "engine/math/Size.h"
+#include "engine/math/Vec2.h"
+
+namespace engine {
+
+// An axis-aligned rectangle given by its lower-left corner and its size (y grows upwards).
+struct Rect {
+    Vec2 origin;
+    Size size;
+
+    constexpr Rect() = default;
+    constexpr Rect(float x, float y, float w, float h) : origin(x, y), size(w, h) {}
+    constexpr Rect(const Vec2& o, const Size& s) : origin(o), size(s) {}
+
+    constexpr float minX() const { return origin.x; }
+    constexpr float midX() const { return origin.x + size.width / 2; }
+    constexpr float maxX() const { return origin.x + size.width; }
+    constexpr float minY() const { return origin.y; }
+    constexpr float midY() const { return origin.y + size.height / 2; }
+    constexpr float maxY() const { return origin.y + size.height; }
+
+    // Whether p lies inside or on the border of the rectangle.
+    constexpr bool containsPoint(const Vec2& p) const {
+        return p.x >= minX() && p.x <= maxX() && p.y >= minY() && p.y <= maxY();
+    }
+
+    constexpr bool operator==(const Rect& o) const { return origin == o.origin && size == o.size; }
+};
+
+} // namespace engine

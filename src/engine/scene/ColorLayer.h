@@ -1,0 +1,37 @@
+#pragma once
+
+#include "engine/base/Color4B.h"
+#include "engine/scene/Layer.h"
+
+namespace engine {
+
+// A layer that fills its content rectangle with one colour: the node's colour and opacity,
+// which also cascade to its children like those of any node.
+class ColorLayer : public Layer {
+public:
+    // A layer of the visible area's size filled with colour.
+    static ColorLayer* create(const Color4B& colour);
+
+    // A layer of width x height filled with colour.
+    static ColorLayer* create(const Color4B& colour, float width, float height);
+
+    // Initialises with the visible area's size; subclasses extend it.
+    virtual bool initWithColor(const Color4B& colour);
+
+    // Initialises with a given size.
+    virtual bool initWithColor(const Color4B& colour, float width, float height);
+
+    // The fill colour: the node's own colour and opacity.
+    Color4B fillColor() const;
+
+    // The colour the fill is drawn with: displayed colour and opacity.
+    Color4B displayedFillColor() const;
+
+protected:
+    ColorLayer() = default;
+    bool init() override { return initWithColor(Color4B(0, 0, 0, 0)); }
+    template <class T, class... Args>
+    friend T* createInitialised(Args&&... args);
+};
+
+} // namespace engine

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+
+namespace Json {
+class Value;
+}
+
+namespace engine {
+
+// The game's persistent key-value settings: typed values under string keys, kept in memory and
+// written on flush() to "UserSettings.json" in the writable directory, replacing the file
+// atomically. The file is read on first use; a missing or damaged file, or a value of another
+// type than asked for, reads as absent, so the getter returns its default. Never throws. The
+// store takes a lock, so the start-up worker may read it while the main thread runs.
+class UserSettings {
+public:
+    // The name of the settings file in the writable directory.
+    static constexpr const char* kFileName = "UserSettings.json";
+
+    // The one store of the process.
+    static UserSettings& instance();
+
+    // The value under key, or defaultValue when it is absent or of another type.
+    bool getBool(const std::string& key, bool defaultValue = false);
+    int32_t getInt(const std::string& key, int32_t defaultValue = 0);
+    double getDouble(const std::string& key, double defaultValue = 0.0);
+    std::string getString(const std::string& key, const std::string& defaultValue = std::string());
+
+    // Stores value under key (in memory until flush), replacing a value of any type.
+    void setBool(const std::string& key, bool value);
+    void setInt(const std::string& key, int32_t value);
+    void setDouble(const std::string& key, double value);
+    void setString(const std::string& key, const std::string& value);
+
+    // Whether a value of any type is stored under key.
+    bool has(const std::string& key);
+
+    // Removes the value under key.
+    void remove(const std::string& key);
+
+    // Writes every value to the settings file; false when it could not be written (the file
+    // then keeps its previous content).
+    bool flush();
+
+    // Drops the values in memory and reads the file again from the current writable directory
+    // (unflushed changes are lost).
+    void reload();
+
+    // The full path of the settings file.
+    std::string filePath();
+
+private:
+    UserSettings();
+    ~UserSettings();
+    UserSettings(const UserSettings&) = delete;
+    UserSettings& operator=(const UserSettings&) = delete;
+
+    void loadIfNeeded();
+    const Json::Value* find(const std::string& key);
+    void store(const std::string& key, const Json::Value& value);
+
+    std::mutex mutex_;
+    Json::Value* values_;
+    bool loaded_ = false;
+};
+
+} // namespace engine
