@@ -5,10 +5,10 @@
 #include <cmath>
 #include <random>
 
-using engine::MeshPoint;
+using engine::Vec2;
 using engine::MeshVertex;
 using engine::PolygonMesher;
-using engine::Rgba;
+using engine::Color4F;
 
 namespace {
 
@@ -21,7 +21,7 @@ float trianglesArea(const std::vector<MeshVertex>& v) {
 
 struct FillCase {
     const char* name;
-    std::vector<MeshPoint> polygon;
+    std::vector<Vec2> polygon;
     float area;
     int triangles;
 };
@@ -33,7 +33,7 @@ class FillTest : public ::testing::TestWithParam<FillCase> {};
 TEST_P(FillTest, CoversExactlyThePolygon) {
     const FillCase& c = GetParam();
     std::vector<MeshVertex> out;
-    const int n = PolygonMesher::fill(c.polygon, Rgba(1, 0, 0, 1), out);
+    const int n = PolygonMesher::fill(c.polygon, Color4F(1, 0, 0, 1), out);
     EXPECT_EQ(n, c.triangles);
     EXPECT_EQ(out.size(), static_cast<size_t>(n) * 3);
     EXPECT_NEAR(trianglesArea(out), c.area, 1e-3f);
@@ -58,14 +58,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(RenderMesher, StarFillsItsAreaWithoutOverlap) {
     // A five-pointed star drawn as a ten-corner concave polygon.
-    std::vector<MeshPoint> star;
+    std::vector<Vec2> star;
     for (int i = 0; i < 10; ++i) {
         const float r = i % 2 == 0 ? 50.0f : 20.0f;
         const float a = static_cast<float>(M_PI / 2 + i * M_PI / 5);
         star.push_back({r * std::cos(a), r * std::sin(a)});
     }
     std::vector<MeshVertex> out;
-    EXPECT_EQ(PolygonMesher::fill(star, Rgba(), out), 8);
+    EXPECT_EQ(PolygonMesher::fill(star, Color4F(), out), 8);
     EXPECT_NEAR(trianglesArea(out), std::fabs(PolygonMesher::signedArea2(star)) / 2, 1e-2f);
 }
 
@@ -74,7 +74,7 @@ TEST(RenderMesher, RandomStarShapedPolygonsAreCoveredExactly) {
     std::mt19937 rng(seed);
     std::uniform_real_distribution<float> radius(5.0f, 100.0f);
     for (int round = 0; round < 200; ++round) {
-        std::vector<MeshPoint> poly;
+        std::vector<Vec2> poly;
         const int corners = 3 + round % 30;
         for (int i = 0; i < corners; ++i) {
             const float a = static_cast<float>(2 * M_PI * i / corners);
@@ -82,16 +82,16 @@ TEST(RenderMesher, RandomStarShapedPolygonsAreCoveredExactly) {
             poly.push_back({r * std::cos(a), r * std::sin(a)});
         }
         std::vector<MeshVertex> out;
-        PolygonMesher::fill(poly, Rgba(), out);
+        PolygonMesher::fill(poly, Color4F(), out);
         const float expected = std::fabs(PolygonMesher::signedArea2(poly)) / 2;
         ASSERT_NEAR(trianglesArea(out), expected, expected * 1e-3f) << "seed " << seed << " round " << round;
     }
 }
 
 TEST(RenderMesher, OutlineIsABandOfTheLineWidth) {
-    const std::vector<MeshPoint> square{{0, 0}, {100, 0}, {100, 100}, {0, 100}};
+    const std::vector<Vec2> square{{0, 0}, {100, 0}, {100, 100}, {0, 100}};
     std::vector<MeshVertex> out;
-    EXPECT_EQ(PolygonMesher::outline(square, 2.0f, Rgba(), out), 8);
+    EXPECT_EQ(PolygonMesher::outline(square, 2.0f, Color4F(), out), 8);
     // Outer square 102 wide less inner square 98 wide.
     EXPECT_NEAR(trianglesArea(out), 102.0f * 102.0f - 98.0f * 98.0f, 0.01f);
     float minX = 1e9f, maxX = -1e9f;
@@ -105,16 +105,16 @@ TEST(RenderMesher, OutlineIsABandOfTheLineWidth) {
 
 TEST(RenderMesher, OutlineOfNothingOrZeroWidthIsEmpty) {
     std::vector<MeshVertex> out;
-    EXPECT_EQ(PolygonMesher::outline({{1, 1}, {1, 1}}, 2.0f, Rgba(), out), 0);
-    EXPECT_EQ(PolygonMesher::outline({{0, 0}, {10, 0}, {10, 10}}, 0.0f, Rgba(), out), 0);
+    EXPECT_EQ(PolygonMesher::outline({{1, 1}, {1, 1}}, 2.0f, Color4F(), out), 0);
+    EXPECT_EQ(PolygonMesher::outline({{0, 0}, {10, 0}, {10, 10}}, 0.0f, Color4F(), out), 0);
     EXPECT_TRUE(out.empty());
 }
 
 TEST(RenderMesher, SharpCornersAreMitredNoFurtherThanTheLimit) {
     // A very thin spike: the mitre is clamped to twice the half width.
-    const std::vector<MeshPoint> spike{{0, 0}, {100, 1}, {0, 2}};
+    const std::vector<Vec2> spike{{0, 0}, {100, 1}, {0, 2}};
     std::vector<MeshVertex> out;
-    PolygonMesher::outline(spike, 4.0f, Rgba(), out);
+    PolygonMesher::outline(spike, 4.0f, Color4F(), out);
     for (const MeshVertex& v : out)
         EXPECT_LE(v.x, 100.0f + 4.0f + 1e-3f);
 }

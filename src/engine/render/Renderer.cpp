@@ -21,7 +21,7 @@ Uint8 toByte(float v) {
     return static_cast<Uint8>(v * 255.0f + 0.5f);
 }
 
-SDL_Color toColor(const Rgba& c) {
+SDL_Color toColor(const Color4F& c) {
     return SDL_Color{toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)};
 }
 
@@ -52,7 +52,7 @@ void Renderer::setDesignSize(float width, float height) {
     scaleY_ = pixelHeight_ / designHeight_;
 }
 
-void Renderer::beginFrame(const Rgba& clearColor) {
+void Renderer::beginFrame(const Color4F& clearColor) {
     drawCalls_ = 0;
     clips_.clear();
     clippedOut_ = false;
@@ -79,23 +79,23 @@ void Renderer::endFrame() {
     TextCache::instance().evictUnused(frame_, kTextIdleFrames);
 }
 
-Affine2D Renderer::toPixels(const Affine2D& toWorld) const {
-    Affine2D view;
+AffineTransform Renderer::toPixels(const AffineTransform& toWorld) const {
+    AffineTransform view;
     view.a = scaleX_;
     view.d = -scaleY_;
     view.ty = static_cast<float>(pixelHeight_);
     return view * toWorld;
 }
 
-void Renderer::drawTexture(Texture& texture, const Affine2D& toWorld, float width, float height,
-                           const Rgba& modulate) {
+void Renderer::drawTexture(Texture& texture, const AffineTransform& toWorld, float width, float height,
+                           const Color4F& modulate) {
     if (!sdl_ || clippedOut_ || modulate.a <= 0.0f)
         return;
     SDL_Texture* gpu = texture.textureFor(sdl_);
     if (!gpu)
         return;
     texture.markUsed(frame_);
-    const Affine2D m = toPixels(toWorld);
+    const AffineTransform m = toPixels(toWorld);
     const SDL_Color color = toColor(modulate);
     SDL_Vertex v[4];
     // Corners bottom-left, bottom-right, top-right, top-left; the picture's top row is at y = height.
@@ -104,7 +104,9 @@ void Renderer::drawTexture(Texture& texture, const Affine2D& toWorld, float widt
     const float us[4] = {0.0f, 1.0f, 1.0f, 0.0f};
     const float vs[4] = {1.0f, 1.0f, 0.0f, 0.0f};
     for (int i = 0; i < 4; ++i) {
-        m.apply(xs[i], ys[i], v[i].position.x, v[i].position.y);
+        const Vec2 p = m.apply(Vec2(xs[i], ys[i]));
+        v[i].position.x = p.x;
+        v[i].position.y = p.y;
         v[i].color = color;
         v[i].tex_coord.x = us[i];
         v[i].tex_coord.y = vs[i];
@@ -114,7 +116,7 @@ void Renderer::drawTexture(Texture& texture, const Affine2D& toWorld, float widt
     ++drawCalls_;
 }
 
-void Renderer::drawMesh(const std::vector<MeshVertex>& triangles, const Affine2D& toWorld, const Rgba& modulate,
+void Renderer::drawMesh(const std::vector<MeshVertex>& triangles, const AffineTransform& toWorld, const Color4F& modulate,
                         Texture* texture) {
     if (!sdl_ || clippedOut_ || triangles.empty() || modulate.a <= 0.0f)
         return;
@@ -125,13 +127,15 @@ void Renderer::drawMesh(const std::vector<MeshVertex>& triangles, const Affine2D
             return;
         texture->markUsed(frame_);
     }
-    const Affine2D m = toPixels(toWorld);
+    const AffineTransform m = toPixels(toWorld);
     std::vector<SDL_Vertex>& out = scratch_->vertices;
     out.resize(triangles.size());
     for (size_t i = 0; i < triangles.size(); ++i) {
         const MeshVertex& in = triangles[i];
-        m.apply(in.x, in.y, out[i].position.x, out[i].position.y);
-        out[i].color = toColor(in.color * modulate);
+        out[i].position.x = m.a * in.x + m.c * in.y + m.tx;
+        out[i].position.y = m.b * in.x + m.d * in.y + m.ty;
+        out[i].color = toColor(Color4F(in.color.r * modulate.r, in.color.g * modulate.g, in.color.b * modulate.b,
+                                       in.color.a * modulate.a));
         out[i].tex_coord.x = in.u;
         out[i].tex_coord.y = in.v;
     }

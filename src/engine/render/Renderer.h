@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/render/Affine2D.h"
+#include "engine/math/AffineTransform.h"
 #include "engine/render/MeshVertex.h"
-#include "engine/render/Rgba.h"
+#include "engine/base/Color4F.h"
 
 #include <cstdint>
 #include <memory>
@@ -45,18 +45,18 @@ public:
     float pixelsPerUnit() const { return scaleY_; }
 
     // Starts a frame: reads the output size, clears it to a colour and resets the clip stack.
-    void beginFrame(const Rgba& clearColor);
+    void beginFrame(const Color4F& clearColor);
 
     // Ends a frame; the display presents it afterwards. Counts frames for cache eviction.
     void endFrame();
 
     // Draws a whole texture on the quad (0, 0)-(width, height) of a local space placed in the
     // design area by toWorld, modulated by a colour (its alpha is the opacity).
-    void drawTexture(Texture& texture, const Affine2D& toWorld, float width, float height, const Rgba& modulate);
+    void drawTexture(Texture& texture, const AffineTransform& toWorld, float width, float height, const Color4F& modulate);
 
     // Draws triangles (three vertices each) in a local space placed by toWorld; every vertex
     // colour is modulated by modulate. With a texture, vertices sample it at (u, v).
-    void drawMesh(const std::vector<MeshVertex>& triangles, const Affine2D& toWorld, const Rgba& modulate,
+    void drawMesh(const std::vector<MeshVertex>& triangles, const AffineTransform& toWorld, const Color4F& modulate,
                   Texture* texture = nullptr);
 
     // Restricts drawing to the intersection of the current clip area and an axis-aligned
@@ -92,7 +92,7 @@ private:
         int x, y, w, h;
     };
     void applyClip();
-    Affine2D toPixels(const Affine2D& toWorld) const;
+    AffineTransform toPixels(const AffineTransform& toWorld) const;
 
     SDL_Renderer* sdl_;
     struct Scratch;

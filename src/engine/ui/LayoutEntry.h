@@ -18,7 +18,7 @@ struct LayoutLength {
 struct LayoutEntry {
     std::string kind = "layout";
     std::string name;
-    int tag = 0;
+    int tag = -1;
     bool hasPosition = false;
     LayoutLength x, y;
     bool hasSize = false;
@@ -32,7 +32,9 @@ struct LayoutEntry {
     int opacity = 255;
     int color[4] = {255, 255, 255, 255};
     bool hasColor = false;
+    int background[4] = {0, 0, 0, 0};
     std::string picture;
+    std::string pressedPicture;
     // Whether an image widget takes its size from its picture (true unless the file says no).
     bool adaptToPicture = true;
     std::string text;
@@ -41,7 +43,8 @@ struct LayoutEntry {
     int textColor[4] = {255, 255, 255, 255};
     std::string textAlign = "center";
     float wrapWidth = 0.0f;
-    bool touchEnabled = false;
+    // -1 when the file does not say: buttons and lists then take touches, the rest do not.
+    int touchEnabled = -1;
     bool enabled = true;
     bool clipping = false;
     bool scrollBar = true;

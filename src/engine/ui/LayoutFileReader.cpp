@@ -38,12 +38,14 @@ public:
                   readScale(v, here, *e) && readFloat(v, "rotation", e->rotation, here) &&
                   readInt(v, "zOrder", e->zOrder, here) && readBool(v, "visible", e->visible, here) &&
                   readInt(v, "opacity", e->opacity, here) && readColor(v, "color", e->color, &e->hasColor, here) &&
+                  readColor(v, "background", e->background, nullptr, here) &&
                   readString(v, "picture", e->picture, here) &&
+                  readString(v, "pressedPicture", e->pressedPicture, here) &&
                   readBool(v, "adaptToPicture", e->adaptToPicture, here) && readString(v, "text", e->text, here) &&
                   readString(v, "font", e->font, here) && readFloat(v, "fontSize", e->fontSize, here) &&
                   readColor(v, "textColor", e->textColor, nullptr, here) &&
                   readString(v, "textAlign", e->textAlign, here) && readFloat(v, "wrapWidth", e->wrapWidth, here) &&
-                  readBool(v, "touchEnabled", e->touchEnabled, here) && readBool(v, "enabled", e->enabled, here) &&
+                  readTriState(v, "touchEnabled", e->touchEnabled, here) && readBool(v, "enabled", e->enabled, here) &&
                   readBool(v, "clipping", e->clipping, here) && readBool(v, "scrollBar", e->scrollBar, here) &&
                   readFloat(v, "itemMargin", e->itemMargin, here);
         if (!ok)
@@ -91,6 +93,16 @@ private:
         if (!v[key].isBool())
             return bad(path, key, "must be true or false");
         out = v[key].asBool();
+        return true;
+    }
+
+    bool readTriState(const Json::Value& v, const char* key, int& out, const std::string& path) {
+        bool value = false;
+        if (!v.isMember(key))
+            return true;
+        if (!readBool(v, key, value, path))
+            return false;
+        out = value ? 1 : 0;
         return true;
     }
 
@@ -174,6 +186,8 @@ private:
                 return bad(path, key, "must be three or four numbers from 0 to 255");
             out[i] = c[i].asInt();
         }
+        if (c.size() == 3)
+            out[3] = 255;
         if (present)
             *present = true;
         return true;
