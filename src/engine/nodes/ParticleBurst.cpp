@@ -85,21 +85,25 @@ void ParticleBurst::update(float dt) {
     if (removing_ || dt < 0.0f)
         return;
     elapsed_ += dt;
-    for (Particle& p : particles_) {
-        p.age += dt;
-        p.velocity += settings_.gravity * dt;
-        p.position += p.velocity * dt;
+    for (Particle& p : particles_)
+        advance(p, dt);
+
+    // Release the particles due by now, each aged by the time since its own release moment,
+    // so that a long frame still spreads them out as a steady emitter would.
+    const int count = settings_.count;
+    const int due = settings_.duration <= 0.0f || elapsed_ >= settings_.duration
+                        ? count
+                        : static_cast<int>(std::floor(count * elapsed_ / settings_.duration));
+    while (released_ < std::min(due, count)) {
+        const float birth = count > 0 ? settings_.duration * static_cast<float>(released_) / count : 0.0f;
+        const size_t before = particles_.size();
+        release();
+        if (particles_.size() > before)
+            advance(particles_.back(), std::max(0.0f, elapsed_ - birth));
     }
     particles_.erase(std::remove_if(particles_.begin(), particles_.end(),
                                     [](const Particle& p) { return p.age >= p.life; }),
                      particles_.end());
-
-    // Release the share of particles due by now: all of them once the duration has passed.
-    const int due = settings_.duration <= 0.0f || elapsed_ >= settings_.duration
-                        ? settings_.count
-                        : static_cast<int>(std::floor(settings_.count * elapsed_ / settings_.duration));
-    while (released_ < std::min(due, settings_.count))
-        release();
 
     if (isFinished()) {
         removing_ = true;
@@ -109,6 +113,12 @@ void ParticleBurst::update(float dt) {
         autorelease();
         removeFromParent(true);
     }
+}
+
+void ParticleBurst::advance(Particle& p, float dt) const {
+    p.age += dt;
+    p.velocity += settings_.gravity * dt;
+    p.position += p.velocity * dt;
 }
 
 void ParticleBurst::draw(Renderer& renderer, const AffineTransform& toWorld) {

@@ -89,6 +89,7 @@ private:
         Color4F endColor;
     };
     void release();
+    void advance(Particle& p, float dt) const;
     float spread(float value, float variance);
 
     Texture* texture_ = nullptr;
