@@ -58,7 +58,7 @@ float ParticleBurst::spread(float value, float variance) {
     return value + variance * unit(random_);
 }
 
-void ParticleBurst::release() {
+void ParticleBurst::emitParticle() {
     Particle p;
     p.life = spread(settings_.life, settings_.lifeVariance);
     ++released_;
@@ -97,7 +97,7 @@ void ParticleBurst::update(float dt) {
     while (released_ < std::min(due, count)) {
         const float birth = count > 0 ? settings_.duration * static_cast<float>(released_) / count : 0.0f;
         const size_t before = particles_.size();
-        release();
+        emitParticle();
         if (particles_.size() > before)
             advance(particles_.back(), std::max(0.0f, elapsed_ - birth));
     }

@@ -88,7 +88,7 @@ private:
         Color4F startColor;
         Color4F endColor;
     };
-    void release();
+    void emitParticle();
     void advance(Particle& p, float dt) const;
     float spread(float value, float variance);
 
