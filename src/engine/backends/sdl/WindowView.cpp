@@ -89,6 +89,7 @@ Size WindowView::frameSize() const {
 
 bool WindowView::processEvents() {
     Director* director = Director::instance();
+    syncDesignSize();
     std::vector<DisplayEvent> events;
     display_->pollEvents(events);
     bool keepRunning = true;
@@ -137,13 +138,19 @@ bool WindowView::processEvents() {
     return keepRunning;
 }
 
+void WindowView::syncDesignSize() {
+    Renderer* r = renderer();
+    const Director* director = Director::instance();
+    // Design units map onto the pixels exactly as the director maps them back for touches.
+    if (r && director->scaleX() > 0 && director->scaleY() > 0)
+        r->setDesignSize(r->pixelWidth() / director->scaleX(), r->pixelHeight() / director->scaleY());
+}
+
 void WindowView::render(Scene* scene) {
     Renderer* r = renderer();
     if (!r)
         return;
-    const Director* director = Director::instance();
-    // Design units map onto the pixels exactly as the director maps touches back.
-    r->setDesignSize(r->pixelWidth() / director->scaleX(), r->pixelHeight() / director->scaleY());
+    syncDesignSize();
     SceneDrawer::drawFrame(*r, scene, Color4F(0.0f, 0.0f, 0.0f, 1.0f));
     r->endFrame();
     display_->present();

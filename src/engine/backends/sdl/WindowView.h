@@ -30,6 +30,7 @@ public:
 private:
     WindowView();
     bool init(const DisplayConfig& config);
+    void syncDesignSize();
 
     std::unique_ptr<Display> display_;
     bool background_ = false;
