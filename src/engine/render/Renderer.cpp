@@ -97,6 +97,18 @@ void Renderer::drawTexture(Texture& texture, const AffineTransform& toWorld, flo
     texture.markUsed(frame_);
     const AffineTransform m = toPixels(toWorld);
     const SDL_Color color = toColor(modulate);
+    if (m.b == 0.0f && m.c == 0.0f && m.a > 0.0f && m.d < 0.0f) {
+        // Upright pictures go through a plain copy, which the software renderer blits far
+        // faster than triangles.
+        const SDL_FRect dst{m.tx, m.ty + m.d * height, m.a * width, -m.d * height};
+        SDL_SetTextureColorMod(gpu, color.r, color.g, color.b);
+        SDL_SetTextureAlphaMod(gpu, color.a);
+        SDL_RenderCopyF(sdl_, gpu, nullptr, &dst);
+        SDL_SetTextureColorMod(gpu, 255, 255, 255);
+        SDL_SetTextureAlphaMod(gpu, 255);
+        ++drawCalls_;
+        return;
+    }
     SDL_Vertex v[4];
     // Corners bottom-left, bottom-right, top-right, top-left; the picture's top row is at y = height.
     const float xs[4] = {0.0f, width, width, 0.0f};
@@ -114,6 +126,31 @@ void Renderer::drawTexture(Texture& texture, const AffineTransform& toWorld, flo
     static const int indices[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(sdl_, gpu, v, 4, indices, 6);
     ++drawCalls_;
+}
+
+void Renderer::fillRect(const AffineTransform& toWorld, float width, float height, const Color4F& color) {
+    if (!sdl_ || clippedOut_ || color.a <= 0.0f)
+        return;
+    const AffineTransform m = toPixels(toWorld);
+    if (m.b == 0.0f && m.c == 0.0f && m.a > 0.0f && m.d < 0.0f) {
+        const SDL_Color c = toColor(color);
+        const SDL_FRect rect{m.tx, m.ty + m.d * height, m.a * width, -m.d * height};
+        SDL_SetRenderDrawBlendMode(sdl_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(sdl_, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRectF(sdl_, &rect);
+        SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+        ++drawCalls_;
+        return;
+    }
+    std::vector<MeshVertex> quad(6);
+    const float xs[6] = {0, width, width, 0, width, 0};
+    const float ys[6] = {0, 0, height, 0, height, height};
+    for (int i = 0; i < 6; ++i) {
+        quad[i].x = xs[i];
+        quad[i].y = ys[i];
+        quad[i].color = color;
+    }
+    drawMesh(quad, toWorld, Color4F(1.0f, 1.0f, 1.0f, 1.0f));
 }
 
 void Renderer::drawMesh(const std::vector<MeshVertex>& triangles, const AffineTransform& toWorld, const Color4F& modulate,
@@ -203,6 +240,14 @@ bool Renderer::readPixels(std::vector<unsigned char>& rgba, int& width, int& hei
     const int rc = SDL_RenderReadPixels(sdl_, all, SDL_PIXELFORMAT_ABGR8888, rgba.data(), width * 4);
     const_cast<Renderer*>(this)->applyClip();
     return rc == 0;
+}
+
+void Renderer::finish() const {
+    if (!sdl_)
+        return;
+    Uint32 pixel = 0;
+    const SDL_Rect one{0, 0, 1, 1};
+    SDL_RenderReadPixels(sdl_, &one, SDL_PIXELFORMAT_ABGR8888, &pixel, 4);
 }
 
 bool Renderer::savePng(const std::string& path) const {

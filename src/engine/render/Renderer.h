@@ -54,6 +54,10 @@ public:
     // design area by toWorld, modulated by a colour (its alpha is the opacity).
     void drawTexture(Texture& texture, const AffineTransform& toWorld, float width, float height, const Color4F& modulate);
 
+    // Fills the rectangle (0, 0)-(width, height) of a local space placed by toWorld with a
+    // colour.
+    void fillRect(const AffineTransform& toWorld, float width, float height, const Color4F& color);
+
     // Draws triangles (three vertices each) in a local space placed by toWorld; every vertex
     // colour is modulated by modulate. With a texture, vertices sample it at (u, v).
     void drawMesh(const std::vector<MeshVertex>& triangles, const AffineTransform& toWorld, const Color4F& modulate,
@@ -68,6 +72,10 @@ public:
 
     // Whether a clip area is in force.
     bool clipping() const { return !clips_.empty(); }
+
+    // Waits until the GPU has carried out everything drawn so far (benchmarks time frames
+    // with it); reads back a single pixel to do so.
+    void finish() const;
 
     // Reads the pixels drawn so far in this frame as RGBA, top row first. False on failure.
     bool readPixels(std::vector<unsigned char>& rgba, int& width, int& height) const;

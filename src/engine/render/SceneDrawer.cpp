@@ -3,11 +3,9 @@
 #include "engine/math/Rect.h"
 #include "engine/render/ClipArea.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/MeshVertex.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Node.h"
 
-#include <vector>
 
 namespace engine {
 
@@ -20,17 +18,8 @@ void drawColorLayer(Renderer& renderer, const ColorLayer& layer, const AffineTra
     const Color4B c = layer.displayedFillColor();
     if (c.a == 0)
         return;
-    const float w = layer.contentSize().width, h = layer.contentSize().height;
-    const Color4F color(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f);
-    static std::vector<MeshVertex> quad(6);
-    const float xs[6] = {0, w, w, 0, w, 0};
-    const float ys[6] = {0, 0, h, 0, h, h};
-    for (int i = 0; i < 6; ++i) {
-        quad[i].x = xs[i];
-        quad[i].y = ys[i];
-        quad[i].color = color;
-    }
-    renderer.drawMesh(quad, toWorld, Color4F(1.0f, 1.0f, 1.0f, 1.0f));
+    renderer.fillRect(toWorld, layer.contentSize().width, layer.contentSize().height,
+                      Color4F(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f));
 }
 
 void visit(Renderer& renderer, Node* node, const AffineTransform& parentToWorld) {

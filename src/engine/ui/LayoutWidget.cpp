@@ -27,16 +27,8 @@ void LayoutWidget::copyPropertiesFrom(const Widget& other) {
 void LayoutWidget::draw(Renderer& renderer, const AffineTransform& toWorld) {
     if (background_.a <= 0.0f)
         return;
-    const float w = contentSize().width, h = contentSize().height;
-    const float xs[6] = {0, w, w, 0, w, 0};
-    const float ys[6] = {0, 0, h, 0, h, h};
-    std::vector<MeshVertex> mesh(6);
-    for (int i = 0; i < 6; ++i) {
-        mesh[i].x = xs[i];
-        mesh[i].y = ys[i];
-        mesh[i].color = background_;
-    }
-    renderer.drawMesh(mesh, toWorld, DrawColor::of(*this));
+    renderer.fillRect(toWorld, contentSize().width, contentSize().height,
+                      DrawColor::multiply(background_, DrawColor::of(*this)));
 }
 
 } // namespace engine
