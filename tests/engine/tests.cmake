@@ -8,3 +8,10 @@ if(QM_XVFB_RUN)
     ENVIRONMENT "SDL_VIDEODRIVER=x11;SDL_AUDIODRIVER=dummy;QUILLMERE_RESOURCE_DIR=${QUILLMERE_RESOURCE_DIR}"
     LABELS "engine;xvfb" TIMEOUT 60)
 endif()
+
+# The engine demo builds its scene headless and writes a screenshot.
+add_test(NAME EngineDemo.WritesScreenshot
+         COMMAND $<TARGET_FILE:quillmere-engine-demo> ${CMAKE_BINARY_DIR}/engine-demo.png)
+set_tests_properties(EngineDemo.WritesScreenshot PROPERTIES
+  ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;QUILLMERE_RESOURCE_DIR=${QUILLMERE_RESOURCE_DIR}"
+  LABELS "engine" TIMEOUT 60)
