@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -45,21 +46,30 @@ bool SdlDisplay::open(const DisplayConfig& config) {
             }
         }
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error_ = std::string("no video: ") + SDL_GetError();
         return false;
     }
-    videoStarted_ = true;
 
     const RenderDriver driver = driverFromEnvironment(config.driver);
     Uint32 flags = headless_ ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     if (config.resizable && !headless_)
         flags |= SDL_WINDOW_RESIZABLE;
     const int pos = headless_ ? 0 : SDL_WINDOWPOS_CENTERED;
+    int width = config.width, height = config.height;
+    SDL_Rect usable;
+    if (!headless_ && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && usable.w > 0) {
+        // A phone-shaped window must fit on a landscape monitor: shrink it, keeping its shape.
+        const double fit = std::min(0.92 * usable.h / height, 0.92 * usable.w / width);
+        if (fit < 1.0) {
+            width = static_cast<int>(width * fit);
+            height = static_cast<int>(height * fit);
+        }
+    }
     if (driver != RenderDriver::Software)
-        window_ = SDL_CreateWindow(config.title.c_str(), pos, pos, config.width, config.height, flags | SDL_WINDOW_OPENGL);
+        window_ = SDL_CreateWindow(config.title.c_str(), pos, pos, width, height, flags | SDL_WINDOW_OPENGL);
     if (!window_)
-        window_ = SDL_CreateWindow(config.title.c_str(), pos, pos, config.width, config.height, flags);
+        window_ = SDL_CreateWindow(config.title.c_str(), pos, pos, width, height, flags);
     if (!window_) {
         error_ = std::string("no window: ") + SDL_GetError();
         close();
@@ -70,6 +80,8 @@ bool SdlDisplay::open(const DisplayConfig& config) {
         return false;
     }
     renderer_ = std::make_unique<Renderer>(sdlRenderer_);
+    // Events left from an earlier display (of this process) do not belong to this one.
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     return true;
 }
 
@@ -117,9 +129,8 @@ void SdlDisplay::close() {
     if (window_)
         SDL_DestroyWindow(window_);
     window_ = nullptr;
-    if (videoStarted_)
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    videoStarted_ = false;
+    // The video system stays up once started: shutting it down unloads the GL driver, and
+    // loading it again for the next display costs time and leaks inside some drivers.
     mouseDown_ = false;
     minimised_ = false;
 }
@@ -183,9 +194,10 @@ void SdlDisplay::translate(const SDL_Event& event, std::vector<DisplayEvent>& ou
         out.push_back(e);
         break;
     case SDL_WINDOWEVENT:
+        if (event.window.windowID != 0 && window_ && event.window.windowID != SDL_GetWindowID(window_))
+            break;
         switch (event.window.event) {
         case SDL_WINDOWEVENT_MINIMIZED:
-        case SDL_WINDOWEVENT_HIDDEN:
             if (!minimised_) {
                 minimised_ = true;
                 if (mouseDown_) {

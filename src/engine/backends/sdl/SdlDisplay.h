@@ -38,7 +38,6 @@ private:
     void toDesign(int windowX, int windowY, float& x, float& y) const;
 
     bool headless_;
-    bool videoStarted_ = false;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdlRenderer_ = nullptr;
     std::unique_ptr<Renderer> renderer_;
