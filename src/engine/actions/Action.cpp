@@ -12,9 +12,9 @@ void Action::startWithTarget(Node* target) {
 void Action::step(double dt) {
     elapsed_ += std::max(0.0, dt);
     if (duration_ <= 0.0f || elapsed_ + kTimeEpsilon >= duration_)
-        update(1.0f);
+        updatePrecise(1.0);
     else
-        update(static_cast<float>(elapsed_ / duration_));
+        updatePrecise(elapsed_ / duration_);
 }
 
 void Action::stop() {

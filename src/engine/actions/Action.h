@@ -12,7 +12,7 @@ class Node;
 // fraction t = elapsed / d, capped at 1, and the action is done at the first step where elapsed
 // reaches d (within one microsecond, so that deltas such as 0.1 add up to durations such as
 // 0.2f). A duration of 0 finishes at its first step with update(1). The manager then calls
-// stop(). Composite actions (sequence, spawn, easing) drive their parts through update(t) only.
+// stop(). Composite actions (sequence, spawn, easing) drive their parts through updatePrecise.
 // An action object runs in one place at a time; use clone() to run the same change twice.
 class Action : public Object {
 public:
@@ -44,6 +44,11 @@ public:
     // Applies the state at fraction t of the duration (0 start, 1 end; easing may pass values
     // outside [0, 1]).
     virtual void update(float t) = 0;
+
+    // The same with the fraction in double precision, which is what step and the composite
+    // actions call, so that long sequences keep their boundaries exact. By default it calls
+    // update; composite actions override it.
+    virtual void updatePrecise(double t) { update(static_cast<float>(t)); }
 
     // Called once when the action finishes or is stopped early; the base unbinds the target.
     virtual void stop();

@@ -15,9 +15,9 @@ ActionManager::Entry* ActionManager::find(const Node* target) const {
     return it == byTarget_.end() ? nullptr : it->second;
 }
 
-void ActionManager::addAction(Action* action, Node* target, bool paused) {
-    if (!action || !target)
-        return;
+bool ActionManager::addAction(Action* action, Node* target, bool paused) {
+    if (!action || !target || action->target())
+        return false;
     Entry* entry = find(target);
     if (!entry) {
         entry = new Entry;
@@ -31,6 +31,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     // An action added inside an update is marked with that update's number and skipped by it.
     entry->addedInUpdate.push_back(updating_ ? updateCount_ : 0);
     action->startWithTarget(target);
+    return true;
 }
 
 void ActionManager::update(double dt) {

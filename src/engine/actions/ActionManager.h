@@ -12,18 +12,22 @@ class Node;
 
 // Advances the timed actions of every node by the frame step. Nodes are visited in the order
 // they first got an action, and a node's actions in the order they were run. An action run
-// during an update (from a call-back) first advances at the next update. It retains its actions
+// during an update (from a call-back or stop hook) first advances at the next update; one run
+// anywhere else advances at the next update, which in a frame step comes after the main-thread
+// queue and the scheduled functions. It retains its actions
 // but not their nodes: a node that is destroyed discards its actions. Main thread only.
 class ActionManager {
 public:
     ActionManager() = default;
     ActionManager(const ActionManager&) = delete;
     ActionManager& operator=(const ActionManager&) = delete;
+    // Drops every action.
     ~ActionManager();
 
     // Starts action on target (capturing its start values) and keeps it until it is done or
-    // stopped. paused: whether it waits for resumeTarget before advancing.
-    void addAction(Action* action, Node* target, bool paused);
+    // stopped. paused: whether it waits for resumeTarget before advancing. Refuses (false) a
+    // null action or target and an action that is already running somewhere.
+    bool addAction(Action* action, Node* target, bool paused);
 
     // Advances every action of every target that is not paused by dt seconds; finished actions
     // are stopped and dropped.

@@ -12,10 +12,14 @@ public:
     // A call of fn; null when fn is empty or the action cannot be made.
     static CallFunc* create(const std::function<void()>& fn);
 
+    // Sets the parameters (the factory calls it); true on success.
     bool init(const std::function<void()>& fn);
+
+    // The steps the action manager drives (see Action).
     Action* clone() const override;
 
 protected:
+    // The action's one-time work.
     void execute() override;
 
 private:

@@ -10,7 +10,10 @@ public:
     // A wait of duration seconds.
     static DelayTime* create(float duration);
 
+    // Sets the parameters (the factory calls it); true on success.
     bool init(float duration) { return initWithDuration(duration); }
+
+    // The steps the action manager drives (see Action).
     void update(float t) override {}
     Action* clone() const override;
 

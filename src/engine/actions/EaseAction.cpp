@@ -22,9 +22,9 @@ void EaseAction::startWithTarget(Node* target) {
     innerRunning_ = true;
 }
 
-void EaseAction::update(float t) {
+void EaseAction::updatePrecise(double t) {
     if (innerRunning_)
-        inner_->update(t >= 1.0f ? 1.0f : ease(t));
+        inner_->updatePrecise(t >= 1.0 ? 1.0 : ease(t));
 }
 
 void EaseAction::stop() {

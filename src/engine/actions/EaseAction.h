@@ -8,11 +8,16 @@ namespace engine {
 // supply ease and clone.
 class EaseAction : public Action {
 public:
+    // Sets the parameters (the factory calls it); true on success.
     bool init(Action* inner);
+
+    // Releases the parts.
     ~EaseAction() override;
 
+    // The steps the action manager drives (see Action).
     void startWithTarget(Node* target) override;
-    void update(float t) override;
+    void update(float t) override { updatePrecise(t); }
+    void updatePrecise(double t) override;
     void stop() override;
 
     // The action whose time is remapped.
@@ -20,7 +25,7 @@ public:
 
 protected:
     // The remapped time for t in [0, 1]; must map 0 to 0 and 1 to 1.
-    virtual float ease(float t) const = 0;
+    virtual double ease(double t) const = 0;
 
     Action* inner_ = nullptr;
 

@@ -11,10 +11,12 @@ public:
     // inner with back-out timing; null when inner is null.
     static EaseBackOut* create(Action* inner);
 
+    // The steps the action manager drives (see Action).
     Action* clone() const override;
 
 protected:
-    float ease(float t) const override;
+    // The steps the action manager drives (see Action).
+    double ease(double t) const override;
 
 private:
     EaseBackOut() = default;

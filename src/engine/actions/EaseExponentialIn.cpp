@@ -8,8 +8,8 @@ EaseExponentialIn* EaseExponentialIn::create(Action* inner) {
     return createInitialised<EaseExponentialIn>(inner);
 }
 
-float EaseExponentialIn::ease(float t) const {
-    return t <= 0.0f ? 0.0f : static_cast<float>(std::pow(2.0, 10.0 * (t - 1.0)));
+double EaseExponentialIn::ease(double t) const {
+    return t <= 0.0 ? 0.0 : std::pow(2.0, 10.0 * (t - 1.0));
 }
 
 Action* EaseExponentialIn::clone() const {

@@ -10,10 +10,12 @@ public:
     // inner with exponential ease-in timing; null when inner is null.
     static EaseExponentialIn* create(Action* inner);
 
+    // The steps the action manager drives (see Action).
     Action* clone() const override;
 
 protected:
-    float ease(float t) const override;
+    // The steps the action manager drives (see Action).
+    double ease(double t) const override;
 
 private:
     EaseExponentialIn() = default;

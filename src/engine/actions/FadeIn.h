@@ -10,6 +10,7 @@ public:
     // A fade-in taking duration seconds.
     static FadeIn* create(float duration);
 
+    // The steps the action manager drives (see Action).
     Action* clone() const override;
 
 private:

@@ -10,6 +10,7 @@ public:
     // A fade-out taking duration seconds.
     static FadeOut* create(float duration);
 
+    // The steps the action manager drives (see Action).
     Action* clone() const override;
 
 private:

@@ -13,7 +13,10 @@ public:
     // A fade to opacity (0-255) taking duration seconds.
     static FadeTo* create(float duration, uint8_t opacity);
 
+    // Sets the parameters (the factory calls it); true on success.
     bool init(float duration, uint8_t opacity);
+
+    // The steps the action manager drives (see Action).
     void startWithTarget(Node* target) override;
     void update(float t) override;
     Action* clone() const override;

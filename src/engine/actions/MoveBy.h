@@ -13,7 +13,10 @@ public:
     // A shift by offset taking duration seconds; null when it cannot be made.
     static MoveBy* create(float duration, const Vec2& offset);
 
+    // Sets the parameters (the factory calls it); true on success.
     bool init(float duration, const Vec2& offset);
+
+    // The steps the action manager drives (see Action).
     void startWithTarget(Node* target) override;
     void update(float t) override;
     Action* clone() const override;

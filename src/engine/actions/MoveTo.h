@@ -12,7 +12,10 @@ public:
     // A move to position taking duration seconds; null when it cannot be made.
     static MoveTo* create(float duration, const Vec2& position);
 
+    // Sets the parameters (the factory calls it); true on success.
     bool init(float duration, const Vec2& position);
+
+    // The steps the action manager drives (see Action).
     void startWithTarget(Node* target) override;
     void update(float t) override;
     Action* clone() const override;

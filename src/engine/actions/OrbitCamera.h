@@ -13,8 +13,10 @@ public:
     static OrbitCamera* create(float duration, float radius, float deltaRadius, float zAngle,
                                float deltaZAngle, float xAngle, float deltaXAngle);
 
+    // Sets the parameters (the factory calls it); true on success.
     bool init(float duration, float radius, float deltaRadius, float zAngle, float deltaZAngle,
               float xAngle, float deltaXAngle);
+    // The steps the action manager drives (see Action).
     void update(float t) override;
     Action* clone() const override;
 

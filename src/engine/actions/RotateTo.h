@@ -15,7 +15,10 @@ public:
     // Turns the rotations about x and y to angleX and angleY.
     static RotateTo* create(float duration, float angleX, float angleY);
 
+    // Sets the parameters (the factory calls it); true on success.
     bool init(float duration, bool inPlane, float first, float second);
+
+    // The steps the action manager drives (see Action).
     void startWithTarget(Node* target) override;
     void update(float t) override;
     Action* clone() const override;

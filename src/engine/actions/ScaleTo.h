@@ -13,7 +13,10 @@ public:
     // Scales x to scaleX and y to scaleY.
     static ScaleTo* create(float duration, float scaleX, float scaleY);
 
+    // Sets the parameters (the factory calls it); true on success.
     bool init(float duration, float scaleX, float scaleY);
+
+    // The steps the action manager drives (see Action).
     void startWithTarget(Node* target) override;
     void update(float t) override;
     Action* clone() const override;

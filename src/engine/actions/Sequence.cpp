@@ -36,10 +36,10 @@ void Sequence::startWithTarget(Node* target) {
     }
 }
 
-void Sequence::update(float t) {
+void Sequence::updatePrecise(double t) {
     Node* target = target_;
-    const double now = std::clamp(static_cast<double>(t), 0.0, 1.0) * total_;
-    const bool atEnd = t >= 1.0f;
+    const double now = std::clamp(t, 0.0, 1.0) * total_;
+    const bool atEnd = t >= 1.0;
     while (current_ < parts_.size() && target_) {
         Action* part = parts_[current_];
         if (!currentStarted_) {
@@ -52,12 +52,12 @@ void Sequence::update(float t) {
             ++current_;
             currentStarted_ = false;
             part->retain();
-            part->update(1.0f);
+            part->updatePrecise(1.0);
             part->stop();
             part->release();
             continue;
         }
-        part->update(static_cast<float>((now - starts_[current_]) / part->duration()));
+        part->updatePrecise(std::max(0.0, now - starts_[current_]) / part->duration());
         break;
     }
 }

@@ -24,11 +24,16 @@ public:
         return create(std::vector<Action*>{first, more...});
     }
 
+    // Sets the parameters (the factory calls it); true on success.
     bool init(const std::vector<Action*>& actions);
+
+    // Releases the parts.
     ~Sequence() override;
 
+    // The steps the action manager drives (see Action).
     void startWithTarget(Node* target) override;
-    void update(float t) override;
+    void update(float t) override { updatePrecise(t); }
+    void updatePrecise(double t) override;
     void stop() override;
     Action* clone() const override;
 

@@ -10,10 +10,14 @@ public:
     // A new show action.
     static Show* create();
 
+    // Sets the parameters (the factory calls it); true on success.
     bool init() { return true; }
+
+    // The steps the action manager drives (see Action).
     Action* clone() const override;
 
 protected:
+    // The action's one-time work.
     void execute() override;
 
 private:

@@ -33,9 +33,9 @@ void Spawn::startWithTarget(Node* target) {
         a->startWithTarget(target);
 }
 
-void Spawn::update(float t) {
-    const double now = std::clamp(static_cast<double>(t), 0.0, 1.0) * total_;
-    const bool atEnd = t >= 1.0f;
+void Spawn::updatePrecise(double t) {
+    const double now = std::clamp(t, 0.0, 1.0) * total_;
+    const bool atEnd = t >= 1.0;
     for (size_t i = 0; i < parts_.size() && target_; ++i) {
         if (finished_[i])
             continue;
@@ -44,11 +44,11 @@ void Spawn::update(float t) {
         if (atEnd || now + kTimeEpsilon >= d) {
             finished_[i] = true;
             part->retain();
-            part->update(1.0f);
+            part->updatePrecise(1.0);
             part->stop();
             part->release();
         } else {
-            part->update(static_cast<float>(now / d));
+            part->updatePrecise(now / d);
         }
     }
 }

@@ -32,9 +32,9 @@ void TargetedAction::startWithTarget(Node* target) {
     innerRunning_ = true;
 }
 
-void TargetedAction::update(float t) {
+void TargetedAction::updatePrecise(double t) {
     if (innerRunning_)
-        inner_->update(t);
+        inner_->updatePrecise(t);
 }
 
 void TargetedAction::stop() {

@@ -11,11 +11,16 @@ public:
     // action, applied to target; null when either is null.
     static TargetedAction* create(Node* target, Action* action);
 
+    // Sets the parameters (the factory calls it); true on success.
     bool init(Node* target, Action* action);
+
+    // Releases the parts.
     ~TargetedAction() override;
 
+    // The steps the action manager drives (see Action).
     void startWithTarget(Node* target) override;
-    void update(float t) override;
+    void update(float t) override { updatePrecise(t); }
+    void updatePrecise(double t) override;
     void stop() override;
     Action* clone() const override;
 

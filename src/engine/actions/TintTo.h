@@ -12,7 +12,10 @@ public:
     // A tint to (red, green, blue) taking duration seconds.
     static TintTo* create(float duration, uint8_t red, uint8_t green, uint8_t blue);
 
+    // Sets the parameters (the factory calls it); true on success.
     bool init(float duration, const Color3B& color);
+
+    // The steps the action manager drives (see Action).
     void startWithTarget(Node* target) override;
     void update(float t) override;
     Action* clone() const override;

@@ -35,6 +35,7 @@ public:
 
     // ----- services -----
 
+    // The engine's services, one of each per process.
     ActionManager& actions() { return actions_; }
     Scheduler& scheduler() { return scheduler_; }
     InputDispatcher& input() { return input_; }

@@ -8,6 +8,7 @@ namespace engine {
 // pointer or a text (a file path, a command word).
 class CustomEvent {
 public:
+    // An event named name carrying userData and text.
     CustomEvent(const std::string& name, void* userData, const std::string& text)
         : name_(name), userData_(userData), text_(text) {}
 

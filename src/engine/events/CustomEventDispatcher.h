@@ -20,6 +20,7 @@ public:
     CustomEventDispatcher() = default;
     CustomEventDispatcher(const CustomEventDispatcher&) = delete;
     CustomEventDispatcher& operator=(const CustomEventDispatcher&) = delete;
+    // Removes every listener.
     ~CustomEventDispatcher() { clear(); }
 
     // Registers callback for name; returns its handle (0 when callback is empty).

@@ -17,6 +17,7 @@ public:
     NotificationCenter() = default;
     NotificationCenter(const NotificationCenter&) = delete;
     NotificationCenter& operator=(const NotificationCenter&) = delete;
+    // Removes every registration.
     ~NotificationCenter() { clear(); }
 
     // Registers callback for name on behalf of observer. The call-back receives the object given

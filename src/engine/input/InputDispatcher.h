@@ -27,6 +27,7 @@ public:
     InputDispatcher() = default;
     InputDispatcher(const InputDispatcher&) = delete;
     InputDispatcher& operator=(const InputDispatcher&) = delete;
+    // Forgets every listener and touch.
     ~InputDispatcher();
 
     // Registers listener (retained) for node; false when either is null or the listener is

@@ -16,6 +16,7 @@ public:
     // A new listener with no call-backs; owned by the autorelease pool.
     static KeyboardListener* create();
 
+    // Nothing to set up; true.
     bool init() { return true; }
 
     // A key went down.

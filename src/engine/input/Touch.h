@@ -9,6 +9,7 @@ namespace engine {
 // locations in design coordinates (world space of the running scene).
 class Touch : public Object {
 public:
+    // A touch that began at location.
     Touch(int id, const Vec2& location) : id_(id), start_(location), previous_(location), location_(location) {}
 
     // The identifier the platform gave the touch.

@@ -18,6 +18,7 @@ public:
     // A new listener that claims nothing until onBegan is set; owned by the autorelease pool.
     static TouchListener* create();
 
+    // Nothing to set up; true.
     bool init() { return true; }
 
     // Decides whether to claim a touch that begins; unset means never.

@@ -27,9 +27,11 @@ public:
     // The colour the fill is drawn with: displayed colour and opacity.
     Color4B displayedFillColor() const;
 
+    // Initialises as a transparent black layer of the visible area's size.
+    bool init() override { return initWithColor(Color4B(0, 0, 0, 0)); }
+
 protected:
     ColorLayer() = default;
-    bool init() override { return initWithColor(Color4B(0, 0, 0, 0)); }
     template <class T, class... Args>
     friend T* createInitialised(Args&&... args);
 };

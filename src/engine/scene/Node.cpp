@@ -14,8 +14,16 @@ uint64_t g_nextArrival = 0;
 
 const char* const kUpdateKey = "engine.node.update";
 
-double radians(float degrees) {
-    return degrees * M_PI / 180.0;
+// Cosine and sine of an angle in degrees, exactly 0 at the quarter turns so that an edge-on
+// node has no area at all.
+double cosDegrees(float degrees) {
+    const double v = std::cos(degrees * M_PI / 180.0);
+    return std::fabs(v) < 1e-12 ? 0.0 : v;
+}
+
+double sinDegrees(float degrees) {
+    const double v = std::sin(degrees * M_PI / 180.0);
+    return std::fabs(v) < 1e-12 ? 0.0 : v;
 }
 
 uint8_t toByte(float v) {
@@ -259,10 +267,7 @@ void Node::cleanup() {
 }
 
 Action* Node::runAction(Action* action) {
-    if (!action)
-        return nullptr;
-    Director::instance()->actions().addAction(action, this, !running_);
-    return action;
+    return Director::instance()->actions().addAction(action, this, !running_) ? action : nullptr;
 }
 
 void Node::stopAllActions() {
@@ -319,18 +324,17 @@ AffineTransform Node::nodeToParentTransform() const {
     AffineTransform m = AffineTransform::scaling(scaleX_, scaleY_);
     if (rotationX_ != 0.0f || rotationY_ != 0.0f) {
         // Rotate about x, then about y, and drop depth: an orthographic view of the tilt.
-        const double ax = radians(rotationX_), ay = radians(rotationY_);
         AffineTransform tilt;
-        tilt.a = static_cast<float>(std::cos(ay));
+        tilt.a = static_cast<float>(cosDegrees(rotationY_));
         tilt.b = 0.0f;
-        tilt.c = static_cast<float>(std::sin(ax) * std::sin(ay));
-        tilt.d = static_cast<float>(std::cos(ax));
+        tilt.c = static_cast<float>(sinDegrees(rotationX_) * sinDegrees(rotationY_));
+        tilt.d = static_cast<float>(cosDegrees(rotationX_));
         m = tilt * m;
     }
     if (orbit_.zAngle != 0.0f) {
         // Squash by cos(zAngle) along the in-plane direction the camera swung towards.
-        const double k = std::cos(radians(orbit_.zAngle)) - 1.0;
-        const double ux = std::cos(radians(orbit_.xAngle)), uy = std::sin(radians(orbit_.xAngle));
+        const double k = cosDegrees(orbit_.zAngle) - 1.0;
+        const double ux = cosDegrees(orbit_.xAngle), uy = sinDegrees(orbit_.xAngle);
         AffineTransform view;
         view.a = static_cast<float>(1.0 + k * ux * ux);
         view.b = static_cast<float>(k * ux * uy);

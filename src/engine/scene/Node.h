@@ -39,6 +39,7 @@ public:
     // Initialises a node made with new; true on success. Subclasses extend it.
     virtual bool init();
 
+    // Discards the node's actions, schedules, listeners and observers and releases its children.
     ~Node() override;
 
     // ----- placement -----
@@ -198,7 +199,7 @@ public:
 
     // Runs a timed action on this node and returns it; it starts at once (capturing its start
     // values) and advances with the next frame step. Actions do not advance while the node is
-    // not running. Null actions are ignored (null returned).
+    // not running. Returns null, doing nothing, for a null action or one already running.
     Action* runAction(Action* action);
 
     // Stops (with their stop hooks) every action running on this node.

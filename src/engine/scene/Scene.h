@@ -10,6 +10,7 @@ public:
     // A new empty scene, owned by the autorelease pool; null when it cannot be made.
     static Scene* create();
 
+    // Sizes the scene to the visible area; subclasses extend it.
     bool init() override;
 
 protected:

@@ -36,9 +36,7 @@ UserSettings& UserSettings::instance() {
 
 UserSettings::UserSettings() : values_(new Json::Value(Json::objectValue)) {}
 
-UserSettings::~UserSettings() {
-    delete values_;
-}
+UserSettings::~UserSettings() = default;
 
 std::string UserSettings::filePath() {
     return FileService::instance().writableDirectory() + kFileName;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -63,7 +64,7 @@ private:
     void store(const std::string& key, const Json::Value& value);
 
     std::mutex mutex_;
-    Json::Value* values_;
+    std::unique_ptr<Json::Value> values_;
     bool loaded_ = false;
 };
 

@@ -1,0 +1,125 @@
+#include "engine/FileService.h"
+#include "engine/settings/UserSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <dirent.h>
+#include <string>
+#include <unistd.h>
+
+using engine::FileService;
+using engine::UserSettings;
+
+namespace {
+
+class UserSettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/qm-settings-XXXXXX";
+        ASSERT_NE(::mkdtemp(tmpl), nullptr);
+        dir_ = std::string(tmpl) + "/";
+        saved_ = FileService::instance().writableDirectory();
+        FileService::instance().setWritableDirectory(dir_);
+        settings().reload();
+    }
+    void TearDown() override {
+        FileService::instance().setWritableDirectory(saved_);
+        settings().reload();
+        std::system(("rm -rf '" + dir_ + "'").c_str());
+    }
+    static UserSettings& settings() { return UserSettings::instance(); }
+    void writeFile(const std::string& text) {
+        FILE* f = std::fopen((dir_ + UserSettings::kFileName).c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::fclose(f);
+    }
+    int filesInDirectory() {
+        int n = 0;
+        if (DIR* d = ::opendir(dir_.c_str())) {
+            while (dirent* e = ::readdir(d))
+                n += e->d_name[0] != '.';
+            ::closedir(d);
+        }
+        return n;
+    }
+    std::string dir_;
+    std::string saved_;
+};
+
+} // namespace
+
+TEST_F(UserSettingsTest, AbsentKeysReadAsTheirDefaults) {
+    EXPECT_TRUE(settings().getBool("pref_audio", true));
+    EXPECT_FALSE(settings().getBool("pref_left_hand", false));
+    EXPECT_EQ(settings().getInt("pref_game_background", 1), 1);
+    EXPECT_EQ(settings().getDouble("date_firstlaunch", 0.0), 0.0);
+    EXPECT_EQ(settings().getString("user_custom_gamebackground", "gameRes/custom_gamebg_00.png"),
+              "gameRes/custom_gamebg_00.png");
+    EXPECT_FALSE(settings().has("pref_audio"));
+}
+
+TEST_F(UserSettingsTest, ValuesSurviveAFlushAndAReload) {
+    settings().setBool("pref_draw_three", true);
+    settings().setInt("pref_card_background", 20);
+    settings().setInt("launch_count", -7);
+    settings().setDouble("date_firstlaunch", 1766448000123.0);
+    settings().setString("user_custom_gamebackground", "/data/pics/123temp_game_bg.png");
+    ASSERT_TRUE(settings().flush());
+    settings().setInt("launch_count", 99);  // not flushed: lost on reload
+    settings().reload();
+    EXPECT_TRUE(settings().getBool("pref_draw_three", false));
+    EXPECT_EQ(settings().getInt("pref_card_background", 0), 20);
+    EXPECT_EQ(settings().getInt("launch_count", 0), -7);
+    EXPECT_EQ(settings().getDouble("date_firstlaunch", 0.0), 1766448000123.0);
+    EXPECT_EQ(settings().getString("user_custom_gamebackground", ""), "/data/pics/123temp_game_bg.png");
+    EXPECT_EQ(filesInDirectory(), 1) << "the temporary file of the atomic write stayed behind";
+}
+
+TEST_F(UserSettingsTest, ADamagedFileReadsAsEmpty) {
+    const char* damaged[] = {"", "{", "{\"pref_audio\": fals", "[1, 2, 3]", "42", "\x01\x02\xff\xfe",
+                             "{\"a\": {\"b\": [}}", "null"};
+    for (const char* text : damaged) {
+        SCOPED_TRACE(testing::Message() << "file: " << text);
+        writeFile(text);
+        settings().reload();
+        EXPECT_TRUE(settings().getBool("pref_audio", true));
+        EXPECT_EQ(settings().getInt("launch_count", 3), 3);
+        settings().setInt("launch_count", 4);
+        EXPECT_TRUE(settings().flush());
+        settings().reload();
+        EXPECT_EQ(settings().getInt("launch_count", 3), 4);
+    }
+}
+
+TEST_F(UserSettingsTest, AValueOfAnotherTypeReadsAsTheDefault) {
+    writeFile(R"({"a_string": "x", "a_bool": true, "a_fraction": 1.5, "too_big": 10000000000,
+                  "an_int": 12, "an_object": {"k": 1}})");
+    settings().reload();
+    EXPECT_EQ(settings().getInt("a_string", -1), -1);
+    EXPECT_EQ(settings().getString("a_bool", "d"), "d");
+    EXPECT_EQ(settings().getInt("a_bool", -1), -1);
+    EXPECT_EQ(settings().getInt("a_fraction", -1), -1);
+    EXPECT_EQ(settings().getInt("too_big", -1), -1);
+    EXPECT_FALSE(settings().getBool("an_int", false));
+    EXPECT_EQ(settings().getDouble("an_int", 0.0), 12.0);
+    EXPECT_EQ(settings().getDouble("a_bool", 0.5), 0.5);
+    EXPECT_EQ(settings().getString("an_object", "d"), "d");
+    settings().setBool("a_string", false);
+    EXPECT_FALSE(settings().getBool("a_string", true));
+}
+
+TEST_F(UserSettingsTest, AFailedFlushReportsFailureAndKeepsTheOldFile) {
+    settings().setInt("launch_count", 1);
+    ASSERT_TRUE(settings().flush());
+    // A writable directory that cannot hold files: a path below a regular file.
+    writeFile("{\"launch_count\": 1}");
+    FileService::instance().setWritableDirectory(dir_ + UserSettings::kFileName + "/below");
+    settings().setInt("launch_count", 2);
+    EXPECT_FALSE(settings().flush());
+    FileService::instance().setWritableDirectory(dir_);
+    settings().reload();
+    EXPECT_EQ(settings().getInt("launch_count", 0), 1);
+}
