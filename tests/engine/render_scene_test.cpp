@@ -4,7 +4,10 @@
 #include "engine/nodes/TextNode.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ImageWidget.h"
 #include "engine/ui/LayoutWidget.h"
+#include "engine/ui/TextWidget.h"
 #include "engine/ui/ListView.h"
 
 #include "engine/render_support.h"
@@ -187,3 +190,41 @@ TEST_P(RenderScene, ScreenshotIsThePngOfTheLastFrame) {
 
 INSTANTIATE_TEST_SUITE_P(Drivers, RenderScene, ::testing::Values(RenderDriver::OpenGL, RenderDriver::Software),
                          [](const ::testing::TestParamInfo<RenderDriver>& i) { return rendertest::driverLabel(i.param); });
+
+TEST_P(RenderScene, WidgetsDrawThemselves) {
+    open(160, 120);
+    Scene* scene = Scene::create();
+    scene->addChild(ColorLayer::create(Color4B(40, 40, 60, 255), 160, 120));
+    Texture* tex = rendertest::checkerboard();
+    ASSERT_NE(tex, nullptr);
+
+    // A pressed button is drawn darker; its label is the child "txt".
+    Button* normal = Button::create("test:checker");
+    normal->setAdaptToPicture(false);
+    normal->setContentSize(Size(60, 30));
+    normal->setPosition(40, 90);
+    normal->setTitleText("OK", 16);
+    scene->addChild(normal);
+    Button* pressed = static_cast<Button*>(normal->clone());
+    pressed->setPosition(120, 90);
+    scene->addChild(pressed);
+
+    // An image keeping its picture's size, and a tinted text widget.
+    ImageWidget* image = ImageWidget::create("test:checker");
+    image->setPosition(30, 40);
+    scene->addChild(image);
+    TextWidget* text = TextWidget::create("Moves 12", "Arial", 18);
+    text->setPosition(105, 40);
+    text->setColor(Color3B(255, 200, 0));
+    scene->addChild(text);
+
+    runner_.run(scene);
+    ASSERT_TRUE(runner_.touchBegan(120, 90));
+    runner_.step(0);
+    expectGolden("widgets");
+    const golden::Picture p = frame();
+    // Same spot of the picture: the pressed copy is darker than the normal button.
+    EXPECT_LT(at(p, 95, 78)[0], at(p, 15, 78)[0]);
+    EXPECT_EQ(image->contentSize(), Size(16, 16));
+    runner_.touchEnded(120, 90);
+}

@@ -16,6 +16,9 @@ TextureCache& TextureCache::instance() {
 Texture* TextureCache::load(const std::string& name) {
     if (name.empty())
         return nullptr;
+    // Pictures made at run time are found under their own key.
+    if (Texture* made = find(name))
+        return made;
     const std::string path = FileService::instance().fullPath(name);
     if (path.empty())
         return nullptr;

@@ -11,14 +11,14 @@ namespace engine {
 class Texture;
 
 // Decodes picture files once and keeps them for drawing, keyed by the resolved file path, so
-// that every node showing the same picture shares one texture.
+// that every node showing the same picture shares one texture. Main thread only.
 class TextureCache {
 public:
     // The one texture cache of the process.
     static TextureCache& instance();
 
     // The texture of a picture file (a resource name or an absolute path), decoding it on
-    // first use. Null when the file is missing or cannot be decoded. The cache keeps ownership.
+    // first use; a key given to addSurface or addPixels finds that picture. Null when the file is missing or cannot be decoded. The cache keeps ownership.
     Texture* load(const std::string& name);
 
     // Adds a picture made at run time under a key of the caller's choosing (replacing any

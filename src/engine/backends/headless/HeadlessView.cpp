@@ -13,12 +13,12 @@
 
 namespace engine {
 
-HeadlessView::HeadlessView() : View("Quillmere (headless)") {}
+HeadlessView::HeadlessView(const std::string& name) : View(name) {}
 
 HeadlessView::~HeadlessView() = default;
 
 HeadlessView* HeadlessView::create(const DisplayConfig& config) {
-    HeadlessView* view = new (std::nothrow) HeadlessView();
+    HeadlessView* view = new (std::nothrow) HeadlessView(config.title);
     if (view && view->init(config)) {
         view->autorelease();
         return view;

@@ -18,7 +18,7 @@ class Renderer;
 // screenshot shows exactly what the step drew.
 class HeadlessView : public View {
 public:
-    // Opens an offscreen surface; null (with a line on stderr) when it cannot be opened.
+    // Opens an offscreen surface named config.title; null (with a line on stderr) when it cannot be opened.
     static HeadlessView* create(const DisplayConfig& config);
 
     ~HeadlessView() override;
@@ -41,7 +41,7 @@ public:
     std::string driverName() const;
 
 private:
-    HeadlessView();
+    explicit HeadlessView(const std::string& name);
     bool init(const DisplayConfig& config);
 
     std::unique_ptr<Display> display_;

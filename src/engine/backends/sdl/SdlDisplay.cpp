@@ -164,6 +164,20 @@ void SdlDisplay::translate(const SDL_Event& event, std::vector<DisplayEvent>& ou
         e.kind = DisplayEvent::Kind::QuitRequested;
         out.push_back(e);
         break;
+    case SDL_APP_DIDENTERBACKGROUND:
+        if (!minimised_) {
+            minimised_ = true;
+            e.kind = DisplayEvent::Kind::EnteredBackground;
+            out.push_back(e);
+        }
+        break;
+    case SDL_APP_WILLENTERFOREGROUND:
+        if (minimised_) {
+            minimised_ = false;
+            e.kind = DisplayEvent::Kind::EnteringForeground;
+            out.push_back(e);
+        }
+        break;
     case SDL_MOUSEBUTTONDOWN:
         if (event.button.button != SDL_BUTTON_LEFT || mouseDown_ || event.button.which == SDL_TOUCH_MOUSEID)
             break;

@@ -42,12 +42,12 @@ KeyCode toKeyCode(int sdlKey) {
 
 } // namespace
 
-WindowView::WindowView() : View("Quillmere") {}
+WindowView::WindowView(const std::string& name) : View(name) {}
 
 WindowView::~WindowView() = default;
 
 WindowView* WindowView::create(const DisplayConfig& config) {
-    WindowView* view = new (std::nothrow) WindowView();
+    WindowView* view = new (std::nothrow) WindowView(config.title);
     if (view && view->init(config)) {
         view->autorelease();
         return view;

@@ -4,6 +4,7 @@
 #include "engine/render/DisplayConfig.h"
 
 #include <memory>
+#include <string>
 
 namespace engine {
 
@@ -15,7 +16,8 @@ class Renderer;
 // application's background and foreground entry points; closing it ends the frame loop.
 class WindowView : public View {
 public:
-    // Opens a window; null (with a line on stderr) when no window can be opened.
+    // Opens a window titled config.title; null (with a line on stderr) when no window can be
+    // opened.
     static WindowView* create(const DisplayConfig& config);
 
     ~WindowView() override;
@@ -28,7 +30,7 @@ public:
     Renderer* renderer() const;
 
 private:
-    WindowView();
+    explicit WindowView(const std::string& name);
     bool init(const DisplayConfig& config);
     void syncDesignSize();
 
