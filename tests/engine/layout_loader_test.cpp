@@ -48,6 +48,7 @@ protected:
 
 TEST_F(LayoutSample, EveryNodeIsFoundByNameWithItsKind) {
     EXPECT_EQ(root_->name(), "root");
+    EXPECT_EQ(root_->anchorPoint(), Vec2(0, 0));
     EXPECT_NE(dynamic_cast<ImageWidget*>(find(root_, {"background"})), nullptr);
     EXPECT_NE(dynamic_cast<TextWidget*>(find(root_, {"top", "score_moves"})), nullptr);
     EXPECT_NE(dynamic_cast<TextWidget*>(find(root_, {"top", "score_points_title"})), nullptr);

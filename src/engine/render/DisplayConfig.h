@@ -19,8 +19,9 @@ struct DisplayConfig {
     int width = 720;
     int height = 1280;
     RenderDriver driver = RenderDriver::Automatic;
-    // Let the window be resized by the player (desktop only).
-    bool resizable = true;
+    // Let the window be resized by the player (desktop only). Off by default: screens lay
+    // themselves out once, from the size they start with.
+    bool resizable = false;
     // Wait for the monitor's refresh when presenting (desktop only).
     bool vsync = false;
 };

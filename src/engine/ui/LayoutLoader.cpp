@@ -141,6 +141,9 @@ Widget* LayoutLoader::loadFromText(const std::string& text, const std::string& s
         report(source, "a widget could not be made");
         return nullptr;
     }
+    // The root fills its parent from the lower-left corner unless the file says otherwise.
+    if (!root->hasAnchor)
+        widget->setAnchorPoint(Vec2(0.0f, 0.0f));
     return widget;
 }
 
