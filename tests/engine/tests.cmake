@@ -9,9 +9,10 @@ if(QM_XVFB_RUN)
     LABELS "engine;xvfb" TIMEOUT 60)
 endif()
 
-# The engine demo builds its scene headless and writes a screenshot.
+# The engine demo builds its scene headless and writes a screenshot. Not run in the sanitizer
+# build: the graphics drivers leak, and only the test programs carry the suppressions.
 add_test(NAME EngineDemo.WritesScreenshot
          COMMAND $<TARGET_FILE:quillmere-engine-demo> ${CMAKE_BINARY_DIR}/engine-demo.png)
 set_tests_properties(EngineDemo.WritesScreenshot PROPERTIES
   ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;QUILLMERE_RESOURCE_DIR=${QUILLMERE_RESOURCE_DIR}"
-  LABELS "engine" TIMEOUT 60)
+  LABELS "engine;nosan" TIMEOUT 60)
