@@ -16,15 +16,18 @@ bool DrawNode::init() {
 }
 
 void DrawNode::addFilledPolygon(const std::vector<Vec2>& corners, const Color4F& color) {
+    dirty_ = true;
     PolygonMesher::fill(corners, color, fills_);
 }
 
 void DrawNode::addPolygonOutline(const std::vector<Vec2>& corners, const Color4F& color) {
+    dirty_ = true;
     PolygonMesher::outline(corners, lineWidth_, color, outlines_);
 }
 
 void DrawNode::addPolygon(const std::vector<Vec2>& corners, const Color4F& fill, float outlineWidth,
                           const Color4F& outlineColor) {
+    dirty_ = true;
     PolygonMesher::fill(corners, fill, fills_);
     if (outlineWidth > 0.0f)
         PolygonMesher::outline(corners, outlineWidth, outlineColor, outlines_);
@@ -36,18 +39,26 @@ void DrawNode::addSegment(const Vec2& from, const Vec2& to, float width, const C
     if (len <= 0.0f || width <= 0.0f)
         return;
     const Vec2 side = Vec2(-along.y, along.x) * (width * 0.5f / len);
+    dirty_ = true;
     PolygonMesher::fill({from - side, to - side, to + side, from + side}, color, outlines_);
 }
 
 void DrawNode::clear() {
     fills_.clear();
     outlines_.clear();
+    combined_.clear();
+    dirty_ = false;
 }
 
 void DrawNode::draw(Renderer& renderer, const AffineTransform& toWorld) {
-    const Color4F modulate = DrawColor::of(*this);
-    renderer.drawMesh(fills_, toWorld, modulate);
-    renderer.drawMesh(outlines_, toWorld, modulate);
+    if (dirty_) {
+        combined_.clear();
+        combined_.reserve(fills_.size() + outlines_.size());
+        combined_.insert(combined_.end(), fills_.begin(), fills_.end());
+        combined_.insert(combined_.end(), outlines_.begin(), outlines_.end());
+        dirty_ = false;
+    }
+    renderer.drawMesh(combined_, toWorld, DrawColor::of(*this));
 }
 
 } // namespace engine

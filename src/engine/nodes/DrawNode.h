@@ -53,6 +53,9 @@ protected:
 private:
     std::vector<MeshVertex> fills_;
     std::vector<MeshVertex> outlines_;
+    // Fills followed by outlines, drawn in one call; rebuilt after a change.
+    std::vector<MeshVertex> combined_;
+    bool dirty_ = false;
     float lineWidth_ = 1.0f;
 };
 

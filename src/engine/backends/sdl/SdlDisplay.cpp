@@ -87,6 +87,8 @@ bool SdlDisplay::open(const DisplayConfig& config) {
 
 bool SdlDisplay::createRenderer(RenderDriver driver, bool vsync) {
     const Uint32 sync = vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+    // Naming a driver switches SDL's command batching off unless it is asked for.
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     if (driver != RenderDriver::Software) {
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
         sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | sync);
