@@ -167,6 +167,11 @@ TEST_F(NodeTest, OpacityAndColourCascadeToChildren) {
     EXPECT_EQ(text->displayedColor(), Color3B(128, 0, 128));
     panel->setOpacity(0);
     EXPECT_EQ(text->displayedOpacity(), 0);
+
+    // A node that does not cascade cuts the chain for everything under it.
+    row->setCascadeOpacityEnabled(false);
+    EXPECT_EQ(row->displayedOpacity(), 0);
+    EXPECT_EQ(text->displayedOpacity(), 128);
 }
 
 TEST_F(NodeTest, AddChildRefusesCyclesAndSecondParents) {
@@ -211,6 +216,10 @@ TEST_F(NodeTest, ScenesAndLayersTakeTheVisibleSize) {
     EXPECT_EQ(shade->fillColor(), Color4B(0, 0, 0, 120));
     ColorLayer* small = ColorLayer::create(Color4B(10, 20, 30, 255), 50, 40);
     EXPECT_EQ(small->contentSize(), Size(50, 40));
+    // The backdrop's fill does not dim or tint the dialog on it, unless asked to.
     shade->addChild(small);
+    EXPECT_EQ(small->displayedFillColor(), Color4B(10, 20, 30, 255));
+    shade->setCascadeOpacityEnabled(true);
+    shade->setCascadeColorEnabled(true);
     EXPECT_EQ(small->displayedFillColor(), Color4B(0, 0, 0, 120));
 }

@@ -250,3 +250,16 @@ TEST_F(TouchDispatchTest, ATouchEnabledLayerOnTopKeepsEveryTouchFromTheTable) {
     tap(Vec2(10, 10));
     EXPECT_EQ(log, (Log{"card.claim", "card.moved", "card.ended"}));
 }
+
+TEST_F(TouchDispatchTest, TwoFingersAreTrackedSeparately) {
+    addBox(scene_, "left", 0, 0, 0);
+    addBox(scene_, "right", 300, 0, 0);
+    input().touchBegan(1, Vec2(10, 10));
+    input().touchBegan(2, Vec2(310, 10));
+    EXPECT_EQ(input().activeTouchCount(), 2u);
+    input().touchMoved(2, Vec2(320, 10));
+    input().touchEnded(1, Vec2(10, 10));
+    input().touchCancelled(2);
+    EXPECT_EQ(log, (Log{"right.pass", "left.claim", "right.claim", "right.moved", "left.ended", "right.cancelled"}));
+    EXPECT_EQ(input().activeTouchCount(), 0u);
+}

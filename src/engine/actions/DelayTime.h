@@ -14,7 +14,7 @@ public:
     bool init(float duration) { return initWithDuration(duration); }
 
     // The steps the action manager drives (see Action).
-    void update(float t) override {}
+    void update(float /*t*/) override {}
     Action* clone() const override;
 
 private:

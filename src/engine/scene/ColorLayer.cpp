@@ -35,6 +35,8 @@ bool ColorLayer::initWithColor(const Color4B& colour, float width, float height)
     setContentSize(Size(width, height));
     setColor(Color3B(colour.r, colour.g, colour.b));
     setOpacity(colour.a);
+    setCascadeOpacityEnabled(false);
+    setCascadeColorEnabled(false);
     return true;
 }
 

@@ -5,8 +5,9 @@
 
 namespace engine {
 
-// A layer that fills its content rectangle with one colour: the node's colour and opacity,
-// which also cascade to its children like those of any node.
+// A layer that fills its content rectangle with one colour: the node's colour and opacity. The
+// fill does not cascade to the children by default (a dimmed backdrop keeps its dialog opaque);
+// switch cascading on to fade the layer with its contents.
 class ColorLayer : public Layer {
 public:
     // A layer of the visible area's size filled with colour.

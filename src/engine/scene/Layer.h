@@ -37,16 +37,16 @@ public:
     void setKeyboardEnabled(bool enabled);
 
     // A touch begins anywhere on the screen: return true to claim it. The base claims nothing.
-    virtual bool onTouchBegan(Touch* touch) { return false; }
+    virtual bool onTouchBegan(Touch* /*touch*/) { return false; }
 
     // A claimed touch moved, ended or was cancelled. The base does nothing.
-    virtual void onTouchMoved(Touch* touch) {}
-    virtual void onTouchEnded(Touch* touch) {}
-    virtual void onTouchCancelled(Touch* touch) {}
+    virtual void onTouchMoved(Touch* /*touch*/) {}
+    virtual void onTouchEnded(Touch* /*touch*/) {}
+    virtual void onTouchCancelled(Touch* /*touch*/) {}
 
     // A key went down or came up. The base does nothing.
-    virtual void onKeyPressed(KeyCode key) {}
-    virtual void onKeyReleased(KeyCode key) {}
+    virtual void onKeyPressed(KeyCode /*key*/) {}
+    virtual void onKeyReleased(KeyCode /*key*/) {}
 
     // Registers the enabled listeners, then enters as any node.
     void onEnter() override;

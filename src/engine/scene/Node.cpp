@@ -73,14 +73,14 @@ Node::~Node() {
 
 uint8_t Node::displayedOpacity() const {
     float v = opacity_;
-    for (const Node* p = parent_; p; p = p->parent_)
+    for (const Node* p = parent_; p && p->cascadeOpacity_; p = p->parent_)
         v *= p->opacity_ / 255.0f;
     return toByte(v);
 }
 
 Color3B Node::displayedColor() const {
     float r = color_.r, g = color_.g, b = color_.b;
-    for (const Node* p = parent_; p; p = p->parent_) {
+    for (const Node* p = parent_; p && p->cascadeColor_; p = p->parent_) {
         r *= p->color_.r / 255.0f;
         g *= p->color_.g / 255.0f;
         b *= p->color_.b / 255.0f;

@@ -20,7 +20,7 @@ class Action;
 class Renderer;
 
 // An element of the scene graph: a placed, sized, scaled and rotated box with an opacity and a
-// colour that cascade to its children, a name and a tag, and ordered children that it retains.
+// colour that (unless switched off) cascade to its children, a name and a tag, and ordered children that it retains.
 // It runs timed actions and scheduled functions while it is part of the running scene.
 //
 // Geometry: y grows upwards. A point p of the node's own space (origin at the lower-left corner
@@ -95,15 +95,26 @@ public:
     uint8_t opacity() const { return opacity_; }
     virtual void setOpacity(uint8_t o) { opacity_ = o; }
 
-    // The opacity the node is drawn with: its own times that of every ancestor (each / 255).
+    // The opacity the node is drawn with: its own, times the displayed opacity of its parent
+    // (/ 255) when the parent cascades its opacity.
     uint8_t displayedOpacity() const;
+
+    // Whether the node's opacity reaches its children (default true; a colour layer's fill does
+    // not cascade by default).
+    bool isCascadeOpacityEnabled() const { return cascadeOpacity_; }
+    void setCascadeOpacityEnabled(bool enabled) { cascadeOpacity_ = enabled; }
 
     // The node's own colour (default white).
     const Color3B& color() const { return color_; }
     virtual void setColor(const Color3B& c) { color_ = c; }
 
-    // The colour the node is drawn with: its own, multiplied by that of every ancestor.
+    // The colour the node is drawn with: its own, multiplied by the displayed colour of its
+    // parent when the parent cascades its colour.
     Color3B displayedColor() const;
+
+    // Whether the node's colour tints its children (default true; not for a colour layer).
+    bool isCascadeColorEnabled() const { return cascadeColor_; }
+    void setCascadeColorEnabled(bool enabled) { cascadeColor_ = enabled; }
 
     // Whether the node and its children are drawn and may take touches (default true).
     bool isVisible() const { return visible_; }
@@ -226,7 +237,7 @@ public:
     void unscheduleUpdate();
 
     // The per-frame step of scheduleUpdate; does nothing in the base.
-    virtual void update(float dt) {}
+    virtual void update(float /*dt*/) {}
 
     // Calls fn every interval seconds (every frame step when interval is 0), under key; see
     // Scheduler::schedule for the timing. A function already under the key is replaced.
@@ -272,7 +283,7 @@ public:
 
     // Draws the node's own content (not its children) with the given node-to-world transform.
     // Does nothing in the base; drawable nodes override it.
-    virtual void draw(Renderer& renderer, const AffineTransform& toWorld) {}
+    virtual void draw(Renderer& /*renderer*/, const AffineTransform& /*toWorld*/) {}
 
 protected:
     Node() = default;
@@ -297,6 +308,8 @@ private:
     Color3B color_;
     bool visible_ = true;
     bool enabled_ = true;
+    bool cascadeOpacity_ = true;
+    bool cascadeColor_ = true;
     bool running_ = false;
     int tag_ = kNoTag;
     std::string name_;
