@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <unistd.h>
 
 using engine::FileService;
@@ -19,9 +20,11 @@ namespace {
 class TextureFiles : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/qm-textures-XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
+        std::string base = std::filesystem::temp_directory_path().string() + "/qm-textures-XXXXXX";
+        std::vector<char> tmpl(base.begin(), base.end());
+        tmpl.push_back(0);
+        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+        dir_ = tmpl.data();
         saved_ = FileService::instance().resourceDirectories();
         FileService::instance().addResourceDirectory(dir_);
         golden::Picture p;
