@@ -1,0 +1,102 @@
+#pragma once
+
+#include "engine/audio/AudioEngine.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+struct Mix_Chunk;
+struct SDL_Thread;
+
+namespace engine {
+
+/// The audio engine on the sound device, through SDL_mixer: each playback gets a mixer
+/// channel, files are decoded on a loader thread, and the mixer's end-of-channel reports,
+/// which arrive on SDL's audio thread, are handed to the engine's thread in update().
+class MixerAudioEngine : public AudioEngine {
+public:
+    /// Opens SDL's audio and the mixer on the default device; null when no device opens
+    /// or another one is open already (the mixer is one per process).
+    static std::unique_ptr<MixerAudioEngine> open();
+
+    /// Stops everything without call-backs, frees the loaded sounds and closes the device.
+    ~MixerAudioEngine() override;
+
+    // The AudioEngine operations; their contracts are documented there.
+    SoundId play(const std::string& path, bool loop = false, float volume = 1.0f) override;
+    void setFinishCallback(SoundId id, FinishCallback callback) override;
+    void stop(SoundId id) override;
+    void stopAll() override;
+    void pauseAll() override;
+    void resumeAll() override;
+    void preload(const std::string& path, PreloadCallback callback) override;
+    void update() override;
+    bool isPlaying(SoundId id) const override;
+    int playingCount() const override;
+    bool isSilent() const override { return false; }
+
+private:
+    enum class DeviceState { Opening, Open, Failed };
+    enum class LoadState { Loading, Ready, Failed };
+
+    struct Sample {
+        LoadState state = LoadState::Loading;
+        Mix_Chunk* chunk = nullptr;
+    };
+
+    // A playback as the engine's thread sees it; channel is -1 while its file still loads.
+    struct Playback {
+        std::string path;
+        bool loop = false;
+        float volume = 1.0f;
+        int channel = -1;
+        bool paused = false;
+        FinishCallback onFinish;
+    };
+
+    struct ChannelEnd {
+        int channel;
+        SoundId id;
+    };
+
+    MixerAudioEngine() = default;
+
+    static void channelDone(int channel);
+    static int runLoader(void* engine);
+    bool openDevice();
+    void loaderLoop();
+    void requestLoad(const std::string& path);
+    Sample sampleFor(const std::string& path);
+    bool start(SoundId id, Playback& playback, Mix_Chunk* chunk);
+    int claimChannel(SoundId id);
+    void releaseChannel(int channel, SoundId id);
+    SoundId takeNextId();
+
+    // Engine thread only.
+    std::map<SoundId, Playback> playbacks_;
+    SoundId nextId_ = 0;
+
+    // Shared with the loader thread, SDL's audio thread and preloading threads.
+    mutable std::mutex mutex_;
+    std::condition_variable loadWanted_;
+    std::condition_variable deviceSettled_;
+    DeviceState device_ = DeviceState::Opening;
+    std::map<std::string, Sample> samples_;
+    std::deque<std::string> loadQueue_;
+    std::vector<std::pair<std::string, PreloadCallback>> preloadWaiting_;
+    std::vector<SoundId> channelOwner_;   // playback id per mixer channel, kInvalidId when free
+    std::vector<ChannelEnd> ended_;       // channels the mixer reported as ended
+    bool quitting_ = false;
+
+    // An SDL thread rather than a std::thread, so SDL frees its per-thread error state.
+    SDL_Thread* loader_ = nullptr;
+
+    static std::atomic<MixerAudioEngine*> s_open;
+};
+
+} // namespace engine
