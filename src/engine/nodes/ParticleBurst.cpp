@@ -74,10 +74,14 @@ void ParticleBurst::emitParticle() {
     const Color4F& sv = settings_.startColorVariance;
     p.startColor = Color4F(clamp01(spread(s.r, sv.r)), clamp01(spread(s.g, sv.g)), clamp01(spread(s.b, sv.b)),
                            clamp01(spread(s.a, sv.a)));
-    const Color4F& e = settings_.endColor;
-    const Color4F& ev = settings_.endColorVariance;
-    p.endColor = Color4F(clamp01(spread(e.r, ev.r)), clamp01(spread(e.g, ev.g)), clamp01(spread(e.b, ev.b)),
-                         clamp01(spread(e.a, ev.a)));
+    if (settings_.useEndColor) {
+        const Color4F& e = settings_.endColor;
+        const Color4F& ev = settings_.endColorVariance;
+        p.endColor = Color4F(clamp01(spread(e.r, ev.r)), clamp01(spread(e.g, ev.g)), clamp01(spread(e.b, ev.b)),
+                             clamp01(spread(e.a, ev.a)));
+    } else {
+        p.endColor = Color4F(p.startColor.r, p.startColor.g, p.startColor.b, 0.0f);
+    }
     particles_.push_back(p);
 }
 

@@ -37,6 +37,8 @@ public:
         float endSizeVariance = 0.0f;
         Color4F startColor{1.0f, 1.0f, 1.0f, 1.0f};
         Color4F startColorVariance{0.0f, 0.0f, 0.0f, 0.0f};
+        // Without an end colour of its own each particle keeps its start colour and fades out.
+        bool useEndColor = false;
         Color4F endColor{1.0f, 1.0f, 1.0f, 0.0f};
         Color4F endColorVariance{0.0f, 0.0f, 0.0f, 0.0f};
         // Acceleration in design units per second squared.
