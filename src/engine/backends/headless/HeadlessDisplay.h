@@ -1,0 +1,15 @@
+#pragma once
+
+#include "engine/backends/sdl/SdlDisplay.h"
+
+namespace engine {
+
+// The display for tests, screenshots and benchmarks: SDL's offscreen video driver with a
+// hidden window of the configured size, OpenGL on Mesa where it works, the software renderer
+// otherwise. No input arrives by itself; the runner injects touches.
+class HeadlessDisplay : public SdlDisplay {
+public:
+    HeadlessDisplay() : SdlDisplay(true) {}
+};
+
+} // namespace engine

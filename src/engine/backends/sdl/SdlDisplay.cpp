@@ -1,0 +1,258 @@
+#include "engine/backends/sdl/SdlDisplay.h"
+
+#include "engine/render/Renderer.h"
+#include "engine/render/TextCache.h"
+#include "engine/render/TextureCache.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace engine {
+
+namespace {
+
+RenderDriver driverFromEnvironment(RenderDriver requested) {
+    const char* env = std::getenv("QUILLMERE_RENDER_DRIVER");
+    if (!env)
+        return requested;
+    if (std::strcmp(env, "software") == 0)
+        return RenderDriver::Software;
+    if (std::strcmp(env, "opengl") == 0)
+        return RenderDriver::OpenGL;
+    return requested;
+}
+
+} // namespace
+
+SdlDisplay::SdlDisplay(bool headless) : headless_(headless) {}
+
+SdlDisplay::~SdlDisplay() {
+    close();
+}
+
+bool SdlDisplay::open(const DisplayConfig& config) {
+    close();
+    if (headless_) {
+        // The environment must not send a headless run to a real screen.
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+        if (SDL_WasInit(SDL_INIT_VIDEO)) {
+            const char* current = SDL_GetCurrentVideoDriver();
+            if (!current || std::strcmp(current, "offscreen") != 0) {
+                error_ = "the video system already runs another driver";
+                return false;
+            }
+        }
+    }
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error_ = std::string("no video: ") + SDL_GetError();
+        return false;
+    }
+
+    const RenderDriver driver = driverFromEnvironment(config.driver);
+    Uint32 flags = headless_ ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    if (config.resizable && !headless_)
+        flags |= SDL_WINDOW_RESIZABLE;
+    const int pos = headless_ ? 0 : SDL_WINDOWPOS_CENTERED;
+    int width = config.width, height = config.height;
+    SDL_Rect usable;
+    if (!headless_ && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && usable.w > 0) {
+        // A phone-shaped window must fit on a landscape monitor: shrink it, keeping its shape.
+        const double fit = std::min(0.92 * usable.h / height, 0.92 * usable.w / width);
+        if (fit < 1.0) {
+            width = static_cast<int>(width * fit);
+            height = static_cast<int>(height * fit);
+        }
+    }
+    if (driver != RenderDriver::Software)
+        window_ = SDL_CreateWindow(config.title.c_str(), pos, pos, width, height, flags | SDL_WINDOW_OPENGL);
+    if (!window_)
+        window_ = SDL_CreateWindow(config.title.c_str(), pos, pos, width, height, flags);
+    if (!window_) {
+        error_ = std::string("no window: ") + SDL_GetError();
+        close();
+        return false;
+    }
+    if (!createRenderer(driver, config.vsync)) {
+        close();
+        return false;
+    }
+    renderer_ = std::make_unique<Renderer>(sdlRenderer_);
+    // Events left from an earlier display (of this process) do not belong to this one.
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    return true;
+}
+
+bool SdlDisplay::createRenderer(RenderDriver driver, bool vsync) {
+    const Uint32 sync = vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+    // Naming a driver switches SDL's command batching off unless it is asked for.
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    if (driver != RenderDriver::Software) {
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+        sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | sync);
+        if (sdlRenderer_) {
+            SDL_RendererInfo info;
+            // A hint is only a wish: make sure OpenGL was really granted when it was demanded.
+            if (SDL_GetRendererInfo(sdlRenderer_, &info) == 0 && driver == RenderDriver::OpenGL &&
+                std::strcmp(info.name, "opengl") != 0) {
+                SDL_DestroyRenderer(sdlRenderer_);
+                sdlRenderer_ = nullptr;
+            }
+        }
+        if (!sdlRenderer_ && driver == RenderDriver::OpenGL) {
+            error_ = std::string("no OpenGL renderer: ") + SDL_GetError();
+            return false;
+        }
+    }
+    if (!sdlRenderer_) {
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!sdlRenderer_) {
+        error_ = std::string("no renderer: ") + SDL_GetError();
+        return false;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    return true;
+}
+
+void SdlDisplay::close() {
+    if (renderer_) {
+        // Textures belong to the renderer that made them; the pixels stay for the next one.
+        TextureCache::instance().releaseGpuCopies();
+        TextCache::instance().releaseGpuCopies();
+    }
+    renderer_.reset();
+    if (sdlRenderer_)
+        SDL_DestroyRenderer(sdlRenderer_);
+    sdlRenderer_ = nullptr;
+    if (window_)
+        SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    // The video system stays up once started: shutting it down unloads the GL driver, and
+    // loading it again for the next display costs time and leaks inside some drivers.
+    mouseDown_ = false;
+    minimised_ = false;
+}
+
+void SdlDisplay::present() {
+    if (sdlRenderer_)
+        SDL_RenderPresent(sdlRenderer_);
+}
+
+void SdlDisplay::toDesign(int windowX, int windowY, float& x, float& y) const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    const float dw = renderer_ ? renderer_->designWidth() : static_cast<float>(w);
+    const float dh = renderer_ ? renderer_->designHeight() : static_cast<float>(h);
+    x = w > 0 ? windowX * dw / w : 0.0f;
+    y = h > 0 ? dh - windowY * dh / h : 0.0f;
+}
+
+void SdlDisplay::pollEvents(std::vector<DisplayEvent>& out) {
+    if (!window_)
+        return;
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+        translate(event, out);
+}
+
+void SdlDisplay::translate(const SDL_Event& event, std::vector<DisplayEvent>& out) {
+    DisplayEvent e;
+    switch (event.type) {
+    case SDL_QUIT:
+        e.kind = DisplayEvent::Kind::QuitRequested;
+        out.push_back(e);
+        break;
+    case SDL_APP_DIDENTERBACKGROUND:
+        if (!minimised_) {
+            minimised_ = true;
+            e.kind = DisplayEvent::Kind::EnteredBackground;
+            out.push_back(e);
+        }
+        break;
+    case SDL_APP_WILLENTERFOREGROUND:
+        if (minimised_) {
+            minimised_ = false;
+            e.kind = DisplayEvent::Kind::EnteringForeground;
+            out.push_back(e);
+        }
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (event.button.button != SDL_BUTTON_LEFT || mouseDown_ || event.button.which == SDL_TOUCH_MOUSEID)
+            break;
+        mouseDown_ = true;
+        e.kind = DisplayEvent::Kind::TouchBegan;
+        toDesign(event.button.x, event.button.y, e.x, e.y);
+        out.push_back(e);
+        break;
+    case SDL_MOUSEMOTION:
+        if (!mouseDown_ || event.motion.which == SDL_TOUCH_MOUSEID)
+            break;
+        e.kind = DisplayEvent::Kind::TouchMoved;
+        toDesign(event.motion.x, event.motion.y, e.x, e.y);
+        out.push_back(e);
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (event.button.button != SDL_BUTTON_LEFT || !mouseDown_ || event.button.which == SDL_TOUCH_MOUSEID)
+            break;
+        mouseDown_ = false;
+        e.kind = DisplayEvent::Kind::TouchEnded;
+        toDesign(event.button.x, event.button.y, e.x, e.y);
+        out.push_back(e);
+        break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        e.kind = event.type == SDL_KEYDOWN ? DisplayEvent::Kind::KeyPressed : DisplayEvent::Kind::KeyReleased;
+        e.key = event.key.keysym.sym;
+        out.push_back(e);
+        break;
+    case SDL_WINDOWEVENT:
+        if (event.window.windowID != 0 && window_ && event.window.windowID != SDL_GetWindowID(window_))
+            break;
+        switch (event.window.event) {
+        case SDL_WINDOWEVENT_MINIMIZED:
+            if (!minimised_) {
+                minimised_ = true;
+                if (mouseDown_) {
+                    // A touch in progress cannot end while the window is away.
+                    mouseDown_ = false;
+                    DisplayEvent cancel;
+                    cancel.kind = DisplayEvent::Kind::TouchCancelled;
+                    out.push_back(cancel);
+                }
+                e.kind = DisplayEvent::Kind::EnteredBackground;
+                out.push_back(e);
+            }
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            if (minimised_) {
+                minimised_ = false;
+                e.kind = DisplayEvent::Kind::EnteringForeground;
+                out.push_back(e);
+            }
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            e.kind = DisplayEvent::Kind::Resized;
+            e.x = static_cast<float>(event.window.data1);
+            e.y = static_cast<float>(event.window.data2);
+            out.push_back(e);
+            break;
+        case SDL_WINDOWEVENT_CLOSE:
+            e.kind = DisplayEvent::Kind::QuitRequested;
+            out.push_back(e);
+            break;
+        default:
+            break;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace engine

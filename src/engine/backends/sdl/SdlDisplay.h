@@ -1,0 +1,49 @@
+#pragma once
+
+#include "engine/render/Display.h"
+
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+struct SDL_Renderer;
+union SDL_Event;
+
+namespace engine {
+
+// The display over an SDL window: creates the window and its renderer (OpenGL first, the
+// software renderer when OpenGL is missing or refused), turns the mouse into one touch, and
+// reports minimise, restore and close. The headless display shares this code on SDL's
+// offscreen video driver.
+class SdlDisplay : public Display {
+public:
+    // A window display; headless selects the offscreen video driver and a hidden window.
+    explicit SdlDisplay(bool headless = false);
+    ~SdlDisplay() override;
+
+    bool open(const DisplayConfig& config) override;
+    void close() override;
+    bool isOpen() const override { return window_ != nullptr; }
+    bool isHeadless() const override { return headless_; }
+    void pollEvents(std::vector<DisplayEvent>& out) override;
+    Renderer* renderer() override { return renderer_.get(); }
+    void present() override;
+    std::string lastError() const override { return error_; }
+
+    // Translates one SDL event into display events (exposed for tests of the mouse mapping).
+    void translate(const SDL_Event& event, std::vector<DisplayEvent>& out);
+
+private:
+    bool createRenderer(RenderDriver driver, bool vsync);
+    void toDesign(int windowX, int windowY, float& x, float& y) const;
+
+    bool headless_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* sdlRenderer_ = nullptr;
+    std::unique_ptr<Renderer> renderer_;
+    std::string error_;
+    bool mouseDown_ = false;
+    bool minimised_ = false;
+};
+
+} // namespace engine

@@ -1,0 +1,159 @@
+#include "engine/backends/sdl/WindowView.h"
+
+#include "engine/director/Application.h"
+#include "engine/director/Director.h"
+#include "engine/render/Display.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SceneDrawer.h"
+#include "engine/scene/Scene.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <new>
+
+namespace engine {
+
+namespace {
+
+KeyCode toKeyCode(int sdlKey) {
+    switch (sdlKey) {
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK:
+        return KeyCode::Back;
+    case SDLK_MENU:
+        return KeyCode::Menu;
+    case SDLK_RETURN:
+        return KeyCode::Enter;
+    case SDLK_SPACE:
+        return KeyCode::Space;
+    case SDLK_LEFT:
+        return KeyCode::Left;
+    case SDLK_RIGHT:
+        return KeyCode::Right;
+    case SDLK_UP:
+        return KeyCode::Up;
+    case SDLK_DOWN:
+        return KeyCode::Down;
+    default:
+        return KeyCode::Unknown;
+    }
+}
+
+} // namespace
+
+WindowView::WindowView(const std::string& name) : View(name) {}
+
+WindowView::~WindowView() = default;
+
+WindowView* WindowView::create(const DisplayConfig& config) {
+    WindowView* view = new (std::nothrow) WindowView(config.title);
+    if (view && view->init(config)) {
+        view->autorelease();
+        return view;
+    }
+    delete view;
+    return nullptr;
+}
+
+bool WindowView::init(const DisplayConfig& config) {
+    const ContextAttributes& attrs = View::contextAttributes();
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, attrs.redBits);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, attrs.greenBits);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, attrs.blueBits);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, attrs.alphaBits);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, attrs.depthBits);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, attrs.stencilBits);
+    if (attrs.multisampleCount > 0) {
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, attrs.multisampleCount);
+    }
+    display_ = Display::create(Display::Kind::Window);
+    if (!display_->open(config)) {
+        std::fprintf(stderr, "window: %s\n", display_->lastError().c_str());
+        return false;
+    }
+    return true;
+}
+
+Renderer* WindowView::renderer() const {
+    return display_ ? display_->renderer() : nullptr;
+}
+
+Size WindowView::frameSize() const {
+    Renderer* r = renderer();
+    if (!r)
+        return Size();
+    return Size(static_cast<float>(r->pixelWidth()), static_cast<float>(r->pixelHeight()));
+}
+
+bool WindowView::processEvents() {
+    Director* director = Director::instance();
+    syncDesignSize();
+    std::vector<DisplayEvent> events;
+    display_->pollEvents(events);
+    bool keepRunning = true;
+    for (const DisplayEvent& e : events) {
+        switch (e.kind) {
+        case DisplayEvent::Kind::TouchBegan:
+            director->input().touchBegan(0, Vec2(e.x, e.y));
+            break;
+        case DisplayEvent::Kind::TouchMoved:
+            director->input().touchMoved(0, Vec2(e.x, e.y));
+            break;
+        case DisplayEvent::Kind::TouchEnded:
+            director->input().touchEnded(0, Vec2(e.x, e.y));
+            break;
+        case DisplayEvent::Kind::TouchCancelled:
+            director->input().touchCancelled(0);
+            break;
+        case DisplayEvent::Kind::KeyPressed:
+            director->input().keyPressed(toKeyCode(e.key));
+            break;
+        case DisplayEvent::Kind::KeyReleased:
+            director->input().keyReleased(toKeyCode(e.key));
+            break;
+        case DisplayEvent::Kind::EnteredBackground:
+            if (!background_) {
+                background_ = true;
+                if (Application* app = Application::instance())
+                    app->onEnteredBackground();
+            }
+            break;
+        case DisplayEvent::Kind::EnteringForeground:
+            if (background_) {
+                background_ = false;
+                if (Application* app = Application::instance())
+                    app->onEnteringForeground();
+            }
+            break;
+        case DisplayEvent::Kind::Resized:
+            director->setFrameSize(frameSize());
+            break;
+        case DisplayEvent::Kind::QuitRequested:
+            keepRunning = false;
+            break;
+        }
+    }
+    return keepRunning;
+}
+
+void WindowView::syncDesignSize() {
+    Renderer* r = renderer();
+    const Director* director = Director::instance();
+    // Design units map onto the pixels exactly as the director maps them back for touches.
+    if (r && director->scaleX() > 0 && director->scaleY() > 0)
+        r->setDesignSize(r->pixelWidth() / director->scaleX(), r->pixelHeight() / director->scaleY());
+}
+
+void WindowView::render(Scene* scene) {
+    Renderer* r = renderer();
+    if (!r)
+        return;
+    syncDesignSize();
+    SceneDrawer::drawFrame(*r, scene, Color4F(0.0f, 0.0f, 0.0f, 1.0f));
+    r->endFrame();
+    display_->present();
+}
+
+} // namespace engine

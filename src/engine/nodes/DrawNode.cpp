@@ -1,0 +1,64 @@
+#include "engine/nodes/DrawNode.h"
+
+#include "engine/base/Factory.h"
+#include "engine/nodes/DrawColor.h"
+#include "engine/render/PolygonMesher.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+DrawNode* DrawNode::create() {
+    return createInitialised<DrawNode>();
+}
+
+bool DrawNode::init() {
+    return Node::init();
+}
+
+void DrawNode::addFilledPolygon(const std::vector<Vec2>& corners, const Color4F& color) {
+    dirty_ = true;
+    PolygonMesher::fill(corners, color, fills_);
+}
+
+void DrawNode::addPolygonOutline(const std::vector<Vec2>& corners, const Color4F& color) {
+    dirty_ = true;
+    PolygonMesher::outline(corners, lineWidth_, color, outlines_);
+}
+
+void DrawNode::addPolygon(const std::vector<Vec2>& corners, const Color4F& fill, float outlineWidth,
+                          const Color4F& outlineColor) {
+    dirty_ = true;
+    PolygonMesher::fill(corners, fill, fills_);
+    if (outlineWidth > 0.0f)
+        PolygonMesher::outline(corners, outlineWidth, outlineColor, outlines_);
+}
+
+void DrawNode::addSegment(const Vec2& from, const Vec2& to, float width, const Color4F& color) {
+    const Vec2 along = to - from;
+    const float len = along.length();
+    if (len <= 0.0f || width <= 0.0f)
+        return;
+    const Vec2 side = Vec2(-along.y, along.x) * (width * 0.5f / len);
+    dirty_ = true;
+    PolygonMesher::fill({from - side, to - side, to + side, from + side}, color, outlines_);
+}
+
+void DrawNode::clear() {
+    fills_.clear();
+    outlines_.clear();
+    combined_.clear();
+    dirty_ = false;
+}
+
+void DrawNode::draw(Renderer& renderer, const AffineTransform& toWorld) {
+    if (dirty_) {
+        combined_.clear();
+        combined_.reserve(fills_.size() + outlines_.size());
+        combined_.insert(combined_.end(), fills_.begin(), fills_.end());
+        combined_.insert(combined_.end(), outlines_.begin(), outlines_.end());
+        dirty_ = false;
+    }
+    renderer.drawMesh(combined_, toWorld, DrawColor::of(*this));
+}
+
+} // namespace engine

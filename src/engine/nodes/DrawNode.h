@@ -1,0 +1,62 @@
+#pragma once
+
+#include "engine/base/Color4F.h"
+#include "engine/render/MeshVertex.h"
+#include "engine/scene/Node.h"
+
+#include <vector>
+
+namespace engine {
+
+// A node that draws vector shapes in its own space: filled polygons (convex or concave) and
+// closed polygon outlines of a line width. Every outline is drawn after every fill, whatever
+// order they were added in, so an outline is never covered by a fill of the same node. The
+// shapes stay until clear(); children are drawn on top of them.
+class DrawNode : public Node {
+public:
+    // A new empty draw node with line width 1; null when it cannot be made.
+    static DrawNode* create();
+
+    bool init() override;
+
+    // Width of the outlines added from now on, in the node's units (default 1).
+    float lineWidth() const { return lineWidth_; }
+    void setLineWidth(float width) { lineWidth_ = width; }
+
+    // Adds a filled polygon of a colour. Fewer than three distinct corners add nothing.
+    void addFilledPolygon(const std::vector<Vec2>& corners, const Color4F& color);
+
+    // Adds the closed outline of a polygon, lineWidth wide, in a colour.
+    void addPolygonOutline(const std::vector<Vec2>& corners, const Color4F& color);
+
+    // Adds a filled polygon with an outline of its own width (no outline when width is 0).
+    void addPolygon(const std::vector<Vec2>& corners, const Color4F& fill, float outlineWidth,
+                    const Color4F& outlineColor);
+
+    // Adds a straight line segment of a width.
+    void addSegment(const Vec2& from, const Vec2& to, float width, const Color4F& color);
+
+    // Removes every shape (children stay).
+    void clear();
+
+    // Number of triangles held for fills and for outlines (for tests and benchmarks).
+    size_t fillTriangleCount() const { return fills_.size() / 3; }
+    size_t outlineTriangleCount() const { return outlines_.size() / 3; }
+
+    void draw(Renderer& renderer, const AffineTransform& toWorld) override;
+
+protected:
+    DrawNode() = default;
+    template <class T, class... Args>
+    friend T* createInitialised(Args&&... args);
+
+private:
+    std::vector<MeshVertex> fills_;
+    std::vector<MeshVertex> outlines_;
+    // Fills followed by outlines, drawn in one call; rebuilt after a change.
+    std::vector<MeshVertex> combined_;
+    bool dirty_ = false;
+    float lineWidth_ = 1.0f;
+};
+
+} // namespace engine

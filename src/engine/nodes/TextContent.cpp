@@ -1,0 +1,85 @@
+#include "engine/nodes/TextContent.h"
+
+#include "engine/render/FontLibrary.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+int pixelSizeOf(float size) {
+    return std::max(1, static_cast<int>(std::lround(size)));
+}
+
+} // namespace
+
+TextContent::TextContent() {
+    remeasure();
+}
+
+void TextContent::setText(const std::string& text) {
+    if (text == text_)
+        return;
+    text_ = text;
+    remeasure();
+}
+
+void TextContent::setFontName(const std::string& name) {
+    fontName_ = name;
+    remeasure();
+}
+
+void TextContent::setFontSize(float size) {
+    fontSize_ = size >= 1.0f ? size : 1.0f;
+    remeasure();
+}
+
+void TextContent::setWrapWidth(float width) {
+    wrapWidth_ = width > 0.0f ? width : 0.0f;
+    remeasure();
+}
+
+void TextContent::setAlignment(TextAlign align) {
+    align_ = align;
+    remeasure();
+}
+
+void TextContent::remeasure() {
+    FontLibrary& fonts = FontLibrary::instance();
+    fontFile_ = fonts.fileFor(fontName_, text_);
+    const int px = pixelSizeOf(fontSize_);
+    int w = 0, h = 0;
+    if (wrapWidth_ > 0.0f || text_.find('\n') != std::string::npos) {
+        // SDL_ttf cannot measure wrapped text, so it is rendered once at design size.
+        if (Texture* t = TextCache::instance().render(fontFile_, px, text_, static_cast<int>(wrapWidth_), align_)) {
+            w = t->width();
+            h = t->height();
+        }
+    } else {
+        fonts.measure(fontFile_, px, text_, w, h);
+    }
+    size_ = Size(static_cast<float>(w), static_cast<float>(h));
+}
+
+void TextContent::draw(Renderer& renderer, const AffineTransform& toWorld, float width, float height,
+                       const Color4F& modulate) const {
+    if (text_.empty())
+        return;
+    const float scale = renderer.pixelsPerUnit();
+    Texture* t = TextCache::instance().render(fontFile_, pixelSizeOf(fontSize_ * scale), text_,
+                                              static_cast<int>(wrapWidth_ * scale), align_);
+    if (!t)
+        return;
+    const Color4F tint(color_.r / 255.0f * modulate.r, color_.g / 255.0f * modulate.g, color_.b / 255.0f * modulate.b,
+                       color_.a / 255.0f * modulate.a);
+    // The text keeps its own proportions, centred in the rectangle it is given.
+    const float w = size_.width, h = size_.height;
+    const AffineTransform centred = toWorld * AffineTransform::translation((width - w) * 0.5f, (height - h) * 0.5f);
+    renderer.drawTexture(*t, centred, w, h, tint);
+}
+
+} // namespace engine

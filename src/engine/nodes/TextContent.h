@@ -1,0 +1,68 @@
+#pragma once
+
+#include "engine/base/Color4B.h"
+#include "engine/base/Color4F.h"
+#include "engine/math/AffineTransform.h"
+#include "engine/math/Size.h"
+#include "engine/render/TextCache.h"
+
+#include <string>
+
+namespace engine {
+
+class Renderer;
+
+// The text a text node or a text widget shows: string, font, size, colour, wrapping and
+// alignment, with its measured size in design units and the drawing of it. Glyphs are
+// rendered at the output's pixel scale so they stay sharp on any screen.
+class TextContent {
+public:
+    // Empty text in "Arial" at size 24, white.
+    TextContent();
+
+    // The text shown.
+    const std::string& text() const { return text_; }
+    void setText(const std::string& text);
+
+    // The font name as given (resolved by the font library).
+    const std::string& fontName() const { return fontName_; }
+    void setFontName(const std::string& name);
+
+    // The font size in design units (at least 1).
+    float fontSize() const { return fontSize_; }
+    void setFontSize(float size);
+
+    // The text colour (default opaque white).
+    const Color4B& color() const { return color_; }
+    void setColor(const Color4B& color) { color_ = color; }
+
+    // Line-breaking width in design units; 0 keeps one line except at newlines.
+    float wrapWidth() const { return wrapWidth_; }
+    void setWrapWidth(float width);
+
+    // How wrapped lines line up.
+    TextAlign alignment() const { return align_; }
+    void setAlignment(TextAlign align);
+
+    // The size of the text in design units.
+    const Size& size() const { return size_; }
+
+    // Draws the text over the rectangle (0, 0)-(width, height) of the space placed by toWorld,
+    // its colour modulated by modulate.
+    void draw(Renderer& renderer, const AffineTransform& toWorld, float width, float height,
+              const Color4F& modulate) const;
+
+private:
+    void remeasure();
+
+    std::string text_;
+    std::string fontName_ = "Arial";
+    std::string fontFile_;
+    float fontSize_ = 24.0f;
+    Color4B color_;
+    float wrapWidth_ = 0.0f;
+    TextAlign align_ = TextAlign::Center;
+    Size size_;
+};
+
+} // namespace engine

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "engine/render/DisplayConfig.h"
+#include "engine/render/DisplayEvent.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Renderer;
+
+// A surface the engine draws its frames on, with the input that arrives there: a desktop
+// window, or an offscreen one for tests and headless runs. Both go through the same renderer.
+class Display {
+public:
+    // Which kind of display to make.
+    enum class Kind { Window, Headless };
+
+    // Makes a display of the given kind, not yet open.
+    static std::unique_ptr<Display> create(Kind kind);
+
+    virtual ~Display() = default;
+
+    // Opens the display and its renderer. False (with a message from lastError) on failure.
+    virtual bool open(const DisplayConfig& config) = 0;
+
+    // Closes the display; safe to call when it is not open.
+    virtual void close() = 0;
+
+    // Whether the display is open.
+    virtual bool isOpen() const = 0;
+
+    // Whether this display has no window on screen.
+    virtual bool isHeadless() const = 0;
+
+    // Moves the events that arrived since the last call to out, touches in design units.
+    virtual void pollEvents(std::vector<DisplayEvent>& out) = 0;
+
+    // The renderer drawing on this display; null while closed.
+    virtual Renderer* renderer() = 0;
+
+    // Shows the frame drawn since the last present.
+    virtual void present() = 0;
+
+    // What went wrong in the last failed call.
+    virtual std::string lastError() const = 0;
+};
+
+} // namespace engine

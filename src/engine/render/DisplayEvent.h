@@ -1,0 +1,30 @@
+#pragma once
+
+namespace engine {
+
+// Something that happened to the display since the last poll: a touch (the mouse on the
+// desktop) in design coordinates, a key, the window going to or returning from the
+// background, or the player closing the window.
+struct DisplayEvent {
+    enum class Kind {
+        TouchBegan,
+        TouchMoved,
+        TouchEnded,
+        TouchCancelled,
+        KeyPressed,
+        KeyReleased,
+        EnteredBackground,
+        EnteringForeground,
+        Resized,
+        QuitRequested,
+    };
+
+    Kind kind = Kind::QuitRequested;
+    // Touch location in design units (origin bottom left, y up).
+    float x = 0.0f;
+    float y = 0.0f;
+    // Key code of a key event (SDL key codes).
+    int key = 0;
+};
+
+} // namespace engine

@@ -1,0 +1,273 @@
+#include "engine/render/Renderer.h"
+
+#include "engine/render/TextCache.h"
+#include "engine/render/Texture.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+// Text not drawn for this many frames (10 seconds at 30 frames a second) is dropped.
+constexpr uint64_t kTextIdleFrames = 300;
+
+Uint8 toByte(float v) {
+    v = std::min(1.0f, std::max(0.0f, v));
+    return static_cast<Uint8>(v * 255.0f + 0.5f);
+}
+
+SDL_Color toColor(const Color4F& c) {
+    return SDL_Color{toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)};
+}
+
+} // namespace
+
+struct Renderer::Scratch {
+    std::vector<SDL_Vertex> vertices;
+};
+
+Renderer::Renderer(SDL_Renderer* sdlRenderer) : sdl_(sdlRenderer), scratch_(std::make_unique<Scratch>()) {
+    if (sdl_) {
+        SDL_GetRendererOutputSize(sdl_, &pixelWidth_, &pixelHeight_);
+        SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+    }
+    designWidth_ = static_cast<float>(pixelWidth_);
+    designHeight_ = static_cast<float>(pixelHeight_);
+}
+
+Renderer::~Renderer() = default;
+
+void Renderer::setDesignSize(float width, float height) {
+    if (width <= 0.0f || height <= 0.0f)
+        return;
+    designWidth_ = width;
+    designHeight_ = height;
+    designSet_ = true;
+    scaleX_ = pixelWidth_ / designWidth_;
+    scaleY_ = pixelHeight_ / designHeight_;
+}
+
+void Renderer::beginFrame(const Color4F& clearColor) {
+    drawCalls_ = 0;
+    clips_.clear();
+    clippedOut_ = false;
+    if (!sdl_)
+        return;
+    SDL_GetRendererOutputSize(sdl_, &pixelWidth_, &pixelHeight_);
+    if (!designSet_) {
+        designWidth_ = static_cast<float>(pixelWidth_);
+        designHeight_ = static_cast<float>(pixelHeight_);
+    }
+    if (designWidth_ > 0.0f && designHeight_ > 0.0f) {
+        scaleX_ = pixelWidth_ / designWidth_;
+        scaleY_ = pixelHeight_ / designHeight_;
+    }
+    SDL_RenderSetClipRect(sdl_, nullptr);
+    const SDL_Color c = toColor(clearColor);
+    SDL_SetRenderDrawColor(sdl_, c.r, c.g, c.b, c.a);
+    SDL_RenderClear(sdl_);
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+}
+
+void Renderer::endFrame() {
+    ++frame_;
+    TextCache::instance().evictUnused(frame_, kTextIdleFrames);
+}
+
+AffineTransform Renderer::toPixels(const AffineTransform& toWorld) const {
+    AffineTransform view;
+    view.a = scaleX_;
+    view.d = -scaleY_;
+    view.ty = static_cast<float>(pixelHeight_);
+    return view * toWorld;
+}
+
+void Renderer::drawTexture(Texture& texture, const AffineTransform& toWorld, float width, float height,
+                           const Color4F& modulate) {
+    if (!sdl_ || clippedOut_ || modulate.a <= 0.0f)
+        return;
+    SDL_Texture* gpu = texture.textureFor(sdl_);
+    if (!gpu)
+        return;
+    texture.markUsed(frame_);
+    const AffineTransform m = toPixels(toWorld);
+    const SDL_Color color = toColor(modulate);
+    if (m.b == 0.0f && m.c == 0.0f && m.a > 0.0f && m.d < 0.0f) {
+        // Upright pictures go through a plain copy, which the software renderer blits far
+        // faster than triangles.
+        const SDL_FRect dst{m.tx, m.ty + m.d * height, m.a * width, -m.d * height};
+        SDL_SetTextureColorMod(gpu, color.r, color.g, color.b);
+        SDL_SetTextureAlphaMod(gpu, color.a);
+        SDL_RenderCopyF(sdl_, gpu, nullptr, &dst);
+        SDL_SetTextureColorMod(gpu, 255, 255, 255);
+        SDL_SetTextureAlphaMod(gpu, 255);
+        ++drawCalls_;
+        return;
+    }
+    SDL_Vertex v[4];
+    // Corners bottom-left, bottom-right, top-right, top-left; the picture's top row is at y = height.
+    const float xs[4] = {0.0f, width, width, 0.0f};
+    const float ys[4] = {0.0f, 0.0f, height, height};
+    const float us[4] = {0.0f, 1.0f, 1.0f, 0.0f};
+    const float vs[4] = {1.0f, 1.0f, 0.0f, 0.0f};
+    for (int i = 0; i < 4; ++i) {
+        const Vec2 p = m.apply(Vec2(xs[i], ys[i]));
+        v[i].position.x = p.x;
+        v[i].position.y = p.y;
+        v[i].color = color;
+        v[i].tex_coord.x = us[i];
+        v[i].tex_coord.y = vs[i];
+    }
+    static const int indices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(sdl_, gpu, v, 4, indices, 6);
+    ++drawCalls_;
+}
+
+void Renderer::fillRect(const AffineTransform& toWorld, float width, float height, const Color4F& color) {
+    if (!sdl_ || clippedOut_ || color.a <= 0.0f)
+        return;
+    const AffineTransform m = toPixels(toWorld);
+    if (m.b == 0.0f && m.c == 0.0f && m.a > 0.0f && m.d < 0.0f) {
+        const SDL_Color c = toColor(color);
+        const SDL_FRect rect{m.tx, m.ty + m.d * height, m.a * width, -m.d * height};
+        SDL_SetRenderDrawBlendMode(sdl_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(sdl_, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRectF(sdl_, &rect);
+        SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+        ++drawCalls_;
+        return;
+    }
+    std::vector<MeshVertex> quad(6);
+    const float xs[6] = {0, width, width, 0, width, 0};
+    const float ys[6] = {0, 0, height, 0, height, height};
+    for (int i = 0; i < 6; ++i) {
+        quad[i].x = xs[i];
+        quad[i].y = ys[i];
+        quad[i].color = color;
+    }
+    drawMesh(quad, toWorld, Color4F(1.0f, 1.0f, 1.0f, 1.0f));
+}
+
+void Renderer::drawMesh(const std::vector<MeshVertex>& triangles, const AffineTransform& toWorld, const Color4F& modulate,
+                        Texture* texture) {
+    if (!sdl_ || clippedOut_ || triangles.empty() || modulate.a <= 0.0f)
+        return;
+    SDL_Texture* gpu = nullptr;
+    if (texture) {
+        gpu = texture->textureFor(sdl_);
+        if (!gpu)
+            return;
+        texture->markUsed(frame_);
+    }
+    const AffineTransform m = toPixels(toWorld);
+    std::vector<SDL_Vertex>& out = scratch_->vertices;
+    out.resize(triangles.size());
+    for (size_t i = 0; i < triangles.size(); ++i) {
+        const MeshVertex& in = triangles[i];
+        out[i].position.x = m.a * in.x + m.c * in.y + m.tx;
+        out[i].position.y = m.b * in.x + m.d * in.y + m.ty;
+        out[i].color = toColor(Color4F(in.color.r * modulate.r, in.color.g * modulate.g, in.color.b * modulate.b,
+                                       in.color.a * modulate.a));
+        out[i].tex_coord.x = in.u;
+        out[i].tex_coord.y = in.v;
+    }
+    SDL_RenderGeometry(sdl_, gpu, out.data(), static_cast<int>(out.size()), nullptr, 0);
+    ++drawCalls_;
+}
+
+void Renderer::pushClip(float x, float y, float width, float height) {
+    // Design rectangle to pixels: the top edge of the rectangle is its y + height.
+    const float left = x * scaleX_;
+    const float right = (x + width) * scaleX_;
+    const float top = pixelHeight_ - (y + height) * scaleY_;
+    const float bottom = pixelHeight_ - y * scaleY_;
+    Clip clip{static_cast<int>(std::floor(left + 0.5f)), static_cast<int>(std::floor(top + 0.5f)), 0, 0};
+    clip.w = static_cast<int>(std::floor(right + 0.5f)) - clip.x;
+    clip.h = static_cast<int>(std::floor(bottom + 0.5f)) - clip.y;
+    if (!clips_.empty()) {
+        const Clip& outer = clips_.back();
+        const int x0 = std::max(clip.x, outer.x);
+        const int y0 = std::max(clip.y, outer.y);
+        const int x1 = std::min(clip.x + clip.w, outer.x + outer.w);
+        const int y1 = std::min(clip.y + clip.h, outer.y + outer.h);
+        clip = Clip{x0, y0, x1 - x0, y1 - y0};
+    }
+    clip.w = std::max(0, clip.w);
+    clip.h = std::max(0, clip.h);
+    clips_.push_back(clip);
+    applyClip();
+}
+
+void Renderer::popClip() {
+    if (!clips_.empty())
+        clips_.pop_back();
+    applyClip();
+}
+
+void Renderer::applyClip() {
+    clippedOut_ = false;
+    if (!sdl_)
+        return;
+    if (clips_.empty()) {
+        SDL_RenderSetClipRect(sdl_, nullptr);
+        return;
+    }
+    const Clip& c = clips_.back();
+    if (c.w <= 0 || c.h <= 0) {
+        clippedOut_ = true;
+        return;
+    }
+    const SDL_Rect rect{c.x, c.y, c.w, c.h};
+    SDL_RenderSetClipRect(sdl_, &rect);
+}
+
+bool Renderer::readPixels(std::vector<unsigned char>& rgba, int& width, int& height) const {
+    if (!sdl_)
+        return false;
+    width = pixelWidth_;
+    height = pixelHeight_;
+    if (width <= 0 || height <= 0)
+        return false;
+    rgba.assign(static_cast<size_t>(width) * height * 4, 0);
+    SDL_Rect* all = nullptr;
+    // Reading must ignore the clip rectangle, so drop it for the read and restore it after.
+    SDL_RenderSetClipRect(sdl_, nullptr);
+    const int rc = SDL_RenderReadPixels(sdl_, all, SDL_PIXELFORMAT_ABGR8888, rgba.data(), width * 4);
+    const_cast<Renderer*>(this)->applyClip();
+    return rc == 0;
+}
+
+void Renderer::finish() const {
+    if (!sdl_)
+        return;
+    Uint32 pixel = 0;
+    const SDL_Rect one{0, 0, 1, 1};
+    SDL_RenderReadPixels(sdl_, &one, SDL_PIXELFORMAT_ABGR8888, &pixel, 4);
+}
+
+bool Renderer::savePng(const std::string& path) const {
+    std::vector<unsigned char> rgba;
+    int w = 0, h = 0;
+    if (!readPixels(rgba, w, h))
+        return false;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ABGR8888);
+    if (!surface)
+        return false;
+    const bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
+    SDL_FreeSurface(surface);
+    return ok;
+}
+
+std::string Renderer::driverName() const {
+    SDL_RendererInfo info;
+    if (!sdl_ || SDL_GetRendererInfo(sdl_, &info) != 0)
+        return std::string();
+    return info.name ? info.name : "";
+}
+
+} // namespace engine

@@ -1,0 +1,121 @@
+#pragma once
+
+#include "engine/math/AffineTransform.h"
+#include "engine/render/MeshVertex.h"
+#include "engine/base/Color4F.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct SDL_Renderer;
+
+namespace engine {
+
+class Texture;
+
+// Draws textured quads, coloured triangle meshes and clipped regions through SDL_Renderer.
+// Callers work in design units with the origin at the bottom left and y pointing up; the
+// renderer maps them onto the pixels of its output (design height onto output height).
+class Renderer {
+public:
+    // A renderer drawing through an SDL renderer owned by the caller (the display).
+    explicit Renderer(SDL_Renderer* sdlRenderer);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Sets the size of the design area that fills the output. Defaults to the output size.
+    void setDesignSize(float width, float height);
+
+    // Width of the design area.
+    float designWidth() const { return designWidth_; }
+
+    // Height of the design area.
+    float designHeight() const { return designHeight_; }
+
+    // Output width in pixels.
+    int pixelWidth() const { return pixelWidth_; }
+
+    // Output height in pixels.
+    int pixelHeight() const { return pixelHeight_; }
+
+    // Pixels per design unit, vertically (the text cache renders glyphs at this scale).
+    float pixelsPerUnit() const { return scaleY_; }
+
+    // Starts a frame: reads the output size, clears it to a colour and resets the clip stack.
+    void beginFrame(const Color4F& clearColor);
+
+    // Ends a frame; the display presents it afterwards. Counts frames for cache eviction.
+    void endFrame();
+
+    // Draws a whole texture on the quad (0, 0)-(width, height) of a local space placed in the
+    // design area by toWorld, modulated by a colour (its alpha is the opacity).
+    void drawTexture(Texture& texture, const AffineTransform& toWorld, float width, float height, const Color4F& modulate);
+
+    // Fills the rectangle (0, 0)-(width, height) of a local space placed by toWorld with a
+    // colour.
+    void fillRect(const AffineTransform& toWorld, float width, float height, const Color4F& color);
+
+    // Draws triangles (three vertices each) in a local space placed by toWorld; every vertex
+    // colour is modulated by modulate. With a texture, vertices sample it at (u, v).
+    void drawMesh(const std::vector<MeshVertex>& triangles, const AffineTransform& toWorld, const Color4F& modulate,
+                  Texture* texture = nullptr);
+
+    // Restricts drawing to the intersection of the current clip area and an axis-aligned
+    // rectangle of the design area, until the matching popClip.
+    void pushClip(float x, float y, float width, float height);
+
+    // Restores the clip area in force before the last pushClip.
+    void popClip();
+
+    // Whether a clip area is in force.
+    bool clipping() const { return !clips_.empty(); }
+
+    // Waits until the GPU has carried out everything drawn so far (benchmarks time frames
+    // with it); reads back a single pixel to do so.
+    void finish() const;
+
+    // Reads the pixels drawn so far in this frame as RGBA, top row first. False on failure.
+    bool readPixels(std::vector<unsigned char>& rgba, int& width, int& height) const;
+
+    // Writes the pixels drawn so far in this frame to a PNG file. False on failure.
+    bool savePng(const std::string& path) const;
+
+    // The SDL renderer's driver name ("opengl", "software", ...).
+    std::string driverName() const;
+
+    // Number of frames ended so far.
+    uint64_t frameNumber() const { return frame_; }
+
+    // Number of draw calls issued in the current frame (for benchmarks).
+    int drawCalls() const { return drawCalls_; }
+
+    // The underlying SDL renderer.
+    SDL_Renderer* sdlRenderer() const { return sdl_; }
+
+private:
+    struct Clip {
+        int x, y, w, h;
+    };
+    void applyClip();
+    AffineTransform toPixels(const AffineTransform& toWorld) const;
+
+    SDL_Renderer* sdl_;
+    struct Scratch;
+    std::unique_ptr<Scratch> scratch_;
+    std::vector<Clip> clips_;
+    float designWidth_ = 0.0f;
+    float designHeight_ = 0.0f;
+    bool designSet_ = false;
+    int pixelWidth_ = 0;
+    int pixelHeight_ = 0;
+    float scaleX_ = 1.0f;
+    float scaleY_ = 1.0f;
+    bool clippedOut_ = false;
+    uint64_t frame_ = 0;
+    int drawCalls_ = 0;
+};
+
+} // namespace engine

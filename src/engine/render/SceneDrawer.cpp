@@ -1,0 +1,69 @@
+#include "engine/render/SceneDrawer.h"
+
+#include "engine/math/Rect.h"
+#include "engine/render/ClipArea.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/ColorLayer.h"
+#include "engine/scene/Node.h"
+
+
+namespace engine {
+
+namespace {
+
+int g_nodeCount = 0;
+
+// The solid-colour layer is drawn here, so the scene graph itself needs no renderer.
+void drawColorLayer(Renderer& renderer, const ColorLayer& layer, const AffineTransform& toWorld) {
+    const Color4B c = layer.displayedFillColor();
+    if (c.a == 0)
+        return;
+    renderer.fillRect(toWorld, layer.contentSize().width, layer.contentSize().height,
+                      Color4F(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f));
+}
+
+void visit(Renderer& renderer, Node* node, const AffineTransform& parentToWorld) {
+    if (!node->isVisible())
+        return;
+    const AffineTransform toWorld = parentToWorld * node->nodeToParentTransform();
+    ++g_nodeCount;
+
+    bool clipped = false;
+    if (const ClipArea* area = dynamic_cast<const ClipArea*>(node)) {
+        Rect r;
+        if (area->clipRectInWorld(r)) {
+            renderer.pushClip(r.minX(), r.minY(), r.size.width, r.size.height);
+            clipped = true;
+        }
+    }
+    const std::vector<Node*>& children = node->childrenInDrawOrder();
+    size_t i = 0;
+    for (; i < children.size() && children[i]->localZOrder() < 0; ++i)
+        visit(renderer, children[i], toWorld);
+    if (const ColorLayer* layer = dynamic_cast<const ColorLayer*>(node))
+        drawColorLayer(renderer, *layer, toWorld);
+    node->draw(renderer, toWorld);
+    for (; i < children.size(); ++i)
+        visit(renderer, children[i], toWorld);
+    if (clipped)
+        renderer.popClip();
+}
+
+} // namespace
+
+void SceneDrawer::drawFrame(Renderer& renderer, Node* root, const Color4F& clearColor) {
+    renderer.beginFrame(clearColor);
+    drawTree(renderer, root);
+}
+
+void SceneDrawer::drawTree(Renderer& renderer, Node* root) {
+    g_nodeCount = 0;
+    if (root)
+        visit(renderer, root, AffineTransform::identity());
+}
+
+int SceneDrawer::lastNodeCount() {
+    return g_nodeCount;
+}
+
+} // namespace engine

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "engine/base/Color4F.h"
+
+namespace engine {
+
+class Node;
+class Renderer;
+
+// Draws a node tree: every visible node with its full node-to-world transform, in drawing
+// order (children with a negative z-order before their parent, the rest after it, equal
+// z-orders in insertion order), with the clip areas of clipping nodes applied to their
+// children.
+class SceneDrawer {
+public:
+    // Draws one frame of the tree under root on the renderer: clears to the colour, draws, and
+    // leaves the frame open so that the caller may read it before presenting.
+    static void drawFrame(Renderer& renderer, Node* root, const Color4F& clearColor);
+
+    // Draws the tree under root without starting a frame.
+    static void drawTree(Renderer& renderer, Node* root);
+
+    // Number of nodes drawn by the last drawTree (for tests and benchmarks).
+    static int lastNodeCount();
+};
+
+} // namespace engine

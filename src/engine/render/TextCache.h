@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+
+namespace engine {
+
+class Texture;
+
+// How the lines of a wrapped text line up.
+enum class TextAlign { Left, Center, Right };
+
+// Renders UTF-8 text to textures with SDL_ttf (anti-aliased, white on transparent, so that
+// drawing tints it to any colour) and keeps them while they are in use. Textures not drawn
+// for a number of frames are dropped.
+class TextCache {
+public:
+    // The one text cache of the process.
+    static TextCache& instance();
+
+    // The texture showing text in a font file at a pixel size; wrapWidth > 0 breaks lines at
+    // that many pixels (newlines always break). Null for empty text or a font that does not
+    // open. The cache keeps ownership; the texture stays valid until an evictUnused call finds
+    // it unused, so callers look it up again each frame rather than keeping the pointer.
+    Texture* render(const std::string& fontFile, int pixelSize, const std::string& utf8, int wrapWidth = 0,
+                    TextAlign align = TextAlign::Left);
+
+    // Drops the textures not drawn during the last maxIdleFrames frames, counted from frame.
+    void evictUnused(uint64_t frame, uint64_t maxIdleFrames);
+
+    // Drops the GPU copies of all textures (when the renderer is destroyed).
+    void releaseGpuCopies();
+
+    // Drops everything.
+    void clear();
+
+    // Number of cached text textures.
+    size_t size() const { return entries_.size(); }
+
+private:
+    TextCache() = default;
+    using Key = std::tuple<std::string, int, int, int, std::string>;
+    std::map<Key, std::unique_ptr<Texture>> entries_;
+    uint64_t frame_ = 0;
+};
+
+} // namespace engine

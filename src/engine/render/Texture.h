@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Renderer;
+
+namespace engine {
+
+// A picture ready for drawing: its decoded pixels, and the GPU copy made on first use by a
+// renderer. Textures are owned by the texture cache or the text cache that made them.
+class Texture {
+public:
+    // Takes ownership of a decoded surface; key is the name it was cached under.
+    Texture(SDL_Surface* surface, std::string key);
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    // Width of the picture in pixels.
+    int width() const { return width_; }
+
+    // Height of the picture in pixels.
+    int height() const { return height_; }
+
+    // The name this texture is cached under (the resolved path for picture files).
+    const std::string& key() const { return key_; }
+
+    // The GPU texture for the given renderer, uploaded from the pixels on first use (and again
+    // after the renderer changes). Null when the upload fails.
+    SDL_Texture* textureFor(SDL_Renderer* renderer);
+
+    // Drops the GPU copy; the pixels stay, so the next draw uploads again.
+    void releaseGpuCopy();
+
+    // The frame number when the texture was last drawn (the text cache evicts by it).
+    uint64_t lastUsedFrame() const { return lastUsedFrame_; }
+
+    // Records that the texture was drawn in the given frame.
+    void markUsed(uint64_t frame) { lastUsedFrame_ = frame; }
+
+private:
+    SDL_Surface* surface_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    SDL_Renderer* owner_ = nullptr;
+    std::string key_;
+    int width_ = 0;
+    int height_ = 0;
+    uint64_t lastUsedFrame_ = 0;
+};
+
+} // namespace engine

@@ -1,0 +1,78 @@
+#include "engine/render/TextureCache.h"
+
+#include "engine/FileService.h"
+#include "engine/render/Texture.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+namespace engine {
+
+TextureCache& TextureCache::instance() {
+    static TextureCache cache;
+    return cache;
+}
+
+Texture* TextureCache::load(const std::string& name) {
+    if (name.empty())
+        return nullptr;
+    // Pictures made at run time are found under their own key.
+    if (Texture* made = find(name))
+        return made;
+    const std::string path = FileService::instance().fullPath(name);
+    if (path.empty())
+        return nullptr;
+    if (Texture* known = find(path))
+        return known;
+    SDL_Surface* decoded = IMG_Load(path.c_str());
+    if (!decoded)
+        return nullptr;
+    // One pixel layout for every texture keeps uploads and screenshots simple.
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_FreeSurface(decoded);
+    return addSurface(path, rgba);
+}
+
+Texture* TextureCache::addSurface(const std::string& key, SDL_Surface* surface) {
+    if (!surface)
+        return nullptr;
+    auto texture = std::make_unique<Texture>(surface, key);
+    Texture* raw = texture.get();
+    textures_[key] = std::move(texture);
+    return raw;
+}
+
+Texture* TextureCache::addPixels(const std::string& key, int width, int height, const unsigned char* rgba) {
+    if (!rgba || width <= 0 || height <= 0)
+        return nullptr;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ABGR8888);
+    if (!surface)
+        return nullptr;
+    SDL_LockSurface(surface);
+    for (int y = 0; y < height; ++y) {
+        SDL_memcpy(static_cast<unsigned char*>(surface->pixels) + y * surface->pitch, rgba + y * width * 4,
+                   static_cast<size_t>(width) * 4);
+    }
+    SDL_UnlockSurface(surface);
+    return addSurface(key, surface);
+}
+
+Texture* TextureCache::find(const std::string& key) const {
+    auto it = textures_.find(key);
+    return it == textures_.end() ? nullptr : it->second.get();
+}
+
+void TextureCache::remove(const std::string& key) {
+    textures_.erase(key);
+}
+
+void TextureCache::releaseGpuCopies() {
+    for (auto& entry : textures_)
+        entry.second->releaseGpuCopy();
+}
+
+void TextureCache::clear() {
+    textures_.clear();
+}
+
+} // namespace engine

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+struct SDL_Surface;
+
+namespace engine {
+
+class Texture;
+
+// Decodes picture files once and keeps them for drawing, keyed by the resolved file path, so
+// that every node showing the same picture shares one texture. Main thread only.
+class TextureCache {
+public:
+    // The one texture cache of the process.
+    static TextureCache& instance();
+
+    // The texture of a picture file (a resource name or an absolute path), decoding it on
+    // first use; a key given to addSurface or addPixels finds that picture. Null when the file is missing or cannot be decoded. The cache keeps ownership.
+    Texture* load(const std::string& name);
+
+    // Adds a picture made at run time under a key of the caller's choosing (replacing any
+    // texture under that key) and returns it; the cache takes ownership of the surface. Null
+    // when surface is null.
+    Texture* addSurface(const std::string& key, SDL_Surface* surface);
+
+    // Adds a picture made at run time from 32-bit RGBA pixels (row by row, top row first).
+    Texture* addPixels(const std::string& key, int width, int height, const unsigned char* rgba);
+
+    // The texture cached under a key, or null.
+    Texture* find(const std::string& key) const;
+
+    // Drops one texture. Nodes still holding it must not draw it afterwards.
+    void remove(const std::string& key);
+
+    // Drops the GPU copies of all textures (when the renderer is destroyed).
+    void releaseGpuCopies();
+
+    // Drops every texture.
+    void clear();
+
+    // Number of cached textures.
+    size_t size() const { return textures_.size(); }
+
+private:
+    TextureCache() = default;
+    std::map<std::string, std::unique_ptr<Texture>> textures_;
+};
+
+} // namespace engine

@@ -1,0 +1,240 @@
+#include "engine/ui/LayoutFileReader.h"
+
+#include <json/json.h>
+
+#include <cstdlib>
+#include <exception>
+#include <set>
+#include <sstream>
+
+namespace engine {
+
+namespace {
+
+const int kMaxDepth = 64;
+
+const std::set<std::string>& knownKinds() {
+    static const std::set<std::string> kinds{"layout", "node", "widget", "image", "text", "button", "listview"};
+    return kinds;
+}
+
+class EntryReader {
+public:
+    explicit EntryReader(std::string& error) : error_(error) {}
+
+    std::unique_ptr<LayoutEntry> read(const Json::Value& v, const std::string& path, int depth) {
+        if (depth > kMaxDepth)
+            return fail(path, "nesting is too deep");
+        if (!v.isObject())
+            return fail(path, "a widget must be a JSON object");
+        auto e = std::make_unique<LayoutEntry>();
+        const std::string here = path + (v.isMember("name") && v["name"].isString() ? "/" + v["name"].asString() : "");
+        if (!readString(v, "kind", e->kind, here) || !knownKinds().count(e->kind))
+            return fail(here, "unknown kind \"" + e->kind + "\"");
+        bool ok = readString(v, "name", e->name, here) && readInt(v, "tag", e->tag, here) &&
+                  readLengths(v, "position", e->x, e->y, e->hasPosition, here) &&
+                  readLengths(v, "size", e->width, e->height, e->hasSize, here) &&
+                  readPair(v, "anchor", e->anchorX, e->anchorY, e->hasAnchor, here) &&
+                  readScale(v, here, *e) && readFloat(v, "rotation", e->rotation, here) &&
+                  readInt(v, "zOrder", e->zOrder, here) && readBool(v, "visible", e->visible, here) &&
+                  readInt(v, "opacity", e->opacity, here) && readColor(v, "color", e->color, &e->hasColor, here) &&
+                  readColor(v, "background", e->background, nullptr, here) &&
+                  readString(v, "picture", e->picture, here) &&
+                  readString(v, "pressedPicture", e->pressedPicture, here) &&
+                  readBool(v, "adaptToPicture", e->adaptToPicture, here) && readString(v, "text", e->text, here) &&
+                  readString(v, "font", e->font, here) && readFloat(v, "fontSize", e->fontSize, here) &&
+                  readColor(v, "textColor", e->textColor, nullptr, here) &&
+                  readString(v, "textAlign", e->textAlign, here) && readFloat(v, "wrapWidth", e->wrapWidth, here) &&
+                  readTriState(v, "touchEnabled", e->touchEnabled, here) && readBool(v, "enabled", e->enabled, here) &&
+                  readBool(v, "clipping", e->clipping, here) && readBool(v, "scrollBar", e->scrollBar, here) &&
+                  readFloat(v, "itemMargin", e->itemMargin, here);
+        if (!ok)
+            return nullptr;
+        if (e->textAlign != "left" && e->textAlign != "center" && e->textAlign != "right")
+            return fail(here, "textAlign must be left, center or right");
+        if (v.isMember("children")) {
+            const Json::Value& kids = v["children"];
+            if (!kids.isArray())
+                return fail(here, "children must be an array");
+            for (Json::ArrayIndex i = 0; i < kids.size(); ++i) {
+                auto child = read(kids[i], here + "[" + std::to_string(i) + "]", depth + 1);
+                if (!child)
+                    return nullptr;
+                e->children.push_back(std::move(child));
+            }
+        }
+        return e;
+    }
+
+private:
+    std::unique_ptr<LayoutEntry> fail(const std::string& path, const std::string& what) {
+        if (error_.empty())
+            error_ = (path.empty() ? std::string("root") : path) + ": " + what;
+        return nullptr;
+    }
+
+    bool bad(const std::string& path, const std::string& field, const std::string& what) {
+        fail(path, "\"" + field + "\" " + what);
+        return false;
+    }
+
+    bool readString(const Json::Value& v, const char* key, std::string& out, const std::string& path) {
+        if (!v.isMember(key))
+            return true;
+        if (!v[key].isString())
+            return bad(path, key, "must be a string");
+        out = v[key].asString();
+        return true;
+    }
+
+    bool readBool(const Json::Value& v, const char* key, bool& out, const std::string& path) {
+        if (!v.isMember(key))
+            return true;
+        if (!v[key].isBool())
+            return bad(path, key, "must be true or false");
+        out = v[key].asBool();
+        return true;
+    }
+
+    bool readTriState(const Json::Value& v, const char* key, int& out, const std::string& path) {
+        bool value = false;
+        if (!v.isMember(key))
+            return true;
+        if (!readBool(v, key, value, path))
+            return false;
+        out = value ? 1 : 0;
+        return true;
+    }
+
+    bool readInt(const Json::Value& v, const char* key, int& out, const std::string& path) {
+        if (!v.isMember(key))
+            return true;
+        if (!v[key].isInt())
+            return bad(path, key, "must be a whole number");
+        out = v[key].asInt();
+        return true;
+    }
+
+    bool readFloat(const Json::Value& v, const char* key, float& out, const std::string& path) {
+        if (!v.isMember(key))
+            return true;
+        if (!v[key].isNumeric())
+            return bad(path, key, "must be a number");
+        out = v[key].asFloat();
+        return true;
+    }
+
+    bool readPair(const Json::Value& v, const char* key, float& a, float& b, bool& present, const std::string& path) {
+        if (!v.isMember(key))
+            return true;
+        const Json::Value& p = v[key];
+        if (!p.isArray() || p.size() != 2 || !p[0].isNumeric() || !p[1].isNumeric())
+            return bad(path, key, "must be an array of two numbers");
+        a = p[0].asFloat();
+        b = p[1].asFloat();
+        present = true;
+        return true;
+    }
+
+    bool readScale(const Json::Value& v, const std::string& path, LayoutEntry& e) {
+        if (v.isMember("scale") && v["scale"].isNumeric()) {
+            e.scaleX = e.scaleY = v["scale"].asFloat();
+            return true;
+        }
+        bool present = false;
+        return readPair(v, "scale", e.scaleX, e.scaleY, present, path);
+    }
+
+    bool readLength(const Json::Value& v, LayoutLength& out) {
+        if (v.isNumeric()) {
+            out = LayoutLength{v.asFloat(), false};
+            return true;
+        }
+        if (!v.isString())
+            return false;
+        const std::string s = v.asString();
+        if (s.size() < 2 || s.back() != '%')
+            return false;
+        char* end = nullptr;
+        const std::string number = s.substr(0, s.size() - 1);
+        const float percent = std::strtof(number.c_str(), &end);
+        if (end == number.c_str() || *end != '\0')
+            return false;
+        out = LayoutLength{percent / 100.0f, true};
+        return true;
+    }
+
+    bool readLengths(const Json::Value& v, const char* key, LayoutLength& a, LayoutLength& b, bool& present,
+                     const std::string& path) {
+        if (!v.isMember(key))
+            return true;
+        const Json::Value& p = v[key];
+        if (!p.isArray() || p.size() != 2 || !readLength(p[0], a) || !readLength(p[1], b))
+            return bad(path, key, "must be two lengths, each a number or a percentage such as \"50%\"");
+        present = true;
+        return true;
+    }
+
+    bool readColor(const Json::Value& v, const char* key, int* out, bool* present, const std::string& path) {
+        if (!v.isMember(key))
+            return true;
+        const Json::Value& c = v[key];
+        if (!c.isArray() || (c.size() != 3 && c.size() != 4))
+            return bad(path, key, "must be three or four numbers from 0 to 255");
+        for (Json::ArrayIndex i = 0; i < c.size(); ++i) {
+            if (!c[i].isInt() || c[i].asInt() < 0 || c[i].asInt() > 255)
+                return bad(path, key, "must be three or four numbers from 0 to 255");
+            out[i] = c[i].asInt();
+        }
+        if (c.size() == 3)
+            out[3] = 255;
+        if (present)
+            *present = true;
+        return true;
+    }
+
+    std::string& error_;
+};
+
+} // namespace
+
+std::unique_ptr<LayoutEntry> LayoutFileReader::parse(const std::string& text, std::string& error) {
+    error.clear();
+    try {
+        Json::CharReaderBuilder builder;
+        builder["collectComments"] = false;
+        builder["failIfExtra"] = true;
+        builder["rejectDupKeys"] = true;
+        std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+        Json::Value doc;
+        std::string parseErrors;
+        if (!reader->parse(text.data(), text.data() + text.size(), &doc, &parseErrors)) {
+            std::istringstream lines(parseErrors);
+            std::string first;
+            std::getline(lines, first);
+            if (first.empty() || first == "* Line 1, Column 1")
+                std::getline(lines, first);
+            error = "not valid JSON (" + first + ")";
+            return nullptr;
+        }
+        if (!doc.isObject() || !doc.isMember("root")) {
+            error = "the file must be an object with a \"root\" widget";
+            return nullptr;
+        }
+        if (doc.isMember("format") && (!doc["format"].isString() || doc["format"].asString() != "quillmere-layout")) {
+            error = "\"format\" must be \"quillmere-layout\"";
+            return nullptr;
+        }
+        if (doc.isMember("version") && (!doc["version"].isInt() || doc["version"].asInt() != 1)) {
+            error = "only version 1 is understood";
+            return nullptr;
+        }
+        EntryReader entries(error);
+        return entries.read(doc["root"], "", 0);
+    } catch (const std::exception& e) {
+        error = std::string("unreadable: ") + e.what();
+        return nullptr;
+    }
+}
+
+} // namespace engine

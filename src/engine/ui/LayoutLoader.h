@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+class Widget;
+struct LayoutEntry;
+
+// Builds a widget tree from a layout file (JSON, described in LAYOUT_FORMAT.md beside this
+// file). A missing or damaged file yields null and one line on stderr naming the file and the
+// fault; a picture that cannot be loaded leaves its widget without a picture and is reported
+// the same way, so every named node still exists.
+class LayoutLoader {
+public:
+    // Loads a layout file (resource name or absolute path). The root is owned by the
+    // autorelease pool until the caller adds it to a tree. Run LayoutPass::apply after sizing
+    // the root to resolve fractional sizes and positions.
+    static Widget* load(const std::string& file);
+
+    // Builds a widget tree from layout text; source names the text in diagnostics.
+    static Widget* loadFromText(const std::string& text, const std::string& source);
+
+    // Builds the widget of one entry and its children.
+    static Widget* build(const LayoutEntry& entry, const std::string& source);
+};
+
+} // namespace engine

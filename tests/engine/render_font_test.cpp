@@ -1,0 +1,64 @@
+#include "engine/render/FontLibrary.h"
+#include "engine/render/TextCache.h"
+#include "engine/render/Texture.h"
+
+#include <gtest/gtest.h>
+
+using engine::FontLibrary;
+using engine::TextCache;
+
+TEST(RenderFont, GameFontNamesResolveToLiberationSans) {
+    FontLibrary& fonts = FontLibrary::instance();
+    for (const char* name : {"Arial", "Liberation Sans", "Helvetica", "SomethingUnknown", ""}) {
+        const std::string file = fonts.resolve(name);
+        ASSERT_FALSE(file.empty()) << name;
+        EXPECT_NE(file.find("LiberationSans-Regular.ttf"), std::string::npos) << name << " -> " << file;
+    }
+    EXPECT_NE(fonts.resolve("Arial Bold").find("LiberationSans-Bold.ttf"), std::string::npos);
+    EXPECT_NE(fonts.resolve("DejaVu Sans").find("DejaVuSans.ttf"), std::string::npos);
+    EXPECT_NE(fonts.fallbackFile().find("DejaVuSans.ttf"), std::string::npos);
+}
+
+TEST(RenderFont, SuitSymbolsRenderInTheGameFont) {
+    FontLibrary& fonts = FontLibrary::instance();
+    for (const char* suit : {"\u2663", "\u2666", "\u2665", "\u2660", "10\u2665"}) {
+        const std::string file = fonts.fileFor("Arial", suit);
+        ASSERT_FALSE(file.empty());
+        engine::Texture* t = TextCache::instance().render(file, 40, suit);
+        ASSERT_NE(t, nullptr) << suit;
+        EXPECT_GT(t->width(), 10) << suit;
+        EXPECT_GT(t->height(), 30) << suit;
+    }
+}
+
+TEST(RenderFont, TextMissingFromTheMainFontFallsBackToDejaVu) {
+    // U+2654 (white chess king) is in DejaVu Sans but not in Liberation Sans.
+    FontLibrary& fonts = FontLibrary::instance();
+    const std::string file = fonts.fileFor("Arial", "K\u2654");
+    EXPECT_NE(file.find("DejaVuSans.ttf"), std::string::npos) << file;
+    EXPECT_NE(fonts.fileFor("Arial", "King").find("LiberationSans"), std::string::npos);
+}
+
+TEST(RenderFont, CacheReturnsTheSameTextureAndEvictsIdleOnes) {
+    TextCache& cache = TextCache::instance();
+    cache.clear();
+    const std::string file = FontLibrary::instance().resolve("Arial");
+    engine::Texture* a = cache.render(file, 20, "Score 120");
+    EXPECT_EQ(cache.render(file, 20, "Score 120"), a);
+    EXPECT_NE(cache.render(file, 21, "Score 120"), a);
+    EXPECT_EQ(cache.size(), 2u);
+    EXPECT_EQ(cache.render(file, 20, ""), nullptr);
+    cache.evictUnused(1000, 10);
+    EXPECT_EQ(cache.size(), 0u);
+}
+
+TEST(RenderFont, WrappedTextBreaksIntoSeveralLines) {
+    const std::string file = FontLibrary::instance().resolve("Arial");
+    engine::Texture* one = TextCache::instance().render(file, 20, "a fairly long message that must wrap");
+    engine::Texture* wrapped = TextCache::instance().render(file, 20, "a fairly long message that must wrap", 120,
+                                                            engine::TextAlign::Center);
+    ASSERT_NE(one, nullptr);
+    ASSERT_NE(wrapped, nullptr);
+    EXPECT_LE(wrapped->width(), 120);
+    EXPECT_GE(wrapped->height(), one->height() * 2);
+}

@@ -1,0 +1,64 @@
+#include "engine/actions/FadeOut.h"
+#include "engine/actions/MoveTo.h"
+#include "engine/scene/ColorLayer.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+
+#include "engine/render_support.h"
+
+using namespace engine;
+using rendertest::SceneTest;
+
+class RenderRunner : public SceneTest {};
+
+TEST_P(RenderRunner, DesignUnitsFollowTheFixedHeight) {
+    // 180 x 320 pixels with a design height of 1280: four design units to a pixel, and a
+    // design width of 720.
+    if (!runner_.open(180, 320, 1280, GetParam()))
+        GTEST_SKIP() << "renderer not available";
+    EXPECT_EQ(Director::instance()->designSize(), Size(720, 1280));
+    Scene* scene = Scene::create();
+    scene->addChild(ColorLayer::create(Color4B(0, 0, 0, 255), 720, 1280));
+    scene->addChild(ColorLayer::create(Color4B(255, 0, 0, 255), 360, 640));
+    Button* button = Button::create();
+    button->setContentSize(Size(100, 100));
+    button->setPosition(600, 1100);
+    int ended = 0;
+    button->setTouchHandler([&](Widget*, TouchEventType t) { ended += t == TouchEventType::Ended; });
+    scene->addChild(button);
+    runner_.run(scene);
+
+    golden::Picture p = frame();
+    ASSERT_EQ(p.width, 180);
+    ASSERT_EQ(p.height, 320);
+    // The red quarter covers pixels 0-89 across and 160-319 down.
+    EXPECT_EQ(at(p, 45, 80)[0], 255);
+    EXPECT_EQ(at(p, 135, 80)[0], 0);
+    EXPECT_EQ(at(p, 45, 240)[0], 0);
+    runner_.tap(600, 1100);
+    EXPECT_EQ(ended, 1);
+}
+
+TEST_P(RenderRunner, ActionsShowInTheFramesTheClockReaches) {
+    open(100, 100);
+    Scene* scene = Scene::create();
+    scene->addChild(ColorLayer::create(Color4B(0, 0, 0, 255), 100, 100));
+    ColorLayer* box = ColorLayer::create(Color4B(0, 255, 0, 255), 10, 10);
+    scene->addChild(box);
+    runner_.run(scene);
+    box->runAction(MoveTo::create(1.0f, Vec2(80, 0)));
+    box->runAction(FadeOut::create(1.0f));
+
+    runner_.step(0.5);
+    golden::Picture p = frame();
+    // Half way: at x 40 to 50, half faded.
+    EXPECT_NEAR(at(p, 45, 5)[1], 128, 3);
+    EXPECT_EQ(at(p, 5, 5)[1], 0);
+    runner_.step(0.5);
+    p = frame();
+    EXPECT_EQ(at(p, 85, 5)[1], 0) << "faded out completely";
+    EXPECT_FLOAT_EQ(box->positionX(), 80.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, RenderRunner, ::testing::Values(RenderDriver::OpenGL, RenderDriver::Software),
+                         [](const ::testing::TestParamInfo<RenderDriver>& i) { return rendertest::driverLabel(i.param); });

@@ -1,0 +1,80 @@
+#include "engine/FileService.h"
+#include "engine/render/Texture.h"
+#include "engine/render/TextureCache.h"
+
+#include "engine/render_golden.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
+
+using engine::FileService;
+using engine::Texture;
+using engine::TextureCache;
+
+namespace {
+
+// A resource directory of its own holding one 3 x 2 picture, "pic.png".
+class TextureFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string base = std::filesystem::temp_directory_path().string() + "/qm-textures-XXXXXX";
+        std::vector<char> tmpl(base.begin(), base.end());
+        tmpl.push_back(0);
+        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+        dir_ = tmpl.data();
+        saved_ = FileService::instance().resourceDirectories();
+        FileService::instance().addResourceDirectory(dir_);
+        golden::Picture p;
+        p.width = 3;
+        p.height = 2;
+        p.rgba.assign(3 * 2 * 4, 200);
+        ASSERT_TRUE(golden::savePicture(p, dir_ + "/pic.png"));
+    }
+    void TearDown() override {
+        FileService::instance().setResourceDirectories(saved_);
+        std::system(("rm -rf '" + dir_ + "'").c_str());
+        TextureCache::instance().clear();
+    }
+    std::string dir_;
+    std::vector<std::string> saved_;
+};
+
+} // namespace
+
+TEST_F(TextureFiles, OnePictureOneTextureWhateverTheNameUsed) {
+    Texture* byName = TextureCache::instance().load("pic.png");
+    ASSERT_NE(byName, nullptr);
+    EXPECT_EQ(byName->width(), 3);
+    EXPECT_EQ(byName->height(), 2);
+    EXPECT_EQ(TextureCache::instance().load(dir_ + "/pic.png"), byName);
+    EXPECT_EQ(byName->key(), dir_ + "/pic.png");
+}
+
+TEST_F(TextureFiles, MissingOrDamagedPicturesGiveNull) {
+    EXPECT_EQ(TextureCache::instance().load("nope.png"), nullptr);
+    EXPECT_EQ(TextureCache::instance().load(""), nullptr);
+    ASSERT_EQ(std::system(("printf 'not a picture' > '" + dir_ + "/bad.png'").c_str()), 0);
+    EXPECT_EQ(TextureCache::instance().load("bad.png"), nullptr);
+}
+
+TEST_F(TextureFiles, RemovedPicturesAreDecodedAgain) {
+    Texture* first = TextureCache::instance().load("pic.png");
+    ASSERT_NE(first, nullptr);
+    const size_t before = TextureCache::instance().size();
+    TextureCache::instance().remove(first->key());
+    EXPECT_EQ(TextureCache::instance().size(), before - 1);
+    EXPECT_NE(TextureCache::instance().load("pic.png"), nullptr);
+}
+
+TEST(TextureMade, PicturesMadeAtRunTimeAreFoundByKey) {
+    const unsigned char px[4 * 4] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+    Texture* t = TextureCache::instance().addPixels("made:tiny", 2, 2, px);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(TextureCache::instance().load("made:tiny"), t);
+    EXPECT_EQ(TextureCache::instance().addPixels("made:none", 0, 2, px), nullptr);
+    EXPECT_EQ(TextureCache::instance().addPixels("made:none", 2, 2, nullptr), nullptr);
+    TextureCache::instance().remove("made:tiny");
+}
