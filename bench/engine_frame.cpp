@@ -1,7 +1,7 @@
 // One frame step of the engine with a table's worth of animated nodes: 52 nodes, each running a
 // move and a rotation and carrying a function scheduled every frame.
 
-#include "engine/actions/DelayTime.h"
+#include "engine/actions/Delay.h"
 #include "engine/actions/EaseExponentialIn.h"
 #include "engine/actions/MoveTo.h"
 #include "engine/actions/Sequence.h"
@@ -19,7 +19,7 @@ void BM_FrameStep52Nodes(benchmark::State& state) {
     director->reset();
     director->setDesignResolution(engine::Size(720, 1280), engine::ResolutionPolicy::FixedHeight);
     engine::Scene* scene = engine::Scene::create();
-    director->runWithScene(scene);
+    director->runFirstScene(scene);
     long calls = 0;
     for (int i = 0; i < 52; ++i) {
         engine::Node* card = engine::Node::create();
@@ -47,14 +47,14 @@ void BM_FrameStep52NodesComposite(benchmark::State& state) {
     director->reset();
     director->setDesignResolution(engine::Size(720, 1280), engine::ResolutionPolicy::FixedHeight);
     engine::Scene* scene = engine::Scene::create();
-    director->runWithScene(scene);
+    director->runFirstScene(scene);
     long calls = 0;
     for (int i = 0; i < 52; ++i) {
         engine::Node* card = engine::Node::create();
         card->setContentSize(engine::Size(90, 135));
         scene->addChild(card, i);
         card->runAction(engine::Sequence::create(
-            engine::DelayTime::create(0.01f * i),
+            engine::Delay::create(0.01f * i),
             engine::EaseExponentialIn::create(engine::Spawn::create(
                 engine::MoveTo::create(1e6f, engine::Vec2(700, 1200)), engine::RotateTo::create(1e6f, 0.0f, 90.0f)))));
         card->schedule([&calls](float) { ++calls; }, 0.0f, "tick");

@@ -56,13 +56,13 @@ std::vector<Vec2> roundedRect(float x, float y, float w, float h, float r) {
 
 Scene* tableScene() {
     Scene* scene = Scene::create();
-    scene->addChild(ColorLayer::create(Color4B(20, 90, 50, 255), 720, 1280));
+    scene->addChild(ColorLayer::create(Rgba8(20, 90, 50, 255), 720, 1280));
     DrawNode* spots = DrawNode::create();
     spots->setLineWidth(2);
     for (int i = 0; i < 60; ++i) {
         const auto shape = roundedRect(10.0f + (i % 6) * 118.0f, 20.0f + (i / 6) * 125.0f, 96, 110, 8);
-        spots->addFilledPolygon(shape, Color4F(1, 1, 1, 0.2f));
-        spots->addPolygonOutline(shape, Color4F(1, 1, 1, 0.6f));
+        spots->addFilledPolygon(shape, RgbaF(1, 1, 1, 0.2f));
+        spots->addPolygonOutline(shape, RgbaF(1, 1, 1, 0.6f));
     }
     scene->addChild(spots);
     Texture* card = cardPicture();

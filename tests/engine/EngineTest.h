@@ -14,7 +14,7 @@ protected:
         director()->reset();
         director()->setDesignResolution(engine::Size(720, 1280), engine::ResolutionPolicy::FixedHeight);
         scene_ = engine::Scene::create();
-        director()->runWithScene(scene_);
+        director()->runFirstScene(scene_);
     }
 
     void TearDown() override { director()->reset(); }

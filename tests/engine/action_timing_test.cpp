@@ -1,7 +1,7 @@
 #include "EngineTest.h"
 
-#include "engine/actions/CallFunc.h"
-#include "engine/actions/DelayTime.h"
+#include "engine/actions/CallBack.h"
+#include "engine/actions/Delay.h"
 #include "engine/actions/EaseBackOut.h"
 #include "engine/actions/EaseExponentialIn.h"
 #include "engine/actions/FadeIn.h"
@@ -96,7 +96,7 @@ std::vector<TimingCase> timingCases() {
         {"sequence carries time over", [](Node* n) { n->setPosition(0, 0); },
          [] { return Sequence::create(MoveTo::create(0.3f, Vec2(30, 0)), MoveTo::create(0.3f, Vec2(30, 30))); },
          positionOf, {{0.2, {20, 0}}, {0.4, {30, 10}}, {0.6, {30, 30}}}},
-        {"delay then fade", noSetup, [] { return Sequence::create(DelayTime::create(0.5f), FadeOut::create(0.2f)); },
+        {"delay then fade", noSetup, [] { return Sequence::create(Delay::create(0.5f), FadeOut::create(0.2f)); },
          opacityOf, {{0.5, {255}}, {0.65, {64}}, {0.7, {0}}}},
         {"spawn runs parts together", [](Node* n) { n->setPosition(0, 0); },
          [] { return Spawn::create(MoveTo::create(0.4f, Vec2(40, 0)), FadeOut::create(0.2f)); },
@@ -155,19 +155,19 @@ TEST_F(ActionTimingTest, AnActionFinishesAtTheFirstStepThatReachesItsDuration) {
         node_->runAction(MoveTo::create(c.duration, Vec2(100, 0)));
         steps(c.stepsToFinish - 1, c.dt);
         if (c.stepsToFinish > 1) {
-            EXPECT_EQ(node_->numberOfRunningActions(), 1u);
+            EXPECT_EQ(node_->runningActionCount(), 1u);
             EXPECT_LT(node_->positionX(), 100.0f);
         }
         steps(1, c.dt);
-        EXPECT_EQ(node_->numberOfRunningActions(), 0u);
+        EXPECT_EQ(node_->runningActionCount(), 0u);
         EXPECT_EQ(node_->positionX(), 100.0f);
     }
 }
 
 TEST_F(ActionTimingTest, CallBacksFireExactlyOnceAtTheStepThatReachesThem) {
     std::vector<std::string> log;
-    node_->runAction(Sequence::create(DelayTime::create(0.3f), CallFunc::create([&] { log.push_back("a"); }),
-                                      DelayTime::create(0.2f), CallFunc::create([&] { log.push_back("b"); })));
+    node_->runAction(Sequence::create(Delay::create(0.3f), CallBack::create([&] { log.push_back("a"); }),
+                                      Delay::create(0.2f), CallBack::create([&] { log.push_back("b"); })));
     steps(2, 0.1);
     EXPECT_TRUE(log.empty());
     steps(1, 0.1);
@@ -184,20 +184,20 @@ TEST_F(ActionTimingTest, OneLongStepRunsEveryPartOfASequenceOnceAndInOrder) {
     std::vector<std::string> log;
     node_->setPosition(0, 0);
     node_->setVisible(true);
-    node_->runAction(Sequence::create(CallFunc::create([&] { log.push_back("first"); }), Hide::create(),
-                                      MoveTo::create(0.1f, Vec2(10, 0)), DelayTime::create(0.1f),
-                                      CallFunc::create([&] { log.push_back("second"); }), Show::create(),
+    node_->runAction(Sequence::create(CallBack::create([&] { log.push_back("first"); }), Hide::create(),
+                                      MoveTo::create(0.1f, Vec2(10, 0)), Delay::create(0.1f),
+                                      CallBack::create([&] { log.push_back("second"); }), Show::create(),
                                       MoveTo::create(0.1f, Vec2(10, 10))));
     steps(1, 5.0);
     EXPECT_EQ(log, (std::vector<std::string>{"first", "second"}));
     EXPECT_EQ(node_->position(), Vec2(10, 10));
     EXPECT_TRUE(node_->isVisible());
-    EXPECT_EQ(node_->numberOfRunningActions(), 0u);
+    EXPECT_EQ(node_->runningActionCount(), 0u);
 }
 
 TEST_F(ActionTimingTest, ACallBackAtTheStartOfASequenceRunsAtTheFirstStep) {
     int calls = 0;
-    node_->runAction(Sequence::create(CallFunc::create([&] { ++calls; }), DelayTime::create(1.0f)));
+    node_->runAction(Sequence::create(CallBack::create([&] { ++calls; }), Delay::create(1.0f)));
     EXPECT_EQ(calls, 0);
     steps(1, 0.01);
     EXPECT_EQ(calls, 1);
@@ -209,28 +209,28 @@ TEST_F(ActionTimingTest, ATargetedActionChangesTheOtherNodeAtItsPlaceInTheSequen
     Node* other = Node::create();
     scene_->addChild(other);
     node_->setPosition(1, 1);
-    node_->runAction(Sequence::create(DelayTime::create(0.1f),
+    node_->runAction(Sequence::create(Delay::create(0.1f),
                                       TargetedAction::create(other, MoveTo::create(0.2f, Vec2(20, 0)))));
     steps(1, 0.1);
     EXPECT_EQ(other->position(), Vec2(0, 0));
     steps(1, 0.1);
     EXPECT_NEAR(other->positionX(), 10.0f, 1e-4);
     EXPECT_EQ(node_->position(), Vec2(1, 1));
-    EXPECT_EQ(other->numberOfRunningActions(), 0u);
+    EXPECT_EQ(other->runningActionCount(), 0u);
     steps(1, 0.1);
     EXPECT_EQ(other->position(), Vec2(20, 0));
-    EXPECT_EQ(node_->numberOfRunningActions(), 0u);
+    EXPECT_EQ(node_->runningActionCount(), 0u);
 }
 
 TEST_F(ActionTimingTest, StopAllCutsActionsShortAndTheirCallBacksNeverFire) {
     int calls = 0;
     node_->setPosition(0, 0);
     node_->runAction(MoveTo::create(1.0f, Vec2(100, 0)));
-    node_->runAction(Sequence::create(DelayTime::create(0.8f), CallFunc::create([&] { ++calls; })));
+    node_->runAction(Sequence::create(Delay::create(0.8f), CallBack::create([&] { ++calls; })));
     steps(5, 0.1);
     EXPECT_NEAR(node_->positionX(), 50.0f, 1e-4);
     node_->stopAllActions();
-    EXPECT_EQ(node_->numberOfRunningActions(), 0u);
+    EXPECT_EQ(node_->runningActionCount(), 0u);
     steps(10, 0.1);
     EXPECT_NEAR(node_->positionX(), 50.0f, 1e-4);
     EXPECT_EQ(calls, 0);
@@ -244,9 +244,9 @@ TEST_F(ActionTimingTest, StopActionAndTagsAddressOneAction) {
     node_->runAction(fade);
     EXPECT_EQ(node_->actionByTag(7), fade);
     node_->stopActionByTag(7);
-    EXPECT_EQ(node_->numberOfRunningActions(), 1u);
+    EXPECT_EQ(node_->runningActionCount(), 1u);
     node_->stopAction(move);
-    EXPECT_EQ(node_->numberOfRunningActions(), 0u);
+    EXPECT_EQ(node_->runningActionCount(), 0u);
 }
 
 namespace {
@@ -260,7 +260,7 @@ public:
     bool init(float duration, std::vector<float>* updates, int* stops) {
         updates_ = updates;
         stops_ = stops;
-        return initWithDuration(duration);
+        return initInterval(duration);
     }
     void update(float t) override {
         updates_->push_back(t);
@@ -292,7 +292,7 @@ TEST_F(ActionTimingTest, ACustomActionIsUpdatedOncePerStepAndStoppedOnce) {
 
     updates.clear();
     stops = 0;
-    node_->runAction(Sequence::create(Recorder::create(1.0f, &updates, &stops), CallFunc::create([] {})));
+    node_->runAction(Sequence::create(Recorder::create(1.0f, &updates, &stops), CallBack::create([] {})));
     steps(2, 0.1);
     node_->stopAllActions();
     EXPECT_EQ(updates.size(), 2u);
@@ -303,7 +303,7 @@ TEST_F(ActionTimingTest, ACopyRunsTheSameChangeIndependently) {
     Node* other = Node::create();
     scene_->addChild(other);
     int calls = 0;
-    Action* original = Sequence::create(MoveBy::create(0.2f, Vec2(10, 0)), CallFunc::create([&] { ++calls; }));
+    Action* original = Sequence::create(MoveBy::create(0.2f, Vec2(10, 0)), CallBack::create([&] { ++calls; }));
     node_->runAction(original);
     steps(1, 0.1);
     other->runAction(original->clone());
@@ -338,12 +338,12 @@ TEST_F(ActionTimingTest, ActionsWaitWhileTheirNodeIsNotRunning) {
 
 TEST_F(ActionTimingTest, AnActionRunFromACallBackStartsAtTheNextStep) {
     node_->setPosition(0, 0);
-    node_->runAction(Sequence::create(DelayTime::create(0.1f), CallFunc::create([this] {
+    node_->runAction(Sequence::create(Delay::create(0.1f), CallBack::create([this] {
         node_->runAction(MoveBy::create(0.2f, Vec2(20, 0)));
     })));
     steps(1, 0.1);
     EXPECT_EQ(node_->position(), Vec2(0, 0));
-    EXPECT_EQ(node_->numberOfRunningActions(), 1u);
+    EXPECT_EQ(node_->runningActionCount(), 1u);
     steps(1, 0.1);
     EXPECT_NEAR(node_->positionX(), 10.0f, 1e-4);
 }
@@ -382,7 +382,7 @@ TEST_F(ActionTimingTest, AnActionRunsInOnePlaceAtATime) {
 TEST_F(ActionTimingTest, RemoveSelfEndsAOneShotEffect) {
     Node* burst = Node::create();
     scene_->addChild(burst);
-    burst->runAction(Sequence::create(DelayTime::create(0.2f), RemoveSelf::create()));
+    burst->runAction(Sequence::create(Delay::create(0.2f), RemoveSelf::create()));
     steps(1, 0.1);
     EXPECT_EQ(scene_->children().size(), 2u);
     steps(1, 0.1);
@@ -399,7 +399,7 @@ TEST_F(ActionTimingTest, ACardTurnHandsOverFromOneSideToTheOtherHalfway) {
     face->setVisible(false);
     const float h = 0.2f;
     back->runAction(Sequence::create(
-        DelayTime::create(0.1f), Show::create(), OrbitCamera::create(h, 1, 0, 0, -90, 0, 0), Hide::create(),
+        Delay::create(0.1f), Show::create(), OrbitCamera::create(h, 1, 0, 0, -90, 0, 0), Hide::create(),
         TargetedAction::create(face, Sequence::create(Show::create(), OrbitCamera::create(h, 1, 0, 90, -90, 0, 0)))));
     struct Check {
         int stepsOf50ms;
@@ -423,7 +423,7 @@ TEST_F(ActionTimingTest, ACardTurnHandsOverFromOneSideToTheOtherHalfway) {
         EXPECT_NEAR(back->orbitView().zAngle, c.backZ, 1e-3);
         EXPECT_NEAR(face->orbitView().zAngle, c.faceZ, 1e-3);
     }
-    EXPECT_EQ(back->numberOfRunningActions(), 0u);
+    EXPECT_EQ(back->runningActionCount(), 0u);
 }
 
 TEST_F(ActionTimingTest, HowTimeIsSplitIntoStepsDoesNotChangeWhenThingsHappen) {
@@ -440,11 +440,11 @@ TEST_F(ActionTimingTest, HowTimeIsSplitIntoStepsDoesNotChangeWhenThingsHappen) {
         double before = 0.0, now = 0.0;
         // Call-backs at 0.3, 0.5 (twice in a row) and 1.2 seconds; moves between them.
         n->runAction(Sequence::create(
-            MoveTo::create(0.3f, Vec2(30, 0)), CallFunc::create([&] { firedAt.emplace_back(before, now); }),
+            MoveTo::create(0.3f, Vec2(30, 0)), CallBack::create([&] { firedAt.emplace_back(before, now); }),
             Spawn::create(MoveBy::create(0.2f, Vec2(0, 20)), FadeOut::create(0.1f)),
-            CallFunc::create([&] { firedAt.emplace_back(before, now); }), CallFunc::create([&] { firedAt.emplace_back(before, now); }),
+            CallBack::create([&] { firedAt.emplace_back(before, now); }), CallBack::create([&] { firedAt.emplace_back(before, now); }),
             EaseExponentialIn::create(MoveTo::create(0.7f, Vec2(100, 100))),
-            CallFunc::create([&] { firedAt.emplace_back(before, now); })));
+            CallBack::create([&] { firedAt.emplace_back(before, now); })));
         while (now < 1.5) {
             const double dt = milliseconds(random) / 1000.0;
             before = now;

@@ -32,7 +32,7 @@ public:
         button->setPosition(25, 25);
         button->setTouchHandler([this](Widget*, TouchEventType t) { touches.push_back(t); });
         scene->addChild(button);
-        d->runWithScene(scene);
+        d->runFirstScene(scene);
         if (onLaunched)
             onLaunched();
         return true;

@@ -1,6 +1,6 @@
 #include "EngineTest.h"
 
-#include "engine/actions/CallFunc.h"
+#include "engine/actions/CallBack.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/director/Application.h"
 #include "engine/director/View.h"
@@ -92,7 +92,7 @@ TEST_F(DirectorTest, AFrameStepRunsTheQueueThenSchedulesThenActionsThenDrainsThe
     std::vector<std::string> log;
     Node* n = Node::create();
     scene_->addChild(n);
-    n->runAction(CallFunc::create([&] { log.push_back("action"); }));
+    n->runAction(CallBack::create([&] { log.push_back("action"); }));
     n->schedule([&](float) { log.push_back("schedule"); }, 0.0f, "s");
     director()->scheduler().runOnMainThread([&] {
         log.push_back("queue");
@@ -129,11 +129,11 @@ TEST_F(DirectorTest, TheViewDrawsEveryStepAndTheLoopEndsWhenItCloses) {
     EXPECT_EQ(view->frames, 3);
     EXPECT_EQ(view->lastScene, scene_);
 
-    director()->stopAnimation();
+    director()->stopDrawing();
     director()->step(0.1);
     EXPECT_EQ(view->frames, 4);
     EXPECT_FALSE(director()->isAnimating());
-    director()->startAnimation();
+    director()->startDrawing();
     EXPECT_TRUE(director()->isAnimating());
 }
 

@@ -107,7 +107,7 @@ TEST_F(LayoutSample, LooksComeFromTheFile) {
     TextWidget* moves = static_cast<TextWidget*>(find(root_, {"top", "score_moves"}));
     EXPECT_EQ(moves->text(), "0");
     EXPECT_FLOAT_EQ(moves->fontSize(), 30.0f);
-    EXPECT_EQ(moves->textColor(), Color4B(255, 255, 0, 255));
+    EXPECT_EQ(moves->textColor(), Rgba8(255, 255, 0, 255));
     Widget* undo = static_cast<Widget*>(find(root_, {"bottom", "menu_undo"}));
     EXPECT_TRUE(undo->isTouchEnabled());
     EXPECT_FALSE(static_cast<Widget*>(root_->childByName("top"))->isTouchEnabled());

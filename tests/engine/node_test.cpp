@@ -162,9 +162,9 @@ TEST_F(NodeTest, OpacityAndColourCascadeToChildren) {
     EXPECT_EQ(text->displayedOpacity(), 64);
     EXPECT_EQ(text->opacity(), 128);
 
-    panel->setColor(Color3B(255, 0, 128));
-    text->setColor(Color3B(128, 255, 255));
-    EXPECT_EQ(text->displayedColor(), Color3B(128, 0, 128));
+    panel->setColor(Rgb8(255, 0, 128));
+    text->setColor(Rgb8(128, 255, 255));
+    EXPECT_EQ(text->displayedColor(), Rgb8(128, 0, 128));
     panel->setOpacity(0);
     EXPECT_EQ(text->displayedOpacity(), 0);
 
@@ -211,15 +211,15 @@ TEST_F(NodeTest, ScenesAndLayersTakeTheVisibleSize) {
     director()->setFrameSize(Size(1080, 2340));
     Layer* layer = Layer::create();
     EXPECT_EQ(layer->contentSize(), Size(591, 1280));
-    ColorLayer* shade = ColorLayer::create(Color4B(0, 0, 0, 120));
+    ColorLayer* shade = ColorLayer::create(Rgba8(0, 0, 0, 120));
     EXPECT_EQ(shade->contentSize(), Size(591, 1280));
-    EXPECT_EQ(shade->fillColor(), Color4B(0, 0, 0, 120));
-    ColorLayer* small = ColorLayer::create(Color4B(10, 20, 30, 255), 50, 40);
+    EXPECT_EQ(shade->fillColor(), Rgba8(0, 0, 0, 120));
+    ColorLayer* small = ColorLayer::create(Rgba8(10, 20, 30, 255), 50, 40);
     EXPECT_EQ(small->contentSize(), Size(50, 40));
     // The backdrop's fill does not dim or tint the dialog on it, unless asked to.
     shade->addChild(small);
-    EXPECT_EQ(small->displayedFillColor(), Color4B(10, 20, 30, 255));
+    EXPECT_EQ(small->displayedFillColor(), Rgba8(10, 20, 30, 255));
     shade->setCascadeOpacityEnabled(true);
     shade->setCascadeColorEnabled(true);
-    EXPECT_EQ(small->displayedFillColor(), Color4B(0, 0, 0, 120));
+    EXPECT_EQ(small->displayedFillColor(), Rgba8(0, 0, 0, 120));
 }

@@ -1,7 +1,7 @@
 #include "EngineTest.h"
 
-#include "engine/actions/CallFunc.h"
-#include "engine/actions/DelayTime.h"
+#include "engine/actions/CallBack.h"
+#include "engine/actions/Delay.h"
 #include "engine/actions/IntervalAction.h"
 #include "engine/actions/MoveBy.h"
 #include "engine/actions/MoveTo.h"
@@ -30,7 +30,7 @@ public:
     static CountedAction* create(float d) { return createInitialised<CountedAction>(d); }
     CountedAction() { ++alive; }
     ~CountedAction() override { --alive; }
-    bool init(float d) { return initWithDuration(d); }
+    bool init(float d) { return initInterval(d); }
     void update(float) override {}
     Action* clone() const override { return create(duration()); }
 };
@@ -92,7 +92,7 @@ TEST_F(OwnershipTest, RemovalWithCleanupFreesTheActionsOfTheWholeSubtree) {
     parent->retain();
     parent->removeFromParent(true);
     EXPECT_EQ(CountedAction::alive, 0);
-    EXPECT_EQ(child->numberOfRunningActions(), 0u);
+    EXPECT_EQ(child->runningActionCount(), 0u);
     EXPECT_FALSE(child->isScheduled("late"));
     parent->release();
     EXPECT_EQ(CountedNode::alive, 0);
@@ -105,7 +105,7 @@ TEST_F(OwnershipTest, RemovalWithoutCleanupKeepsActionsForLater) {
     director()->step(0.1);
     n->retain();
     n->removeFromParent(false);
-    EXPECT_EQ(n->numberOfRunningActions(), 1u);
+    EXPECT_EQ(n->runningActionCount(), 1u);
     scene_->addChild(n);
     n->release();
     director()->step(0.1);
@@ -129,8 +129,8 @@ TEST_F(OwnershipTest, ACallBackMayRemoveItsOwnNodeInTheMiddleOfASequence) {
     CountedNode* n = CountedNode::create();
     scene_->addChild(n);
     int after = 0;
-    n->runAction(Sequence::create(DelayTime::create(0.1f), CallFunc::create([n] { n->removeFromParent(); }),
-                                  CountedAction::create(0.0f), CallFunc::create([&] { ++after; })));
+    n->runAction(Sequence::create(Delay::create(0.1f), CallBack::create([n] { n->removeFromParent(); }),
+                                  CountedAction::create(0.0f), CallBack::create([&] { ++after; })));
     n->runAction(CountedAction::create(1.0f));
     director()->step(0.1);
     EXPECT_EQ(CountedNode::alive, 0);

@@ -73,7 +73,7 @@ std::string driverName(const ::testing::TestParamInfo<RenderDriver>& info) {
 } // namespace
 
 TEST_P(RendererGolden, ShapesPicturesTextAndClipping) {
-    renderer_->beginFrame(Color4F(0.1f, 0.4f, 0.2f, 1.0f));
+    renderer_->beginFrame(RgbaF(0.1f, 0.4f, 0.2f, 1.0f));
 
     // A concave star and the outline of a square around it.
     std::vector<Vec2> star;
@@ -83,9 +83,9 @@ TEST_P(RendererGolden, ShapesPicturesTextAndClipping) {
         star.push_back({r * std::cos(a), r * std::sin(a)});
     }
     std::vector<MeshVertex> mesh;
-    PolygonMesher::fill(star, Color4F(1.0f, 0.85f, 0.1f, 1.0f), mesh);
-    PolygonMesher::outline({{-28, -28}, {28, -28}, {28, 28}, {-28, 28}}, 3.0f, Color4F(1, 1, 1, 0.5f), mesh);
-    renderer_->drawMesh(mesh, AffineTransform::translation(35, 85), Color4F());
+    PolygonMesher::fill(star, RgbaF(1.0f, 0.85f, 0.1f, 1.0f), mesh);
+    PolygonMesher::outline({{-28, -28}, {28, -28}, {28, 28}, {-28, 28}}, 3.0f, RgbaF(1, 1, 1, 0.5f), mesh);
+    renderer_->drawMesh(mesh, AffineTransform::translation(35, 85), RgbaF());
 
     // A picture turned by 30 degrees and a half-transparent copy tinted red.
     Texture* tex = checkerboard();
@@ -96,21 +96,21 @@ TEST_P(RendererGolden, ShapesPicturesTextAndClipping) {
     turn.b = s;
     turn.c = -s;
     turn.d = c;
-    renderer_->drawTexture(*tex, AffineTransform::translation(100, 70) * turn * AffineTransform::translation(-16, -16), 32, 32, Color4F());
-    renderer_->drawTexture(*tex, AffineTransform::translation(120, 20), 32, 32, Color4F(1, 0.3f, 0.3f, 0.5f));
+    renderer_->drawTexture(*tex, AffineTransform::translation(100, 70) * turn * AffineTransform::translation(-16, -16), 32, 32, RgbaF());
+    renderer_->drawTexture(*tex, AffineTransform::translation(120, 20), 32, 32, RgbaF(1, 0.3f, 0.3f, 0.5f));
 
     // Text with the four suits, in red.
     const std::string line = "A\u2663\u2666\u2665\u2660";
     const std::string file = FontLibrary::instance().fileFor("Arial", line);
     Texture* text = TextCache::instance().render(file, 20, line);
     ASSERT_NE(text, nullptr);
-    renderer_->drawTexture(*text, AffineTransform::translation(4, 30), text->width(), text->height(), Color4F(1, 0.1f, 0.1f, 1));
+    renderer_->drawTexture(*text, AffineTransform::translation(4, 30), text->width(), text->height(), RgbaF(1, 0.1f, 0.1f, 1));
 
     // A clipped picture: only the part inside (70, 0, 30, 30) shows.
     renderer_->pushClip(70, 0, 30, 30);
-    renderer_->drawTexture(*tex, AffineTransform::translation(60, -10), 60, 60, Color4F());
+    renderer_->drawTexture(*tex, AffineTransform::translation(60, -10), 60, 60, RgbaF());
     renderer_->pushClip(200, 200, 10, 10);
-    renderer_->drawTexture(*tex, AffineTransform::translation(0, 0), 160, 120, Color4F());
+    renderer_->drawTexture(*tex, AffineTransform::translation(0, 0), 160, 120, RgbaF());
     renderer_->popClip();
     renderer_->popClip();
 
@@ -121,10 +121,10 @@ TEST_P(RendererGolden, ShapesPicturesTextAndClipping) {
 TEST_P(RendererGolden, DesignUnitsScaleOntoPixels) {
     // A 80 x 60 design area on 160 x 120 pixels: every design unit is two pixels.
     renderer_->setDesignSize(80, 60);
-    renderer_->beginFrame(Color4F(0, 0, 0, 1));
+    renderer_->beginFrame(RgbaF(0, 0, 0, 1));
     std::vector<MeshVertex> mesh;
-    PolygonMesher::fill({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, Color4F(1, 0, 0, 1), mesh);
-    renderer_->drawMesh(mesh, AffineTransform(), Color4F());
+    PolygonMesher::fill({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, RgbaF(1, 0, 0, 1), mesh);
+    renderer_->drawMesh(mesh, AffineTransform(), RgbaF());
     golden::Picture p = capture();
     ASSERT_EQ(p.width, 160);
     auto at = [&](int x, int y) { return &p.rgba[(static_cast<size_t>(y) * p.width + x) * 4]; };
@@ -137,7 +137,7 @@ TEST_P(RendererGolden, DesignUnitsScaleOntoPixels) {
 }
 
 TEST_P(RendererGolden, ScreenshotWritesAPngOfTheFrame) {
-    renderer_->beginFrame(Color4F(0, 0, 1, 1));
+    renderer_->beginFrame(RgbaF(0, 0, 1, 1));
     const std::string path = std::string(QM_BUILD_DIR) + "/render-screenshot-" + driver_ + ".png";
     ASSERT_TRUE(renderer_->savePng(path));
     golden::Picture p;

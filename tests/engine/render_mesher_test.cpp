@@ -8,7 +8,7 @@
 using engine::Vec2;
 using engine::MeshVertex;
 using engine::PolygonMesher;
-using engine::Color4F;
+using engine::RgbaF;
 
 namespace {
 
@@ -33,7 +33,7 @@ class FillTest : public ::testing::TestWithParam<FillCase> {};
 TEST_P(FillTest, CoversExactlyThePolygon) {
     const FillCase& c = GetParam();
     std::vector<MeshVertex> out;
-    const int n = PolygonMesher::fill(c.polygon, Color4F(1, 0, 0, 1), out);
+    const int n = PolygonMesher::fill(c.polygon, RgbaF(1, 0, 0, 1), out);
     EXPECT_EQ(n, c.triangles);
     EXPECT_EQ(out.size(), static_cast<size_t>(n) * 3);
     EXPECT_NEAR(trianglesArea(out), c.area, 1e-3f);
@@ -65,7 +65,7 @@ TEST(RenderMesher, StarFillsItsAreaWithoutOverlap) {
         star.push_back({r * std::cos(a), r * std::sin(a)});
     }
     std::vector<MeshVertex> out;
-    EXPECT_EQ(PolygonMesher::fill(star, Color4F(), out), 8);
+    EXPECT_EQ(PolygonMesher::fill(star, RgbaF(), out), 8);
     EXPECT_NEAR(trianglesArea(out), std::fabs(PolygonMesher::signedArea2(star)) / 2, 1e-2f);
 }
 
@@ -82,7 +82,7 @@ TEST(RenderMesher, RandomStarShapedPolygonsAreCoveredExactly) {
             poly.push_back({r * std::cos(a), r * std::sin(a)});
         }
         std::vector<MeshVertex> out;
-        PolygonMesher::fill(poly, Color4F(), out);
+        PolygonMesher::fill(poly, RgbaF(), out);
         const float expected = std::fabs(PolygonMesher::signedArea2(poly)) / 2;
         ASSERT_NEAR(trianglesArea(out), expected, expected * 1e-3f) << "seed " << seed << " round " << round;
     }
@@ -91,7 +91,7 @@ TEST(RenderMesher, RandomStarShapedPolygonsAreCoveredExactly) {
 TEST(RenderMesher, OutlineIsABandOfTheLineWidth) {
     const std::vector<Vec2> square{{0, 0}, {100, 0}, {100, 100}, {0, 100}};
     std::vector<MeshVertex> out;
-    EXPECT_EQ(PolygonMesher::outline(square, 2.0f, Color4F(), out), 8);
+    EXPECT_EQ(PolygonMesher::outline(square, 2.0f, RgbaF(), out), 8);
     // Outer square 102 wide less inner square 98 wide.
     EXPECT_NEAR(trianglesArea(out), 102.0f * 102.0f - 98.0f * 98.0f, 0.01f);
     float minX = 1e9f, maxX = -1e9f;
@@ -105,8 +105,8 @@ TEST(RenderMesher, OutlineIsABandOfTheLineWidth) {
 
 TEST(RenderMesher, OutlineOfNothingOrZeroWidthIsEmpty) {
     std::vector<MeshVertex> out;
-    EXPECT_EQ(PolygonMesher::outline({{1, 1}, {1, 1}}, 2.0f, Color4F(), out), 0);
-    EXPECT_EQ(PolygonMesher::outline({{0, 0}, {10, 0}, {10, 10}}, 0.0f, Color4F(), out), 0);
+    EXPECT_EQ(PolygonMesher::outline({{1, 1}, {1, 1}}, 2.0f, RgbaF(), out), 0);
+    EXPECT_EQ(PolygonMesher::outline({{0, 0}, {10, 0}, {10, 10}}, 0.0f, RgbaF(), out), 0);
     EXPECT_TRUE(out.empty());
 }
 
@@ -114,7 +114,7 @@ TEST(RenderMesher, SharpCornersAreMitredNoFurtherThanTheLimit) {
     // A very thin spike: the mitre is clamped to twice the half width.
     const std::vector<Vec2> spike{{0, 0}, {100, 1}, {0, 2}};
     std::vector<MeshVertex> out;
-    PolygonMesher::outline(spike, 4.0f, Color4F(), out);
+    PolygonMesher::outline(spike, 4.0f, RgbaF(), out);
     for (const MeshVertex& v : out)
         EXPECT_LE(v.x, 100.0f + 4.0f + 1e-3f);
 }

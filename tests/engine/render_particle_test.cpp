@@ -17,7 +17,7 @@ class ParticleLife : public ::testing::Test {
 protected:
     void SetUp() override {
         scene_ = Scene::create();
-        Director::instance()->runWithScene(scene_);
+        Director::instance()->runFirstScene(scene_);
         Director::instance()->step(0);
     }
     void TearDown() override { Director::instance()->reset(); }
@@ -35,8 +35,8 @@ ParticleBurst::Settings suitBurst() {
     s.speedVariance = 105;
     s.startSize = 50;
     s.endSize = 50;
-    s.startColor = Color4F(1, 1, 1, 1);
-    s.startColorVariance = Color4F(1, 1, 1, 1);
+    s.startColor = RgbaF(1, 1, 1, 1);
+    s.startColorVariance = RgbaF(1, 1, 1, 1);
     return s;
 }
 
@@ -96,9 +96,9 @@ TEST(RenderDrawNode, OutlinesAreKeptApartFromFillsAndClearEmptiesBoth) {
     DrawNode* node = DrawNode::create();
     node->setLineWidth(2);
     const std::vector<Vec2> square{{0, 0}, {10, 0}, {10, 10}, {0, 10}};
-    node->addPolygonOutline(square, Color4F(0, 0, 0, 1));
-    node->addFilledPolygon(square, Color4F(1, 1, 1, 1));
-    node->addPolygon(square, Color4F(1, 0, 0, 1), 0, Color4F(0, 0, 0, 1));
+    node->addPolygonOutline(square, RgbaF(0, 0, 0, 1));
+    node->addFilledPolygon(square, RgbaF(1, 1, 1, 1));
+    node->addPolygon(square, RgbaF(1, 0, 0, 1), 0, RgbaF(0, 0, 0, 1));
     EXPECT_EQ(node->fillTriangleCount(), 4u);
     EXPECT_EQ(node->outlineTriangleCount(), 8u);
     node->clear();

@@ -18,8 +18,8 @@ TEST_P(RenderRunner, DesignUnitsFollowTheFixedHeight) {
         GTEST_SKIP() << "renderer not available";
     EXPECT_EQ(Director::instance()->designSize(), Size(720, 1280));
     Scene* scene = Scene::create();
-    scene->addChild(ColorLayer::create(Color4B(0, 0, 0, 255), 720, 1280));
-    scene->addChild(ColorLayer::create(Color4B(255, 0, 0, 255), 360, 640));
+    scene->addChild(ColorLayer::create(Rgba8(0, 0, 0, 255), 720, 1280));
+    scene->addChild(ColorLayer::create(Rgba8(255, 0, 0, 255), 360, 640));
     Button* button = Button::create();
     button->setContentSize(Size(100, 100));
     button->setPosition(600, 1100);
@@ -42,8 +42,8 @@ TEST_P(RenderRunner, DesignUnitsFollowTheFixedHeight) {
 TEST_P(RenderRunner, ActionsShowInTheFramesTheClockReaches) {
     open(100, 100);
     Scene* scene = Scene::create();
-    scene->addChild(ColorLayer::create(Color4B(0, 0, 0, 255), 100, 100));
-    ColorLayer* box = ColorLayer::create(Color4B(0, 255, 0, 255), 10, 10);
+    scene->addChild(ColorLayer::create(Rgba8(0, 0, 0, 255), 100, 100));
+    ColorLayer* box = ColorLayer::create(Rgba8(0, 255, 0, 255), 10, 10);
     scene->addChild(box);
     runner_.run(scene);
     box->runAction(MoveTo::create(1.0f, Vec2(80, 0)));

@@ -42,15 +42,15 @@ DrawNode* card(const char* rank, const char* suit) {
     node->setAnchorPoint(Vec2(0.5f, 0.5f));
     node->setLineWidth(2);
     const std::vector<Vec2> shape = roundedRect(50, 75, 6, 10);
-    node->addPolygonOutline(shape, Color4F(0, 0, 0, 1));
-    node->addFilledPolygon(shape, Color4F(1, 1, 1, 1));
+    node->addPolygonOutline(shape, RgbaF(0, 0, 0, 1));
+    node->addFilledPolygon(shape, RgbaF(1, 1, 1, 1));
     TextNode* label = TextNode::create(rank, "Arial", 16);
-    label->setTextColor(Color4B(220, 0, 0, 255));
+    label->setTextColor(Rgba8(220, 0, 0, 255));
     label->setAnchorPoint(Vec2(0, 1));
     label->setPosition(4, 73);
     node->addChild(label);
     TextNode* big = TextNode::create(suit, "Arial", 34);
-    big->setTextColor(Color4B(220, 0, 0, 255));
+    big->setTextColor(Rgba8(220, 0, 0, 255));
     big->setPosition(25, 32);
     node->addChild(big);
     return node;
@@ -63,7 +63,7 @@ class RenderScene : public SceneTest {};
 TEST_P(RenderScene, CardsPicturesTextListAndParticles) {
     open(240, 160);
     Scene* scene = Scene::create();
-    scene->addChild(ColorLayer::create(Color4B(20, 90, 50, 255), 240, 160));
+    scene->addChild(ColorLayer::create(Rgba8(20, 90, 50, 255), 240, 160));
 
     DrawNode* flat = card("A", "\u2665");
     flat->setPosition(35, 80);
@@ -89,7 +89,7 @@ TEST_P(RenderScene, CardsPicturesTextListAndParticles) {
 
     TextNode* suits = TextNode::create("\u2663\u2666\u2665\u2660", "Arial", 22);
     suits->setPosition(60, 20);
-    suits->setColor(Color3B(255, 230, 120));
+    suits->setColor(Rgb8(255, 230, 120));
     scene->addChild(suits);
 
     ListView* list = ListView::create();
@@ -97,8 +97,8 @@ TEST_P(RenderScene, CardsPicturesTextListAndParticles) {
     list->setPosition(160, 20);
     list->setContentSize(Size(70, 60));
     list->setItemMargin(5);
-    const Color4F colours[4] = {{0.9f, 0.2f, 0.2f, 1}, {0.2f, 0.9f, 0.2f, 1}, {0.2f, 0.2f, 0.9f, 1}, {0.9f, 0.9f, 0.2f, 1}};
-    for (const Color4F& c : colours) {
+    const RgbaF colours[4] = {{0.9f, 0.2f, 0.2f, 1}, {0.2f, 0.9f, 0.2f, 1}, {0.2f, 0.2f, 0.9f, 1}, {0.9f, 0.9f, 0.2f, 1}};
+    for (const RgbaF& c : colours) {
         LayoutWidget* row = LayoutWidget::create();
         row->setContentSize(Size(60, 25));
         row->setBackgroundColor(c);
@@ -140,13 +140,13 @@ TEST_P(RenderScene, CardsPicturesTextListAndParticles) {
 TEST_P(RenderScene, HiddenNodesAndTransparentOnesDrawNothing) {
     open(40, 40);
     Scene* scene = Scene::create();
-    scene->addChild(ColorLayer::create(Color4B(0, 0, 0, 255), 40, 40));
-    ColorLayer* hidden = ColorLayer::create(Color4B(255, 0, 0, 255), 40, 40);
+    scene->addChild(ColorLayer::create(Rgba8(0, 0, 0, 255), 40, 40));
+    ColorLayer* hidden = ColorLayer::create(Rgba8(255, 0, 0, 255), 40, 40);
     hidden->setVisible(false);
     scene->addChild(hidden);
     Node* faded = Node::create();
     faded->setOpacity(0);
-    faded->addChild(ColorLayer::create(Color4B(0, 255, 0, 255), 40, 40));
+    faded->addChild(ColorLayer::create(Rgba8(0, 255, 0, 255), 40, 40));
     scene->addChild(faded);
     runner_.run(scene);
     const golden::Picture p = frame();
@@ -157,12 +157,12 @@ TEST_P(RenderScene, HiddenNodesAndTransparentOnesDrawNothing) {
 TEST_P(RenderScene, ZOrderDecidesWhatIsOnTop) {
     open(40, 40);
     Scene* scene = Scene::create();
-    ColorLayer* red = ColorLayer::create(Color4B(255, 0, 0, 255), 40, 40);
-    ColorLayer* blue = ColorLayer::create(Color4B(0, 0, 255, 255), 40, 40);
+    ColorLayer* red = ColorLayer::create(Rgba8(255, 0, 0, 255), 40, 40);
+    ColorLayer* blue = ColorLayer::create(Rgba8(0, 0, 255, 255), 40, 40);
     scene->addChild(red, 5);
     scene->addChild(blue, 1);
     // A child with a negative z-order is drawn under its parent.
-    ColorLayer* green = ColorLayer::create(Color4B(0, 255, 0, 255), 20, 20);
+    ColorLayer* green = ColorLayer::create(Rgba8(0, 255, 0, 255), 20, 20);
     red->addChild(green, -1);
     runner_.run(scene);
     golden::Picture p = frame();
@@ -177,7 +177,7 @@ TEST_P(RenderScene, ZOrderDecidesWhatIsOnTop) {
 TEST_P(RenderScene, ScreenshotIsThePngOfTheLastFrame) {
     open(32, 24);
     Scene* scene = Scene::create();
-    scene->addChild(ColorLayer::create(Color4B(10, 200, 30, 255), 32, 24));
+    scene->addChild(ColorLayer::create(Rgba8(10, 200, 30, 255), 32, 24));
     runner_.run(scene);
     const std::string path = std::string(QM_BUILD_DIR) + "/backend-screenshot-" + driver_ + ".png";
     ASSERT_TRUE(runner_.screenshot(path));
@@ -194,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(Drivers, RenderScene, ::testing::Values(RenderDriver::O
 TEST_P(RenderScene, WidgetsDrawThemselves) {
     open(160, 120);
     Scene* scene = Scene::create();
-    scene->addChild(ColorLayer::create(Color4B(40, 40, 60, 255), 160, 120));
+    scene->addChild(ColorLayer::create(Rgba8(40, 40, 60, 255), 160, 120));
     Texture* tex = rendertest::checkerboard();
     ASSERT_NE(tex, nullptr);
 
@@ -215,7 +215,7 @@ TEST_P(RenderScene, WidgetsDrawThemselves) {
     scene->addChild(image);
     TextWidget* text = TextWidget::create("Moves 12", "Arial", 18);
     text->setPosition(105, 40);
-    text->setColor(Color3B(255, 200, 0));
+    text->setColor(Rgb8(255, 200, 0));
     scene->addChild(text);
 
     runner_.run(scene);

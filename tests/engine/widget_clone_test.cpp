@@ -18,16 +18,16 @@ TEST(WidgetClone, KeepsChildrenNamesAndProperties) {
     item->setContentSize(Size(300, 60));
     item->setPosition(10, 20);
     item->setAnchorPoint(Vec2(0, 1));
-    item->setColor(Color3B(191, 191, 191));
+    item->setColor(Rgb8(191, 191, 191));
     item->setOpacity(200);
     item->setTouchEnabled(true);
-    item->setBackgroundColor(Color4F(0.1f, 0.2f, 0.3f, 1.0f));
+    item->setBackgroundColor(RgbaF(0.1f, 0.2f, 0.3f, 1.0f));
     int calls = 0;
     item->setTouchHandler([&](Widget*, TouchEventType) { ++calls; });
 
     TextWidget* txt = TextWidget::create("Draw one", "Arial", 30);
     txt->setName("txt");
-    txt->setTextColor(Color4B(10, 20, 30, 255));
+    txt->setTextColor(Rgba8(10, 20, 30, 255));
     item->addChild(txt, 3);
     Button* icon = Button::create();
     icon->setName("icon");
@@ -46,7 +46,7 @@ TEST(WidgetClone, KeepsChildrenNamesAndProperties) {
     EXPECT_EQ(copy->contentSize(), Size(300, 60));
     EXPECT_EQ(copy->position(), Vec2(10, 20));
     EXPECT_EQ(copy->anchorPoint(), Vec2(0, 1));
-    EXPECT_EQ(copy->color(), Color3B(191, 191, 191));
+    EXPECT_EQ(copy->color(), Rgb8(191, 191, 191));
     EXPECT_EQ(copy->opacity(), 200);
     EXPECT_TRUE(copy->isTouchEnabled());
     EXPECT_EQ(copy->parent(), nullptr);
@@ -57,7 +57,7 @@ TEST(WidgetClone, KeepsChildrenNamesAndProperties) {
     ASSERT_NE(copiedTxt, nullptr);
     EXPECT_NE(copiedTxt, txt);
     EXPECT_EQ(copiedTxt->text(), "Draw one");
-    EXPECT_EQ(copiedTxt->textColor(), Color4B(10, 20, 30, 255));
+    EXPECT_EQ(copiedTxt->textColor(), Rgba8(10, 20, 30, 255));
     EXPECT_EQ(copiedTxt->localZOrder(), 3);
     Node* copiedIcon = copy->childByName("icon");
     ASSERT_NE(dynamic_cast<Button*>(copiedIcon), nullptr);

@@ -16,7 +16,7 @@ class ListScroll : public ::testing::Test {
 protected:
     void SetUp() override {
         scene_ = Scene::create();
-        Director::instance()->runWithScene(scene_);
+        Director::instance()->runFirstScene(scene_);
         list_ = ListView::create();
         list_->setAnchorPoint(Vec2(0, 0));
         list_->setContentSize(Size(200, 250));

@@ -19,7 +19,7 @@ class WidgetTouch : public ::testing::Test {
 protected:
     void SetUp() override {
         scene_ = Scene::create();
-        Director::instance()->runWithScene(scene_);
+        Director::instance()->runFirstScene(scene_);
         Director::instance()->step(0);
     }
     void TearDown() override { Director::instance()->reset(); }

@@ -97,9 +97,9 @@ DrawNode* card(const std::string& rank, const std::string& suit, bool red, Textu
     node->setAnchorPoint(Vec2(0.5f, 0.5f));
     node->setLineWidth(2);
     const std::vector<Vec2> shape = roundedRect(w, h, 10);
-    node->addFilledPolygon(shape, Color4F(1, 1, 1, 1));
-    node->addPolygonOutline(shape, Color4F(0, 0, 0, 1));
-    const Color4B ink = red ? Color4B(220, 0, 0, 255) : Color4B(0, 0, 0, 255);
+    node->addFilledPolygon(shape, RgbaF(1, 1, 1, 1));
+    node->addPolygonOutline(shape, RgbaF(0, 0, 0, 1));
+    const Rgba8 ink = red ? Rgba8(220, 0, 0, 255) : Rgba8(0, 0, 0, 255);
     TextNode* label = TextNode::create(rank, "Arial", 34);
     label->setTextColor(ink);
     label->setAnchorPoint(Vec2(0, 1));
@@ -127,7 +127,7 @@ DrawNode* card(const std::string& rank, const std::string& suit, bool red, Textu
 Scene* buildScene() {
     const Size size = Director::instance()->visibleSize();
     Scene* scene = Scene::create();
-    scene->addChild(ColorLayer::create(Color4B(18, 96, 58, 255), size.width, size.height));
+    scene->addChild(ColorLayer::create(Rgba8(18, 96, 58, 255), size.width, size.height));
 
     if (Texture* bg = TextureCache::instance().load("gameRes/game_bg1.jpg")) {
         ImageNode* back = ImageNode::createWithTexture(bg);
@@ -140,12 +140,12 @@ Scene* buildScene() {
     scene->addChild(title);
     TextNode* suits = TextNode::create("\u2663 \u2666 \u2665 \u2660", "Arial", 80);
     suits->setPosition(size.width / 2, size.height - 150);
-    suits->setColor(Color3B(255, 235, 150));
+    suits->setColor(Rgb8(255, 235, 150));
     scene->addChild(suits);
 
     const char* ranks[4] = {"A", "10", "Q", "K"};
     const char* suitText[4] = {"\u2663", "\u2666", "\u2665", "\u2660"};
-    const Color3B dots[4] = {{40, 40, 40}, {220, 30, 30}, {220, 30, 30}, {40, 40, 40}};
+    const Rgb8 dots[4] = {{40, 40, 40}, {220, 30, 30}, {220, 30, 30}, {40, 40, 40}};
     for (int i = 0; i < 4; ++i) {
         Texture* art = picture("gameRes/suit" + std::to_string(i) + ".png", dots[i].r, dots[i].g, dots[i].b);
         DrawNode* c = card(ranks[i], suitText[i], i == 1 || i == 2, art);
@@ -164,7 +164,7 @@ Scene* buildScene() {
         std::vector<Vec2> shape = roundedRect(120, 180, 10);
         for (Vec2& p : shape)
             p += Vec2(50.0f + i * 167, size.height - 660);
-        spots->addPolygonOutline(shape, Color4F(1, 1, 1, 0.5f));
+        spots->addPolygonOutline(shape, RgbaF(1, 1, 1, 0.5f));
     }
     // A concave star.
     std::vector<Vec2> star;
@@ -173,7 +173,7 @@ Scene* buildScene() {
         const float a = static_cast<float>(M_PI / 2 + i * M_PI / 5);
         star.push_back({size.width / 2 + r * std::cos(a), size.height - 570 + r * std::sin(a)});
     }
-    spots->addPolygon(star, Color4F(1, 0.8f, 0.2f, 1), 3, Color4F(0.5f, 0.3f, 0, 1));
+    spots->addPolygon(star, RgbaF(1, 0.8f, 0.2f, 1), 3, RgbaF(0.5f, 0.3f, 0, 1));
     scene->addChild(spots);
 
     ParticleBurst::Settings burst;
@@ -184,8 +184,8 @@ Scene* buildScene() {
     burst.speedVariance = 80;
     burst.startSize = 36;
     burst.endSize = 10;
-    burst.startColor = Color4F(1, 0.9f, 0.5f, 1);
-    burst.startColorVariance = Color4F(0, 0.1f, 0.5f, 0);
+    burst.startColor = RgbaF(1, 0.9f, 0.5f, 1);
+    burst.startColorVariance = RgbaF(0, 0.1f, 0.5f, 0);
     burst.seed = 11;
     ParticleBurst* particles =
         ParticleBurst::createWithTexture(picture("gameRes/ps_suit2.png", 255, 220, 120), burst);
@@ -201,7 +201,7 @@ Scene* buildScene() {
     for (const char* row : rows) {
         LayoutWidget* item = LayoutWidget::create();
         item->setContentSize(Size(540, 70));
-        item->setBackgroundColor(index % 2 ? Color4F(0.15f, 0.3f, 0.55f, 0.9f) : Color4F(0.2f, 0.4f, 0.7f, 0.9f));
+        item->setBackgroundColor(index % 2 ? RgbaF(0.15f, 0.3f, 0.55f, 0.9f) : RgbaF(0.2f, 0.4f, 0.7f, 0.9f));
         TextWidget* txt = TextWidget::create(std::string(row) + "  " + suitText[index % 4], "Arial", 32);
         txt->setName("txt");
         txt->setPosition(270, 35);
@@ -214,7 +214,7 @@ Scene* buildScene() {
 
     TextNode* note = TextNode::create("the list above is scrolled by 40 and clipped", "Arial", 22);
     note->setPosition(size.width / 2, 50);
-    note->setColor(Color3B(200, 220, 200));
+    note->setColor(Rgb8(200, 220, 200));
     scene->addChild(note);
     return scene;
 }

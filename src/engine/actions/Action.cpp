@@ -4,7 +4,7 @@
 
 namespace engine {
 
-void Action::startWithTarget(Node* target) {
+void Action::startOn(Node* target) {
     target_ = target;
     elapsed_ = 0.0;
 }

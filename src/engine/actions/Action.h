@@ -36,7 +36,7 @@ public:
     void setTag(int t) { tag_ = t; }
 
     // Binds the action to target and captures its start values; resets the elapsed time.
-    virtual void startWithTarget(Node* target);
+    virtual void startOn(Node* target);
 
     // Advances by dt seconds and calls update with the new fraction.
     virtual void step(double dt);

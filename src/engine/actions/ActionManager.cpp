@@ -30,7 +30,7 @@ bool ActionManager::addAction(Action* action, Node* target, bool paused) {
     entry->actions.push_back(action);
     // An action added inside an update is marked with that update's number and skipped by it.
     entry->addedInUpdate.push_back(updating_ ? updateCount_ : 0);
-    action->startWithTarget(target);
+    action->startOn(target);
     return true;
 }
 
@@ -125,7 +125,7 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
     }
 }
 
-void ActionManager::removeAllActionsFromTarget(Node* target) {
+void ActionManager::removeAllActionsOf(Node* target) {
     Entry* entry = find(target);
     if (!entry)
         return;
@@ -161,7 +161,7 @@ Action* ActionManager::actionByTag(int tag, const Node* target) const {
     return nullptr;
 }
 
-size_t ActionManager::numberOfRunningActions(const Node* target) const {
+size_t ActionManager::runningActionCount(const Node* target) const {
     const Entry* entry = find(target);
     if (!entry)
         return 0;

@@ -40,7 +40,7 @@ public:
     void removeActionByTag(int tag, Node* target);
 
     // Stops and drops every action of target.
-    void removeAllActionsFromTarget(Node* target);
+    void removeAllActionsOf(Node* target);
 
     // Drops every action of target without stop hooks (the node is being destroyed).
     void discardActionsOfTarget(Node* target);
@@ -49,7 +49,7 @@ public:
     Action* actionByTag(int tag, const Node* target) const;
 
     // The number of actions of target.
-    size_t numberOfRunningActions(const Node* target) const;
+    size_t runningActionCount(const Node* target) const;
 
     // Holds target's actions where they are.
     void pauseTarget(Node* target);

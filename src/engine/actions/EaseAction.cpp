@@ -16,9 +16,9 @@ EaseAction::~EaseAction() {
         inner_->release();
 }
 
-void EaseAction::startWithTarget(Node* target) {
-    Action::startWithTarget(target);
-    inner_->startWithTarget(target);
+void EaseAction::startOn(Node* target) {
+    Action::startOn(target);
+    inner_->startOn(target);
     innerRunning_ = true;
 }
 

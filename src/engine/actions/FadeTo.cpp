@@ -12,11 +12,11 @@ FadeTo* FadeTo::create(float duration, uint8_t opacity) {
 
 bool FadeTo::init(float duration, uint8_t opacity) {
     end_ = opacity;
-    return initWithDuration(duration);
+    return initInterval(duration);
 }
 
-void FadeTo::startWithTarget(Node* target) {
-    IntervalAction::startWithTarget(target);
+void FadeTo::startOn(Node* target) {
+    IntervalAction::startOn(target);
     start_ = target->opacity();
 }
 

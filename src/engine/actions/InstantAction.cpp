@@ -2,8 +2,8 @@
 
 namespace engine {
 
-void InstantAction::startWithTarget(Node* target) {
-    Action::startWithTarget(target);
+void InstantAction::startOn(Node* target) {
+    Action::startOn(target);
     done_ = false;
 }
 

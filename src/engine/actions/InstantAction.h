@@ -12,7 +12,7 @@ public:
     void update(float t) override;
 
     // Resets the once-only guard.
-    void startWithTarget(Node* target) override;
+    void startOn(Node* target) override;
 
 protected:
     // The action's work.

@@ -2,7 +2,7 @@
 
 namespace engine {
 
-bool IntervalAction::initWithDuration(float duration) {
+bool IntervalAction::initInterval(float duration) {
     setDuration(duration);
     return true;
 }

@@ -10,11 +10,11 @@ MoveBy* MoveBy::create(float duration, const Vec2& offset) {
 
 bool MoveBy::init(float duration, const Vec2& offset) {
     offset_ = offset;
-    return initWithDuration(duration);
+    return initInterval(duration);
 }
 
-void MoveBy::startWithTarget(Node* target) {
-    IntervalAction::startWithTarget(target);
+void MoveBy::startOn(Node* target) {
+    IntervalAction::startOn(target);
     applied_ = Vec2();
 }
 

@@ -10,11 +10,11 @@ MoveTo* MoveTo::create(float duration, const Vec2& position) {
 
 bool MoveTo::init(float duration, const Vec2& position) {
     end_ = position;
-    return initWithDuration(duration);
+    return initInterval(duration);
 }
 
-void MoveTo::startWithTarget(Node* target) {
-    IntervalAction::startWithTarget(target);
+void MoveTo::startOn(Node* target) {
+    IntervalAction::startOn(target);
     start_ = target->position();
 }
 

@@ -16,7 +16,7 @@ public:
     bool init(float duration, const Vec2& position);
 
     // The steps the action manager drives (see Action).
-    void startWithTarget(Node* target) override;
+    void startOn(Node* target) override;
     void update(float t) override;
     Action* clone() const override;
 

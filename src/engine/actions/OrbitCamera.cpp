@@ -18,7 +18,7 @@ bool OrbitCamera::init(float duration, float radius, float deltaRadius, float zA
     deltaZ_ = deltaZAngle;
     xAngle_ = xAngle;
     deltaX_ = deltaXAngle;
-    return initWithDuration(duration);
+    return initInterval(duration);
 }
 
 void OrbitCamera::update(float t) {

@@ -16,11 +16,11 @@ bool RotateTo::init(float duration, bool inPlane, float first, float second) {
     inPlane_ = inPlane;
     endFirst_ = first;
     endSecond_ = second;
-    return initWithDuration(duration);
+    return initInterval(duration);
 }
 
-void RotateTo::startWithTarget(Node* target) {
-    IntervalAction::startWithTarget(target);
+void RotateTo::startOn(Node* target) {
+    IntervalAction::startOn(target);
     if (inPlane_) {
         startFirst_ = target->rotation();
     } else {

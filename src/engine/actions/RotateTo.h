@@ -19,7 +19,7 @@ public:
     bool init(float duration, bool inPlane, float first, float second);
 
     // The steps the action manager drives (see Action).
-    void startWithTarget(Node* target) override;
+    void startOn(Node* target) override;
     void update(float t) override;
     Action* clone() const override;
 

@@ -15,11 +15,11 @@ ScaleTo* ScaleTo::create(float duration, float scaleX, float scaleY) {
 bool ScaleTo::init(float duration, float scaleX, float scaleY) {
     endX_ = scaleX;
     endY_ = scaleY;
-    return initWithDuration(duration);
+    return initInterval(duration);
 }
 
-void ScaleTo::startWithTarget(Node* target) {
-    IntervalAction::startWithTarget(target);
+void ScaleTo::startOn(Node* target) {
+    IntervalAction::startOn(target);
     startX_ = target->scaleX();
     startY_ = target->scaleY();
 }

@@ -17,7 +17,7 @@ public:
     bool init(float duration, float scaleX, float scaleY);
 
     // The steps the action manager drives (see Action).
-    void startWithTarget(Node* target) override;
+    void startOn(Node* target) override;
     void update(float t) override;
     Action* clone() const override;
 

@@ -26,12 +26,12 @@ Sequence::~Sequence() {
         a->release();
 }
 
-void Sequence::startWithTarget(Node* target) {
-    Action::startWithTarget(target);
+void Sequence::startOn(Node* target) {
+    Action::startOn(target);
     current_ = 0;
     currentStarted_ = false;
     if (!parts_.empty()) {
-        parts_[0]->startWithTarget(target);
+        parts_[0]->startOn(target);
         currentStarted_ = true;
     }
 }
@@ -43,7 +43,7 @@ void Sequence::updatePrecise(double t) {
     while (current_ < parts_.size() && target_) {
         Action* part = parts_[current_];
         if (!currentStarted_) {
-            part->startWithTarget(target);
+            part->startOn(target);
             currentStarted_ = true;
         }
         const double end = starts_[current_] + part->duration();

@@ -26,11 +26,11 @@ Spawn::~Spawn() {
         a->release();
 }
 
-void Spawn::startWithTarget(Node* target) {
-    Action::startWithTarget(target);
+void Spawn::startOn(Node* target) {
+    Action::startOn(target);
     finished_.assign(parts_.size(), false);
     for (Action* a : parts_)
-        a->startWithTarget(target);
+        a->startOn(target);
 }
 
 void Spawn::updatePrecise(double t) {

@@ -27,7 +27,7 @@ public:
     ~Spawn() override;
 
     // The steps the action manager drives (see Action).
-    void startWithTarget(Node* target) override;
+    void startOn(Node* target) override;
     void update(float t) override { updatePrecise(t); }
     void updatePrecise(double t) override;
     void stop() override;

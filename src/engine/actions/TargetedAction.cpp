@@ -26,9 +26,9 @@ TargetedAction::~TargetedAction() {
         forced_->release();
 }
 
-void TargetedAction::startWithTarget(Node* target) {
-    Action::startWithTarget(target);
-    inner_->startWithTarget(forced_);
+void TargetedAction::startOn(Node* target) {
+    Action::startOn(target);
+    inner_->startOn(forced_);
     innerRunning_ = true;
 }
 

@@ -16,16 +16,16 @@ uint8_t mix(uint8_t from, uint8_t to, float t) {
 } // namespace
 
 TintTo* TintTo::create(float duration, uint8_t red, uint8_t green, uint8_t blue) {
-    return createInitialised<TintTo>(duration, Color3B(red, green, blue));
+    return createInitialised<TintTo>(duration, Rgb8(red, green, blue));
 }
 
-bool TintTo::init(float duration, const Color3B& color) {
+bool TintTo::init(float duration, const Rgb8& color) {
     end_ = color;
-    return initWithDuration(duration);
+    return initInterval(duration);
 }
 
-void TintTo::startWithTarget(Node* target) {
-    IntervalAction::startWithTarget(target);
+void TintTo::startOn(Node* target) {
+    IntervalAction::startOn(target);
     start_ = target->color();
 }
 

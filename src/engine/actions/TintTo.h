@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/actions/IntervalAction.h"
-#include "engine/base/Color3B.h"
+#include "engine/base/Rgb8.h"
 
 namespace engine {
 
@@ -13,10 +13,10 @@ public:
     static TintTo* create(float duration, uint8_t red, uint8_t green, uint8_t blue);
 
     // Sets the parameters (the factory calls it); true on success.
-    bool init(float duration, const Color3B& color);
+    bool init(float duration, const Rgb8& color);
 
     // The steps the action manager drives (see Action).
-    void startWithTarget(Node* target) override;
+    void startOn(Node* target) override;
     void update(float t) override;
     Action* clone() const override;
 
@@ -25,8 +25,8 @@ private:
     template <class T, class... Args>
     friend T* createInitialised(Args&&... args);
 
-    Color3B start_;
-    Color3B end_;
+    Rgb8 start_;
+    Rgb8 end_;
 };
 
 } // namespace engine

@@ -26,7 +26,7 @@ Director* Director::instance() {
     return director;
 }
 
-void Director::runWithScene(Scene* scene) {
+void Director::runFirstScene(Scene* scene) {
     if (!scene)
         return;
     if (running_ || pending_) {
@@ -152,11 +152,11 @@ void Director::step(double dt) {
     totalTime_ += dt;
 }
 
-void Director::stopAnimation() {
+void Director::stopDrawing() {
     animating_ = false;
 }
 
-void Director::startAnimation() {
+void Director::startDrawing() {
     if (!animating_)
         clockRestart_ = true;
     animating_ = true;

@@ -48,7 +48,7 @@ public:
     Scene* runningScene() const { return running_; }
 
     // Runs scene (retained): at once when no scene is running, otherwise as replaceScene.
-    void runWithScene(Scene* scene);
+    void runFirstScene(Scene* scene);
 
     // Replaces the running scene at the start of the next frame step: the old one exits, is
     // cleaned up and released; the new one enters and finishes its entry.
@@ -116,10 +116,10 @@ public:
     void step(double dt);
 
     // Stops the drawing loop: runLoop keeps handling the view's events but makes no frame step.
-    void stopAnimation();
+    void stopDrawing();
 
     // Restarts it; the first delta after a restart does not include the stopped time.
-    void startAnimation();
+    void startDrawing();
 
     // Whether the drawing loop is making frame steps.
     bool isAnimating() const { return animating_; }

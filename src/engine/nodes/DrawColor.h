@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/base/Color4F.h"
+#include "engine/base/RgbaF.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -10,14 +10,14 @@ namespace engine {
 class DrawColor {
 public:
     // The modulation colour of a node.
-    static Color4F of(const Node& node) {
-        const Color3B c = node.displayedColor();
-        return Color4F(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, node.displayedOpacity() / 255.0f);
+    static RgbaF of(const Node& node) {
+        const Rgb8 c = node.displayedColor();
+        return RgbaF(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, node.displayedOpacity() / 255.0f);
     }
 
     // Component-wise product of two colours.
-    static Color4F multiply(const Color4F& p, const Color4F& q) {
-        return Color4F(p.r * q.r, p.g * q.g, p.b * q.b, p.a * q.a);
+    static RgbaF multiply(const RgbaF& p, const RgbaF& q) {
+        return RgbaF(p.r * q.r, p.g * q.g, p.b * q.b, p.a * q.a);
     }
 };
 

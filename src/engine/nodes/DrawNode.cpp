@@ -15,25 +15,25 @@ bool DrawNode::init() {
     return Node::init();
 }
 
-void DrawNode::addFilledPolygon(const std::vector<Vec2>& corners, const Color4F& color) {
+void DrawNode::addFilledPolygon(const std::vector<Vec2>& corners, const RgbaF& color) {
     dirty_ = true;
     PolygonMesher::fill(corners, color, fills_);
 }
 
-void DrawNode::addPolygonOutline(const std::vector<Vec2>& corners, const Color4F& color) {
+void DrawNode::addPolygonOutline(const std::vector<Vec2>& corners, const RgbaF& color) {
     dirty_ = true;
     PolygonMesher::outline(corners, lineWidth_, color, outlines_);
 }
 
-void DrawNode::addPolygon(const std::vector<Vec2>& corners, const Color4F& fill, float outlineWidth,
-                          const Color4F& outlineColor) {
+void DrawNode::addPolygon(const std::vector<Vec2>& corners, const RgbaF& fill, float outlineWidth,
+                          const RgbaF& outlineColor) {
     dirty_ = true;
     PolygonMesher::fill(corners, fill, fills_);
     if (outlineWidth > 0.0f)
         PolygonMesher::outline(corners, outlineWidth, outlineColor, outlines_);
 }
 
-void DrawNode::addSegment(const Vec2& from, const Vec2& to, float width, const Color4F& color) {
+void DrawNode::addSegment(const Vec2& from, const Vec2& to, float width, const RgbaF& color) {
     const Vec2 along = to - from;
     const float len = along.length();
     if (len <= 0.0f || width <= 0.0f)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/base/Color4F.h"
+#include "engine/base/RgbaF.h"
 #include "engine/render/MeshVertex.h"
 #include "engine/scene/Node.h"
 
@@ -24,17 +24,17 @@ public:
     void setLineWidth(float width) { lineWidth_ = width; }
 
     // Adds a filled polygon of a colour. Fewer than three distinct corners add nothing.
-    void addFilledPolygon(const std::vector<Vec2>& corners, const Color4F& color);
+    void addFilledPolygon(const std::vector<Vec2>& corners, const RgbaF& color);
 
     // Adds the closed outline of a polygon, lineWidth wide, in a colour.
-    void addPolygonOutline(const std::vector<Vec2>& corners, const Color4F& color);
+    void addPolygonOutline(const std::vector<Vec2>& corners, const RgbaF& color);
 
     // Adds a filled polygon with an outline of its own width (no outline when width is 0).
-    void addPolygon(const std::vector<Vec2>& corners, const Color4F& fill, float outlineWidth,
-                    const Color4F& outlineColor);
+    void addPolygon(const std::vector<Vec2>& corners, const RgbaF& fill, float outlineWidth,
+                    const RgbaF& outlineColor);
 
     // Adds a straight line segment of a width.
-    void addSegment(const Vec2& from, const Vec2& to, float width, const Color4F& color);
+    void addSegment(const Vec2& from, const Vec2& to, float width, const RgbaF& color);
 
     // Removes every shape (children stay).
     void clear();

@@ -70,17 +70,17 @@ void ParticleBurst::emitParticle() {
     p.velocity = Vec2(std::cos(angle), std::sin(angle)) * speed;
     p.startSize = std::max(0.0f, spread(settings_.startSize, settings_.startSizeVariance));
     p.endSize = settings_.endSize < 0.0f ? p.startSize : std::max(0.0f, spread(settings_.endSize, settings_.endSizeVariance));
-    const Color4F& s = settings_.startColor;
-    const Color4F& sv = settings_.startColorVariance;
-    p.startColor = Color4F(clamp01(spread(s.r, sv.r)), clamp01(spread(s.g, sv.g)), clamp01(spread(s.b, sv.b)),
+    const RgbaF& s = settings_.startColor;
+    const RgbaF& sv = settings_.startColorVariance;
+    p.startColor = RgbaF(clamp01(spread(s.r, sv.r)), clamp01(spread(s.g, sv.g)), clamp01(spread(s.b, sv.b)),
                            clamp01(spread(s.a, sv.a)));
     if (settings_.useEndColor) {
-        const Color4F& e = settings_.endColor;
-        const Color4F& ev = settings_.endColorVariance;
-        p.endColor = Color4F(clamp01(spread(e.r, ev.r)), clamp01(spread(e.g, ev.g)), clamp01(spread(e.b, ev.b)),
+        const RgbaF& e = settings_.endColor;
+        const RgbaF& ev = settings_.endColorVariance;
+        p.endColor = RgbaF(clamp01(spread(e.r, ev.r)), clamp01(spread(e.g, ev.g)), clamp01(spread(e.b, ev.b)),
                              clamp01(spread(e.a, ev.a)));
     } else {
-        p.endColor = Color4F(p.startColor.r, p.startColor.g, p.startColor.b, 0.0f);
+        p.endColor = RgbaF(p.startColor.r, p.startColor.g, p.startColor.b, 0.0f);
     }
     particles_.push_back(p);
 }
@@ -133,7 +133,7 @@ void ParticleBurst::draw(Renderer& renderer, const AffineTransform& toWorld) {
     for (const Particle& p : particles_) {
         const float t = p.life > 0.0f ? std::min(1.0f, p.age / p.life) : 1.0f;
         const float half = (p.startSize + (p.endSize - p.startSize) * t) * 0.5f;
-        const Color4F c(p.startColor.r + (p.endColor.r - p.startColor.r) * t,
+        const RgbaF c(p.startColor.r + (p.endColor.r - p.startColor.r) * t,
                         p.startColor.g + (p.endColor.g - p.startColor.g) * t,
                         p.startColor.b + (p.endColor.b - p.startColor.b) * t,
                         p.startColor.a + (p.endColor.a - p.startColor.a) * t);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/base/Color4F.h"
+#include "engine/base/RgbaF.h"
 #include "engine/render/MeshVertex.h"
 #include "engine/scene/Node.h"
 
@@ -35,12 +35,12 @@ public:
         // A negative end size keeps each particle at its start size.
         float endSize = -1.0f;
         float endSizeVariance = 0.0f;
-        Color4F startColor{1.0f, 1.0f, 1.0f, 1.0f};
-        Color4F startColorVariance{0.0f, 0.0f, 0.0f, 0.0f};
+        RgbaF startColor{1.0f, 1.0f, 1.0f, 1.0f};
+        RgbaF startColorVariance{0.0f, 0.0f, 0.0f, 0.0f};
         // Without an end colour of its own each particle keeps its start colour and fades out.
         bool useEndColor = false;
-        Color4F endColor{1.0f, 1.0f, 1.0f, 0.0f};
-        Color4F endColorVariance{0.0f, 0.0f, 0.0f, 0.0f};
+        RgbaF endColor{1.0f, 1.0f, 1.0f, 0.0f};
+        RgbaF endColorVariance{0.0f, 0.0f, 0.0f, 0.0f};
         // Acceleration in design units per second squared.
         Vec2 gravity{0.0f, 0.0f};
         // Seed of the burst's own random numbers; 0 picks one from the clock.
@@ -87,8 +87,8 @@ private:
         float life = 0.0f;
         float startSize = 0.0f;
         float endSize = 0.0f;
-        Color4F startColor;
-        Color4F endColor;
+        RgbaF startColor;
+        RgbaF endColor;
     };
     void emitParticle();
     void advance(Particle& p, float dt) const;

@@ -66,7 +66,7 @@ void TextContent::remeasure() {
 }
 
 void TextContent::draw(Renderer& renderer, const AffineTransform& toWorld, float width, float height,
-                       const Color4F& modulate) const {
+                       const RgbaF& modulate) const {
     if (text_.empty())
         return;
     const float scale = renderer.pixelsPerUnit();
@@ -74,7 +74,7 @@ void TextContent::draw(Renderer& renderer, const AffineTransform& toWorld, float
                                               static_cast<int>(wrapWidth_ * scale), align_);
     if (!t)
         return;
-    const Color4F tint(color_.r / 255.0f * modulate.r, color_.g / 255.0f * modulate.g, color_.b / 255.0f * modulate.b,
+    const RgbaF tint(color_.r / 255.0f * modulate.r, color_.g / 255.0f * modulate.g, color_.b / 255.0f * modulate.b,
                        color_.a / 255.0f * modulate.a);
     // The text keeps its own proportions, centred in the rectangle it is given.
     const float w = size_.width, h = size_.height;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/base/Color4B.h"
-#include "engine/base/Color4F.h"
+#include "engine/base/Rgba8.h"
+#include "engine/base/RgbaF.h"
 #include "engine/math/AffineTransform.h"
 #include "engine/math/Size.h"
 #include "engine/render/TextCache.h"
@@ -33,8 +33,8 @@ public:
     void setFontSize(float size);
 
     // The text colour (default opaque white).
-    const Color4B& color() const { return color_; }
-    void setColor(const Color4B& color) { color_ = color; }
+    const Rgba8& color() const { return color_; }
+    void setColor(const Rgba8& color) { color_ = color; }
 
     // Line-breaking width in design units; 0 keeps one line except at newlines.
     float wrapWidth() const { return wrapWidth_; }
@@ -50,7 +50,7 @@ public:
     // Draws the text over the rectangle (0, 0)-(width, height) of the space placed by toWorld,
     // its colour modulated by modulate.
     void draw(Renderer& renderer, const AffineTransform& toWorld, float width, float height,
-              const Color4F& modulate) const;
+              const RgbaF& modulate) const;
 
 private:
     void remeasure();
@@ -59,7 +59,7 @@ private:
     std::string fontName_ = "Arial";
     std::string fontFile_;
     float fontSize_ = 24.0f;
-    Color4B color_;
+    Rgba8 color_;
     float wrapWidth_ = 0.0f;
     TextAlign align_ = TextAlign::Center;
     Size size_;

@@ -33,8 +33,8 @@ public:
     void setFontSize(float size);
 
     // The text colour (default opaque white).
-    const Color4B& textColor() const { return content_.color(); }
-    void setTextColor(const Color4B& color) { content_.setColor(color); }
+    const Rgba8& textColor() const { return content_.color(); }
+    void setTextColor(const Rgba8& color) { content_.setColor(color); }
 
     // Line-breaking width in design units; 0 (the default) keeps one line except at newlines.
     float wrapWidth() const { return content_.wrapWidth(); }

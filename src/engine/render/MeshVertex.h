@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/base/Color4F.h"
+#include "engine/base/RgbaF.h"
 
 namespace engine {
 
@@ -9,7 +9,7 @@ namespace engine {
 struct MeshVertex {
     float x = 0.0f;
     float y = 0.0f;
-    Color4F color;
+    RgbaF color;
     float u = 0.0f;
     float v = 0.0f;
 };

@@ -16,7 +16,7 @@ bool samePoint(const Vec2& p, const Vec2& q) {
     return std::fabs(p.x - q.x) < kSamePointEpsilon && std::fabs(p.y - q.y) < kSamePointEpsilon;
 }
 
-void addVertex(std::vector<MeshVertex>& out, const Vec2& p, const Color4F& color) {
+void addVertex(std::vector<MeshVertex>& out, const Vec2& p, const RgbaF& color) {
     MeshVertex v;
     v.x = p.x;
     v.y = p.y;
@@ -25,7 +25,7 @@ void addVertex(std::vector<MeshVertex>& out, const Vec2& p, const Color4F& color
 }
 
 void addTriangle(std::vector<MeshVertex>& out, const Vec2& p, const Vec2& q, const Vec2& r,
-                 const Color4F& color) {
+                 const RgbaF& color) {
     addVertex(out, p, color);
     addVertex(out, q, color);
     addVertex(out, r, color);
@@ -88,7 +88,7 @@ float PolygonMesher::signedArea2(const std::vector<Vec2>& polygon) {
     return area;
 }
 
-int PolygonMesher::fill(const std::vector<Vec2>& polygon, const Color4F& color, std::vector<MeshVertex>& out) {
+int PolygonMesher::fill(const std::vector<Vec2>& polygon, const RgbaF& color, std::vector<MeshVertex>& out) {
     std::vector<Vec2> poly = withoutCollinear(withoutRepeats(polygon));
     if (poly.size() < 3)
         return 0;
@@ -138,7 +138,7 @@ int PolygonMesher::fill(const std::vector<Vec2>& polygon, const Color4F& color, 
     return triangles;
 }
 
-int PolygonMesher::outline(const std::vector<Vec2>& polygon, float lineWidth, const Color4F& color,
+int PolygonMesher::outline(const std::vector<Vec2>& polygon, float lineWidth, const RgbaF& color,
                            std::vector<MeshVertex>& out) {
     const std::vector<Vec2> poly = withoutRepeats(polygon);
     const size_t n = poly.size();

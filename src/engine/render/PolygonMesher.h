@@ -14,12 +14,12 @@ public:
     // Appends the triangles that fill the polygon (any winding, simple, convex or concave) to
     // out, three vertices per triangle. Repeated and collinear points are ignored; a polygon
     // with fewer than three distinct corners adds nothing. Returns the number of triangles.
-    static int fill(const std::vector<Vec2>& polygon, const Color4F& color, std::vector<MeshVertex>& out);
+    static int fill(const std::vector<Vec2>& polygon, const RgbaF& color, std::vector<MeshVertex>& out);
 
     // Appends the triangles of the closed outline of the polygon, lineWidth wide and centred on
     // its edges. Sharp corners are mitred up to twice the half width, then bevelled. Returns
     // the number of triangles; a width of 0 or fewer than two distinct points adds nothing.
-    static int outline(const std::vector<Vec2>& polygon, float lineWidth, const Color4F& color,
+    static int outline(const std::vector<Vec2>& polygon, float lineWidth, const RgbaF& color,
                        std::vector<MeshVertex>& out);
 
     // The polygon without consecutive repeated points (the last point is compared with the

@@ -21,7 +21,7 @@ Uint8 toByte(float v) {
     return static_cast<Uint8>(v * 255.0f + 0.5f);
 }
 
-SDL_Color toColor(const Color4F& c) {
+SDL_Color toColor(const RgbaF& c) {
     return SDL_Color{toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)};
 }
 
@@ -52,7 +52,7 @@ void Renderer::setDesignSize(float width, float height) {
     scaleY_ = pixelHeight_ / designHeight_;
 }
 
-void Renderer::beginFrame(const Color4F& clearColor) {
+void Renderer::beginFrame(const RgbaF& clearColor) {
     drawCalls_ = 0;
     clips_.clear();
     clippedOut_ = false;
@@ -88,7 +88,7 @@ AffineTransform Renderer::toPixels(const AffineTransform& toWorld) const {
 }
 
 void Renderer::drawTexture(Texture& texture, const AffineTransform& toWorld, float width, float height,
-                           const Color4F& modulate) {
+                           const RgbaF& modulate) {
     if (!sdl_ || clippedOut_ || modulate.a <= 0.0f)
         return;
     SDL_Texture* gpu = texture.textureFor(sdl_);
@@ -128,7 +128,7 @@ void Renderer::drawTexture(Texture& texture, const AffineTransform& toWorld, flo
     ++drawCalls_;
 }
 
-void Renderer::fillRect(const AffineTransform& toWorld, float width, float height, const Color4F& color) {
+void Renderer::fillRect(const AffineTransform& toWorld, float width, float height, const RgbaF& color) {
     if (!sdl_ || clippedOut_ || color.a <= 0.0f)
         return;
     const AffineTransform m = toPixels(toWorld);
@@ -150,10 +150,10 @@ void Renderer::fillRect(const AffineTransform& toWorld, float width, float heigh
         quad[i].y = ys[i];
         quad[i].color = color;
     }
-    drawMesh(quad, toWorld, Color4F(1.0f, 1.0f, 1.0f, 1.0f));
+    drawMesh(quad, toWorld, RgbaF(1.0f, 1.0f, 1.0f, 1.0f));
 }
 
-void Renderer::drawMesh(const std::vector<MeshVertex>& triangles, const AffineTransform& toWorld, const Color4F& modulate,
+void Renderer::drawMesh(const std::vector<MeshVertex>& triangles, const AffineTransform& toWorld, const RgbaF& modulate,
                         Texture* texture) {
     if (!sdl_ || clippedOut_ || triangles.empty() || modulate.a <= 0.0f)
         return;
@@ -171,7 +171,7 @@ void Renderer::drawMesh(const std::vector<MeshVertex>& triangles, const AffineTr
         const MeshVertex& in = triangles[i];
         out[i].position.x = m.a * in.x + m.c * in.y + m.tx;
         out[i].position.y = m.b * in.x + m.d * in.y + m.ty;
-        out[i].color = toColor(Color4F(in.color.r * modulate.r, in.color.g * modulate.g, in.color.b * modulate.b,
+        out[i].color = toColor(RgbaF(in.color.r * modulate.r, in.color.g * modulate.g, in.color.b * modulate.b,
                                        in.color.a * modulate.a));
         out[i].tex_coord.x = in.u;
         out[i].tex_coord.y = in.v;

@@ -2,7 +2,7 @@
 
 #include "engine/math/AffineTransform.h"
 #include "engine/render/MeshVertex.h"
-#include "engine/base/Color4F.h"
+#include "engine/base/RgbaF.h"
 
 #include <cstdint>
 #include <memory>
@@ -45,22 +45,22 @@ public:
     float pixelsPerUnit() const { return scaleY_; }
 
     // Starts a frame: reads the output size, clears it to a colour and resets the clip stack.
-    void beginFrame(const Color4F& clearColor);
+    void beginFrame(const RgbaF& clearColor);
 
     // Ends a frame; the display presents it afterwards. Counts frames for cache eviction.
     void endFrame();
 
     // Draws a whole texture on the quad (0, 0)-(width, height) of a local space placed in the
     // design area by toWorld, modulated by a colour (its alpha is the opacity).
-    void drawTexture(Texture& texture, const AffineTransform& toWorld, float width, float height, const Color4F& modulate);
+    void drawTexture(Texture& texture, const AffineTransform& toWorld, float width, float height, const RgbaF& modulate);
 
     // Fills the rectangle (0, 0)-(width, height) of a local space placed by toWorld with a
     // colour.
-    void fillRect(const AffineTransform& toWorld, float width, float height, const Color4F& color);
+    void fillRect(const AffineTransform& toWorld, float width, float height, const RgbaF& color);
 
     // Draws triangles (three vertices each) in a local space placed by toWorld; every vertex
     // colour is modulated by modulate. With a texture, vertices sample it at (u, v).
-    void drawMesh(const std::vector<MeshVertex>& triangles, const AffineTransform& toWorld, const Color4F& modulate,
+    void drawMesh(const std::vector<MeshVertex>& triangles, const AffineTransform& toWorld, const RgbaF& modulate,
                   Texture* texture = nullptr);
 
     // Restricts drawing to the intersection of the current clip area and an axis-aligned

@@ -15,11 +15,11 @@ int g_nodeCount = 0;
 
 // The solid-colour layer is drawn here, so the scene graph itself needs no renderer.
 void drawColorLayer(Renderer& renderer, const ColorLayer& layer, const AffineTransform& toWorld) {
-    const Color4B c = layer.displayedFillColor();
+    const Rgba8 c = layer.displayedFillColor();
     if (c.a == 0)
         return;
     renderer.fillRect(toWorld, layer.contentSize().width, layer.contentSize().height,
-                      Color4F(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f));
+                      RgbaF(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f));
 }
 
 void visit(Renderer& renderer, Node* node, const AffineTransform& parentToWorld) {
@@ -51,7 +51,7 @@ void visit(Renderer& renderer, Node* node, const AffineTransform& parentToWorld)
 
 } // namespace
 
-void SceneDrawer::drawFrame(Renderer& renderer, Node* root, const Color4F& clearColor) {
+void SceneDrawer::drawFrame(Renderer& renderer, Node* root, const RgbaF& clearColor) {
     renderer.beginFrame(clearColor);
     drawTree(renderer, root);
 }

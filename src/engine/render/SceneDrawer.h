@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/base/Color4F.h"
+#include "engine/base/RgbaF.h"
 
 namespace engine {
 
@@ -15,7 +15,7 @@ class SceneDrawer {
 public:
     // Draws one frame of the tree under root on the renderer: clears to the colour, draws, and
     // leaves the frame open so that the caller may read it before presenting.
-    static void drawFrame(Renderer& renderer, Node* root, const Color4F& clearColor);
+    static void drawFrame(Renderer& renderer, Node* root, const RgbaF& clearColor);
 
     // Draws the tree under root without starting a frame.
     static void drawTree(Renderer& renderer, Node* root);

@@ -4,9 +4,9 @@
 
 namespace engine {
 
-ColorLayer* ColorLayer::create(const Color4B& colour) {
+ColorLayer* ColorLayer::create(const Rgba8& colour) {
     ColorLayer* layer = new (std::nothrow) ColorLayer();
-    if (layer && layer->initWithColor(colour)) {
+    if (layer && layer->initColored(colour)) {
         layer->autorelease();
         return layer;
     }
@@ -14,9 +14,9 @@ ColorLayer* ColorLayer::create(const Color4B& colour) {
     return nullptr;
 }
 
-ColorLayer* ColorLayer::create(const Color4B& colour, float width, float height) {
+ColorLayer* ColorLayer::create(const Rgba8& colour, float width, float height) {
     ColorLayer* layer = new (std::nothrow) ColorLayer();
-    if (layer && layer->initWithColor(colour, width, height)) {
+    if (layer && layer->initColored(colour, width, height)) {
         layer->autorelease();
         return layer;
     }
@@ -24,28 +24,28 @@ ColorLayer* ColorLayer::create(const Color4B& colour, float width, float height)
     return nullptr;
 }
 
-bool ColorLayer::initWithColor(const Color4B& colour) {
+bool ColorLayer::initColored(const Rgba8& colour) {
     const Size visible = Director::instance()->visibleSize();
-    return initWithColor(colour, visible.width, visible.height);
+    return initColored(colour, visible.width, visible.height);
 }
 
-bool ColorLayer::initWithColor(const Color4B& colour, float width, float height) {
+bool ColorLayer::initColored(const Rgba8& colour, float width, float height) {
     if (!Layer::init())
         return false;
     setContentSize(Size(width, height));
-    setColor(Color3B(colour.r, colour.g, colour.b));
+    setColor(Rgb8(colour.r, colour.g, colour.b));
     setOpacity(colour.a);
     setCascadeOpacityEnabled(false);
     setCascadeColorEnabled(false);
     return true;
 }
 
-Color4B ColorLayer::fillColor() const {
+Rgba8 ColorLayer::fillColor() const {
     return {color().r, color().g, color().b, opacity()};
 }
 
-Color4B ColorLayer::displayedFillColor() const {
-    const Color3B c = displayedColor();
+Rgba8 ColorLayer::displayedFillColor() const {
+    const Rgb8 c = displayedColor();
     return {c.r, c.g, c.b, displayedOpacity()};
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/base/Color4B.h"
+#include "engine/base/Rgba8.h"
 #include "engine/scene/Layer.h"
 
 namespace engine {
@@ -11,25 +11,25 @@ namespace engine {
 class ColorLayer : public Layer {
 public:
     // A layer of the visible area's size filled with colour.
-    static ColorLayer* create(const Color4B& colour);
+    static ColorLayer* create(const Rgba8& colour);
 
     // A layer of width x height filled with colour.
-    static ColorLayer* create(const Color4B& colour, float width, float height);
+    static ColorLayer* create(const Rgba8& colour, float width, float height);
 
     // Initialises with the visible area's size; subclasses extend it.
-    virtual bool initWithColor(const Color4B& colour);
+    virtual bool initColored(const Rgba8& colour);
 
     // Initialises with a given size.
-    virtual bool initWithColor(const Color4B& colour, float width, float height);
+    virtual bool initColored(const Rgba8& colour, float width, float height);
 
     // The fill colour: the node's own colour and opacity.
-    Color4B fillColor() const;
+    Rgba8 fillColor() const;
 
     // The colour the fill is drawn with: displayed colour and opacity.
-    Color4B displayedFillColor() const;
+    Rgba8 displayedFillColor() const;
 
     // Initialises as a transparent black layer of the visible area's size.
-    bool init() override { return initWithColor(Color4B(0, 0, 0, 0)); }
+    bool init() override { return initColored(Rgba8(0, 0, 0, 0)); }
 
 protected:
     ColorLayer() = default;

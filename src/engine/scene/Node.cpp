@@ -78,7 +78,7 @@ uint8_t Node::displayedOpacity() const {
     return toByte(v);
 }
 
-Color3B Node::displayedColor() const {
+Rgb8 Node::displayedColor() const {
     float r = color_.r, g = color_.g, b = color_.b;
     for (const Node* p = parent_; p && p->cascadeColor_; p = p->parent_) {
         r *= p->color_.r / 255.0f;
@@ -258,7 +258,7 @@ void Node::onExit() {
 
 void Node::cleanup() {
     Director* d = Director::instance();
-    d->actions().removeAllActionsFromTarget(this);
+    d->actions().removeAllActionsOf(this);
     d->scheduler().unscheduleAll(this);
     d->input().removeListenersForNode(this);
     RetainedNodes copy(children_);
@@ -271,7 +271,7 @@ Action* Node::runAction(Action* action) {
 }
 
 void Node::stopAllActions() {
-    Director::instance()->actions().removeAllActionsFromTarget(this);
+    Director::instance()->actions().removeAllActionsOf(this);
 }
 
 void Node::stopAction(Action* action) {
@@ -287,8 +287,8 @@ Action* Node::actionByTag(int tag) const {
     return Director::instance()->actions().actionByTag(tag, this);
 }
 
-size_t Node::numberOfRunningActions() const {
-    return Director::instance()->actions().numberOfRunningActions(this);
+size_t Node::runningActionCount() const {
+    return Director::instance()->actions().runningActionCount(this);
 }
 
 void Node::scheduleUpdate() {
@@ -344,7 +344,7 @@ AffineTransform Node::nodeToParentTransform() const {
     }
     if (rotation_ != 0.0f)
         m = AffineTransform::rotation(rotation_) * m;
-    const Vec2 anchorOffset = m.applyToVector(anchorPointInPoints());
+    const Vec2 anchorOffset = m.applyToVector(anchorInPoints());
     m.tx = position_.x - anchorOffset.x;
     m.ty = position_.y - anchorOffset.y;
     return m;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/base/Color3B.h"
+#include "engine/base/Rgb8.h"
 #include "engine/base/Factory.h"
 #include "engine/base/Object.h"
 #include "engine/math/AffineTransform.h"
@@ -58,7 +58,7 @@ public:
     void setAnchorPoint(const Vec2& a) { anchor_ = a; }
 
     // The anchor point in the node's own space: anchor * content size.
-    Vec2 anchorPointInPoints() const { return {anchor_.x * size_.width, anchor_.y * size_.height}; }
+    Vec2 anchorInPoints() const { return {anchor_.x * size_.width, anchor_.y * size_.height}; }
 
     // The size of the node's own content (default 0 x 0).
     const Size& contentSize() const { return size_; }
@@ -105,12 +105,12 @@ public:
     void setCascadeOpacityEnabled(bool enabled) { cascadeOpacity_ = enabled; }
 
     // The node's own colour (default white).
-    const Color3B& color() const { return color_; }
-    virtual void setColor(const Color3B& c) { color_ = c; }
+    const Rgb8& color() const { return color_; }
+    virtual void setColor(const Rgb8& c) { color_ = c; }
 
     // The colour the node is drawn with: its own, multiplied by the displayed colour of its
     // parent when the parent cascades its colour.
-    Color3B displayedColor() const;
+    Rgb8 displayedColor() const;
 
     // Whether the node's colour tints its children (default true; not for a colour layer).
     bool isCascadeColorEnabled() const { return cascadeColor_; }
@@ -226,7 +226,7 @@ public:
     Action* actionByTag(int tag) const;
 
     // The number of actions running on this node.
-    size_t numberOfRunningActions() const;
+    size_t runningActionCount() const;
 
     // ----- scheduling -----
 
@@ -305,7 +305,7 @@ private:
     float rotationY_ = 0.0f;
     OrbitView orbit_;
     uint8_t opacity_ = 255;
-    Color3B color_;
+    Rgb8 color_;
     bool visible_ = true;
     bool enabled_ = true;
     bool cascadeOpacity_ = true;

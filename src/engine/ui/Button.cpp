@@ -93,9 +93,9 @@ void Button::draw(Renderer& renderer, const AffineTransform& toWorld) {
     Texture* picture = isHighlighted() && pressed_ ? pressed_ : normal_;
     if (!picture)
         return;
-    Color4F modulate = DrawColor::of(*this);
+    RgbaF modulate = DrawColor::of(*this);
     if (isHighlighted() && !pressed_)
-        modulate = DrawColor::multiply(modulate, Color4F(0.8f, 0.8f, 0.8f, 1.0f));
+        modulate = DrawColor::multiply(modulate, RgbaF(0.8f, 0.8f, 0.8f, 1.0f));
     renderer.drawTexture(*picture, toWorld, contentSize().width, contentSize().height, modulate);
 }
 

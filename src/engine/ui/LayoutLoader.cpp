@@ -20,8 +20,8 @@ void report(const std::string& source, const std::string& what) {
     std::fprintf(stderr, "layout: %s: %s\n", source.c_str(), what.c_str());
 }
 
-Color4B toColor4B(const int* c) {
-    return Color4B(static_cast<uint8_t>(c[0]), static_cast<uint8_t>(c[1]), static_cast<uint8_t>(c[2]),
+Rgba8 toRgba8(const int* c) {
+    return Rgba8(static_cast<uint8_t>(c[0]), static_cast<uint8_t>(c[1]), static_cast<uint8_t>(c[2]),
                    static_cast<uint8_t>(c[3]));
 }
 
@@ -41,7 +41,7 @@ Widget* makeWidget(const LayoutEntry& e, const std::string& source) {
     if (e.kind == "text") {
         TextWidget* text = TextWidget::create(std::string(), e.font, e.fontSize);
         if (text) {
-            text->setTextColor(toColor4B(e.textColor));
+            text->setTextColor(toRgba8(e.textColor));
             text->setAlignment(toAlign(e.textAlign));
             text->setWrapWidth(e.wrapWidth);
             text->setText(e.text);
@@ -69,7 +69,7 @@ Widget* makeWidget(const LayoutEntry& e, const std::string& source) {
     }
     LayoutWidget* layout = LayoutWidget::create();
     if (layout)
-        layout->setBackgroundColor(Color4F(e.background[0] / 255.0f, e.background[1] / 255.0f,
+        layout->setBackgroundColor(RgbaF(e.background[0] / 255.0f, e.background[1] / 255.0f,
                                            e.background[2] / 255.0f, e.background[3] / 255.0f));
     return layout;
 }
@@ -93,7 +93,7 @@ void applyCommon(const LayoutEntry& e, Widget& w) {
     w.setVisible(e.visible);
     w.setOpacity(static_cast<uint8_t>(e.opacity < 0 ? 0 : e.opacity > 255 ? 255 : e.opacity));
     if (e.hasColor)
-        w.setColor(Color3B(static_cast<uint8_t>(e.color[0]), static_cast<uint8_t>(e.color[1]),
+        w.setColor(Rgb8(static_cast<uint8_t>(e.color[0]), static_cast<uint8_t>(e.color[1]),
                            static_cast<uint8_t>(e.color[2])));
     w.setEnabled(e.enabled);
     const bool touchByDefault = e.kind == "button" || e.kind == "listview";
@@ -123,7 +123,7 @@ Widget* LayoutLoader::build(const LayoutEntry& e, const std::string& source) {
         if (!e.text.empty() && !button->titleText()) {
             button->setTitleText(e.text, e.fontSize);
             if (TextWidget* label = button->titleText())
-                label->setTextColor(toColor4B(e.textColor));
+                label->setTextColor(toRgba8(e.textColor));
         }
     }
     return w;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/base/Color4F.h"
+#include "engine/base/RgbaF.h"
 #include "engine/ui/Widget.h"
 
 namespace engine {
@@ -15,8 +15,8 @@ public:
     bool init() override;
 
     // Fills the rectangle with a colour (alpha 0, the default, draws nothing).
-    const Color4F& backgroundColor() const { return background_; }
-    void setBackgroundColor(const Color4F& color) { background_ = color; }
+    const RgbaF& backgroundColor() const { return background_; }
+    void setBackgroundColor(const RgbaF& color) { background_ = color; }
 
     void draw(Renderer& renderer, const AffineTransform& toWorld) override;
 
@@ -28,7 +28,7 @@ protected:
     void copyPropertiesFrom(const Widget& other) override;
 
 private:
-    Color4F background_{0.0f, 0.0f, 0.0f, 0.0f};
+    RgbaF background_{0.0f, 0.0f, 0.0f, 0.0f};
 };
 
 } // namespace engine

@@ -152,7 +152,7 @@ void ListView::updateScrollBar() {
     const float x = contentSize().width - kBarWidth - 2.0f;
     bar_->clear();
     bar_->addFilledPolygon({{x, top - barHeight}, {x + kBarWidth, top - barHeight}, {x + kBarWidth, top}, {x, top}},
-                           Color4F(0.5f, 0.5f, 0.5f, 0.7f));
+                           RgbaF(0.5f, 0.5f, 0.5f, 0.7f));
     bar_->setVisible(true);
 }
 

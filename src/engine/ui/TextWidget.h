@@ -30,8 +30,8 @@ public:
     void setFontSize(float size);
 
     // The text colour (default opaque white); the widget's colour and opacity tint it further.
-    const Color4B& textColor() const { return content_.color(); }
-    void setTextColor(const Color4B& color) { content_.setColor(color); }
+    const Rgba8& textColor() const { return content_.color(); }
+    void setTextColor(const Rgba8& color) { content_.setColor(color); }
 
     // Line-breaking width in design units (0: one line except at newlines).
     float wrapWidth() const { return content_.wrapWidth(); }

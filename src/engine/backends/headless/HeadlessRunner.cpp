@@ -42,7 +42,7 @@ void HeadlessRunner::run(Scene* scene) {
     if (director->runningScene())
         director->replaceScene(scene);
     else
-        director->runWithScene(scene);
+        director->runFirstScene(scene);
     director->step(0.0);
 }
 

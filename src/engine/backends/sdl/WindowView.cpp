@@ -151,7 +151,7 @@ void WindowView::render(Scene* scene) {
     if (!r)
         return;
     syncDesignSize();
-    SceneDrawer::drawFrame(*r, scene, Color4F(0.0f, 0.0f, 0.0f, 1.0f));
+    SceneDrawer::drawFrame(*r, scene, RgbaF(0.0f, 0.0f, 0.0f, 1.0f));
     r->endFrame();
     display_->present();
 }

@@ -5,20 +5,20 @@
 namespace engine {
 
 // Waits: changes nothing for its duration (used inside sequences).
-class DelayTime : public IntervalAction {
+class Delay : public IntervalAction {
 public:
     // A wait of duration seconds.
-    static DelayTime* create(float duration);
+    static Delay* create(float duration);
 
     // Sets the parameters (the factory calls it); true on success.
-    bool init(float duration) { return initWithDuration(duration); }
+    bool init(float duration) { return initInterval(duration); }
 
     // The steps the action manager drives (see Action).
     void update(float /*t*/) override {}
     Action* clone() const override;
 
 private:
-    DelayTime() = default;
+    Delay() = default;
     template <class T, class... Args>
     friend T* createInitialised(Args&&... args);
 };

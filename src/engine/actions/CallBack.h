@@ -7,10 +7,10 @@
 namespace engine {
 
 // Calls a function once, at the step that reaches it.
-class CallFunc : public InstantAction {
+class CallBack : public InstantAction {
 public:
     // A call of fn; null when fn is empty or the action cannot be made.
-    static CallFunc* create(const std::function<void()>& fn);
+    static CallBack* create(const std::function<void()>& fn);
 
     // Sets the parameters (the factory calls it); true on success.
     bool init(const std::function<void()>& fn);
@@ -23,7 +23,7 @@ protected:
     void execute() override;
 
 private:
-    CallFunc() = default;
+    CallBack() = default;
     template <class T, class... Args>
     friend T* createInitialised(Args&&... args);
 
