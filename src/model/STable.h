@@ -102,6 +102,9 @@ public:
     // As above for the card at position cardIndex of pile from.
     void getPossibleMoveTargets(int from, int cardIndex, std::vector<int>& out) const;
 
+    // A CardEnum would silently pick the cardIndex form above; pass Card(value) instead.
+    void getPossibleMoveTargets(int from, CardEnum card, std::vector<int>& out) const = delete;
+
     // Appends one new move per legal move, in listing order; the caller owns them.
     void getPossibleMoves(std::vector<MoveInterface*>& out) const;
 

@@ -101,6 +101,11 @@ public:
         for (const auto& [index, setup] : piles) {
             Deck& d = *table.getDeck(index);
             for (Card c : setup.cards) {
+                // A misspelt card name reads as no card; stop before it indexes outside used.
+                if (c.value < 0 || c.value > 51) {
+                    ADD_FAILURE() << "table fixture names a card that does not exist";
+                    continue;
+                }
                 d.addCard(c);
                 used[c.value] = true;
             }

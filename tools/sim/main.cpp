@@ -110,13 +110,15 @@ PlayResult playDeals(const Options& options, bool drawThree)
     table.setDrawThree(drawThree);
     std::srand(options.seed);
     PlayResult result;
-    const auto start = Clock::now();
     for (int d = 0; d < options.deals; ++d) {
         table.reset();
         table.init();
         copy.initFrom(table);
         copy.clearHistory();
+        // Only the greedy play is timed, not the shuffle and deal around it.
+        const auto start = Clock::now();
         const bool won = solver.solve(copy, Solver::kMoveBudget);
+        result.millis += millisSince(start);
         const long moves = static_cast<long>(copy.getHistory().size());
         result.movesPlayed += moves;
         if (won) {
@@ -124,7 +126,6 @@ PlayResult playDeals(const Options& options, bool drawThree)
             result.wonMoves += moves;
         }
     }
-    result.millis = millisSince(start);
     return result;
 }
 
@@ -162,10 +163,10 @@ void reportSearch(const Options& options, bool drawThree, bool alwaysSearch)
         if (solver.solve(check, Solver::kMoveBudget))
             ++winnable;
     }
-    std::printf("  %-11s alwaysSearch %-5s p50 %7.3f ms  p99 %7.3f ms  max %7.3f ms  winnable %5.1f %%\n",
+    std::printf("  %-11s alwaysSearch %-5s p50 %7.3f ms  p99 %7.3f ms  max %7.3f ms  winnable %d of %d\n",
                 drawThree ? "draw three" : "draw one", alwaysSearch ? "true" : "false",
                 percentile(times, 0.50), percentile(times, 0.99),
-                *std::max_element(times.begin(), times.end()), 100.0 * winnable / options.deals);
+                *std::max_element(times.begin(), times.end()), winnable, options.deals);
 }
 
 // The worst case the rules allow: 100 attempts that each play all 500 moves and fail.
