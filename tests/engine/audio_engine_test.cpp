@@ -326,13 +326,18 @@ protected:
 
 TEST_F(MixerAudio, UndecodableFileEndsItsPlaybackAndIsRefusedAfterwards)
 {
+    bool preloadDone = false;
     bool preloaded = true;
-    audio_->preload(files_.garbage(), [&](bool ok) { preloaded = ok; });
+    audio_->preload(files_.garbage(), [&](bool ok) { preloadDone = true; preloaded = ok; });
+    // Decoding runs in the background: the play either comes before the decoder has failed
+    // (an id whose playback then ends) or after it (refused at once). Both are right.
     int finished = 0;
     const SoundId id = audio_->play(files_.garbage());
-    ASSERT_NE(id, AudioEngine::kInvalidId);  // exists; decoding happens in the background
-    audio_->setFinishCallback(id, [&](SoundId, const std::string&) { ++finished; });
-    ASSERT_TRUE(updateUntil(*audio_, [&] { return finished == 1; }));
+    if (id != AudioEngine::kInvalidId) {
+        audio_->setFinishCallback(id, [&](SoundId, const std::string&) { ++finished; });
+        ASSERT_TRUE(updateUntil(*audio_, [&] { return finished == 1; }));
+    }
+    ASSERT_TRUE(updateUntil(*audio_, [&] { return preloadDone; }));
     EXPECT_FALSE(preloaded);
     EXPECT_EQ(audio_->play(files_.garbage()), AudioEngine::kInvalidId);
 }
