@@ -84,11 +84,12 @@ public:
     // Draws the spot of a tableau pile centred on a pile position: the outline alone.
     void drawDeckSpot(const engine::Vec2& center, engine::DrawNode* node);
 
-    // The suit picture of a card value: "gameRes/suitN.png" with N = value / 13, any N of 3
-    // or more giving suit 3.
+    // The suit picture of a card value: suit0 to suit3 in the game's pictures, numbered by
+    // value / 13, any number of 3 or more giving suit 3.
     static std::string getArtDrawableId(int cardValue);
 
-    // The court art of a Jack, Queen or King ("gameRes/card_S_R.png"); empty for any other card.
+    // The court art of a Jack, Queen or King (card_<suit>_<rank> in the game's pictures, rank
+    // 11 to 13); empty for any other card.
     static std::string getJQKDrawableId(Card card);
 
     // The whole-number y of the card at index of deck for a pile at base: base.y plus the
