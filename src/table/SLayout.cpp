@@ -35,10 +35,10 @@ SLayout::SLayout() {
 }
 
 bool SLayout::initLayout(float width, float height, const UsableHeight& usableHeight) {
-    return initLayout(width, height, SettingsManager().getSettings().leftHand, usableHeight);
+    return initLayoutForHand(width, height, SettingsManager().getSettings().leftHand, usableHeight);
 }
 
-bool SLayout::initLayout(float width, float height, bool leftHand, const UsableHeight& usableHeight) {
+bool SLayout::initLayoutForHand(float width, float height, bool leftHand, const UsableHeight& usableHeight) {
     makeEmpty();
     if (!isAcceptedSide(width) || !isAcceptedSide(height))
         return false;

@@ -37,7 +37,8 @@ public:
     bool initLayout(float width, float height, const UsableHeight& usableHeight = UsableHeight());
 
     // As initLayout, with the hand given instead of read from the settings.
-    bool initLayout(float width, float height, bool leftHand, const UsableHeight& usableHeight = UsableHeight());
+    bool initLayoutForHand(float width, float height, bool leftHand,
+                           const UsableHeight& usableHeight = UsableHeight());
 
     // Makes the current card size 2:3 (the smaller of the two limits wins) and sets the
     // corner radii and the label size from it.

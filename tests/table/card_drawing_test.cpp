@@ -100,7 +100,7 @@ class CardDrawing : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(settings_.ok());
-        ASSERT_TRUE(layout.initLayout(720, 1280, false));
+        ASSERT_TRUE(layout.initLayoutForHand(720, 1280, false));
     }
 
     void TearDown() override { engine::AutoreleasePool::instance().drain(); }
@@ -314,7 +314,7 @@ TEST_F(CardDrawing, NothingHappensWithoutANodeOrALayout) {
 
 TEST_F(CardDrawing, AFailedLayoutDrawsNothingVisible) {
     SLayout empty;
-    EXPECT_FALSE(empty.initLayout(0, 0, false));
+    EXPECT_FALSE(empty.initLayoutForHand(0, 0, false));
     TableRenderer onEmpty(&empty);
     DrawNode* node = layer();
     onEmpty.drawCardInStyle(card("QH"), 0, 0, 1, node);
@@ -349,7 +349,7 @@ TEST(CardPictures, CourtArtOnlyForJackQueenKing) {
 
 TEST(CardPictures, YOfACardIsTruncated) {
     SLayout layout;
-    ASSERT_TRUE(layout.initLayout(720, 1280, false));
+    ASSERT_TRUE(layout.initLayoutForHand(720, 1280, false));
     TableRenderer renderer(&layout);
     const Deck d = tabletest::pile(3, 2);
     const Vec2 base(50, 900.5f);

@@ -26,7 +26,7 @@ class CardGolden : public rendertest::SceneTest {
 protected:
     void SetUp() override {
         ASSERT_TRUE(settings_.ok());
-        ASSERT_TRUE(layout_.initLayout(720, 1280, false));
+        ASSERT_TRUE(layout_.initLayoutForHand(720, 1280, false));
         open(kWidth, kHeight);
     }
 

@@ -37,7 +37,7 @@ float columnX(const SLayout& l, float k) {
 
 TEST(LayoutPortrait, A720By1280TableRightHanded) {
     SLayout l;
-    ASSERT_TRUE(l.initLayout(720, 1280, false));
+    ASSERT_TRUE(l.initLayoutForHand(720, 1280, false));
     const float cw = 720.0f * 7.0f / 53.0f;
     EXPECT_EQ(l.portrait, 1);
     EXPECT_NEAR(l.cardWidth, cw, kTol);
@@ -78,8 +78,8 @@ TEST(LayoutPortrait, A720By1280TableRightHanded) {
 
 TEST(LayoutPortrait, LeftHandMirrorsTheTopRowOnly) {
     SLayout right, left;
-    ASSERT_TRUE(right.initLayout(720, 1280, false));
-    ASSERT_TRUE(left.initLayout(720, 1280, true));
+    ASSERT_TRUE(right.initLayoutForHand(720, 1280, false));
+    ASSERT_TRUE(left.initLayoutForHand(720, 1280, true));
     EXPECT_FLOAT_EQ(left.cardWidth, right.cardWidth);
     EXPECT_NEAR(left.deckLoc[12].x, columnX(left, 0.0f), kTol);
     EXPECT_NEAR(left.deckLoc[11].x, columnX(left, 1.5f), kTol);
@@ -122,7 +122,7 @@ TEST(LayoutShape, CardsAreTwoByThreeWhicheverLimitWins) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
         SLayout l;
-        ASSERT_TRUE(l.initLayout(c.w, c.h, false));
+        ASSERT_TRUE(l.initLayoutForHand(c.w, c.h, false));
         EXPECT_FLOAT_EQ(l.cardHeight, 1.5f * l.cardWidth);
         EXPECT_EQ(l.labelSize, static_cast<int>(l.cardHeight / 3.0f - 2.0f));
         const bool portrait = l.portrait == 1;
@@ -137,7 +137,7 @@ TEST(LayoutShape, CardsAreTwoByThreeWhicheverLimitWins) {
 
 TEST(LayoutLandscape, RightHandedColumnsAndCentredWaste) {
     SLayout l;
-    ASSERT_TRUE(l.initLayout(1280, 720, false));
+    ASSERT_TRUE(l.initLayoutForHand(1280, 720, false));
     EXPECT_EQ(l.portrait, 0);
     const float cw = l.cardWidth;
     const float half = cw / 2.0f + 1.0f;
@@ -165,7 +165,7 @@ TEST(LayoutLandscape, RightHandedColumnsAndCentredWaste) {
 
 TEST(LayoutLandscape, LeftHandedMirror) {
     SLayout l;
-    ASSERT_TRUE(l.initLayout(1280, 720, true));
+    ASSERT_TRUE(l.initLayoutForHand(1280, 720, true));
     const float cw = l.cardWidth;
     const float half = cw / 2.0f + 1.0f;
     const float L = l.leftMargin;
@@ -184,14 +184,14 @@ TEST(LayoutLandscape, LeftHandedMirror) {
 TEST(LayoutFit, AShortAreaIsLoweredByTensUntilItFits) {
     // At 720 x 800 the cards are limited by the height and the top row first reaches past it.
     SLayout l;
-    ASSERT_TRUE(l.initLayout(720, 800, false));
+    ASSERT_TRUE(l.initLayoutForHand(720, 800, false));
     EXPECT_LT(l.areaHeight, 800.0f);
     const float lowered = 800.0f - l.areaHeight;
     EXPECT_FLOAT_EQ(lowered, 10.0f * std::round(lowered / 10.0f));
     expectAllFit(l, 800);
     // Ten more would not have fitted: from there the same single retry is needed.
     SLayout above;
-    ASSERT_TRUE(above.initLayout(720, l.areaHeight + 10.0f, false, [] { return 800.0f; }));
+    ASSERT_TRUE(above.initLayoutForHand(720, l.areaHeight + 10.0f, false, [] { return 800.0f; }));
     EXPECT_FLOAT_EQ(above.areaHeight, l.areaHeight);
 }
 
@@ -199,7 +199,7 @@ TEST(LayoutFit, TheUsableHeightIsAskedAfreshAndDecidesTheFit) {
     // A 96-unit top bar: the 1280 area must come down to 1200 for the top row to clear it.
     int asked = 0;
     SLayout l;
-    ASSERT_TRUE(l.initLayout(720, 1280, false, [&asked] {
+    ASSERT_TRUE(l.initLayoutForHand(720, 1280, false, [&asked] {
         ++asked;
         return 1280.0f - 96.0f;
     }));
@@ -224,8 +224,8 @@ TEST(LayoutFit, StrangeSizesGiveAnEmptyLayoutAndFalse) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SLayout l;
-        ASSERT_TRUE(l.initLayout(720, 1280, false));
-        EXPECT_FALSE(l.initLayout(c.w, c.h, false));
+        ASSERT_TRUE(l.initLayoutForHand(720, 1280, false));
+        EXPECT_FALSE(l.initLayoutForHand(c.w, c.h, false));
         EXPECT_EQ(l.cardWidth, 0.0f);
         EXPECT_EQ(l.cardHeight, 0.0f);
         EXPECT_EQ(l.labelSize, 0);
@@ -237,27 +237,27 @@ TEST(LayoutFit, StrangeSizesGiveAnEmptyLayoutAndFalse) {
 
 TEST(LayoutFit, AHopelessUsableHeightEndsInFalse) {
     SLayout l;
-    EXPECT_FALSE(l.initLayout(720, 1280, false, [] { return 0.0f; }));
-    EXPECT_FALSE(l.initLayout(720, 1280, false, [] { return std::numeric_limits<float>::quiet_NaN(); }));
-    EXPECT_FALSE(l.initLayout(720, 1280, false, [] { return -1.0f; }));
+    EXPECT_FALSE(l.initLayoutForHand(720, 1280, false, [] { return 0.0f; }));
+    EXPECT_FALSE(l.initLayoutForHand(720, 1280, false, [] { return std::numeric_limits<float>::quiet_NaN(); }));
+    EXPECT_FALSE(l.initLayoutForHand(720, 1280, false, [] { return -1.0f; }));
     EXPECT_EQ(l.cardWidth, 0.0f);
 }
 
 TEST(LayoutFit, TheLargestAreasFinish) {
     // Huge sides end after a bounded number of rounds, fitted or refused.
     SLayout l;
-    EXPECT_TRUE(l.initLayout(SLayout::kLargestSide, SLayout::kLargestSide, false));
-    EXPECT_TRUE(l.initLayout(SLayout::kLargestSide, 500, false));
+    EXPECT_TRUE(l.initLayoutForHand(SLayout::kLargestSide, SLayout::kLargestSide, false));
+    EXPECT_TRUE(l.initLayoutForHand(SLayout::kLargestSide, 500, false));
     expectAllFit(l, 500);
     // Lowered about ten thousand times, until the squat area has turned into a small landscape.
-    EXPECT_TRUE(l.initLayout(SLayout::kLargestSide, SLayout::kLargestSide, false, [] { return 100.0f; }));
+    EXPECT_TRUE(l.initLayoutForHand(SLayout::kLargestSide, SLayout::kLargestSide, false, [] { return 100.0f; }));
     EXPECT_EQ(l.portrait, 0);
     expectAllFit(l, 100);
 }
 
 TEST(LayoutSteps, FixedStepsDownAPile) {
     SLayout l;
-    ASSERT_TRUE(l.initLayout(720, 1280, false));
+    ASSERT_TRUE(l.initLayoutForHand(720, 1280, false));
     const float h = l.cardHeight;
     EXPECT_FLOAT_EQ(l.getPartiallyCoveredOpenCard(), h / 3.0f);
     EXPECT_FLOAT_EQ(l.getPartiallyCoveredBackCard(), h / 5.0f);
@@ -284,7 +284,7 @@ TEST(LayoutSteps, FixedStepsDownAPile) {
 
 TEST(LayoutSteps, SlotsAlongARowOrAColumn) {
     SLayout l;
-    ASSERT_TRUE(l.initLayout(720, 1280, false));
+    ASSERT_TRUE(l.initLayoutForHand(720, 1280, false));
     const Vec2 base(10, 20);
     const Vec2 across = l.computeLocForIndex(2, base, 0);
     EXPECT_NEAR(across.x, 10 + 2 * (l.cardWidth + l.hGap), kTol);
@@ -296,7 +296,7 @@ TEST(LayoutSteps, SlotsAlongARowOrAColumn) {
 
 TEST(LayoutSteps, CardIndexFromTheBandsOfAPile) {
     SLayout l;
-    ASSERT_TRUE(l.initLayout(720, 1280, false));
+    ASSERT_TRUE(l.initLayoutForHand(720, 1280, false));
     const float h = l.cardHeight;
     const float top = 100;
     const Deck d = pile(3, 2);
@@ -327,7 +327,7 @@ TEST(LayoutSteps, CardIndexFromTheBandsOfAPile) {
 class DropTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(layout.initLayout(720, 1280, false));
+        ASSERT_TRUE(layout.initLayoutForHand(720, 1280, false));
         table.getWaste()->clear();
     }
 
@@ -410,7 +410,7 @@ TEST_F(DropTest, TheEmptyPlaceInTheTopRowHasNoTarget) {
 
 TEST(DropLeftHanded, StockInTheFirstColumnFoundationsOnTheRight) {
     SLayout layout;
-    ASSERT_TRUE(layout.initLayout(720, 1280, true));
+    ASSERT_TRUE(layout.initLayoutForHand(720, 1280, true));
     STable table;
     std::unique_ptr<DragEndInfo> stock(SLayout::computeDragEndInfo(layout.deckLoc[12].x, layout.deckLoc[12].y, table, layout));
     EXPECT_EQ(stock->deckIndex, 12);

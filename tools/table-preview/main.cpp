@@ -159,7 +159,7 @@ void addCards(Scene* scene, TableRenderer& renderer, const SLayout& layout, STab
 
 bool writeTable(HeadlessRunner& runner, const Options& options) {
     SLayout layout;
-    if (!layout.initLayout(kTableWidth, kTableHeight, options.leftHand)) {
+    if (!layout.initLayoutForHand(kTableWidth, kTableHeight, options.leftHand)) {
         std::fprintf(stderr, "table-preview: no layout for %d x %d\n", kTableWidth, kTableHeight);
         return false;
     }
@@ -237,7 +237,7 @@ bool writePreview(HeadlessRunner& runner, TableRenderer& renderer, const SLayout
 
 bool writePreviews(const Options& options) {
     SLayout layout;
-    if (!layout.initLayout(kTableWidth, kTableHeight, false))
+    if (!layout.initLayoutForHand(kTableWidth, kTableHeight, false))
         return false;
     const int pixelWidth = static_cast<int>(std::lround((layout.cardWidth + 2.0f) * kPreviewScale));
     const int pixelHeight = static_cast<int>(std::lround((layout.cardHeight + 2.0f) * kPreviewScale));
