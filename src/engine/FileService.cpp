@@ -21,12 +21,6 @@ bool isRegularFile(const std::string& path) {
 constexpr char kTemporarySuffix[] = ".tmp-XXXXXX";
 constexpr size_t kTemporarySuffixLength = sizeof(kTemporarySuffix) - 1;
 
-bool isTemporaryName(const std::string& name) {
-    if (name.size() <= kTemporarySuffixLength)
-        return false;
-    return name.compare(name.size() - kTemporarySuffixLength, 5, kTemporarySuffix, 5) == 0;
-}
-
 bool isDirectory(const std::string& path) {
     struct stat st;
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -175,7 +169,10 @@ bool FileService::removeFile(const std::string& path) const {
     return !path.empty() && std::remove(path.c_str()) == 0;
 }
 
-int FileService::removeLeftoverTemporaryFiles(const std::string& directory) const {
+int FileService::removeLeftoverTemporaryFiles(const std::string& path) const {
+    const auto slash = path.find_last_of('/');
+    const std::string directory = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    const std::string prefix = (slash == std::string::npos ? path : path.substr(slash + 1)) + ".tmp-";
     DIR* dir = ::opendir(directory.c_str());
     if (!dir)
         return 0;
@@ -183,7 +180,9 @@ int FileService::removeLeftoverTemporaryFiles(const std::string& directory) cons
     int removed = 0;
     while (dirent* entry = ::readdir(dir)) {
         const std::string name = entry->d_name;
-        if (isTemporaryName(name) && isRegularFile(base + name) && ::unlink((base + name).c_str()) == 0)
+        const bool ours = name.size() == prefix.size() + kTemporarySuffixLength - 5 &&
+                          name.compare(0, prefix.size(), prefix) == 0;
+        if (ours && isRegularFile(base + name) && ::unlink((base + name).c_str()) == 0)
             ++removed;
     }
     ::closedir(dir);

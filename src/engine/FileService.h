@@ -55,9 +55,11 @@ public:
     // leaves the old file untouched) when any step fails.
     bool writeFileAtomically(const std::string& path, const std::string& data) const;
 
-    // Removes the temporary files that an interrupted writeFileAtomically left in a directory
-    // (the process was killed between writing and renaming). Returns how many were removed.
-    int removeLeftoverTemporaryFiles(const std::string& directory) const;
+    // Removes the temporary files that an interrupted writeFileAtomically of the file at path
+    // left beside it (the process was killed between writing and renaming). Temporary files of
+    // other files are left alone: their writers may still be at work. Returns how many were
+    // removed.
+    int removeLeftoverTemporaryFiles(const std::string& path) const;
 
     // Creates a directory and any missing parents. True when it exists afterwards.
     static bool makeDirectories(const std::string& directory);

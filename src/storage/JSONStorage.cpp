@@ -109,8 +109,8 @@ bool JSONStorage::saveTable(const STable* table) {
 
 STable* JSONStorage::loadOrCreateTable(bool drawThree) {
     // A save that was killed half-way leaves its temporary file behind; the game starts here.
-    engine::FileService::instance().removeLeftoverTemporaryFiles(
-        engine::FileService::instance().writableDirectory());
+    for (const std::string& path : {getPersistenceFile(), getStatsFile(false), getStatsFile(true)})
+        engine::FileService::instance().removeLeftoverTemporaryFiles(path);
     STable* table = tableFromText(file2string(getPersistenceFile()));
     if (!table) {
         table = new STable();

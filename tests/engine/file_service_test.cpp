@@ -116,16 +116,16 @@ TEST_F(FileServiceTest, FailedAtomicWriteKeepsTheOldFile) {
     EXPECT_EQ(entriesIn(dir_), 2); // stats.dc and the blocked directory, no leftovers
 }
 
-TEST_F(FileServiceTest, LeftoverTemporaryFilesAreRemovedAndNothingElse) {
+TEST_F(FileServiceTest, LeftoverTemporaryFilesOfOneFileAreRemovedAndNothingElse) {
     write("tbl.dc", "game");
     write("tbl.dc.tmp-a1B2c3", "half a save");
-    write("stats.dc.tmp-zzzzzz", "");
-    write("notes.tmp-", "not ours: no random part");
+    write("tbl.dc.tmp-zzzzzz", "");
+    write("stats.dc.tmp-a1B2c3", "another writer's, still at work");
     write("tbl.dc.tmp-abc", "not ours: too short");
-    EXPECT_EQ(files().removeLeftoverTemporaryFiles(dir_), 2);
+    EXPECT_EQ(files().removeLeftoverTemporaryFiles(dir_ + "tbl.dc"), 2);
     EXPECT_TRUE(files().exists(dir_ + "tbl.dc"));
     EXPECT_FALSE(files().exists(dir_ + "tbl.dc.tmp-a1B2c3"));
-    EXPECT_TRUE(files().exists(dir_ + "notes.tmp-"));
+    EXPECT_TRUE(files().exists(dir_ + "stats.dc.tmp-a1B2c3"));
     EXPECT_TRUE(files().exists(dir_ + "tbl.dc.tmp-abc"));
-    EXPECT_EQ(files().removeLeftoverTemporaryFiles(dir_ + "missing"), 0);
+    EXPECT_EQ(files().removeLeftoverTemporaryFiles(dir_ + "missing/tbl.dc"), 0);
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -112,4 +113,30 @@ TEST(Stats, StreakStepsThroughZeroWhenItTurns) {
         }
         EXPECT_EQ(strikes, c.strikes) << c.results;
     }
+}
+
+TEST(Stats, CountsLoadedNearTheirLimitStopInsteadOfWrapping) {
+    Stats s;
+    s.setGamesPlayed(std::numeric_limits<int>::max());
+    s.setGamesWon(std::numeric_limits<int>::max());
+    s.setTotalMoves(std::numeric_limits<int>::max() - 3);
+    s.setStrike(std::numeric_limits<int>::min());
+    s.gameFinished(*finishedGame(false, 10, 1000, 0));
+    EXPECT_EQ(s.getGamesPlayed(), std::numeric_limits<int>::max());
+    EXPECT_EQ(s.getTotalMoves(), std::numeric_limits<int>::max());
+    EXPECT_EQ(s.getStrike(), std::numeric_limits<int>::min());
+    s.setStrike(std::numeric_limits<int>::max());
+    s.gameFinished(*finishedGame(true, 10, 1000, 0));
+    EXPECT_EQ(s.getGamesWon(), std::numeric_limits<int>::max());
+    EXPECT_EQ(s.getStrike(), std::numeric_limits<int>::max());
+}
+
+TEST(Stats, ANegativeGameTimeCountsAsNone) {
+    Stats s;
+    s.setTimePlayedSec(5000);
+    s.gameFinished(*finishedGame(true, 10, -2500, 0));
+    EXPECT_EQ(s.getTimePlayedSec(), 5000);
+    EXPECT_EQ(s.getBestTime(), 0); // still "no best time yet"
+    s.gameFinished(*finishedGame(true, 10, 90'000, 0));
+    EXPECT_EQ(s.getBestTime(), 90'000);
 }
