@@ -164,9 +164,10 @@ void Director::startDrawing() {
 
 void Director::runLoop() {
     using Clock = std::chrono::steady_clock;
-    loopEnding_ = false;
     Clock::time_point last = Clock::now();
-    while (view_ && !loopEnding_) {
+    // The request is taken when the loop sees it, so one sent before the loop starts ends it
+    // before its first frame and the next runLoop starts afresh.
+    while (view_ && !loopEnding_.exchange(false)) {
         if (!view_->processEvents())
             break;
         const Clock::time_point now = Clock::now();

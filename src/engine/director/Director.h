@@ -128,7 +128,8 @@ public:
     // interval until the view closes or endLoop is called. Returns at once without a view.
     void runLoop();
 
-    // Asks runLoop to return after the current frame. Safe from any thread.
+    // Asks runLoop to return after the current frame; sent while no loop runs, it makes the
+    // next runLoop return before its first frame. Safe from any thread.
     void endLoop() { loopEnding_ = true; }
 
     // Frame steps made, and the sum of their deltas.

@@ -125,7 +125,9 @@ bool InputDispatcher::touchBegan(int id, const Vec2& location) {
     claimed.touch = touch;
     ++dispatching_;
     for (TouchListener* l : candidates) {
-        if (!l->registered_ || !l->enabled_ || !l->onBegan)
+        // An earlier handler may have hidden, disabled or removed this listener's node.
+        if (!l->registered_ || !l->enabled_ || !l->onBegan || !l->node_->isRunning() ||
+            !l->node_->isVisibleAndEnabledInTree())
             continue;
         if (!l->onBegan(touch))
             continue;

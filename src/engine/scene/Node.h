@@ -292,6 +292,9 @@ protected:
 
 private:
     void sortChildren() const;
+    // Whether child may be added here: not null, without a parent, neither this node nor one
+    // of its ancestors.
+    bool canAdopt(const Node* child) const;
     void insertChild(Node* child, int z);
     void detachChild(size_t index, bool cleanup);
 
