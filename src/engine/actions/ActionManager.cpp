@@ -66,6 +66,8 @@ void ActionManager::dropSlot(Entry* entry, size_t index, bool runStopHook) {
     entry->actions[index] = nullptr;
     if (runStopHook)
         action->stop();
+    else
+        action->unbind();
     action->release();
     if (!updating_)
         compact();

@@ -42,7 +42,8 @@ public:
     // Stops and drops every action of target.
     void removeAllActionsOf(Node* target);
 
-    // Drops every action of target without stop hooks (the node is being destroyed).
+    // Drops every action of target without stop hooks, unbinding each (the node is being
+    // destroyed), so that none touches the node again and each may run elsewhere.
     void discardActionsOfTarget(Node* target);
 
     // The first action of target with the tag, or null.
@@ -57,7 +58,7 @@ public:
     // Lets target's actions advance again.
     void resumeTarget(Node* target);
 
-    // Drops every action of every target without stop hooks.
+    // Drops every action of every target without stop hooks, unbinding each.
     void clear();
 
 private:
