@@ -63,6 +63,7 @@ Node::~Node() {
     d->scheduler().unscheduleAll(this);
     d->input().removeListenersForNode(this);
     d->notifications().removeAllObservers(this);
+    d->customEvents().removeListenersOf(this);
     std::vector<Node*> children;
     children.swap(children_);
     for (Node* c : children) {

@@ -39,7 +39,8 @@ public:
     // Initialises a node made with new; true on success. Subclasses extend it.
     virtual bool init();
 
-    // Discards the node's actions, schedules, listeners and observers and releases its children.
+    // Discards the node's actions, schedules, input listeners, custom-event listeners and
+    // observers, and releases its children.
     ~Node() override;
 
     // ----- placement -----
