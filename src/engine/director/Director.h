@@ -27,7 +27,8 @@ class View;
 //
 // One frame step, in order: a pending scene replacement takes effect; the main-thread queue
 // runs; scheduled functions run; actions advance; the view (if any) draws the running scene;
-// the autorelease pool is drained.
+// the autorelease pool is drained. Actions run during the step (or by a touch handled before
+// it) first advance at the next step; see ActionManager.
 class Director {
 public:
     // The one director of the process (never destroyed).

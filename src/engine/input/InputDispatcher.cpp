@@ -115,6 +115,7 @@ std::vector<TouchListener*> InputDispatcher::listenersInTouchOrder() const {
 }
 
 bool InputDispatcher::touchBegan(int id, const Vec2& location) {
+    Director::instance()->actions().beginFrame();
     if (active_.count(id))
         touchCancelled(id);
     std::vector<TouchListener*> candidates = listenersInTouchOrder();
@@ -152,6 +153,7 @@ void InputDispatcher::touchMoved(int id, const Vec2& location) {
     const auto it = active_.find(id);
     if (it == active_.end())
         return;
+    Director::instance()->actions().beginFrame();
     Touch* touch = it->second.touch;
     std::vector<TouchListener*> claimers = it->second.claimers;
     touch->retain();
@@ -181,6 +183,7 @@ void InputDispatcher::finishTouch(int id, const Vec2* location, bool cancelled) 
     const auto it = active_.find(id);
     if (it == active_.end())
         return;
+    Director::instance()->actions().beginFrame();
     ActiveTouch finished = it->second;
     active_.erase(it);
     if (location)
@@ -201,6 +204,7 @@ void InputDispatcher::finishTouch(int id, const Vec2* location, bool cancelled) 
 }
 
 void InputDispatcher::keyPressed(KeyCode key) {
+    Director::instance()->actions().beginFrame();
     std::vector<KeyboardListener*> listeners = keyListeners_;
     for (KeyboardListener* l : listeners)
         l->retain();
@@ -215,6 +219,7 @@ void InputDispatcher::keyPressed(KeyCode key) {
 }
 
 void InputDispatcher::keyReleased(KeyCode key) {
+    Director::instance()->actions().beginFrame();
     std::vector<KeyboardListener*> listeners = keyListeners_;
     for (KeyboardListener* l : listeners)
         l->retain();
