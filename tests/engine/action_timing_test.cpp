@@ -377,7 +377,8 @@ TEST_F(ActionTimingTest, AnActionStartsAdvancingAtTheStepAfterTheFrameItWasRunIn
              director()->input().touchBegan(1, Vec2(0, 0));
              director()->input().touchEnded(1, Vec2(0, 0));
          }},
-        {"action call-back", [](Node* node, std::function<void()> start) { node->runAction(CallBack::create(start)); }},
+        {"action call-back",
+         [](Node* node, std::function<void()> start) { node->runAction(CallBack::create(start)); }},
     };
     for (const Caller& c : callers) {
         SCOPED_TRACE(c.name);

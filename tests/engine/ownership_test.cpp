@@ -158,10 +158,13 @@ TEST_F(OwnershipTest, ACallBackThatFreesItsNodeEndsTheActionAroundIt) {
          [](Action* f, Action* a) { return EaseExponentialIn::create(Sequence::create(f, a)); }},
         {"sequence in a sequence",
          [](Action* f, Action* a) {
-             return Sequence::create(Sequence::create(Delay::create(0.0f), f, a), MoveBy::create(0.2f, Vec2(1, 1)));
+             return Sequence::create(Sequence::create(Delay::create(0.0f), f, a),
+                                     MoveBy::create(0.2f, Vec2(1, 1)));
          }},
         {"spawn in a sequence",
-         [](Action* f, Action* a) { return Sequence::create(Spawn::create(f, a), MoveTo::create(0.2f, Vec2(1, 1))); }},
+         [](Action* f, Action* a) {
+             return Sequence::create(Spawn::create(f, a), MoveTo::create(0.2f, Vec2(1, 1)));
+         }},
     };
     struct Freeing {
         const char* name;
@@ -183,7 +186,8 @@ TEST_F(OwnershipTest, ACallBackThatFreesItsNodeEndsTheActionAroundIt) {
             drain();
             int after = 0;
             Action* freeNode = CallBack::create([n, &f] { f.free(n); });
-            Action* rest = Sequence::create(CallBack::create([&] { ++after; }), MoveTo::create(0.2f, Vec2(9, 9)));
+            Action* rest =
+                Sequence::create(CallBack::create([&] { ++after; }), MoveTo::create(0.2f, Vec2(9, 9)));
             Action* action = c.wrap(freeNode, rest);
             action->retain();
             n->runAction(action);

@@ -48,8 +48,8 @@ public:
     // Removes the value under key.
     void remove(const std::string& key);
 
-    // Writes every value to the settings file they were read from; false when it could not be written (the file
-    // then keeps its previous content).
+    // Writes every value to the settings file they were read from; false when it could not be
+    // written (the file then keeps its previous content).
     bool flush();
 
     // Drops the values in memory and reads the file again from the current writable directory
