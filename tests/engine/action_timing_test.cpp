@@ -19,6 +19,8 @@
 #include "engine/actions/Spawn.h"
 #include "engine/actions/TargetedAction.h"
 #include "engine/actions/TintTo.h"
+#include "engine/input/Touch.h"
+#include "engine/input/TouchListener.h"
 
 #include <cstdlib>
 #include <functional>
@@ -346,6 +348,52 @@ TEST_F(ActionTimingTest, AnActionRunFromACallBackStartsAtTheNextStep) {
     EXPECT_EQ(node_->runningActionCount(), 1u);
     steps(1, 0.1);
     EXPECT_NEAR(node_->positionX(), 10.0f, 1e-4);
+}
+
+// Whoever starts an action during a frame, the frame shows its start values and the action
+// advances from the next step: the first step after the start adds no time to it.
+TEST_F(ActionTimingTest, AnActionStartsAdvancingAtTheStepAfterTheFrameItWasRunInWhoeverRunsIt) {
+    struct Caller {
+        const char* name;
+        // Arranges for start to be called during the first of the steps below.
+        std::function<void(Node* node, std::function<void()> start)> arrange;
+    };
+    const Caller callers[] = {
+        {"main-thread queue",
+         [](Node*, std::function<void()> start) { director()->scheduler().runOnMainThread(start); }},
+        {"scheduled function",
+         [](Node* node, std::function<void()> start) {
+             node->scheduleOnce([start](float) { start(); }, 0.0f, "start");
+         }},
+        {"touch handler",
+         [](Node* node, std::function<void()> start) {
+             TouchListener* l = TouchListener::create();
+             l->onBegan = [start](Touch*) {
+                 start();
+                 return true;
+             };
+             director()->input().addTouchListener(l, node);
+             // The touch arrives before the step, as the wall-clock loop handles events first.
+             director()->input().touchBegan(1, Vec2(0, 0));
+             director()->input().touchEnded(1, Vec2(0, 0));
+         }},
+        {"action call-back",
+         [](Node* node, std::function<void()> start) { node->runAction(CallBack::create(start)); }},
+    };
+    for (const Caller& c : callers) {
+        SCOPED_TRACE(c.name);
+        Node* node = Node::create();
+        node->setContentSize(Size(10, 10));
+        scene_->addChild(node);
+        c.arrange(node, [node] { node->runAction(MoveTo::create(0.2f, Vec2(20, 0))); });
+        std::vector<float> xs;
+        for (int i = 0; i < 4; ++i) {
+            director()->step(0.1);
+            xs.push_back(node->positionX());
+        }
+        EXPECT_EQ(xs, (std::vector<float>{0.0f, 10.0f, 20.0f, 20.0f}));
+        node->removeFromParent(true);
+    }
 }
 
 TEST_F(ActionTimingTest, OrbitViewProjectsTheNodeHorizontally) {

@@ -5,7 +5,10 @@
 #include "engine/director/Application.h"
 #include "engine/director/View.h"
 
+#include <chrono>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace engine;
@@ -31,10 +34,35 @@ private:
     int rounds_;
 };
 
+// A view that runs a script, one function per event round, and closes when it runs out.
+class ScriptedView : public View {
+public:
+    explicit ScriptedView(std::vector<std::function<void()>> rounds)
+        : View("script"), rounds_(std::move(rounds)) {}
+    Size frameSize() const override { return Size(720, 1280); }
+    bool processEvents() override {
+        if (next_ >= rounds_.size())
+            return false;
+        rounds_[next_++]();
+        return true;
+    }
+    void render(Scene*) override {}
+
+private:
+    std::vector<std::function<void()>> rounds_;
+    size_t next_ = 0;
+};
+
+// Attributes that differ from the defaults in every field.
+const ContextAttributes kAppAttributes{5, 6, 5, 0, 16, 0, 4};
+
 class TestApplication : public Application {
 public:
     explicit TestApplication(bool launchSucceeds) : succeeds_(launchSucceeds) {}
-    void initContextAttributes() override { log.push_back("attributes"); }
+    void initContextAttributes() override {
+        log.push_back("attributes");
+        View::setContextAttributes(kAppAttributes);
+    }
     bool onLaunchFinished() override {
         log.push_back("launched");
         return succeeds_;
@@ -137,7 +165,53 @@ TEST_F(DirectorTest, TheViewDrawsEveryStepAndTheLoopEndsWhenItCloses) {
     EXPECT_TRUE(director()->isAnimating());
 }
 
+TEST_F(DirectorTest, TheWallClockLoopMakesNoStepsWhileDrawingIsStopped) {
+    director()->setFrameInterval(0.001);
+    director()->stopDrawing();
+    ScriptedView* view = new ScriptedView({[] {}, [] {}, [] {}});
+    director()->setView(view);
+    view->release();
+    director()->runLoop();
+    EXPECT_EQ(director()->frameCount(), 0u);
+    EXPECT_EQ(director()->totalTime(), 0.0);
+}
+
+TEST_F(DirectorTest, StartDrawingLeavesTheStoppedTimeOutOfTheNextDelta) {
+    static constexpr double kStopped = 0.25;
+    director()->setFrameInterval(0.001);
+    std::vector<double> deltas;
+    scene_->schedule([&](float dt) { deltas.push_back(dt); }, 0.0f, "deltas");
+    ScriptedView* view = new ScriptedView({
+        [] {},
+        [] { director()->stopDrawing(); },
+        [] { std::this_thread::sleep_for(std::chrono::duration<double>(kStopped)); },
+        [] { director()->startDrawing(); },
+        [] {},
+    });
+    director()->setView(view);
+    view->release();
+    director()->runLoop();
+    // Rounds one, four and five make steps; round four is the first after the restart.
+    ASSERT_EQ(director()->frameCount(), 3u);
+    ASSERT_EQ(deltas.size(), 3u);
+    EXPECT_LT(deltas[1], kStopped / 2);
+    EXPECT_LT(director()->totalTime(), kStopped / 2);
+}
+
+TEST_F(DirectorTest, AnEndSentBeforeTheLoopStartsIsKept) {
+    CountingView* view = new CountingView(3);
+    director()->setView(view);
+    view->release();
+    director()->setFrameInterval(0.001);
+    director()->endLoop();
+    director()->runLoop();
+    EXPECT_EQ(view->frames, 0);
+    director()->runLoop();
+    EXPECT_EQ(view->frames, 3);
+}
+
 TEST_F(DirectorTest, TheApplicationRunsItsEntryPointsInOrder) {
+    const ContextAttributes defaults = View::contextAttributes();
     {
         TestApplication app(true);
         EXPECT_EQ(Application::instance(), &app);
@@ -145,9 +219,18 @@ TEST_F(DirectorTest, TheApplicationRunsItsEntryPointsInOrder) {
         EXPECT_EQ(app.log, (std::vector<std::string>{"attributes", "launched"}));
     }
     EXPECT_EQ(Application::instance(), nullptr);
+    // The attributes the application asked for are the ones the next view is created with.
+    const ContextAttributes& taken = View::contextAttributes();
+    EXPECT_EQ(taken.redBits, kAppAttributes.redBits);
+    EXPECT_EQ(taken.greenBits, kAppAttributes.greenBits);
+    EXPECT_EQ(taken.blueBits, kAppAttributes.blueBits);
+    EXPECT_EQ(taken.alphaBits, kAppAttributes.alphaBits);
+    EXPECT_EQ(taken.depthBits, kAppAttributes.depthBits);
+    EXPECT_EQ(taken.stencilBits, kAppAttributes.stencilBits);
+    EXPECT_EQ(taken.multisampleCount, kAppAttributes.multisampleCount);
+    View::setContextAttributes(defaults);
+
     TestApplication failing(false);
     EXPECT_EQ(failing.run(), 1);
-
-    View::setContextAttributes({8, 8, 8, 8, 24, 8, 0});
-    EXPECT_EQ(View::contextAttributes().depthBits, 24);
+    View::setContextAttributes(defaults);
 }

@@ -3,6 +3,7 @@
 #include "engine/events/CustomEventDispatcher.h"
 #include "engine/events/NotificationCenter.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,52 @@ TEST_F(EventsTest, ADestroyedNodeLeavesNoObserverBehind) {
     director()->step(0.0);
     EXPECT_EQ(centre().observerCount("onResume"), 0);
     EXPECT_EQ(centre().post("onResume"), 0);
+}
+
+TEST_F(EventsTest, ADestroyedNodeLeavesNoCustomEventListenerBehind) {
+    Node* n = Node::create();
+    events().addListener("AdsEvent", [n](CustomEvent&) { n->setTag(1); }, n);
+    int other = 0;
+    events().addListener("AdsEvent", [&](CustomEvent&) { ++other; }, &other);
+    events().addListener("AdsEvent", [&](CustomEvent&) { ++other; });
+    director()->step(0.0);
+    EXPECT_EQ(events().listenerCount("AdsEvent"), 2);
+    EXPECT_EQ(events().dispatch("AdsEvent"), 2);
+    EXPECT_EQ(other, 2);
+    EXPECT_EQ(events().removeListenersOf(&other), 1);
+    EXPECT_EQ(events().removeListenersOf(nullptr), 0);
+    EXPECT_EQ(events().listenerCount("AdsEvent"), 1);
+}
+
+TEST_F(EventsTest, ATextArrivesAsTextWhateverStringTypeItIsGivenAs) {
+    std::string text;
+    void* data = &text;
+    events().addListener("AdsEvent", [&](CustomEvent& e) {
+        text = e.text();
+        data = e.userData();
+    });
+    char buffer[] = "newGame";
+    char* mutableText = buffer;
+    const char* constText = "showAds";
+    const std::string owned = "hideAds";
+    struct Case {
+        std::function<void()> send;
+        const char* expected;
+    } cases[] = {
+        {[&] { events().dispatch("AdsEvent", mutableText); }, "newGame"},
+        {[&] { events().dispatch("AdsEvent", constText); }, "showAds"},
+        {[&] { events().dispatch("AdsEvent", "literal"); }, "literal"},
+        {[&] { events().dispatch("AdsEvent", owned); }, "hideAds"},
+        {[&] { events().dispatch("AdsEvent", static_cast<const char*>(nullptr)); }, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        text = "unset";
+        data = &text;
+        c.send();
+        EXPECT_EQ(text, c.expected);
+        EXPECT_EQ(data, nullptr);
+    }
 }
 
 TEST_F(EventsTest, CustomEventsCarryTheirUserData) {

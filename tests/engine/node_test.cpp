@@ -189,6 +189,20 @@ TEST_F(NodeTest, AddChildRefusesCyclesAndSecondParents) {
     EXPECT_EQ(c->parent(), b);
 }
 
+TEST_F(NodeTest, ARefusedAddLeavesTheChildsTagAndNameAlone) {
+    Node* a = Node::create();
+    Node* b = Node::create();
+    a->setTag(1);
+    a->setName("root");
+    ASSERT_TRUE(a->addChild(b));
+    EXPECT_FALSE(b->addChild(a, 0, 7));
+    EXPECT_FALSE(b->addChild(a, 0, std::string("cycle")));
+    EXPECT_FALSE(b->addChild(b, 0, 8));
+    EXPECT_EQ(a->tag(), 1);
+    EXPECT_EQ(a->name(), "root");
+    EXPECT_EQ(b->tag(), Node::kNoTag);
+}
+
 TEST_F(NodeTest, EnterEntryAndExitReachTheWholeSubtree) {
     std::vector<std::string> log;
     LoggingNode* parent = LoggingNode::create("p", &log);

@@ -2,13 +2,17 @@
 
 #include "engine/actions/CallBack.h"
 #include "engine/actions/Delay.h"
+#include "engine/actions/EaseExponentialIn.h"
 #include "engine/actions/IntervalAction.h"
 #include "engine/actions/MoveBy.h"
 #include "engine/actions/MoveTo.h"
 #include "engine/actions/Sequence.h"
+#include "engine/actions/Spawn.h"
 #include "engine/actions/TargetedAction.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/input/TouchListener.h"
+
+#include <functional>
 
 using namespace engine;
 
@@ -137,6 +141,92 @@ TEST_F(OwnershipTest, ACallBackMayRemoveItsOwnNodeInTheMiddleOfASequence) {
     EXPECT_EQ(CountedAction::alive, 0);
     EXPECT_EQ(after, 0);
     director()->step(0.1);
+}
+
+// A call-back that frees its own node, without the clean-up that would stop the actions, must
+// leave the rest of its composite action untouched: nothing after it may reach the freed node.
+TEST_F(OwnershipTest, ACallBackThatFreesItsNodeEndsTheActionAroundIt) {
+    using Wrap = std::function<Action*(Action* freeNode, Action* after)>;
+    struct Case {
+        const char* name;
+        Wrap wrap;
+    };
+    const Case cases[] = {
+        {"sequence", [](Action* f, Action* a) { return Sequence::create(f, a); }},
+        {"spawn", [](Action* f, Action* a) { return Spawn::create(f, a); }},
+        {"eased sequence",
+         [](Action* f, Action* a) { return EaseExponentialIn::create(Sequence::create(f, a)); }},
+        {"sequence in a sequence",
+         [](Action* f, Action* a) {
+             return Sequence::create(Sequence::create(Delay::create(0.0f), f, a),
+                                     MoveBy::create(0.2f, Vec2(1, 1)));
+         }},
+        {"spawn in a sequence",
+         [](Action* f, Action* a) {
+             return Sequence::create(Spawn::create(f, a), MoveTo::create(0.2f, Vec2(1, 1)));
+         }},
+    };
+    struct Freeing {
+        const char* name;
+        bool held; // kept alive by a reference of the test rather than by a parent
+        std::function<void(Node*)> free;
+    };
+    const Freeing freeings[] = {
+        {"removed from its parent", false, [](Node* n) { n->removeFromParent(false); }},
+        {"last reference released", true, [](Node* n) { n->release(); }},
+    };
+    for (const Case& c : cases) {
+        for (const Freeing& f : freeings) {
+            SCOPED_TRACE(testing::Message() << c.name << ", " << f.name);
+            CountedNode* n = CountedNode::create();
+            if (f.held)
+                n->retain();
+            else
+                scene_->addChild(n);
+            drain();
+            int after = 0;
+            Action* freeNode = CallBack::create([n, &f] { f.free(n); });
+            Action* rest =
+                Sequence::create(CallBack::create([&] { ++after; }), MoveTo::create(0.2f, Vec2(9, 9)));
+            Action* action = c.wrap(freeNode, rest);
+            action->retain();
+            n->runAction(action);
+            if (f.held)
+                director()->actions().resumeTarget(n);
+            director()->step(0.1);
+            EXPECT_EQ(CountedNode::alive, 0);
+            EXPECT_EQ(after, 0);
+            EXPECT_EQ(action->target(), nullptr);
+            director()->step(0.1);
+
+            // The action let go of the freed node, so it may run again elsewhere.
+            Node* other = Node::create();
+            scene_->addChild(other);
+            EXPECT_TRUE(other->runAction(action));
+            other->removeFromParent(true);
+            action->release();
+        }
+    }
+}
+
+TEST_F(OwnershipTest, AnActionKeptAfterItsNodeWasFreedCanRunAgain) {
+    Action* move = MoveTo::create(1.0f, Vec2(10, 0));
+    move->retain();
+    CountedNode* n = CountedNode::create();
+    scene_->addChild(n);
+    n->runAction(move);
+    director()->step(0.5);
+    n->removeFromParent(false);
+    EXPECT_EQ(CountedNode::alive, 0);
+    EXPECT_EQ(move->target(), nullptr);
+
+    Node* other = Node::create();
+    scene_->addChild(other);
+    ASSERT_TRUE(other->runAction(move));
+    director()->step(0.5);
+    director()->step(0.5);
+    EXPECT_FLOAT_EQ(other->positionX(), 10.0f);
+    move->release();
 }
 
 TEST_F(OwnershipTest, ATargetedActionKeepsItsOtherNodeAliveUntilItIsDone) {

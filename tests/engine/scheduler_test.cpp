@@ -163,3 +163,15 @@ TEST_F(SchedulerTest, QueuedFunctionsRunAtTheNextStepAndWhatTheyQueueAtTheOneAft
     director()->step(0.0);
     EXPECT_EQ(log, (std::vector<int>{1, 2}));
 }
+
+TEST_F(SchedulerTest, AFunctionScheduledFromTheQueueRunsFromTheNextStep) {
+    std::vector<float> calls;
+    director()->scheduler().runOnMainThread([&] {
+        node_->schedule([&](float dt) { calls.push_back(dt); }, 0.0f, "from-queue");
+    });
+    director()->step(0.1);
+    EXPECT_TRUE(calls.empty());
+    director()->step(0.2);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_FLOAT_EQ(calls[0], 0.2f);
+}

@@ -10,7 +10,8 @@ if(QM_XVFB_RUN)
 endif()
 
 # The engine demo builds its scene headless and writes a screenshot. Not run in the sanitizer
-# build: the graphics drivers leak, and only the test programs carry the suppressions.
+# build: the graphics drivers leak, and only the test programs carry the suppressions
+# (tests/support/driver_leak_suppressions.cpp).
 add_test(NAME EngineDemo.WritesScreenshot
          COMMAND $<TARGET_FILE:quillmere-engine-demo> ${CMAKE_BINARY_DIR}/engine-demo.png)
 set_tests_properties(EngineDemo.WritesScreenshot PROPERTIES

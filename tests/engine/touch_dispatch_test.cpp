@@ -5,6 +5,7 @@
 #include "engine/input/TouchListener.h"
 #include "engine/scene/Layer.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -262,4 +263,41 @@ TEST_F(TouchDispatchTest, TwoFingersAreTrackedSeparately) {
     input().touchCancelled(2);
     EXPECT_EQ(log, (Log{"right.pass", "left.claim", "right.claim", "right.moved", "left.ended", "right.cancelled"}));
     EXPECT_EQ(input().activeTouchCount(), 0u);
+}
+
+// A handler higher up may change the tree under the touch; the nodes below are checked again
+// before each is offered it.
+TEST_F(TouchDispatchTest, ABeganHandlerThatHidesOrRemovesALowerNodeKeepsTheTouchFromIt) {
+    struct Case {
+        const char* name;
+        std::function<void(Node* under, Node* holder)> change;
+    };
+    const Case cases[] = {
+        {"hide", [](Node* under, Node*) { under->setVisible(false); }},
+        {"disable parent", [](Node*, Node* holder) { holder->setEnabled(false); }},
+        {"hide parent", [](Node*, Node* holder) { holder->setVisible(false); }},
+        {"remove, keep listeners", [](Node* under, Node*) { under->removeFromParent(false); }},
+        {"remove with clean-up", [](Node* under, Node*) { under->removeFromParent(true); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        Node* holder = Node::create();
+        scene_->addChild(holder, 0);
+        Node* under = addBox(holder, "under", 0, 0, 0, false);
+        under->retain();
+        Node* over = addBox(scene_, "over", 0, 0, 1, false);
+        TouchListener* changer = TouchListener::create();
+        changer->onBegan = [&](Touch*) {
+            c.change(under, holder);
+            return false;
+        };
+        director()->input().addTouchListener(changer, over);
+        input().touchBegan(1, Vec2(10, 10));
+        input().touchCancelled(1);
+        EXPECT_EQ(log, (Log{"over.claim", "over.cancelled"}));
+        over->removeFromParent(true);
+        holder->removeFromParent(true);
+        under->release();
+    }
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
@@ -123,4 +124,67 @@ TEST_F(UserSettingsTest, AFailedFlushReportsFailureAndKeepsTheOldFile) {
     FileService::instance().setWritableDirectory(dir_);
     settings().reload();
     EXPECT_EQ(settings().getInt("launch_count", 0), 1);
+}
+
+TEST_F(UserSettingsTest, ANonFiniteNumberIsRefusedAndTheOtherSettingsSurvive) {
+    settings().setBool("pref_audio", false);
+    ASSERT_TRUE(settings().setDouble("date_firstlaunch", 1766448000123.0));
+    const double bad[] = {INFINITY, -INFINITY, NAN};
+    for (double value : bad) {
+        SCOPED_TRACE(testing::Message() << "value " << value);
+        EXPECT_FALSE(settings().setDouble("date_firstlaunch", value));
+        EXPECT_FALSE(settings().setDouble("a_new_key", value));
+        EXPECT_FALSE(settings().has("a_new_key"));
+        ASSERT_TRUE(settings().flush());
+        settings().reload();
+        EXPECT_EQ(settings().getDouble("date_firstlaunch", 0.0), 1766448000123.0);
+        EXPECT_FALSE(settings().getBool("pref_audio", true));
+    }
+}
+
+TEST_F(UserSettingsTest, ABadMemberIsDroppedAndTheRestOfTheFileKept) {
+    struct Case {
+        const char* what;
+        const char* text;
+    } cases[] = {
+        {"overflowing number", R"({"pref_audio": false, "date_firstlaunch": 1e+9999, "launch_count": 4})"},
+        {"negative overflow", R"({"pref_audio": false, "date_firstlaunch": -1e+9999, "launch_count": 4})"},
+        {"broken value", R"({"pref_audio": false, "date_firstlaunch": 12x, "launch_count": 4})"},
+        {"cut short", "{\"pref_audio\": false, \"launch_count\": 4, \"date_firstlaunch\": tr"},
+        {"cut in a string", "{\"pref_audio\": false, \"launch_count\": 4, \"date_firstlaunch\": \"a, \\\"b}"},
+        {"bad nested value", R"({"pref_audio": false, "date_firstlaunch": {"x": [1,}, "launch_count": 4})"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(c.text);
+        settings().reload();
+        EXPECT_FALSE(settings().getBool("pref_audio", true));
+        EXPECT_EQ(settings().getInt("launch_count", 0), 4);
+        EXPECT_FALSE(settings().has("date_firstlaunch"));
+    }
+}
+
+TEST_F(UserSettingsTest, ChangingTheWritableDirectoryReadsTheFileThere) {
+    // First use in one directory, then the real one is set.
+    settings().setInt("launch_count", 1);
+    std::string pattern = (std::filesystem::temp_directory_path() / "qm-settings-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const std::string real = pattern + "/";
+    {
+        FILE* f = std::fopen((real + UserSettings::kFileName).c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs(R"({"launch_count": 7, "pref_audio": false})", f);
+        std::fclose(f);
+    }
+    FileService::instance().setWritableDirectory(real);
+    EXPECT_EQ(settings().getInt("launch_count", 0), 7);
+    settings().setInt("pref_card_background", 3);
+    ASSERT_TRUE(settings().flush());
+    settings().reload();
+    EXPECT_EQ(settings().getInt("launch_count", 0), 7);
+    EXPECT_FALSE(settings().getBool("pref_audio", true));
+    EXPECT_EQ(settings().getInt("pref_card_background", 0), 3);
+    // Nothing was written into the first directory.
+    EXPECT_EQ(filesInDirectory(), 0);
+    std::system(("rm -rf '" + real + "'").c_str());
 }

@@ -21,6 +21,10 @@ void Action::stop() {
     target_ = nullptr;
 }
 
+void Action::unbind() {
+    target_ = nullptr;
+}
+
 bool Action::isDone() const {
     return elapsed_ + kTimeEpsilon >= duration_;
 }

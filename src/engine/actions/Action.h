@@ -53,6 +53,11 @@ public:
     // Called once when the action finishes or is stopped early; the base unbinds the target.
     virtual void stop();
 
+    // Lets go of the target without the stop hook, because the target is being destroyed:
+    // nothing may touch it any more. Composite actions pass it on to their running parts and
+    // stop advancing. The action may then be run again on another node.
+    virtual void unbind();
+
     // Whether the elapsed time has reached the duration.
     virtual bool isDone() const;
 

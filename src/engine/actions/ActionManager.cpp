@@ -28,14 +28,26 @@ bool ActionManager::addAction(Action* action, Node* target, bool paused) {
     }
     action->retain();
     entry->actions.push_back(action);
-    // An action added inside an update is marked with that update's number and skipped by it.
-    entry->addedInUpdate.push_back(updating_ ? updateCount_ : 0);
+    // Marked with the frame it was run in, whose update then skips it; 0 marks none.
+    entry->startedInFrame.push_back(frameOpen_ ? frame_ : 0);
     action->startOn(target);
     return true;
 }
 
+void ActionManager::beginFrame() {
+    if (frameOpen_)
+        return;
+    frameOpen_ = true;
+    ++frame_;
+}
+
+void ActionManager::endFrame() {
+    frameOpen_ = false;
+}
+
 void ActionManager::update(double dt) {
-    ++updateCount_;
+    const bool ownFrame = !frameOpen_;
+    beginFrame();
     updating_ = true;
     // Entries and action lists may grow while we walk them; index-based loops see the growth,
     // and removals only empty slots until compact() runs.
@@ -45,7 +57,7 @@ void ActionManager::update(double dt) {
             if (entry->paused || !entry->target)
                 break;
             Action* action = entry->actions[j];
-            if (!action || entry->addedInUpdate[j] == updateCount_)
+            if (!action || entry->startedInFrame[j] == frame_)
                 continue;
             action->retain();
             action->step(dt);
@@ -56,6 +68,8 @@ void ActionManager::update(double dt) {
         }
     }
     updating_ = false;
+    if (ownFrame)
+        endFrame();
     compact();
 }
 
@@ -66,6 +80,8 @@ void ActionManager::dropSlot(Entry* entry, size_t index, bool runStopHook) {
     entry->actions[index] = nullptr;
     if (runStopHook)
         action->stop();
+    else
+        action->unbind();
     action->release();
     if (!updating_)
         compact();
@@ -80,12 +96,12 @@ void ActionManager::compact() {
         for (size_t j = 0; j < entry->actions.size(); ++j) {
             if (entry->actions[j]) {
                 entry->actions[out] = entry->actions[j];
-                entry->addedInUpdate[out] = entry->addedInUpdate[j];
+                entry->startedInFrame[out] = entry->startedInFrame[j];
                 ++out;
             }
         }
         entry->actions.resize(out);
-        entry->addedInUpdate.resize(out);
+        entry->startedInFrame.resize(out);
         if (out == 0 || !entry->target) {
             if (entry->target) {
                 const auto it = byTarget_.find(entry->target);
@@ -189,6 +205,7 @@ void ActionManager::clear() {
     }
     byTarget_.clear();
     updating_ = wasUpdating;
+    frameOpen_ = false;
     compact();
 }
 

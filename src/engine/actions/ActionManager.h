@@ -11,11 +11,17 @@ class Action;
 class Node;
 
 // Advances the timed actions of every node by the frame step. Nodes are visited in the order
-// they first got an action, and a node's actions in the order they were run. An action run
-// during an update (from a call-back or stop hook) first advances at the next update; one run
-// anywhere else advances at the next update, which in a frame step comes after the main-thread
-// queue and the scheduled functions. It retains its actions
-// but not their nodes: a node that is destroyed discards its actions. Main thread only.
+// they first got an action, and a node's actions in the order they were run.
+//
+// When an action starts: one run while a frame is being made sits out that frame's update and
+// first advances at the next one, so the frame shows its start values whoever ran it. A frame
+// is being made from beginFrame (the director calls it at the start of a frame step, and the
+// input dispatcher when it delivers a touch or key, which belongs to the frame that will show
+// its result) to endFrame (the end of the frame step). An update outside any frame counts as
+// one of its own. An action run between frames, by set-up code, advances at the next update.
+//
+// It retains its actions but not their nodes: a node that is destroyed discards its actions.
+// Main thread only.
 class ActionManager {
 public:
     ActionManager() = default;
@@ -29,9 +35,15 @@ public:
     // null action or target and an action that is already running somewhere.
     bool addAction(Action* action, Node* target, bool paused);
 
-    // Advances every action of every target that is not paused by dt seconds; finished actions
-    // are stopped and dropped.
+    // Advances every action of every target that is not paused by dt seconds, except those run
+    // during the current frame; finished actions are stopped and dropped.
     void update(double dt);
+
+    // Marks the start of a frame (nothing when one is already being made).
+    void beginFrame();
+
+    // Marks the end of the frame being made.
+    void endFrame();
 
     // Stops (running the stop hook) and drops one action.
     void removeAction(Action* action);
@@ -42,7 +54,8 @@ public:
     // Stops and drops every action of target.
     void removeAllActionsOf(Node* target);
 
-    // Drops every action of target without stop hooks (the node is being destroyed).
+    // Drops every action of target without stop hooks, unbinding each (the node is being
+    // destroyed), so that none touches the node again and each may run elsewhere.
     void discardActionsOfTarget(Node* target);
 
     // The first action of target with the tag, or null.
@@ -57,14 +70,14 @@ public:
     // Lets target's actions advance again.
     void resumeTarget(Node* target);
 
-    // Drops every action of every target without stop hooks.
+    // Drops every action of every target without stop hooks, unbinding each.
     void clear();
 
 private:
     struct Entry {
         Node* target = nullptr;
         std::vector<Action*> actions;
-        std::vector<uint64_t> addedInUpdate;
+        std::vector<uint64_t> startedInFrame;
         bool paused = false;
     };
 
@@ -74,7 +87,8 @@ private:
 
     std::vector<Entry*> entries_;
     std::unordered_map<const Node*, Entry*> byTarget_;
-    uint64_t updateCount_ = 0;
+    uint64_t frame_ = 0;
+    bool frameOpen_ = false;
     bool updating_ = false;
 };
 

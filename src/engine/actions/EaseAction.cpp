@@ -35,4 +35,12 @@ void EaseAction::stop() {
     Action::stop();
 }
 
+void EaseAction::unbind() {
+    if (innerRunning_) {
+        innerRunning_ = false;
+        inner_->unbind();
+    }
+    Action::unbind();
+}
+
 } // namespace engine

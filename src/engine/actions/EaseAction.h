@@ -19,6 +19,7 @@ public:
     void update(float t) override { updatePrecise(t); }
     void updatePrecise(double t) override;
     void stop() override;
+    void unbind() override;
 
     // The action whose time is remapped.
     Action* inner() const { return inner_; }

@@ -5,7 +5,7 @@
 namespace engine {
 
 // Back-out easing: runs quickly past the end value, then settles back onto it. With u = t - 1
-// and s = 1.70158, time t becomes u^2 ((s + 1) u + s) + 1, peaking near 1.1 at t = 0.72.
+// and s = 1.70158, time t becomes u^2 ((s + 1) u + s) + 1, peaking near 1.1 at t = 0.58.
 class EaseBackOut : public EaseAction {
 public:
     // inner with back-out timing; null when inner is null.

@@ -71,6 +71,15 @@ void Sequence::stop() {
     Action::stop();
 }
 
+void Sequence::unbind() {
+    if (current_ < parts_.size() && currentStarted_) {
+        currentStarted_ = false;
+        parts_[current_]->unbind();
+    }
+    current_ = parts_.size();
+    Action::unbind();
+}
+
 Action* Sequence::clone() const {
     std::vector<Action*> copies;
     copies.reserve(parts_.size());

@@ -63,6 +63,16 @@ void Spawn::stop() {
     Action::stop();
 }
 
+void Spawn::unbind() {
+    for (size_t i = 0; i < parts_.size(); ++i) {
+        if (!finished_[i]) {
+            finished_[i] = true;
+            parts_[i]->unbind();
+        }
+    }
+    Action::unbind();
+}
+
 Action* Spawn::clone() const {
     std::vector<Action*> copies;
     copies.reserve(parts_.size());

@@ -31,6 +31,7 @@ public:
     void update(float t) override { updatePrecise(t); }
     void updatePrecise(double t) override;
     void stop() override;
+    void unbind() override;
     Action* clone() const override;
 
 private:

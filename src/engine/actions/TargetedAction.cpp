@@ -45,6 +45,16 @@ void TargetedAction::stop() {
     Action::stop();
 }
 
+void TargetedAction::unbind() {
+    // The other node is alive (retained here); the inner action is let go of without its stop
+    // hook all the same, as the whole action is being discarded.
+    if (innerRunning_) {
+        innerRunning_ = false;
+        inner_->unbind();
+    }
+    Action::unbind();
+}
+
 Action* TargetedAction::clone() const {
     return create(forced_, inner_->clone());
 }

@@ -142,12 +142,14 @@ Vec2 Director::screenToDesign(const Vec2& pixel) const {
 void Director::step(double dt) {
     if (dt < 0)
         dt = 0;
+    actions_.beginFrame();
     applyPendingScene();
     scheduler_.update(dt);
     actions_.update(dt);
     if (view_)
         view_->render(running_);
     AutoreleasePool::instance().drain();
+    actions_.endFrame();
     ++frames_;
     totalTime_ += dt;
 }
@@ -164,11 +166,16 @@ void Director::startDrawing() {
 
 void Director::runLoop() {
     using Clock = std::chrono::steady_clock;
-    loopEnding_ = false;
     Clock::time_point last = Clock::now();
-    while (view_ && !loopEnding_) {
-        if (!view_->processEvents())
+    // The request is taken when the loop sees it, so one sent before the loop starts ends it
+    // before its first frame and the next runLoop starts afresh.
+    while (view_ && !loopEnding_.exchange(false)) {
+        // The frame begins with its events: what a touch starts is shown from this frame on.
+        actions_.beginFrame();
+        if (!view_->processEvents()) {
+            actions_.endFrame();
             break;
+        }
         const Clock::time_point now = Clock::now();
         if (clockRestart_) {
             last = now;
@@ -176,10 +183,12 @@ void Director::runLoop() {
         }
         const double dt = std::chrono::duration<double>(now - last).count();
         last = now;
-        if (animating_)
+        if (animating_) {
             step(dt);
-        else
+        } else {
             AutoreleasePool::instance().drain();
+            actions_.endFrame();
+        }
         std::this_thread::sleep_until(now + std::chrono::duration_cast<Clock::duration>(
                                                 std::chrono::duration<double>(frameInterval_)));
     }

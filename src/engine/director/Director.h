@@ -27,7 +27,8 @@ class View;
 //
 // One frame step, in order: a pending scene replacement takes effect; the main-thread queue
 // runs; scheduled functions run; actions advance; the view (if any) draws the running scene;
-// the autorelease pool is drained.
+// the autorelease pool is drained. Actions run during the step (or by a touch handled before
+// it) first advance at the next step; see ActionManager.
 class Director {
 public:
     // The one director of the process (never destroyed).
@@ -128,7 +129,8 @@ public:
     // interval until the view closes or endLoop is called. Returns at once without a view.
     void runLoop();
 
-    // Asks runLoop to return after the current frame. Safe from any thread.
+    // Asks runLoop to return after the current frame; sent while no loop runs, it makes the
+    // next runLoop return before its first frame. Safe from any thread.
     void endLoop() { loopEnding_ = true; }
 
     // Frame steps made, and the sum of their deltas.

@@ -5,11 +5,11 @@
 namespace engine {
 
 CustomEventDispatcher::ListenerId CustomEventDispatcher::addListener(
-    const std::string& name, const std::function<void(CustomEvent&)>& callback) {
+    const std::string& name, const std::function<void(CustomEvent&)>& callback, const void* owner) {
     if (!callback)
         return 0;
     const ListenerId id = nextId_++;
-    listeners_.push_back(new Listener{id, name, callback, false});
+    listeners_.push_back(new Listener{id, name, callback, owner, false});
     return id;
 }
 
@@ -18,9 +18,17 @@ int CustomEventDispatcher::dispatch(const std::string& name, void* userData) {
     return deliver(event);
 }
 
+int CustomEventDispatcher::dispatch(const std::string& name, std::nullptr_t) {
+    return dispatch(name, static_cast<void*>(nullptr));
+}
+
 int CustomEventDispatcher::dispatch(const std::string& name, const std::string& text) {
     CustomEvent event(name, nullptr, text);
     return deliver(event);
+}
+
+int CustomEventDispatcher::dispatch(const std::string& name, const char* text) {
+    return dispatch(name, text ? std::string(text) : std::string());
 }
 
 int CustomEventDispatcher::deliver(CustomEvent& event) {
@@ -51,6 +59,19 @@ void CustomEventDispatcher::removeAllListeners(const std::string& name) {
         if (l->name == name)
             l->removed = true;
     compact();
+}
+
+int CustomEventDispatcher::removeListenersOf(const void* owner) {
+    if (!owner)
+        return 0;
+    int removed = 0;
+    for (Listener* l : listeners_)
+        if (!l->removed && l->owner == owner) {
+            l->removed = true;
+            ++removed;
+        }
+    compact();
+    return removed;
 }
 
 int CustomEventDispatcher::listenerCount(const std::string& name) const {

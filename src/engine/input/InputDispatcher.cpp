@@ -115,6 +115,7 @@ std::vector<TouchListener*> InputDispatcher::listenersInTouchOrder() const {
 }
 
 bool InputDispatcher::touchBegan(int id, const Vec2& location) {
+    Director::instance()->actions().beginFrame();
     if (active_.count(id))
         touchCancelled(id);
     std::vector<TouchListener*> candidates = listenersInTouchOrder();
@@ -125,7 +126,9 @@ bool InputDispatcher::touchBegan(int id, const Vec2& location) {
     claimed.touch = touch;
     ++dispatching_;
     for (TouchListener* l : candidates) {
-        if (!l->registered_ || !l->enabled_ || !l->onBegan)
+        // An earlier handler may have hidden, disabled or removed this listener's node.
+        if (!l->registered_ || !l->enabled_ || !l->onBegan || !l->node_->isRunning() ||
+            !l->node_->isVisibleAndEnabledInTree())
             continue;
         if (!l->onBegan(touch))
             continue;
@@ -150,6 +153,7 @@ void InputDispatcher::touchMoved(int id, const Vec2& location) {
     const auto it = active_.find(id);
     if (it == active_.end())
         return;
+    Director::instance()->actions().beginFrame();
     Touch* touch = it->second.touch;
     std::vector<TouchListener*> claimers = it->second.claimers;
     touch->retain();
@@ -179,6 +183,7 @@ void InputDispatcher::finishTouch(int id, const Vec2* location, bool cancelled) 
     const auto it = active_.find(id);
     if (it == active_.end())
         return;
+    Director::instance()->actions().beginFrame();
     ActiveTouch finished = it->second;
     active_.erase(it);
     if (location)
@@ -199,6 +204,7 @@ void InputDispatcher::finishTouch(int id, const Vec2* location, bool cancelled) 
 }
 
 void InputDispatcher::keyPressed(KeyCode key) {
+    Director::instance()->actions().beginFrame();
     std::vector<KeyboardListener*> listeners = keyListeners_;
     for (KeyboardListener* l : listeners)
         l->retain();
@@ -213,6 +219,7 @@ void InputDispatcher::keyPressed(KeyCode key) {
 }
 
 void InputDispatcher::keyReleased(KeyCode key) {
+    Director::instance()->actions().beginFrame();
     std::vector<KeyboardListener*> listeners = keyListeners_;
     for (KeyboardListener* l : listeners)
         l->retain();

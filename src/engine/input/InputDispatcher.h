@@ -21,7 +21,9 @@ class TouchListener;
 // listener that claims it swallows it. Moves, the end and a cancellation go only to the
 // listeners that claimed the touch. Keys go to every enabled keyboard listener of a running
 // node, in the order they were added. Platform backends and tests feed it through the touch and
-// key functions, with locations in design coordinates. Main thread only.
+// key functions, with locations in design coordinates. Delivering a touch or key begins the
+// frame that will show its result (see ActionManager), so an action a handler runs shows its
+// start values for one frame. Main thread only.
 class InputDispatcher {
 public:
     InputDispatcher() = default;

@@ -63,6 +63,7 @@ Node::~Node() {
     d->scheduler().unscheduleAll(this);
     d->input().removeListenersForNode(this);
     d->notifications().removeAllObservers(this);
+    d->customEvents().removeListenersOf(this);
     std::vector<Node*> children;
     children.swap(children_);
     for (Node* c : children) {
@@ -133,28 +134,36 @@ bool Node::addChild(Node* child) {
     return child && addChild(child, child->localZ_);
 }
 
-bool Node::addChild(Node* child, int localZOrder) {
+bool Node::canAdopt(const Node* child) const {
     if (!child || child->parent_ || child == this)
         return false;
     for (const Node* p = parent_; p; p = p->parent_)
         if (p == child)
             return false;
+    return true;
+}
+
+bool Node::addChild(Node* child, int localZOrder) {
+    if (!canAdopt(child))
+        return false;
     insertChild(child, localZOrder);
     return true;
 }
 
 bool Node::addChild(Node* child, int localZOrder, int tag) {
-    if (!child || child->parent_)
+    if (!canAdopt(child))
         return false;
     child->tag_ = tag;
-    return addChild(child, localZOrder);
+    insertChild(child, localZOrder);
+    return true;
 }
 
 bool Node::addChild(Node* child, int localZOrder, const std::string& name) {
-    if (!child || child->parent_)
+    if (!canAdopt(child))
         return false;
     child->name_ = name;
-    return addChild(child, localZOrder);
+    insertChild(child, localZOrder);
+    return true;
 }
 
 void Node::detachChild(size_t index, bool cleanup) {

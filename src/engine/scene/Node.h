@@ -39,7 +39,8 @@ public:
     // Initialises a node made with new; true on success. Subclasses extend it.
     virtual bool init();
 
-    // Discards the node's actions, schedules, listeners and observers and releases its children.
+    // Discards the node's actions, schedules, input listeners, custom-event listeners and
+    // observers, and releases its children.
     ~Node() override;
 
     // ----- placement -----
@@ -292,6 +293,9 @@ protected:
 
 private:
     void sortChildren() const;
+    // Whether child may be added here: not null, without a parent, neither this node nor one
+    // of its ancestors.
+    bool canAdopt(const Node* child) const;
     void insertChild(Node* child, int z);
     void detachChild(size_t index, bool cleanup);
 

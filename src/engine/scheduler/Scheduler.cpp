@@ -77,6 +77,9 @@ void Scheduler::runOnMainThread(std::function<void()> fn) {
 }
 
 void Scheduler::update(double dt) {
+    ++updateCount_;
+    // The queue is part of the update, so what it schedules waits for the next one.
+    updating_ = true;
     std::vector<std::function<void()>> due;
     {
         std::lock_guard<std::mutex> lock(queueMutex_);
@@ -85,8 +88,6 @@ void Scheduler::update(double dt) {
     for (auto& fn : due)
         fn();
 
-    ++updateCount_;
-    updating_ = true;
     for (size_t i = 0; i < entries_.size(); ++i) {
         Entry* e = entries_[i];
         if (e->removed || e->paused || e->addedInUpdate == updateCount_)

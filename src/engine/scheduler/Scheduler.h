@@ -52,8 +52,8 @@ public:
     // functions queued before it. Safe to call from any thread.
     void runOnMainThread(std::function<void()> fn);
 
-    // One frame step: runs the main-thread queue (what it queues in turn waits for the next
-    // step), then the scheduled functions in the order they were scheduled.
+    // One frame step: runs the main-thread queue (what it queues or schedules in turn waits for
+    // the next step), then the scheduled functions in the order they were scheduled.
     void update(double dt);
 
     // Forgets every scheduled function and every queued one.

@@ -4,27 +4,89 @@
 
 #include <json/json.h>
 
+#include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <memory>
-#include <sstream>
+#include <vector>
 
 namespace engine {
 
 namespace {
 
-// Parses text into an object; anything else (bad JSON, an array, a number) gives an empty one.
-Json::Value parseObject(const std::string& text) {
+// Parses text as a JSON object into root; false for bad JSON or anything but an object.
+bool parseStrictObject(const std::string& text, Json::Value& root) {
     try {
         Json::CharReaderBuilder builder;
         builder["collectComments"] = false;
         std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-        Json::Value root;
         std::string errors;
-        if (reader->parse(text.data(), text.data() + text.size(), &root, &errors) && root.isObject())
-            return root;
+        return reader->parse(text.data(), text.data() + text.size(), &root, &errors) && root.isObject();
     } catch (...) {
-        // jsoncpp reports some malformed input by throwing; it is a damaged file all the same.
+        // jsoncpp reports some malformed input by throwing; it is bad input all the same.
+        return false;
     }
-    return Json::Value(Json::objectValue);
+}
+
+// Cuts the text of a JSON object into the texts of its members ("key": value), keeping strings
+// and nested brackets whole. A text cut short yields the members before the cut and the
+// partial last one. Empty when the text does not start as an object.
+std::vector<std::string> splitMembers(const std::string& text) {
+    std::vector<std::string> members;
+    size_t i = text.find_first_not_of(" \t\r\n");
+    if (i == std::string::npos || text[i] != '{')
+        return members;
+    size_t start = ++i;
+    std::vector<char> open; // the brackets open inside the current member
+    bool inString = false;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            open.push_back(c);
+        } else if (open.empty() && (c == ',' || c == '}')) {
+            members.push_back(text.substr(start, i - start));
+            start = i + 1;
+            if (c == '}')
+                return members;
+        } else if (c == '}' || c == ']') {
+            // A closing bracket also closes what was left open inside it, so that one badly
+            // nested value does not swallow the members after it.
+            const auto match = std::find(open.rbegin(), open.rend(), c == '}' ? '{' : '[');
+            if (match != open.rend())
+                open.erase(std::next(match).base(), open.end());
+        }
+    }
+    members.push_back(text.substr(start));
+    return members;
+}
+
+// Reads the settings file's text. A file that parses whole is taken whole; otherwise each
+// member is parsed on its own and the bad ones are dropped, so that one damaged value (or a
+// file cut short) does not take every other setting with it. Anything else gives no values.
+Json::Value parseSettings(const std::string& text) {
+    Json::Value root;
+    if (parseStrictObject(text, root))
+        return root;
+    Json::Value kept(Json::objectValue);
+    try {
+        for (const std::string& member : splitMembers(text)) {
+            Json::Value one;
+            if (!parseStrictObject("{" + member + "}", one))
+                continue;
+            for (const std::string& key : one.getMemberNames())
+                kept[key] = one[key];
+        }
+    } catch (...) {
+        return Json::Value(Json::objectValue);
+    }
+    return kept;
 }
 
 } // namespace
@@ -43,13 +105,16 @@ std::string UserSettings::filePath() {
 }
 
 void UserSettings::loadIfNeeded() {
-    if (loaded_)
+    const std::string path = filePath();
+    // The values belong to the file they came from: after the writable directory changes they
+    // are read again from there, so a flush can never write one directory's values into another.
+    if (loaded_ && path == loadedPath_)
         return;
     loaded_ = true;
+    loadedPath_ = path;
     std::string text;
-    const std::string path = filePath();
     if (FileService::instance().readFile(path, text))
-        *values_ = parseObject(text);
+        *values_ = parseSettings(text);
     else
         *values_ = Json::Value(Json::objectValue);
 }
@@ -99,9 +164,13 @@ void UserSettings::setInt(const std::string& key, int32_t value) {
     store(key, Json::Value(static_cast<Json::Int>(value)));
 }
 
-void UserSettings::setDouble(const std::string& key, double value) {
+bool UserSettings::setDouble(const std::string& key, double value) {
+    // JSON has no infinity or NaN: written out, such a value would damage the file.
+    if (!std::isfinite(value))
+        return false;
     std::lock_guard<std::mutex> lock(mutex_);
     store(key, Json::Value(value));
+    return true;
 }
 
 void UserSettings::setString(const std::string& key, const std::string& value) {
@@ -132,7 +201,7 @@ bool UserSettings::flush() {
         return false;
     }
     text += '\n';
-    return FileService::instance().writeFileAtomically(filePath(), text);
+    return FileService::instance().writeFileAtomically(loadedPath_, text);
 }
 
 void UserSettings::reload() {

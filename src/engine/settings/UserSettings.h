@@ -13,9 +13,12 @@ namespace engine {
 
 // The game's persistent key-value settings: typed values under string keys, kept in memory and
 // written on flush() to "UserSettings.json" in the writable directory, replacing the file
-// atomically. The file is read on first use; a missing or damaged file, or a value of another
-// type than asked for, reads as absent, so the getter returns its default. Never throws. The
-// store takes a lock, so the start-up worker may read it while the main thread runs.
+// atomically. The file is read on first use, and read again on the first use after the writable
+// directory has changed (values not flushed by then stay with the old directory and are lost).
+// A missing file reads as empty; a damaged one keeps the members that still parse, dropping the
+// rest. A value of another type than asked for reads as absent, so the getter returns its
+// default. Never throws. The store takes a lock, so the start-up worker may read it while the
+// main thread runs.
 class UserSettings {
 public:
     // The name of the settings file in the writable directory.
@@ -33,8 +36,11 @@ public:
     // Stores value under key (in memory until flush), replacing a value of any type.
     void setBool(const std::string& key, bool value);
     void setInt(const std::string& key, int32_t value);
-    void setDouble(const std::string& key, double value);
     void setString(const std::string& key, const std::string& value);
+
+    // The same for a number; an infinite or NaN value, which the file cannot hold, is refused:
+    // false, and the key keeps what it had.
+    bool setDouble(const std::string& key, double value);
 
     // Whether a value of any type is stored under key.
     bool has(const std::string& key);
@@ -42,8 +48,8 @@ public:
     // Removes the value under key.
     void remove(const std::string& key);
 
-    // Writes every value to the settings file; false when it could not be written (the file
-    // then keeps its previous content).
+    // Writes every value to the settings file they were read from; false when it could not be
+    // written (the file then keeps its previous content).
     bool flush();
 
     // Drops the values in memory and reads the file again from the current writable directory
@@ -66,6 +72,7 @@ private:
     std::mutex mutex_;
     std::unique_ptr<Json::Value> values_;
     bool loaded_ = false;
+    std::string loadedPath_;
 };
 
 } // namespace engine

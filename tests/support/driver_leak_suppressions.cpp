@@ -3,6 +3,10 @@
 // sanitizer build still catches every leak of the engine itself. The drivers are loaded once
 // here, never to be unloaded, because a leak in a library that was unloaded again cannot be
 // traced to it.
+//
+// How it is used: tests/CMakeLists.txt compiles every file of tests/support/ into every test
+// program, so any test that draws (headless or in a window) is covered without doing anything.
+// A program outside the test programs that draws in the sanitizer build needs this file too.
 
 #include <dlfcn.h>
 #include <link.h>
