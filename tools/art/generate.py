@@ -79,7 +79,7 @@ def manifest():
     return m
 
 
-# Face-style previews are drawn from the pictures above, so they come last.
+# Face-style previews: drawn by the game (tools/table-preview); listed here for the contact sheet.
 PREVIEWS = [("face_k.png", 2 * 13 + 12, 0), ("face_a.png", 3 * 13 + 0, 0), ("face_k_king.png", 2 * 13 + 12, 1)]
 
 
@@ -96,17 +96,22 @@ def main():
     ap.add_argument("--only", default="", help="make only pictures whose name contains this")
     ap.add_argument("--jobs", type=int, default=4)
     ap.add_argument("--no-sheet", action="store_true", help="skip the contact sheet and mock screens")
+    ap.add_argument("--sketch-previews", action="store_true",
+                    help="also redraw face_*.png from the drawing rules (the game's own drawing is the reference)")
     args = ap.parse_args()
     todo = [e[0] for e in manifest() if args.only in e[0]]
     with Pool(args.jobs) as pool:
         for name in pool.imap_unordered(_make, todo):
             print("made", name)
     pics = faces.Pictures(OUT)
-    for name, card, style in PREVIEWS:
-        if args.only in name or not args.only:
-            svg, w, h = faces.preview_svg(card, style, pics)
-            K.save(K.render(svg, w, h), os.path.join(OUT, name))
-            print("made", name)
+    # The game draws these itself now (build/tools/quillmere-table-preview --face-previews);
+    # the sketches from the drawing rules are only made on request.
+    if args.sketch_previews:
+        for name, card, style in PREVIEWS:
+            if args.only in name or not args.only:
+                svg, w, h = faces.preview_svg(card, style, pics)
+                K.save(K.render(svg, w, h), os.path.join(OUT, name))
+                print("made", name)
     if not args.no_sheet:
         groups = [(n, g) for n, g, _, _ in manifest()] + [(n, "Face-style previews") for n, _, _ in PREVIEWS]
         sheet.contact_sheet(OUT, groups, os.path.join(OUT, "README_contact_sheet.png"))
