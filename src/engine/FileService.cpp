@@ -198,6 +198,10 @@ bool FileService::writeFileAtomically(const std::string& path, const std::string
     if (fd < 0)
         return false;
     bool ok = writeAll(fd, data);
+    // The data must be on the disk before the new name points at it; otherwise a power cut
+    // just after the rename could leave an empty file where the saved game was.
+    if (ok && ::fdatasync(fd) != 0)
+        ok = false;
     // Keep the permissions an ordinary file would get; mkstemp creates it owner-only.
     if (ok)
         ::fchmod(fd, 0644);
