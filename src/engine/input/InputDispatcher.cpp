@@ -204,29 +204,23 @@ void InputDispatcher::finishTouch(int id, const Vec2* location, bool cancelled) 
 }
 
 void InputDispatcher::keyPressed(KeyCode key) {
-    Director::instance()->actions().beginFrame();
-    std::vector<KeyboardListener*> listeners = keyListeners_;
-    for (KeyboardListener* l : listeners)
-        l->retain();
-    ++dispatching_;
-    for (KeyboardListener* l : listeners)
-        if (l->registered_ && l->enabled_ && l->node_->isRunning() && l->onKeyPressed)
-            l->onKeyPressed(key);
-    --dispatching_;
-    for (KeyboardListener* l : listeners)
-        l->release();
-    compact();
+    dispatchKey(key, &KeyboardListener::onKeyPressed);
 }
 
 void InputDispatcher::keyReleased(KeyCode key) {
+    dispatchKey(key, &KeyboardListener::onKeyReleased);
+}
+
+void InputDispatcher::dispatchKey(KeyCode key, std::function<void(KeyCode)> KeyboardListener::*handler) {
     Director::instance()->actions().beginFrame();
+    // Listeners may remove themselves or others while handling the key: keep them alive.
     std::vector<KeyboardListener*> listeners = keyListeners_;
     for (KeyboardListener* l : listeners)
         l->retain();
     ++dispatching_;
     for (KeyboardListener* l : listeners)
-        if (l->registered_ && l->enabled_ && l->node_->isRunning() && l->onKeyReleased)
-            l->onKeyReleased(key);
+        if (l->registered_ && l->enabled_ && l->node_->isRunning() && l->*handler)
+            (l->*handler)(key);
     --dispatching_;
     for (KeyboardListener* l : listeners)
         l->release();

@@ -3,6 +3,7 @@
 #include "engine/input/KeyCode.h"
 #include "engine/math/Vec2.h"
 
+#include <functional>
 #include <map>
 #include <cstddef>
 #include <vector>
@@ -72,6 +73,8 @@ public:
     void clear();
 
 private:
+    // Offers a key to every enabled keyboard listener on a running node, through one of its two handlers.
+    void dispatchKey(KeyCode key, std::function<void(KeyCode)> KeyboardListener::*handler);
     struct ActiveTouch {
         Touch* touch = nullptr;
         std::vector<TouchListener*> claimers;
