@@ -6,5 +6,7 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 "$QM_ROOT/scripts/setup.sh"
-qm_build "$QM_ROOT/build" -DQUILLMERE_BUILD_TESTS=OFF -DQUILLMERE_BUILD_BENCH=OFF >/dev/null
+# Only what the game needs is built, in the same build folder the test command uses.
+qm_configure "$QM_ROOT/build"
+cmake --build "$QM_ROOT/build" -j "$QM_JOBS" --target quillmere-sim >/dev/null
 exec "$QM_ROOT/build/tools/quillmere-sim" "$@"
