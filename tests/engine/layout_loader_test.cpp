@@ -149,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadLayout{"binary", "\x89PNG\r\n\x1a\n\x00\x00", "not valid JSON"},
         BadLayout{"array", "[1, 2, 3]", "\"root\""},
         BadLayout{"no_root", "{\"format\": \"quillmere-layout\"}", "\"root\""},
-        BadLayout{"wrong_format", "{\"format\": \"cocos\", \"root\": {}}", "format"},
+        BadLayout{"wrong_format", "{\"format\": \"other\", \"root\": {}}", "format"},
         BadLayout{"wrong_version", "{\"version\": 3, \"root\": {}}", "version"},
         BadLayout{"unknown_kind", "{\"root\": {\"kind\": \"sprite3d\"}}", "unknown kind"},
         BadLayout{"name_not_string", "{\"root\": {\"name\": 5}}", "\"name\""},
