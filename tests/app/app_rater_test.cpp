@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -201,4 +202,10 @@ TEST_F(AppRaterTest, ResetCounterClearsAndFlushes) {
     settings().reload();
     EXPECT_EQ(count(), 0);
     EXPECT_EQ(firstDate(), 0.0);
+}
+
+TEST_F(AppRaterTest, ACountAtItsLimitStaysThereAndStillPrompts) {
+    settings().setInt(AppRater::kLaunchCount, INT32_MAX);
+    EXPECT_EQ(launches(1, false), Calls{1});
+    EXPECT_EQ(count(), INT32_MAX);
 }
