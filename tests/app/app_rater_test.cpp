@@ -2,6 +2,7 @@
 #include "app/i18n/I18nManager.h"
 #include "engine/FileService.h"
 #include "engine/director/Director.h"
+#include "engine/platform/DeviceLanguage.h"
 #include "engine/scene/Scene.h"
 #include "engine/settings/UserSettings.h"
 #include "engine/ui/Button.h"
@@ -47,6 +48,7 @@ protected:
 
     void TearDown() override {
         Director::instance()->reset();
+        i18n::I18nManager::getInstance()->setLanguageSource(&engine::DeviceLanguage::current);
         engine::FileService::instance().setWritableDirectory(previous_);
         settings().reload();
         std::error_code ignored;
