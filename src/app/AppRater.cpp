@@ -1,0 +1,72 @@
+#include "app/AppRater.h"
+
+#include "app/LocalInfo.h"
+#include "app/i18n/I18nManager.h"
+#include "engine/settings/UserSettings.h"
+#include "screens/AlertView.h"
+
+#include <cstdint>
+#include <sys/time.h>
+
+using engine::UserSettings;
+
+namespace {
+
+const std::string& text(const char* key) {
+    return i18n::I18nManager::getInstance()->getString(key);
+}
+
+} // namespace
+
+void AppRater::app_launched() {
+    UserSettings& settings = UserSettings::instance();
+    if (settings.getBool(kDontShowAgain, false))
+        return;
+
+    const int32_t count = settings.getInt(kLaunchCount, 0);
+    // A count at the type's limit (only a damaged settings file holds one) stays there.
+    settings.setInt(kLaunchCount, count < INT32_MAX ? count + 1 : count);
+
+    double firstLaunch = settings.getDouble(kDateFirstLaunch, 0.0);
+    if (firstLaunch == 0.0) {
+        firstLaunch = static_cast<double>(getCurrentTime());
+        settings.setDouble(kDateFirstLaunch, firstLaunch);
+    }
+
+    // A clock set back before the first date holds the prompt until it passes that date again.
+    if (count >= kCallsUntilPrompt &&
+        firstLaunch + static_cast<double>(kPromptDelayMs) <= static_cast<double>(getCurrentTime()))
+        showPrompt();
+
+    settings.flush();
+}
+
+void AppRater::showPrompt() {
+    AlertView* alert = AlertView::create();
+    if (!alert)
+        return;
+    alert->setPositiveButton(text("now"), [](engine::Object*) {
+        UserSettings::instance().setBool(kDontShowAgain, true);
+        openMarket();
+        resetCounter();
+    });
+    alert->setNegativeButton(text("later"), [](engine::Object*) { resetCounter(); });
+    alert->show(text("if_you_enjoy"), text("rate"), false, nullptr);
+}
+
+int64_t AppRater::getCurrentTime() {
+    struct timeval now;
+    gettimeofday(&now, nullptr);
+    return static_cast<int64_t>(now.tv_sec) * 1000 + static_cast<int64_t>(now.tv_usec) / 1000;
+}
+
+void AppRater::resetCounter() {
+    UserSettings& settings = UserSettings::instance();
+    settings.setInt(kLaunchCount, 0);
+    settings.setDouble(kDateFirstLaunch, 0.0);
+    settings.flush();
+}
+
+void AppRater::openMarket() {
+    LocalInfo::openIOSUrlInBrowser("rateapp");
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+// Shared set-up of the screen tests: a running 720 x 1280 scene with English texts, touches
+// injected through the engine's input dispatcher, and the virtual clock stepped by hand.
+
+#include "app/i18n/I18nManager.h"
+#include "engine/director/Director.h"
+#include "engine/platform/DeviceLanguage.h"
+#include "engine/scene/Scene.h"
+#include "screens/AlertView.h"
+#include "screens/VisibleRect.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace screenstest {
+
+class ScreensTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        director()->reset();
+        director()->setDesignResolution(engine::Size(720, 1280), engine::ResolutionPolicy::FixedHeight);
+        VisibleRect::reset();
+        i18n::I18nManager::getInstance()->setLanguage("en");
+        scene_ = engine::Scene::create();
+        director()->runFirstScene(scene_);
+        director()->step(0);
+    }
+
+    void TearDown() override {
+        director()->reset();
+        VisibleRect::reset();
+        i18n::I18nManager::getInstance()->setLanguageSource(&engine::DeviceLanguage::current);
+    }
+
+    static engine::Director* director() { return engine::Director::instance(); }
+
+    // Makes count frame steps of dt seconds each.
+    static void steps(int count, double dt) {
+        for (int i = 0; i < count; ++i)
+            director()->step(dt);
+    }
+
+    // Lets an alert's pop-up animation run to its end.
+    static void settle() { steps(12, 1.0 / 30.0); }
+
+    // The middle of a node's content in world space.
+    static engine::Vec2 middleOf(const engine::Node* node) {
+        const engine::Size s = node->contentSize();
+        return node->convertToWorldSpace(engine::Vec2(s.width / 2, s.height / 2));
+    }
+
+    static bool press(const engine::Vec2& p) { return director()->input().touchBegan(0, p); }
+    static void release(const engine::Vec2& p) { director()->input().touchEnded(0, p); }
+
+    // A touch that begins and ends at the middle of node.
+    static void tap(const engine::Node* node) {
+        const engine::Vec2 p = middleOf(node);
+        press(p);
+        release(p);
+    }
+
+    // The children of parent that are alerts.
+    static std::vector<AlertView*> alertsOn(const engine::Node* parent) {
+        std::vector<AlertView*> alerts;
+        for (engine::Node* child : parent->children())
+            if (AlertView* alert = dynamic_cast<AlertView*>(child))
+                alerts.push_back(alert);
+        return alerts;
+    }
+
+    engine::Scene* scene_ = nullptr;
+};
+
+} // namespace screenstest

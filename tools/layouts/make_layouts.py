@@ -1,0 +1,135 @@
+#!/usr/bin/env python3
+"""Writes the game's layout files (resources/<Screen>.csb, JSON in the engine's layout format)
+from the one description below.
+
+Each screen is a function returning its widget tree; the helpers keep the common pieces (the
+dialog panel, the title bar, the pill buttons with their label "txt") alike on every screen.
+Coordinates are design units with y growing upwards, relative to the parent's lower-left
+corner; the pictures' usable areas are listed in resources/gameRes/README.md. Run it after
+changing a screen; `--check` only reports whether the committed files match (exit 1 if not).
+Needs nothing but Python 3's standard library.
+"""
+import json
+import os
+import re
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+OUT_DIR = os.path.join(ROOT, "resources")
+
+BOLD = "Arial Bold"
+REGULAR = "Arial"
+WHITE = [255, 255, 255]
+INK = [38, 50, 72]            # message text on the white panel
+BLUE_INK = [23, 96, 170]      # label of the white (secondary) button
+
+# The pill buttons are 300 x 100 pictures whose pill face is 284 x 76 at (8, 6) from the top:
+# its middle is 56 units above the picture's bottom edge, not 50.
+BUTTON_SIZE = (300, 100)
+PILL_MIDDLE = 56 / 100
+
+
+def text(name, value, position, size, font=REGULAR, color=WHITE, **extra):
+    node = {"kind": "text", "name": name, "text": value, "font": font, "fontSize": size,
+            "textColor": color, "position": position}
+    node.update(extra)
+    return node
+
+
+def button(name, picture, position, size, label, label_size, label_color):
+    """A pill button with its label child "txt" centred on the pill face."""
+    w, h = size
+    return {"kind": "button", "name": name, "picture": "gameRes/" + picture, "size": [w, h],
+            "position": position,
+            "children": [text("txt", label, [w / 2, round(h * PILL_MIDDLE, 1)], label_size, BOLD, label_color)]}
+
+
+def alert_view():
+    """The alert: a 620 x 440 panel (its card 596 x 412, 12 in from the sides, 20 up from the
+    bottom) with the blue title bar across its top, the message in the middle and, along the
+    bottom, either one wide button or a pair (negative left, positive right)."""
+    card_left, card_bottom, card_width, card_height = 12, 20, 596, 412
+    card_top = card_bottom + card_height
+    middle = card_left + card_width / 2
+    title_height = 103                     # the 636 x 110 bar scaled to the card's width
+    button_y = 84                          # centre of the button pictures
+    pair_size = (270, 90)
+    pair_offset = 140                      # each button's centre from the panel's middle
+    message_top = card_top - title_height - 14
+    message_bottom = button_y - BUTTON_SIZE[1] / 2 + BUTTON_SIZE[1] * PILL_MIDDLE + 76 / 2 + 14
+    return {
+        "kind": "layout", "name": "root", "size": ["100%", "100%"],
+        "children": [{
+            "kind": "image", "name": "bg", "picture": "gameRes/alert_panel.png",
+            "position": ["50%", "50%"],
+            "children": [
+                {"kind": "image", "name": "topbg", "picture": "gameRes/dialog_title.png",
+                 "size": [card_width, title_height], "anchor": [0.5, 1], "position": [middle, card_top],
+                 "children": [text("Text_1", "Notice", ["50%", "54%"], 38, BOLD, WHITE)]},
+                text("Text_87", "", [middle, round((message_top + message_bottom) / 2, 1)], 28, REGULAR, INK,
+                     wrapWidth=card_width - 60, textAlign="center"),
+                button("positive_single", "btn_primary.png", [middle, button_y], BUTTON_SIZE, "OK", 34,
+                       WHITE),
+                button("negative", "btn_secondary.png", [middle - pair_offset, button_y], pair_size,
+                       "Cancel", 30, BLUE_INK),
+                button("positive", "btn_primary.png", [middle + pair_offset, button_y], pair_size, "OK", 30,
+                       WHITE),
+            ],
+        }],
+    }
+
+
+# Every layout file of the game, by file name.
+LAYOUTS = {
+    "AlertView.csb": alert_view,
+}
+
+
+def whole_numbers(value):
+    """Writes 310.0 as 310, so the files read as they were meant."""
+    if isinstance(value, float) and value.is_integer():
+        return int(value)
+    if isinstance(value, list):
+        return [whole_numbers(v) for v in value]
+    if isinstance(value, dict):
+        return {k: whole_numbers(v) for k, v in value.items()}
+    return value
+
+
+def render(tree):
+    document = {"format": "quillmere-layout", "version": 1, "root": whole_numbers(tree)}
+    text = json.dumps(document, indent=2, ensure_ascii=False)
+    # Short lists of numbers and percentages (positions, sizes, colours) on one line.
+    text = re.sub(r"\[\s+([^\[\]{}]*?)\s+\]",
+                  lambda m: "[" + ", ".join(part.strip() for part in m.group(1).split(",")) + "]", text)
+    return text + "\n"
+
+
+def main():
+    check = "--check" in sys.argv[1:]
+    stale = []
+    for name, build in LAYOUTS.items():
+        path = os.path.join(OUT_DIR, name)
+        wanted = render(build())
+        try:
+            with open(path, encoding="utf-8") as f:
+                current = f.read()
+        except OSError:
+            current = None
+        if current == wanted:
+            continue
+        stale.append(name)
+        if not check:
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(wanted)
+            print("wrote", os.path.relpath(path, ROOT))
+    if check and stale:
+        print("layout files differ from tools/layouts/make_layouts.py:", ", ".join(stale))
+        print("run: python3 tools/layouts/make_layouts.py")
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
