@@ -256,6 +256,25 @@ TEST_F(StatsViewTest, ResetErasesBothModesAndShowsZerosAtOnce) {
     EXPECT_EQ(shown(view, true), kZeros);
 }
 
+TEST_F(StatsViewTest, APlayerDragsTheListUpAndResets) {
+    ASSERT_TRUE(JSONStorage::saveStats(record(3, 1, 640, 83000, 95), false));
+    StatsView* view = open();
+    ASSERT_NE(view, nullptr);
+    ListView* list = view->listView();
+    // Drag from low on the list to high up, in small steps as a finger would.
+    const engine::Vec2 start = list->convertToWorldSpace(engine::Vec2(list->contentSize().width / 2, 60));
+    ASSERT_TRUE(press(start));
+    for (int i = 1; i <= 20; ++i)
+        director()->input().touchMoved(0, engine::Vec2(start.x, start.y + i * 35.0f));
+    release(engine::Vec2(start.x, start.y + 700));
+    EXPECT_TRUE(fileExists(JSONStorage::getStatsFile(false))) << "a drag over the rows resets nothing";
+    ASSERT_NEAR(list->scrollOffset(), list->maxScrollOffset(), 0.5f);
+
+    tap(item(view, "resetBtn"));
+    EXPECT_FALSE(fileExists(JSONStorage::getStatsFile(false)));
+    EXPECT_EQ(shown(view, false), kZeros);
+}
+
 TEST_F(StatsViewTest, AGameFinishedAfterAResetRecreatesOnlyItsOwnModesFile) {
     ASSERT_TRUE(JSONStorage::saveStats(record(3, 1, 640, 83000, 95), false));
     ASSERT_TRUE(JSONStorage::saveStats(record(7, 2, 1210, 3725000, 131), true));
@@ -297,6 +316,16 @@ TEST_F(StatsViewTest, OnlyAReleaseOnTheCloseButtonCloses) {
     tap(close);
     EXPECT_TRUE(viewsOn(scene_).empty());
     director()->step(1.0 / 30.0);
+}
+
+TEST_F(StatsViewTest, WithoutItsLayoutFileNoScreenIsMade) {
+    // A screen without its close button would cover the game for good.
+    engine::FileService& files = engine::FileService::instance();
+    const std::vector<std::string> saved = files.resourceDirectories();
+    files.setResourceDirectories({"/nonexistent-resources/"});
+    EXPECT_EQ(StatsView::create(), nullptr);
+    files.setResourceDirectories(saved);
+    EXPECT_NE(StatsView::create(), nullptr);
 }
 
 TEST_F(StatsViewTest, ThePanelPopsOpenWithAnOvershoot) {
