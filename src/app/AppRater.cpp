@@ -5,6 +5,7 @@
 #include "engine/settings/UserSettings.h"
 #include "screens/AlertView.h"
 
+#include <cstdint>
 #include <sys/time.h>
 
 using engine::UserSettings;
@@ -23,7 +24,8 @@ void AppRater::app_launched() {
         return;
 
     const int32_t count = settings.getInt(kLaunchCount, 0);
-    settings.setInt(kLaunchCount, count + 1);
+    // A count at the type's limit (only a damaged settings file holds one) stays there.
+    settings.setInt(kLaunchCount, count < INT32_MAX ? count + 1 : count);
 
     double firstLaunch = settings.getDouble(kDateFirstLaunch, 0.0);
     if (firstLaunch == 0.0) {

@@ -2,10 +2,8 @@
 
 #include <cstdint>
 
-// Asks the player now and then to rate the game in the app store. Called once per won game:
-// from the third call after a reset on, every call shows the prompt, until the player agrees
-// (never again) or postpones (the count starts again). Its state lives in the user settings
-// "dontshowagain", "launch_count" and "date_firstlaunch"; the class itself holds none.
+// Asks the player, from the third won game after a reset on, to rate the game in the app store;
+// its state lives in three user settings, the class itself holds none.
 class AppRater {
 public:
     // The user-settings keys.
@@ -19,8 +17,9 @@ public:
     // The waiting time after the first call before a prompt, in milliseconds: none.
     static constexpr int64_t kPromptDelayMs = 0;
 
-    // Counts a call and shows the prompt on the running scene when it is due; does nothing
-    // at all once the player has agreed to rate.
+    // Counts a call (the game makes one per won game) and, from the third since a reset on,
+    // shows the prompt on the running scene: "now" opens the store page and ends the prompts
+    // for good, "later" starts the count again. Does nothing at all once the player agreed.
     static void app_launched();
 
     // The wall-clock time in milliseconds since 1970-01-01 UTC.

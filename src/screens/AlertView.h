@@ -14,10 +14,8 @@ class TextWidget;
 class Widget;
 }
 
-// The game's one modal dialog: a panel with a title, a message and either one button or a
-// negative and a positive button side by side, each with a call-back. It pops open when made,
-// goes onto a parent (or the running scene) with show or showOne, and removes itself once a
-// button is released on.
+// The game's one modal dialog: a title, a message and one button or a negative-positive pair,
+// each with a call-back; it pops open when shown and removes itself when a button is released.
 class AlertView : public BaseView {
 public:
     // The function a button runs; it receives the alert.

@@ -6,9 +6,8 @@ namespace engine {
 class Object;
 }
 
-// The base of a full screen: builds its contents through loadUI when initialised, hears the
-// hardware keys' releases, and turns the application's "onPause" and "onResume" notifications
-// into virtual calls while it is on the screen (from its entry transition's end to its exit).
+// The base of a full screen: builds its contents with loadUI, hears key releases, and turns the
+// application's "onPause"/"onResume" into virtual calls from its entry's end to its exit.
 class BaseLayer : public engine::Layer {
 public:
     // The notifications the application posts when it goes to the background and comes back.

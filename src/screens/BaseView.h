@@ -2,10 +2,8 @@
 
 #include "engine/scene/ColorLayer.h"
 
-// The base of every pop-up view: a semi-transparent black backdrop over the whole screen, drawn
-// above its parent's other children (local z-order 1000), that claims and swallows every touch
-// so that nothing under the view reacts while it is open. Subclasses build their contents in
-// initUI and close with dismiss.
+// The base of every pop-up view: a dim backdrop over the whole screen, above its parent's other
+// children, that swallows every touch so nothing under the view reacts while it is open.
 class BaseView : public engine::ColorLayer {
 public:
     // The backdrop's colour: black at alpha 120 of 255.

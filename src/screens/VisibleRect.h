@@ -3,8 +3,8 @@
 #include "engine/math/Rect.h"
 #include "engine/math/Vec2.h"
 
-// Points and edges of the screen's visible area (fetched once and cached) and of the safe area
-// (the visible area less screen cut-outs, read fresh on every call), for placing views and menus.
+// Points and edges of the visible area (cached on first use) and of the safe area (the visible
+// area less screen cut-outs, read fresh on every call), for placing views and menus.
 class VisibleRect {
 public:
     // The visible rectangle, fetched from the director on first use.

@@ -2,6 +2,7 @@
 #include "app/i18n/I18nManager.h"
 #include "engine/FileService.h"
 #include "engine/director/Director.h"
+#include "engine/platform/DeviceLanguage.h"
 #include "engine/scene/Scene.h"
 #include "engine/settings/UserSettings.h"
 #include "engine/ui/Button.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -46,6 +48,7 @@ protected:
 
     void TearDown() override {
         Director::instance()->reset();
+        i18n::I18nManager::getInstance()->setLanguageSource(&engine::DeviceLanguage::current);
         engine::FileService::instance().setWritableDirectory(previous_);
         settings().reload();
         std::error_code ignored;
@@ -201,4 +204,10 @@ TEST_F(AppRaterTest, ResetCounterClearsAndFlushes) {
     settings().reload();
     EXPECT_EQ(count(), 0);
     EXPECT_EQ(firstDate(), 0.0);
+}
+
+TEST_F(AppRaterTest, ACountAtItsLimitStaysThereAndStillPrompts) {
+    settings().setInt(AppRater::kLaunchCount, INT32_MAX);
+    EXPECT_EQ(launches(1, false), Calls{1});
+    EXPECT_EQ(count(), INT32_MAX);
 }

@@ -5,6 +5,7 @@
 
 #include "app/i18n/I18nManager.h"
 #include "engine/director/Director.h"
+#include "engine/platform/DeviceLanguage.h"
 #include "engine/scene/Scene.h"
 #include "screens/AlertView.h"
 #include "screens/VisibleRect.h"
@@ -30,6 +31,7 @@ protected:
     void TearDown() override {
         director()->reset();
         VisibleRect::reset();
+        i18n::I18nManager::getInstance()->setLanguageSource(&engine::DeviceLanguage::current);
     }
 
     static engine::Director* director() { return engine::Director::instance(); }
