@@ -2,6 +2,7 @@
 #include "engine/FileService.h"
 #include "engine/backends/headless/HeadlessRunner.h"
 #include "engine/nodes/ImageNode.h"
+#include "engine/platform/DeviceLanguage.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ListView.h"
@@ -115,7 +116,9 @@ protected:
     }
 
     // Scrolls the list to its end, where the reset button is.
-    static void scrollToEnd(StatsView* view) { view->listView()->setScrollOffset(view->listView()->maxScrollOffset()); }
+    static void scrollToEnd(StatsView* view) {
+        view->listView()->setScrollOffset(view->listView()->maxScrollOffset());
+    }
 
     WritableDirectory dir_;
 };
@@ -369,7 +372,8 @@ TEST_F(StatsViewTest, TextsFitTheirRowsInEveryLanguage) {
                 TextWidget* value = dynamic_cast<TextWidget*>(row->childByName("value_txt"));
                 ASSERT_FALSE(title->text().empty()) << language << " " << name;
                 value->setText(i == 3 ? "99:23:59:59" : "99999(100 %)");
-                EXPECT_LE(title->boundingBox().maxX() + 20, value->boundingBox().minX()) << language << " " << name;
+                EXPECT_LE(title->boundingBox().maxX() + 20, value->boundingBox().minX())
+                    << language << " " << name;
                 EXPECT_GE(title->boundingBox().minX(), 16) << language << " " << name;
                 EXPECT_LE(value->boundingBox().maxX(), row->contentSize().width - 16) << language << " " << name;
                 EXPECT_LE(title->contentSize().height, row->contentSize().height * 0.6f) << language;
@@ -385,9 +389,9 @@ TEST_F(StatsViewTest, TextsFitTheirRowsInEveryLanguage) {
         Node* titleBar = view->panel()->childByName("topbg");
         const Rect title = titleBar->childByName("Text_1")->boundingBox();
         const Rect close = view->panel()->childByName("closeBtn")->boundingBox();
-        EXPECT_LE(title.maxX() + titleBar->boundingBox().minX(), close.minX()) << language << " the title runs under the close button";
+        EXPECT_LE(title.maxX() + titleBar->boundingBox().minX(), close.minX())
+            << language << " the title runs under the close button";
     }
-    i18n::I18nManager::getInstance()->setLanguage("en");
 }
 
 // Draws the screen headless over the table, with statistics in both modes, and checks that the
@@ -395,6 +399,12 @@ TEST_F(StatsViewTest, TextsFitTheirRowsInEveryLanguage) {
 // the list's end. With QUILLMERE_SCREENSHOT_DIR set it also writes the pictures there: stats.png
 // and stats-de.png as the screen opens, stats-end.png and stats-de-end.png at the list's end.
 TEST(StatsViewPicture, DrawsOverTheTableInEnglishAndGerman) {
+    // Gives the text lookup back its device language however the test ends.
+    struct DeviceLanguageAgain {
+        ~DeviceLanguageAgain() {
+            i18n::I18nManager::getInstance()->setLanguageSource(&engine::DeviceLanguage::current);
+        }
+    } deviceLanguageAgain;
     WritableDirectory dir;
     ASSERT_TRUE(dir.ok());
     ASSERT_TRUE(JSONStorage::saveStats(record(41, 17, 1345, 191000, 104), false));
@@ -434,7 +444,8 @@ TEST(StatsViewPicture, DrawsOverTheTableInEnglishAndGerman) {
         };
         EXPECT_GT(brightness(60, 640), 200) << "the panel's white card, between the rows";
         EXPECT_LT(brightness(4, 640), 80) << "the dimmed table";
-        const std::string stem = std::string(outDir ? outDir : "") + "/stats" + (std::string(language) == "en" ? "" : "-de");
+        const std::string stem =
+            std::string(outDir ? outDir : "") + "/stats" + (std::string(language) == "en" ? "" : "-de");
         if (outDir)
             EXPECT_TRUE(runner.screenshot(stem + ".png"));
 
@@ -457,5 +468,4 @@ TEST(StatsViewPicture, DrawsOverTheTableInEnglishAndGerman) {
         engine::Director::instance()->reset();
         runner.close();
     }
-    i18n::I18nManager::getInstance()->setLanguage("en");
 }
