@@ -14,9 +14,8 @@ class TextWidget;
 
 class Stats;
 
-// The statistics screen: a pop-up that shows the lifetime statistics of draw-one and
-// draw-three play in one scrolling list, read from the two statistics files, and lets the
-// player erase both at once.
+// The statistics screen: a pop-up listing the lifetime statistics of draw-one and draw-three
+// play from their two files, with a button that erases both.
 class StatsView : public BaseView {
 public:
     // The layout file the screen is built from.
