@@ -80,9 +80,71 @@ def alert_view():
     }
 
 
+def stats_view():
+    """The statistics screen: the tall dialog panel (its card 636 x 952, 12 in from the sides,
+    20 up from the bottom) with the blue title bar and a round close button at its right end,
+    and below it one scrolling list: for each draw mode a section header and six rows (title on
+    the left, value on the right), then the wide reset button."""
+    card_left, card_bottom, card_width, card_height = 12, 20, 636, 952
+    card_top = card_bottom + card_height
+    middle = card_left + card_width / 2
+    title_height = 110
+    list_width = 620
+    list_top = card_top - title_height - 14
+    list_bottom = card_bottom + 18
+    row_height, header_height = 92, 72
+    # The row strip spans the picture's height less 4 above and 10 below (edge and shadow).
+    row_middle = round(row_height / 2 + 1, 1)
+
+    def header(name, label):
+        return {"kind": "image", "name": name, "picture": "gameRes/list_header.png",
+                "size": [list_width, header_height],
+                "children": [text("title", label, [46, header_height / 2], 28, BOLD, BLUE_INK,
+                                  anchor=[0, 0.5])]}
+
+    def row(name, label):
+        return {"kind": "image", "name": name, "picture": "gameRes/list_row.png",
+                "size": [list_width, row_height],
+                "children": [text("title", label, [30, row_middle], 30, REGULAR, INK, anchor=[0, 0.5]),
+                             text("value_txt", "0", [list_width - 30, row_middle], 32, BOLD, BLUE_INK,
+                                  anchor=[1, 0.5])]}
+
+    def block(suffix):
+        return [row("won" + suffix, "Won"), row("lost" + suffix, "Lost"),
+                row("bestScore" + suffix, "Best Score"), row("bestTime" + suffix, "Best Time"),
+                row("leastMoves" + suffix, "Fewest Moves"), row("gamesPlayed" + suffix, "Games Played")]
+
+    # A wide raised strip rather than a pill, so that the longest translations of the label fit;
+    # its label is red, since it erases for good.
+    reset_ink = [196, 48, 48]
+    reset_size = (list_width, 112)
+    reset = {"kind": "button", "name": "resetBtn", "picture": "gameRes/menu_item.png",
+             "size": list(reset_size),
+             "children": [text("txt", "Reset Statistics", [reset_size[0] / 2, 58], 30, BOLD, reset_ink)]}
+    return {
+        "kind": "layout", "name": "root", "size": ["100%", "100%"],
+        "children": [{
+            "kind": "image", "name": "bg", "picture": "gameRes/dialog_panel.png",
+            "position": ["50%", "50%"],
+            "children": [
+                {"kind": "image", "name": "topbg", "picture": "gameRes/dialog_title.png",
+                 "size": [card_width, title_height], "anchor": [0.5, 1], "position": [middle, card_top],
+                 "children": [text("Text_1", "Statistics", ["50%", "54%"], 38, BOLD, WHITE)]},
+                {"kind": "button", "name": "closeBtn", "picture": "gameRes/btn_close.png", "size": [88, 88],
+                 "position": [card_left + card_width - 58, card_top - title_height / 2 + 2], "zOrder": 2},
+                {"kind": "listview", "name": "listview", "size": [list_width, list_top - list_bottom],
+                 "position": [middle, (list_top + list_bottom) / 2], "itemMargin": 2, "scrollBar": False,
+                 "children": [header("drawOne", "Draw One")] + block("")
+                 + [header("drawThree", "Draw Three")] + block("_0") + [reset]},
+            ],
+        }],
+    }
+
+
 # Every layout file of the game, by file name.
 LAYOUTS = {
     "AlertView.csb": alert_view,
+    "StatsView.csb": stats_view,
 }
 
 

@@ -1,0 +1,471 @@
+#include "app/i18n/I18nManager.h"
+#include "engine/FileService.h"
+#include "engine/backends/headless/HeadlessRunner.h"
+#include "engine/nodes/ImageNode.h"
+#include "engine/platform/DeviceLanguage.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/TextWidget.h"
+#include "model/STable.h"
+#include "screens/StatsView.h"
+#include "screens/VisibleRect.h"
+#include "screens_fixture.h"
+#include "storage/JSONStorage.h"
+#include "storage/Stats.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+using engine::Button;
+using engine::ListView;
+using engine::Node;
+using engine::Rect;
+using engine::TextWidget;
+using screenstest::ScreensTest;
+
+namespace {
+
+using Values = std::vector<std::string>;
+
+const Values kZeros = {"0", "0", "0", "0:00", "0", "0"};
+
+const char* const kLanguages[] = {"en", "fr", "de", "es", "it", "pt"};
+
+bool fileExists(const std::string& path) {
+    return ::access(path.c_str(), F_OK) == 0;
+}
+
+// A record with the given counts and best results.
+Stats record(int played, int won, int bestPoints, int64_t bestTime, int bestMoves) {
+    Stats stats;
+    stats.setGamesPlayed(played);
+    stats.setGamesWon(won);
+    stats.setBestPoints(bestPoints);
+    stats.setBestTime(bestTime);
+    stats.setBestMoves(bestMoves);
+    stats.setTotalMoves(bestMoves * played);
+    stats.setTimePlayedSec(bestTime * played);
+    return stats;
+}
+
+// A fresh writable directory per test, so the statistics files start absent.
+class WritableDirectory {
+public:
+    WritableDirectory() {
+        char pattern[] = "/tmp/qm-stats-view-XXXXXX";
+        if (::mkdtemp(pattern))
+            dir_ = std::string(pattern) + "/";
+        saved_ = engine::FileService::instance().writableDirectory();
+        engine::FileService::instance().setWritableDirectory(dir_);
+    }
+    ~WritableDirectory() {
+        engine::FileService::instance().setWritableDirectory(saved_);
+        if (!dir_.empty())
+            std::system(("rm -rf '" + dir_ + "'").c_str());
+    }
+    bool ok() const { return !dir_.empty(); }
+
+private:
+    std::string dir_;
+    std::string saved_;
+};
+
+class StatsViewTest : public ScreensTest {
+protected:
+    void SetUp() override {
+        ScreensTest::SetUp();
+        ASSERT_TRUE(dir_.ok());
+    }
+
+    // A statistics screen on the scene, opened to its full size.
+    StatsView* open() {
+        StatsView* view = StatsView::create();
+        EXPECT_NE(view, nullptr) << "the layout file is missing or lacks a node";
+        if (!view)
+            return nullptr;
+        scene_->addChild(view);
+        settle();
+        return view;
+    }
+
+    static Values shown(const StatsView* view, bool drawThree) {
+        Values values;
+        for (int i = 0; i < StatsView::kValueCount; ++i) {
+            const TextWidget* label = view->valueText(drawThree, i);
+            values.push_back(label ? label->text() : "<missing>");
+        }
+        return values;
+    }
+
+    static Node* item(const StatsView* view, const std::string& name) {
+        return view->listView()->itemByName(name);
+    }
+
+    static std::vector<StatsView*> viewsOn(const Node* parent) {
+        std::vector<StatsView*> views;
+        for (Node* child : parent->children())
+            if (StatsView* view = dynamic_cast<StatsView*>(child))
+                views.push_back(view);
+        return views;
+    }
+
+    // Scrolls the list to its end, where the reset button is.
+    static void scrollToEnd(StatsView* view) {
+        view->listView()->setScrollOffset(view->listView()->maxScrollOffset());
+    }
+
+    WritableDirectory dir_;
+};
+
+} // namespace
+
+TEST_F(StatsViewTest, LayoutHoldsEveryNamedNodeInListOrder) {
+    StatsView* view = open();
+    ASSERT_NE(view, nullptr);
+    Node* panel = view->panel();
+    ASSERT_EQ(panel->name(), "bg");
+    EXPECT_EQ(panel->parent()->parent(), view);
+    Node* titleBar = panel->childByName("topbg");
+    ASSERT_NE(titleBar, nullptr);
+    TextWidget* title = dynamic_cast<TextWidget*>(titleBar->childByName("Text_1"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text(), "Statistics");
+    EXPECT_NE(dynamic_cast<Button*>(panel->childByName("closeBtn")), nullptr);
+    ASSERT_EQ(view->listView()->name(), "listview");
+    EXPECT_EQ(view->listView()->parent(), panel);
+    EXPECT_FALSE(view->listView()->isScrollBarEnabled());
+
+    std::vector<std::string> expectedOrder = {"drawOne"};
+    for (const char* suffix : {"", "_0"}) {
+        for (const char* row : StatsView::kRowNames)
+            expectedOrder.push_back(std::string(row) + suffix);
+        if (*suffix == '\0')
+            expectedOrder.push_back("drawThree");
+    }
+    expectedOrder.push_back("resetBtn");
+    std::vector<std::string> order;
+    for (const engine::Widget* entry : view->listView()->items())
+        order.push_back(entry->name());
+    EXPECT_EQ(order, expectedOrder);
+
+    const std::vector<std::pair<std::string, std::string>> titles = {
+        {"drawOne", "Draw One"}, {"won", "Won"}, {"lost", "Lost"}, {"bestScore", "Best Score"},
+        {"bestTime", "Best Time"}, {"leastMoves", "Fewest Moves"}, {"gamesPlayed", "Games Played"},
+        {"drawThree", "Draw Three"}, {"won_0", "Won"}, {"gamesPlayed_0", "Games Played"}};
+    for (const auto& [row, text] : titles) {
+        Node* entry = item(view, row);
+        ASSERT_NE(entry, nullptr) << row;
+        TextWidget* label = dynamic_cast<TextWidget*>(entry->childByName("title"));
+        ASSERT_NE(label, nullptr) << row;
+        EXPECT_EQ(label->text(), text) << row;
+    }
+    for (bool drawThree : {false, true})
+        for (int i = 0; i < StatsView::kValueCount; ++i) {
+            ASSERT_NE(view->valueText(drawThree, i), nullptr) << StatsView::kRowNames[i] << " " << drawThree;
+            EXPECT_EQ(view->valueText(drawThree, i)->name(), "value_txt");
+        }
+    Button* reset = dynamic_cast<Button*>(item(view, "resetBtn"));
+    ASSERT_NE(reset, nullptr);
+    ASSERT_NE(reset->titleText(), nullptr);
+    EXPECT_EQ(reset->titleText()->text(), "Reset Statistics");
+}
+
+TEST_F(StatsViewTest, WithoutFilesEveryValueIsZeroAndNothingIsWritten) {
+    StatsView* view = open();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(shown(view, false), kZeros);
+    EXPECT_EQ(shown(view, true), kZeros);
+    EXPECT_FALSE(fileExists(JSONStorage::getStatsFile(false)));
+    EXPECT_FALSE(fileExists(JSONStorage::getStatsFile(true)));
+}
+
+TEST_F(StatsViewTest, WonTextAddsTheTruncatedShareOnceAGameWasPlayed) {
+    struct Case {
+        int played, won;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, 0, "0"},          {4, 0, "0(0 %)"},       {3, 1, "1(33 %)"},
+        {5, 3, "3(60 %)"},    {3, 2, "2(66 %)"},      {2, 2, "2(100 %)"},
+        {2147483647, 2147483647, "2147483647(100 %)"}, {40000000, 30000000, "30000000(75 %)"},
+    };
+    for (const Case& c : cases) {
+        Stats stats;
+        stats.setGamesPlayed(c.played);
+        stats.setGamesWon(c.won);
+        EXPECT_EQ(StatsView::wonText(stats), c.text) << c.won << " of " << c.played;
+    }
+}
+
+TEST_F(StatsViewTest, EachModeShowsItsOwnFile) {
+    ASSERT_TRUE(JSONStorage::saveStats(record(3, 1, 640, 83000, 95), false));
+    ASSERT_TRUE(JSONStorage::saveStats(record(7, 2, 1210, 3725000, 131), true));
+    StatsView* view = open();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(shown(view, false), (Values{"1(33 %)", "2", "640", "1:23", "95", "3"}));
+    EXPECT_EQ(shown(view, true), (Values{"2(28 %)", "5", "1210", "1:02:05", "131", "7"}));
+}
+
+TEST_F(StatsViewTest, AnUnreadableFileReadsAsZerosForItsModeOnly) {
+    ASSERT_TRUE(JSONStorage::saveStats(record(5, 3, 700, 61000, 88), true));
+    {
+        FILE* f = std::fopen(JSONStorage::getStatsFile(false).c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fputs("{not json", f);
+        std::fclose(f);
+    }
+    StatsView* view = open();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(shown(view, false), kZeros);
+    EXPECT_EQ(shown(view, true), (Values{"3(60 %)", "2", "700", "1:01", "88", "5"}));
+}
+
+TEST_F(StatsViewTest, ResetErasesBothModesAndShowsZerosAtOnce) {
+    ASSERT_TRUE(JSONStorage::saveStats(record(3, 1, 640, 83000, 95), false));
+    ASSERT_TRUE(JSONStorage::saveStats(record(7, 2, 1210, 3725000, 131), true));
+    StatsView* view = open();
+    ASSERT_NE(view, nullptr);
+    Node* reset = item(view, "resetBtn");
+
+    // At the start the button lies below the list's visible part: a tap there is clipped away.
+    ASSERT_TRUE(view->listView()->canScroll());
+    tap(reset);
+    EXPECT_TRUE(fileExists(JSONStorage::getStatsFile(false)));
+
+    scrollToEnd(view);
+    // A press that ends away from the button, and a press alone, do nothing.
+    const engine::Vec2 onButton = middleOf(reset);
+    ASSERT_TRUE(press(onButton));
+    release(engine::Vec2(onButton.x, onButton.y + 300));
+    ASSERT_TRUE(press(onButton));
+    EXPECT_TRUE(fileExists(JSONStorage::getStatsFile(false)));
+    EXPECT_TRUE(fileExists(JSONStorage::getStatsFile(true)));
+    release(onButton);
+
+    EXPECT_FALSE(fileExists(JSONStorage::getStatsFile(false)));
+    EXPECT_FALSE(fileExists(JSONStorage::getStatsFile(true)));
+    EXPECT_EQ(shown(view, false), kZeros);
+    EXPECT_EQ(shown(view, true), kZeros);
+    EXPECT_EQ(viewsOn(scene_).size(), 1u) << "reset leaves the screen open";
+
+    // Resetting again with no files left is harmless.
+    tap(reset);
+    EXPECT_EQ(shown(view, true), kZeros);
+}
+
+TEST_F(StatsViewTest, APlayerDragsTheListUpAndResets) {
+    ASSERT_TRUE(JSONStorage::saveStats(record(3, 1, 640, 83000, 95), false));
+    StatsView* view = open();
+    ASSERT_NE(view, nullptr);
+    ListView* list = view->listView();
+    // Drag from low on the list to high up, in small steps as a finger would.
+    const engine::Vec2 start = list->convertToWorldSpace(engine::Vec2(list->contentSize().width / 2, 60));
+    ASSERT_TRUE(press(start));
+    for (int i = 1; i <= 20; ++i)
+        director()->input().touchMoved(0, engine::Vec2(start.x, start.y + i * 35.0f));
+    release(engine::Vec2(start.x, start.y + 700));
+    EXPECT_TRUE(fileExists(JSONStorage::getStatsFile(false))) << "a drag over the rows resets nothing";
+    ASSERT_NEAR(list->scrollOffset(), list->maxScrollOffset(), 0.5f);
+
+    tap(item(view, "resetBtn"));
+    EXPECT_FALSE(fileExists(JSONStorage::getStatsFile(false)));
+    EXPECT_EQ(shown(view, false), kZeros);
+}
+
+TEST_F(StatsViewTest, AGameFinishedAfterAResetRecreatesOnlyItsOwnModesFile) {
+    ASSERT_TRUE(JSONStorage::saveStats(record(3, 1, 640, 83000, 95), false));
+    ASSERT_TRUE(JSONStorage::saveStats(record(7, 2, 1210, 3725000, 131), true));
+    StatsView* view = open();
+    ASSERT_NE(view, nullptr);
+    scrollToEnd(view);
+    tap(item(view, "resetBtn"));
+
+    // A draw-three game abandoned after the reset, counted the way the win panel counts it.
+    STable table;
+    table.setTime(42000);
+    Stats drawThree;
+    JSONStorage::loadOrCreateStats(true, drawThree);
+    drawThree.gameFinished(table);
+    ASSERT_TRUE(JSONStorage::saveStats(drawThree, true));
+
+    EXPECT_FALSE(fileExists(JSONStorage::getStatsFile(false)));
+    EXPECT_TRUE(fileExists(JSONStorage::getStatsFile(true)));
+    view->updateStats();
+    EXPECT_EQ(shown(view, false), kZeros);
+    EXPECT_EQ(shown(view, true), (Values{"0(0 %)", "1", "0", "0:00", "0", "1"}));
+}
+
+TEST_F(StatsViewTest, OnlyAReleaseOnTheCloseButtonCloses) {
+    StatsView* view = open();
+    ASSERT_NE(view, nullptr);
+    Node* close = view->panel()->childByName("closeBtn");
+    const engine::Vec2 onButton = middleOf(close);
+    ASSERT_TRUE(press(onButton));
+    release(engine::Vec2(onButton.x - 300, onButton.y - 300));
+    view->onItemAction(close, engine::TouchEventType::Began);
+    view->onItemAction(close, engine::TouchEventType::Moved);
+    view->onItemAction(close, engine::TouchEventType::Cancelled);
+    // A touch on the backdrop, away from the panel, does not close the screen either.
+    press(engine::Vec2(4, 4));
+    release(engine::Vec2(4, 4));
+    ASSERT_EQ(viewsOn(scene_).size(), 1u);
+
+    tap(close);
+    EXPECT_TRUE(viewsOn(scene_).empty());
+    director()->step(1.0 / 30.0);
+}
+
+TEST_F(StatsViewTest, WithoutItsLayoutFileNoScreenIsMade) {
+    // A screen without its close button would cover the game for good.
+    engine::FileService& files = engine::FileService::instance();
+    const std::vector<std::string> saved = files.resourceDirectories();
+    files.setResourceDirectories({"/nonexistent-resources/"});
+    EXPECT_EQ(StatsView::create(), nullptr);
+    files.setResourceDirectories(saved);
+    EXPECT_NE(StatsView::create(), nullptr);
+}
+
+TEST_F(StatsViewTest, ThePanelPopsOpenWithAnOvershoot) {
+    StatsView* view = StatsView::create();
+    ASSERT_NE(view, nullptr);
+    scene_->addChild(view);
+    EXPECT_EQ(view->localZOrder(), 1000);
+    EXPECT_FLOAT_EQ(view->panel()->scale(), 0.0f);
+    float largest = 0.0f;
+    for (int i = 0; i < 9; ++i) {
+        director()->step(0.3 / 9);
+        largest = std::max(largest, view->panel()->scale());
+    }
+    EXPECT_GT(largest, 1.02f);
+    EXPECT_FLOAT_EQ(view->panel()->scale(), 1.0f);
+}
+
+TEST_F(StatsViewTest, APanelWiderThanTheScreenOpensToTheScreensWidth) {
+    director()->setFrameSize(engine::Size(1000, 2340));
+    VisibleRect::reset();
+    const float visibleWidth = director()->visibleSize().width;
+    StatsView* view = open();
+    ASSERT_NE(view, nullptr);
+    ASSERT_LT(visibleWidth, view->panel()->contentSize().width);
+    EXPECT_NEAR(view->panel()->scale() * view->panel()->contentSize().width, visibleWidth, 0.01f);
+    EXPECT_NEAR(middleOf(view->panel()).x, visibleWidth / 2, 0.01f);
+}
+
+// Every language's titles stay clear of the widest values, the headers and the reset label
+// fit their strips, and the title fits its bar.
+TEST_F(StatsViewTest, TextsFitTheirRowsInEveryLanguage) {
+    for (const char* language : kLanguages) {
+        i18n::I18nManager::getInstance()->setLanguage(language);
+        StatsView* view = StatsView::create();
+        ASSERT_NE(view, nullptr);
+        for (const char* suffix : {"", "_0"})
+            for (int i = 0; i < StatsView::kValueCount; ++i) {
+                const std::string name = std::string(StatsView::kRowNames[i]) + suffix;
+                Node* row = item(view, name);
+                TextWidget* title = dynamic_cast<TextWidget*>(row->childByName("title"));
+                TextWidget* value = dynamic_cast<TextWidget*>(row->childByName("value_txt"));
+                ASSERT_FALSE(title->text().empty()) << language << " " << name;
+                value->setText(i == 3 ? "99:23:59:59" : "99999(100 %)");
+                EXPECT_LE(title->boundingBox().maxX() + 20, value->boundingBox().minX())
+                    << language << " " << name;
+                EXPECT_GE(title->boundingBox().minX(), 16) << language << " " << name;
+                EXPECT_LE(value->boundingBox().maxX(), row->contentSize().width - 16) << language << " " << name;
+                EXPECT_LE(title->contentSize().height, row->contentSize().height * 0.6f) << language;
+            }
+        for (const char* name : {"drawOne", "drawThree"}) {
+            Node* header = item(view, name);
+            const Rect box = header->childByName("title")->boundingBox();
+            EXPECT_LE(box.maxX(), header->contentSize().width - 16) << language << " " << name;
+            EXPECT_LE(box.size.height, header->contentSize().height * 0.7f) << language << " " << name;
+        }
+        Button* reset = dynamic_cast<Button*>(item(view, "resetBtn"));
+        EXPECT_LE(reset->titleText()->contentSize().width, reset->contentSize().width - 60) << language;
+        Node* titleBar = view->panel()->childByName("topbg");
+        const Rect title = titleBar->childByName("Text_1")->boundingBox();
+        const Rect close = view->panel()->childByName("closeBtn")->boundingBox();
+        EXPECT_LE(title.maxX() + titleBar->boundingBox().minX(), close.minX())
+            << language << " the title runs under the close button";
+    }
+}
+
+// Draws the screen headless over the table, with statistics in both modes, and checks that the
+// panel covers the middle, the backdrop dims the table around it and the reset button shows at
+// the list's end. With QUILLMERE_SCREENSHOT_DIR set it also writes the pictures there: stats.png
+// and stats-de.png as the screen opens, stats-end.png and stats-de-end.png at the list's end.
+TEST(StatsViewPicture, DrawsOverTheTableInEnglishAndGerman) {
+    // Gives the text lookup back its device language however the test ends.
+    struct DeviceLanguageAgain {
+        ~DeviceLanguageAgain() {
+            i18n::I18nManager::getInstance()->setLanguageSource(&engine::DeviceLanguage::current);
+        }
+    } deviceLanguageAgain;
+    WritableDirectory dir;
+    ASSERT_TRUE(dir.ok());
+    ASSERT_TRUE(JSONStorage::saveStats(record(41, 17, 1345, 191000, 104), false));
+    ASSERT_TRUE(JSONStorage::saveStats(record(23, 4, 980, 412000, 138), true));
+    const char* outDir = std::getenv("QUILLMERE_SCREENSHOT_DIR");
+    for (const char* language : {"en", "de"}) {
+        engine::Director::instance()->reset();
+        VisibleRect::reset();
+        engine::HeadlessRunner runner;
+        if (!runner.open(720, 1280, 1280.0f))
+            GTEST_SKIP() << "no headless renderer";
+        i18n::I18nManager::getInstance()->setLanguage(language);
+        engine::Scene* scene = engine::Scene::create();
+        const std::string table = std::string(QM_RESOURCE_DIR) + "/../docs/screenshots/table.png";
+        engine::ImageNode* back = engine::ImageNode::create(table);
+        if (!back)
+            back = engine::ImageNode::create("gameRes/custom_gamebg_00.png");
+        ASSERT_NE(back, nullptr);
+        back->setContentSize(engine::Size(720, 1280));
+        back->setAnchorPoint(engine::Vec2(0, 0));
+        scene->addChild(back);
+        runner.run(scene);
+        StatsView* view = StatsView::create();
+        ASSERT_NE(view, nullptr);
+        scene->addChild(view);
+        runner.stepFrames(15, 1.0 / 30.0);
+
+        std::vector<unsigned char> rgba;
+        int width = 0, height = 0;
+        ASSERT_TRUE(runner.readFrame(rgba, width, height));
+        ASSERT_EQ(width, 720);
+        ASSERT_EQ(height, 1280);
+        auto pixel = [&](int x, int yFromTop) { return &rgba[(static_cast<size_t>(yFromTop) * width + x) * 4]; };
+        auto brightness = [&](int x, int yFromTop) {
+            const unsigned char* p = pixel(x, yFromTop);
+            return (p[0] + p[1] + p[2]) / 3;
+        };
+        EXPECT_GT(brightness(60, 640), 200) << "the panel's white card, between the rows";
+        EXPECT_LT(brightness(4, 640), 80) << "the dimmed table";
+        const std::string stem =
+            std::string(outDir ? outDir : "") + "/stats" + (std::string(language) == "en" ? "" : "-de");
+        if (outDir)
+            EXPECT_TRUE(runner.screenshot(stem + ".png"));
+
+        // The end of the list: the reset button with its red label.
+        view->listView()->setScrollOffset(view->listView()->maxScrollOffset());
+        runner.step(1.0 / 30.0);
+        ASSERT_TRUE(runner.readFrame(rgba, width, height));
+        TextWidget* label = dynamic_cast<Button*>(view->listView()->itemByName("resetBtn"))->titleText();
+        const engine::Rect box = label->boundingBox();
+        const engine::Vec2 corner = label->parent()->convertToWorldSpace(box.origin);
+        int red = 0;
+        for (int x = static_cast<int>(corner.x); x < static_cast<int>(corner.x + box.size.width); ++x)
+            for (int y = static_cast<int>(corner.y); y < static_cast<int>(corner.y + box.size.height); ++y) {
+                const unsigned char* p = pixel(x, 1279 - y);
+                red += p[0] > 150 && p[1] < 110 && p[2] < 110;
+            }
+        EXPECT_GT(red, 200) << "the reset label shows";
+        if (outDir)
+            EXPECT_TRUE(runner.screenshot(stem + "-end.png"));
+        engine::Director::instance()->reset();
+        runner.close();
+    }
+}
