@@ -486,3 +486,73 @@ TEST_F(CustomViewTest, TextsFitInEveryLanguage) {
             << language;
     }
 }
+
+// Draws the screen headless over the table and checks that the panel covers the middle, the
+// backdrop dims the table around it and the gold frame of the default background shows. With
+// QUILLMERE_SCREENSHOT_DIR set it also writes the pictures there: custom.png and custom-de.png
+// on the background tab, custom-backs.png and custom-de-backs.png on the card-back tab.
+TEST(CustomViewPicture, DrawsOverTheTableInEnglishAndGerman) {
+    // Gives the text lookup back its device language however the test ends.
+    struct DeviceLanguageAgain {
+        ~DeviceLanguageAgain() {
+            i18n::I18nManager::getInstance()->setLanguageSource(&engine::DeviceLanguage::current);
+        }
+    } deviceLanguageAgain;
+    WritableDirectory dir;
+    ASSERT_TRUE(dir.ok());
+    UserSettings::instance().setInt(kKeys[2], 4);
+    const char* outDir = std::getenv("QUILLMERE_SCREENSHOT_DIR");
+    for (const char* language : {"en", "de"}) {
+        engine::Director::instance()->reset();
+        VisibleRect::reset();
+        engine::HeadlessRunner runner;
+        if (!runner.open(720, 1280, 1280.0f))
+            GTEST_SKIP() << "no headless renderer";
+        i18n::I18nManager::getInstance()->setLanguage(language);
+        engine::Scene* scene = engine::Scene::create();
+        const std::string table = std::string(QM_RESOURCE_DIR) + "/../docs/screenshots/table.png";
+        engine::ImageNode* back = engine::ImageNode::create(table);
+        if (!back)
+            back = engine::ImageNode::create("gameRes/custom_gamebg_00.png");
+        ASSERT_NE(back, nullptr);
+        back->setContentSize(engine::Size(720, 1280));
+        back->setAnchorPoint(engine::Vec2(0, 0));
+        scene->addChild(back);
+        runner.run(scene);
+        CustomView* view = CustomView::create();
+        ASSERT_NE(view, nullptr);
+        scene->addChild(view);
+        view->show(0);
+        runner.stepFrames(15, 1.0 / 30.0);
+
+        std::vector<unsigned char> rgba;
+        int width = 0, height = 0;
+        ASSERT_TRUE(runner.readFrame(rgba, width, height));
+        ASSERT_EQ(width, 720);
+        ASSERT_EQ(height, 1280);
+        auto pixel = [&](const engine::Vec2& p) {
+            const int x = static_cast<int>(p.x), yFromTop = 1279 - static_cast<int>(p.y);
+            return &rgba[(static_cast<size_t>(yFromTop) * width + x) * 4];
+        };
+        const unsigned char* dimmed = pixel(engine::Vec2(4, 640));
+        EXPECT_LT((dimmed[0] + dimmed[1] + dimmed[2]) / 3, 80) << "the dimmed table";
+        // The left edge of the default background's frame, 4 units inside its outline: gold.
+        const Node* light = view->list(0)->itemAt(0)->children()[1]->childByName("light");
+        ASSERT_TRUE(light->isVisible());
+        const unsigned char* frame =
+            pixel(light->convertToWorldSpace(engine::Vec2(4, light->contentSize().height / 2)));
+        EXPECT_GT(frame[0], 150) << "the gold frame";
+        EXPECT_LT(frame[2], frame[0]) << "the gold frame";
+        const std::string stem =
+            std::string(outDir ? outDir : "") + "/custom" + (std::string(language) == "en" ? "" : "-de");
+        if (outDir)
+            EXPECT_TRUE(runner.screenshot(stem + ".png"));
+
+        view->show(2);
+        runner.step(1.0 / 30.0);
+        if (outDir)
+            EXPECT_TRUE(runner.screenshot(stem + "-backs.png"));
+        engine::Director::instance()->reset();
+        runner.close();
+    }
+}
