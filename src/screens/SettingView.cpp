@@ -5,6 +5,7 @@
 #include "app/i18n/I18nManager.h"
 #include "control/GameEvent.h"
 #include "engine/FileService.h"
+#include "screens/CustomView.h"
 #include "engine/actions/EaseBackOut.h"
 #include "engine/actions/ScaleTo.h"
 #include "engine/director/Director.h"
@@ -161,6 +162,17 @@ void SettingView::toggleSound() {
     AudioManager::setAudioOpen(flip(soundSwitch_, kAudioKey));
 }
 
+CustomView* SettingView::openCustomView(int tab) {
+    Node* scene = parent();
+    CustomView* custom = scene ? CustomView::create() : nullptr;
+    if (!custom)
+        return nullptr;
+    // Beside this screen on the game scene; closing it shows this screen again.
+    scene->addChild(custom);
+    custom->show(tab);
+    return custom;
+}
+
 std::string SettingView::privacyPolicyAddress() {
     const std::string found = engine::FileService::instance().fullPath(kPrivacyPolicyFile);
     if (found.empty())
@@ -184,6 +196,12 @@ void SettingView::onItemAction(engine::Object* sender, TouchEventType type) {
         toggleLeftHand();
     } else if (name == "pref_audio" || name == "audiobtn") {
         toggleSound();
+    } else if (name == "pref_game_background") {
+        openCustomView(0);
+    } else if (name == "pref_card_face") {
+        openCustomView(1);
+    } else if (name == "pref_card_background") {
+        openCustomView(2);
     } else if (name == "setting_googleplay") {
         LocalInfo::openIOSUrlInBrowser(kMoreGamesKeyword);
     } else if (name == "settings_privacy") {

@@ -5,6 +5,8 @@
 
 #include <string>
 
+class CustomView;
+
 namespace engine {
 class Button;
 class ListView;
@@ -53,6 +55,11 @@ public:
     // The touch handler of the close button, the active rows and the two switches. Only a
     // release acts; the sender's name decides what happens. Other stages and senders do nothing.
     void onItemAction(engine::Object* sender, engine::TouchEventType type);
+
+    // Opens the customisation screen on tab 0 (table background), 1 (card face) or 2 (card
+    // back), added to this screen's parent; the screen returned, or null when this screen has
+    // no parent or the customisation screen cannot be made.
+    CustomView* openCustomView(int tab);
 
     // The address the privacy entry opens: a "file://" address of the privacy policy, or empty
     // when the file is not installed.

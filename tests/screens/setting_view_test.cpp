@@ -11,6 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/TextWidget.h"
+#include "screens/CustomView.h"
 #include "screens/SettingView.h"
 #include "screens/VisibleRect.h"
 #include "screens_fixture.h"
@@ -326,6 +327,57 @@ TEST_F(SettingViewTest, ThePrivacyAddressEncodesAnInstallationPathWithSpaces) {
 
     EXPECT_EQ(address, "file://" + std::string(pattern) + "/my%20game%20%C3%A9/docs/PRIVACY.md");
     EXPECT_EQ(missing, "") << "no policy installed: the entry opens nothing";
+}
+
+// Each appearance entry opens the customisation screen on its tab, beside the settings screen
+// on the game scene; closing it leaves the settings screen open, and nothing is stored or posted.
+TEST_F(SettingViewTest, TheAppearanceEntriesOpenTheCustomisationScreenOnTheirTab) {
+    if (!engine::FileService::instance().exists(CustomView::kLayoutFile))
+        GTEST_SKIP() << "the customisation screen's layout file is not here";
+    SettingView* view = open();
+    ASSERT_NE(view, nullptr);
+    const int allBefore = EventCounter::instance().total();
+    const char* const entries[] = {"pref_game_background", "pref_card_face", "pref_card_background"};
+    for (int tab = 0; tab < 3; ++tab) {
+        tap(item(view, entries[tab]));
+        std::vector<CustomView*> opened;
+        for (Node* child : scene_->children())
+            if (CustomView* custom = dynamic_cast<CustomView*>(child))
+                opened.push_back(custom);
+        ASSERT_EQ(opened.size(), 1u) << entries[tab];
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(opened[0]->list(i)->isVisible(), i == tab) << entries[tab] << " list " << i;
+        const std::vector<Node*> order = scene_->childrenInDrawOrder();
+        EXPECT_GT(std::find(order.begin(), order.end(), opened[0]) - order.begin(),
+                  std::find(order.begin(), order.end(), view) - order.begin())
+            << "the customisation screen is drawn over the settings screen";
+        settle();
+        tap(opened[0]->panel()->childByName("closeBtn"));
+        director()->step(1.0 / 30.0);
+        ASSERT_EQ(viewsOn(scene_).size(), 1u) << "the settings screen stays open";
+        for (Node* child : scene_->children())
+            EXPECT_EQ(dynamic_cast<CustomView*>(child), nullptr) << entries[tab];
+    }
+    EXPECT_EQ(EventCounter::instance().total(), allBefore);
+    EXPECT_EQ(stored("pref_left_hand"), "absent");
+}
+
+// When the customisation screen cannot be built the entries open nothing, and a settings screen
+// that is on no scene has nowhere to open it.
+TEST_F(SettingViewTest, WithoutTheCustomisationLayoutTheEntriesOpenNothing) {
+    SettingView* view = open();
+    ASSERT_NE(view, nullptr);
+    engine::FileService& files = engine::FileService::instance();
+    const std::vector<std::string> saved = files.resourceDirectories();
+    files.setResourceDirectories({"/nonexistent-resources/"});
+    tap(item(view, "pref_card_face"));
+    files.setResourceDirectories(saved);
+    EXPECT_EQ(scene_->children().size(), 1u);
+    EXPECT_EQ(viewsOn(scene_).size(), 1u);
+
+    SettingView* alone = SettingView::create();
+    ASSERT_NE(alone, nullptr);
+    EXPECT_EQ(alone->openCustomView(1), nullptr);
 }
 
 TEST_F(SettingViewTest, OnlyAReleaseOnTheCloseButtonCloses) {
