@@ -207,11 +207,61 @@ def setting_view():
     }
 
 
+def custom_view():
+    """The appearance screen: the tall dialog panel with the blue title bar and its round close
+    button, a row of three tabs under the bar, the three tile lists laid over one area below
+    them (only the active tab's is shown; the screen fills them) and the green confirm button
+    along the bottom."""
+    card_left, card_bottom, card_width, card_height = 12, 20, 636, 952
+    card_top = card_bottom + card_height
+    middle = card_left + card_width / 2
+    title_height = 110
+    tab_size = (200, 76)                   # the 220 x 84 tab pictures, three across the card
+    tab_step = 210
+    tab_y = card_top - title_height - 20 - tab_size[1] / 2
+    tab_ink = [7, 88, 164]
+    confirm_y = card_bottom + 64
+    list_top = tab_y - tab_size[1] / 2 - 12
+    list_bottom = confirm_y + BUTTON_SIZE[1] / 2 + 4
+
+    def tab(name, label, x):
+        return {"kind": "image", "name": name, "picture": "gameRes/tab_unselect.png",
+                "size": list(tab_size), "position": [x, tab_y], "touchEnabled": True,
+                "children": [text("txt", label, ["50%", "52%"], 28, BOLD, tab_ink)]}
+
+    def tile_list(index):
+        return {"kind": "listview", "name": "listview%d" % index, "size": [card_width, list_top - list_bottom],
+                "position": [middle, (list_top + list_bottom) / 2], "scrollBar": False,
+                "visible": index == 1}
+
+    return {
+        "kind": "layout", "name": "root", "size": ["100%", "100%"],
+        "children": [{
+            "kind": "image", "name": "bg", "picture": "gameRes/dialog_panel.png",
+            "position": ["50%", "50%"],
+            "children": [
+                {"kind": "image", "name": "topbg", "picture": "gameRes/dialog_title.png",
+                 "size": [card_width, title_height], "anchor": [0.5, 1], "position": [middle, card_top],
+                 "children": [text("Text_1", "Appearance", ["50%", "54%"], 38, BOLD, WHITE)]},
+                {"kind": "button", "name": "closeBtn", "picture": "gameRes/btn_close.png", "size": [88, 88],
+                 "position": [card_left + card_width - 58, card_top - title_height / 2 + 2], "zOrder": 2},
+                tab("tab1", "Background", middle - tab_step),
+                tab("tab2", "Faces", middle),
+                tab("tab3", "Backs", middle + tab_step),
+                tile_list(1), tile_list(2), tile_list(3),
+                dict(button("setBtn", "btn_confirm.png", [middle, confirm_y], BUTTON_SIZE, "Apply", 34, WHITE),
+                     zOrder=2),
+            ],
+        }],
+    }
+
+
 # Every layout file of the game, by file name.
 LAYOUTS = {
     "AlertView.csb": alert_view,
     "StatsView.csb": stats_view,
     "SettingView.csb": setting_view,
+    "CustomView.csb": custom_view,
 }
 
 

@@ -1,0 +1,558 @@
+#include "app/i18n/I18nManager.h"
+#include "control/GameEvent.h"
+#include "control/GameEventListener.h"
+#include "engine/FileService.h"
+#include "engine/backends/headless/HeadlessRunner.h"
+#include "engine/nodes/ImageNode.h"
+#include "engine/platform/DeviceLanguage.h"
+#include "engine/scene/Scene.h"
+#include "engine/settings/UserSettings.h"
+#include "engine/ui/ImageWidget.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/TextWidget.h"
+#include "screens/CustomView.h"
+#include "screens/VisibleRect.h"
+#include "screens_fixture.h"
+#include "storage/ResourcePaths.h"
+#include "storage/SettingsManager.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+using engine::ImageWidget;
+using engine::ListView;
+using engine::Node;
+using engine::TextWidget;
+using engine::TouchEventType;
+using engine::UserSettings;
+using engine::Widget;
+using screenstest::ScreensTest;
+
+namespace {
+
+const char* const kKeys[CustomView::kTabCount] = {"pref_game_background", "pref_card_face", "pref_card_background"};
+
+// A fresh writable directory per test, so the user settings start empty.
+class WritableDirectory {
+public:
+    WritableDirectory() {
+        char pattern[] = "/tmp/qm-custom-view-XXXXXX";
+        if (::mkdtemp(pattern))
+            dir_ = std::string(pattern) + "/";
+        saved_ = engine::FileService::instance().writableDirectory();
+        engine::FileService::instance().setWritableDirectory(dir_);
+        UserSettings::instance().reload();
+    }
+    ~WritableDirectory() {
+        engine::FileService::instance().setWritableDirectory(saved_);
+        UserSettings::instance().reload();
+        if (!dir_.empty())
+            std::system(("rm -rf '" + dir_ + "'").c_str());
+    }
+    bool ok() const { return !dir_.empty(); }
+
+private:
+    std::string dir_;
+    std::string saved_;
+};
+
+// Records the appearance events posted on the game's event bus, in order.
+class EventRecorder : public GameEventListener {
+public:
+    EventRecorder() { GameEvent::addListener(this, {SEvent::GameBgSet, SEvent::CardFaceSet, SEvent::CardBgSet}); }
+    ~EventRecorder() override { GameEvent::destroy(); }
+    void onEventReceived(SEvent event) override { events.push_back(event); }
+    std::vector<SEvent> events;
+};
+
+class CustomViewTest : public ScreensTest {
+protected:
+    void SetUp() override {
+        ScreensTest::SetUp();
+        ASSERT_TRUE(dir_.ok());
+    }
+
+    // An appearance screen on the scene, opened to its full size.
+    CustomView* open() {
+        CustomView* view = CustomView::create();
+        EXPECT_NE(view, nullptr) << "the layout file is missing or lacks a node";
+        if (!view)
+            return nullptr;
+        scene_->addChild(view);
+        settle();
+        return view;
+    }
+
+    // Tile k of a tab, looked up through the rows of its list.
+    static Widget* tile(const CustomView* view, int tab, int k) {
+        for (Widget* row : view->list(tab)->items())
+            for (Node* child : row->children())
+                if (child->tag() == k && child->name() == CustomView::kTileNames[tab])
+                    return dynamic_cast<Widget*>(child);
+        return nullptr;
+    }
+
+    // Scrolls a tab's list so that the tile's row is in view, then taps the tile.
+    static void tapTile(CustomView* view, int tab, int k) {
+        Widget* t = tile(view, tab, k);
+        ASSERT_NE(t, nullptr) << "tab " << tab << " tile " << k;
+        ListView* list = view->list(tab);
+        const int row = list->indexOf(dynamic_cast<Widget*>(t->parent()));
+        float top = 0;
+        for (int i = 0; i < row; ++i)
+            top += list->itemAt(i)->contentSize().height + list->itemMargin();
+        list->setScrollOffset(top);
+        tap(t);
+    }
+
+    static void tapNamed(CustomView* view, const char* name) { tap(view->panel()->childByName(name)); }
+
+    static int activeTab(const CustomView* view) {
+        int active = -1;
+        for (int i = 0; i < CustomView::kTabCount; ++i)
+            if (view->list(i)->isVisible()) {
+                EXPECT_EQ(active, -1) << "two lists are visible";
+                active = i;
+            }
+        return active;
+    }
+
+    static std::vector<CustomView*> viewsOn(const Node* parent) {
+        std::vector<CustomView*> views;
+        for (Node* child : parent->children())
+            if (CustomView* view = dynamic_cast<CustomView*>(child))
+                views.push_back(view);
+        return views;
+    }
+
+    // The settings as the next launch would read them: from the file.
+    static int storedInt(const char* key, int fallback) {
+        UserSettings::instance().reload();
+        return UserSettings::instance().getInt(key, fallback);
+    }
+
+    WritableDirectory dir_;
+};
+
+} // namespace
+
+TEST_F(CustomViewTest, LayoutHoldsTheTabsListsAndButtonsWithTheirTexts) {
+    CustomView* view = open();
+    ASSERT_NE(view, nullptr);
+    Node* panel = view->panel();
+    ASSERT_EQ(panel->name(), "bg");
+    EXPECT_EQ(view->localZOrder(), 1000);
+    TextWidget* title = dynamic_cast<TextWidget*>(panel->childByName("topbg")->childByName("Text_1"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text(), "Appearance");
+    const char* tabTexts[] = {"Background", "Faces", "Backs"};
+    for (int i = 0; i < CustomView::kTabCount; ++i) {
+        ASSERT_NE(view->tab(i), nullptr);
+        EXPECT_EQ(view->tab(i)->name(), "tab" + std::to_string(i + 1));
+        EXPECT_EQ(dynamic_cast<TextWidget*>(view->tab(i)->childByName("txt"))->text(), tabTexts[i]);
+        ASSERT_NE(view->list(i), nullptr);
+        EXPECT_EQ(view->list(i)->name(), "listview" + std::to_string(i + 1));
+        EXPECT_FALSE(view->list(i)->isScrollBarEnabled());
+    }
+    EXPECT_EQ(view->tab(3), nullptr);
+    EXPECT_EQ(view->list(-1), nullptr);
+    EXPECT_EQ(dynamic_cast<TextWidget*>(panel->childByName("setBtn")->childByName("txt"))->text(), "Apply");
+    EXPECT_NE(panel->childByName("closeBtn"), nullptr);
+}
+
+TEST_F(CustomViewTest, GridsHoldEveryTileInRowsWithItsPictureAndHiddenHighlight) {
+    CustomView* view = open();
+    ASSERT_NE(view, nullptr);
+    struct Grid {
+        int rows, perRow;
+        float rowWidth, rowHeight, tileWidth, tileHeight;
+        std::vector<float> columns;
+        const char* light;
+    };
+    const Grid grids[] = {
+        {7, 3, 640, 330, 170, 300, {0.18f, 0.5f, 0.82f}, "gameRes/bg_light.png"},
+        {2, 1, 640, 260, 320, 230, {0.5f}, "gameRes/bg_light1.png"},
+        {7, 3, 640, 252, 144, 222, {0.2f, 0.5f, 0.8f}, "gameRes/bg_light.png"},
+    };
+    for (int tab = 0; tab < CustomView::kTabCount; ++tab) {
+        const Grid& g = grids[tab];
+        const std::vector<Widget*> rows = view->list(tab)->items();
+        ASSERT_EQ(static_cast<int>(rows.size()), g.rows) << "tab " << tab;
+        int k = 0;
+        for (Widget* row : rows) {
+            EXPECT_FLOAT_EQ(row->contentSize().width, g.rowWidth);
+            EXPECT_FLOAT_EQ(row->contentSize().height, g.rowHeight);
+            ASSERT_EQ(static_cast<int>(row->children().size()), g.perRow);
+            for (int column = 0; column < g.perRow; ++column, ++k) {
+                Widget* t = tile(view, tab, k);
+                ASSERT_NE(t, nullptr) << "tab " << tab << " tile " << k;
+                EXPECT_EQ(t->parent(), row);
+                EXPECT_TRUE(t->isTouchEnabled());
+                EXPECT_FLOAT_EQ(t->contentSize().width, g.tileWidth);
+                EXPECT_FLOAT_EQ(t->contentSize().height, g.tileHeight);
+                EXPECT_FLOAT_EQ(t->positionX(), g.rowWidth * g.columns[column]);
+                EXPECT_FLOAT_EQ(t->positionY(), g.rowHeight / 2);
+                ImageWidget* light = dynamic_cast<ImageWidget*>(t->childByName("light"));
+                ASSERT_NE(light, nullptr);
+                EXPECT_EQ(light->pictureFile(), g.light);
+                EXPECT_FLOAT_EQ(light->contentSize().width, g.tileWidth + 15);
+                EXPECT_FLOAT_EQ(light->contentSize().height, g.tileHeight + 15);
+                EXPECT_FLOAT_EQ(light->positionX(), g.tileWidth / 2);
+                EXPECT_FLOAT_EQ(light->positionY(), g.tileHeight / 2);
+            }
+        }
+        EXPECT_EQ(k, CustomView::kTileCounts[tab]);
+    }
+    EXPECT_EQ(dynamic_cast<ImageWidget*>(tile(view, 0, 0))->pictureFile(), "gameRes/sel_custom.png");
+    EXPECT_EQ(dynamic_cast<ImageWidget*>(tile(view, 0, 20))->pictureFile(), ResourcePaths::gameBackgrounds[20]);
+    EXPECT_EQ(dynamic_cast<ImageWidget*>(tile(view, 2, 7))->pictureFile(), ResourcePaths::cardBackgrounds[7]);
+}
+
+TEST_F(CustomViewTest, AFaceTileShowsItsStylesTwoPicturesSideBySide) {
+    CustomView* view = open();
+    ASSERT_NE(view, nullptr);
+    for (int style = 0; style < 2; ++style) {
+        Widget* t = tile(view, 1, style);
+        ASSERT_NE(t, nullptr);
+        std::vector<ImageWidget*> previews;
+        for (Node* child : t->children())
+            if (child->name() != "light")
+                previews.push_back(dynamic_cast<ImageWidget*>(child));
+        ASSERT_EQ(previews.size(), 2u);
+        const float centres[] = {75, 245};
+        for (int i = 0; i < 2; ++i) {
+            ASSERT_NE(previews[i], nullptr);
+            EXPECT_EQ(previews[i]->pictureFile(), ResourcePaths::cardFacePreviews[2 * style + i]);
+            EXPECT_FLOAT_EQ(previews[i]->contentSize().width, 150);
+            EXPECT_FLOAT_EQ(previews[i]->contentSize().height, 230);
+            EXPECT_FLOAT_EQ(previews[i]->positionX(), centres[i]);
+            EXPECT_FLOAT_EQ(previews[i]->positionY(), 115);
+        }
+        EXPECT_FLOAT_EQ(previews[1]->boundingBox().minX() - previews[0]->boundingBox().maxX(), 20);
+    }
+}
+
+TEST_F(CustomViewTest, BuildItemRefusesUnknownKindsAndIndexes) {
+    CustomView* view = open();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->buildItem(3, 0), nullptr);
+    EXPECT_EQ(view->buildItem(-1, 0), nullptr);
+    EXPECT_EQ(view->buildItem(1, 2), nullptr);
+    EXPECT_EQ(view->buildItem(0, 21), nullptr);
+    Widget* fresh = view->buildItem(2, 20);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(fresh->name(), "tab2Item");
+    EXPECT_EQ(fresh->tag(), 20);
+    EXPECT_FALSE(fresh->childByName("light")->isVisible());
+}
+
+TEST_F(CustomViewTest, WithoutStoredSettingsTheDefaultsAreHighlighted) {
+    CustomView* view = open();
+    ASSERT_NE(view, nullptr);
+    const int defaults[] = {1, 0, 0};
+    for (int tab = 0; tab < CustomView::kTabCount; ++tab) {
+        EXPECT_EQ(view->highlightCount(tab), 1) << "tab " << tab;
+        EXPECT_EQ(view->selectedTag(tab), defaults[tab]) << "tab " << tab;
+    }
+    EXPECT_EQ(activeTab(view), 0);
+}
+
+TEST_F(CustomViewTest, StoredChoicesAreHighlightedAndShowOpensTheirTab) {
+    UserSettings::instance().setInt(kKeys[0], 14);
+    UserSettings::instance().setInt(kKeys[1], 1);
+    UserSettings::instance().setInt(kKeys[2], 17);
+    CustomView* view = open();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->selectedTag(0), 14);
+    EXPECT_EQ(view->selectedTag(1), 1);
+    EXPECT_EQ(view->selectedTag(2), 17);
+
+    // The settings entry for card backs opens the third tab.
+    view->show(2);
+    EXPECT_EQ(activeTab(view), 2);
+    EXPECT_EQ(view->tab(2)->pictureFile(), "gameRes/tab_select.png");
+    EXPECT_EQ(view->tab(0)->pictureFile(), "gameRes/tab_unselect.png");
+    EXPECT_EQ(view->tab(1)->pictureFile(), "gameRes/tab_unselect.png");
+    for (int bad : {-1, 3, 99}) {
+        view->show(bad);
+        EXPECT_EQ(activeTab(view), 2) << bad;
+    }
+}
+
+TEST_F(CustomViewTest, TouchingATabActivatesItsListAndColours) {
+    CustomView* view = open();
+    ASSERT_NE(view, nullptr);
+    const engine::Rgba8 white(255, 255, 255, 255), blue(7, 88, 164, 255);
+    for (int order : {1, 2, 0, 2}) {
+        tap(view->tab(order));
+        EXPECT_EQ(activeTab(view), order);
+        for (int i = 0; i < CustomView::kTabCount; ++i) {
+            const TextWidget* label = dynamic_cast<TextWidget*>(view->tab(i)->childByName("txt"));
+            EXPECT_EQ(label->textColor(), i == order ? white : blue) << "tab " << i;
+            EXPECT_EQ(view->tab(i)->pictureFile(),
+                      i == order ? "gameRes/tab_select.png" : "gameRes/tab_unselect.png");
+        }
+    }
+}
+
+TEST_F(CustomViewTest, ATileTouchMovesTheHighlightWithinItsTabOnly) {
+    CustomView* view = open();
+    ASSERT_NE(view, nullptr);
+    tapTile(view, 0, 13);
+    EXPECT_EQ(view->selectedTag(0), 13);
+    EXPECT_EQ(view->highlightCount(0), 1);
+
+    tap(view->tab(2));
+    tapTile(view, 2, 20);
+    EXPECT_EQ(view->selectedTag(2), 20);
+    EXPECT_EQ(view->highlightCount(2), 1);
+    EXPECT_EQ(view->selectedTag(0), 13) << "another tab's choice stays";
+
+    tap(view->tab(1));
+    tapTile(view, 1, 1);
+    EXPECT_EQ(view->selectedTag(1), 1);
+    EXPECT_EQ(view->highlightCount(1), 1);
+
+    // Only a release acts.
+    view->onItemAction(tile(view, 1, 0), TouchEventType::Began);
+    view->onItemAction(tile(view, 1, 0), TouchEventType::Cancelled);
+    EXPECT_EQ(view->selectedTag(1), 1);
+}
+
+TEST_F(CustomViewTest, CloseStoresAndPostsNothing) {
+    EventRecorder recorder;
+    CustomView* view = open();
+    ASSERT_NE(view, nullptr);
+    tapTile(view, 0, 5);
+    tap(view->tab(2));
+    tapTile(view, 2, 9);
+    tapNamed(view, "closeBtn");
+    EXPECT_TRUE(viewsOn(scene_).empty());
+    EXPECT_TRUE(recorder.events.empty());
+    EXPECT_FALSE(UserSettings::instance().has(kKeys[0]));
+    EXPECT_FALSE(UserSettings::instance().has(kKeys[2]));
+    director()->step(1.0 / 30.0);
+}
+
+TEST_F(CustomViewTest, ConfirmStoresAndAnnouncesOnlyTheChangedChoicesInTabOrder) {
+    struct Case {
+        const char* what;
+        int background, face, back;   // -1: left as it was
+        std::vector<SEvent> events;
+    };
+    const Case cases[] = {
+        {"nothing changed", -1, -1, -1, {}},
+        {"only the card back", -1, -1, 6, {SEvent::CardBgSet}},
+        {"only the face style", -1, 1, -1, {SEvent::CardFaceSet}},
+        {"the background", 7, -1, -1, {SEvent::GameBgSet}},
+        {"all three", 20, 1, 3, {SEvent::GameBgSet, SEvent::CardFaceSet, SEvent::CardBgSet}},
+        {"chosen again as stored", 1, 0, 0, {}},
+    };
+    for (const Case& c : cases) {
+        UserSettings::instance().remove(kKeys[0]);
+        UserSettings::instance().remove(kKeys[1]);
+        UserSettings::instance().remove(kKeys[2]);
+        UserSettings::instance().flush();
+        EventRecorder recorder;
+        CustomView* view = open();
+        ASSERT_NE(view, nullptr);
+        const int chosen[] = {c.background, c.face, c.back};
+        for (int tab = 0; tab < CustomView::kTabCount; ++tab)
+            if (chosen[tab] >= 0) {
+                tap(view->tab(tab));
+                tapTile(view, tab, chosen[tab]);
+            }
+        tapNamed(view, "setBtn");
+        EXPECT_TRUE(viewsOn(scene_).empty()) << c.what;
+        EXPECT_EQ(recorder.events, c.events) << c.what;
+        const int defaults[] = {1, 0, 0};
+        for (int tab = 0; tab < CustomView::kTabCount; ++tab)
+            EXPECT_EQ(storedInt(kKeys[tab], -5), chosen[tab] >= 0 && chosen[tab] != defaults[tab] ? chosen[tab] : -5)
+                << c.what << " " << kKeys[tab];
+        director()->step(1.0 / 30.0);
+    }
+}
+
+TEST_F(CustomViewTest, TheGalleryTileAsksForAPhotoWithoutMovingTheHighlight) {
+    UserSettings::instance().setInt(kKeys[0], 4);
+    CustomView* view = open();
+    ASSERT_NE(view, nullptr);
+    tapTile(view, 0, 0);
+    EXPECT_EQ(view->selectedTag(0), 4);
+    EXPECT_EQ(view->highlightCount(0), 1);
+}
+
+TEST_F(CustomViewTest, ASavedPhotoIsRecordedAtOnceAndSelectsTheGalleryTile) {
+    CustomView* view = open();
+    ASSERT_NE(view, nullptr);
+    tapTile(view, 0, 9);
+    const std::string path = "/data/files/1766480000000temp_game_bg.png";
+    EXPECT_EQ(director()->customEvents().dispatch(CustomView::kPickerEvent, path), 1);
+    EXPECT_EQ(view->selectedTag(0), 0);
+    EXPECT_EQ(view->highlightCount(0), 1);
+    UserSettings::instance().reload();
+    EXPECT_EQ(UserSettings::instance().getString(SettingsManager::kCustomGameBackground), path)
+        << "flushed, not only in memory";
+
+    // An empty path names no picture and changes nothing.
+    tapTile(view, 0, 9);
+    director()->customEvents().dispatch(CustomView::kPickerEvent, std::string());
+    EXPECT_EQ(view->selectedTag(0), 9);
+    EXPECT_EQ(UserSettings::instance().getString(SettingsManager::kCustomGameBackground), path);
+
+    // Closing keeps the recorded photo but not the choice of it.
+    director()->customEvents().dispatch(CustomView::kPickerEvent, path + "2");
+    tapNamed(view, "closeBtn");
+    EXPECT_EQ(storedInt(kKeys[0], -5), -5);
+    EXPECT_EQ(UserSettings::instance().getString(SettingsManager::kCustomGameBackground), path + "2");
+    EXPECT_EQ(director()->customEvents().listenerCount(CustomView::kPickerEvent), 0);
+
+    // A photo that arrives after the screen has gone is not recorded.
+    director()->customEvents().dispatch(CustomView::kPickerEvent, std::string("/late.png"));
+    EXPECT_EQ(UserSettings::instance().getString(SettingsManager::kCustomGameBackground), path + "2");
+    director()->step(1.0 / 30.0);
+}
+
+TEST_F(CustomViewTest, ConfirmingThePhotoAnnouncesTheBackgroundEveryTime) {
+    for (int round = 0; round < 2; ++round) {
+        EventRecorder recorder;
+        CustomView* view = open();
+        ASSERT_NE(view, nullptr);
+        if (round == 0)
+            director()->customEvents().dispatch(CustomView::kPickerEvent, std::string("/photo.png"));
+        else
+            EXPECT_EQ(view->selectedTag(0), 0) << "the stored photo choice is highlighted";
+        tapNamed(view, "setBtn");
+        EXPECT_EQ(recorder.events, std::vector<SEvent>{SEvent::GameBgSet}) << "round " << round;
+        EXPECT_EQ(storedInt(kKeys[0], -5), 0);
+        director()->step(1.0 / 30.0);
+    }
+}
+
+TEST_F(CustomViewTest, TheViewListensForPhotosOnlyWhileInTheScene) {
+    CustomView* view = CustomView::create();
+    ASSERT_NE(view, nullptr);
+    view->retain();
+    EXPECT_EQ(director()->customEvents().listenerCount(CustomView::kPickerEvent), 0);
+    scene_->addChild(view);
+    EXPECT_EQ(director()->customEvents().listenerCount(CustomView::kPickerEvent), 1);
+    view->removeFromParent();
+    EXPECT_EQ(director()->customEvents().listenerCount(CustomView::kPickerEvent), 0);
+    // Entering again listens once, not twice.
+    scene_->addChild(view);
+    EXPECT_EQ(director()->customEvents().listenerCount(CustomView::kPickerEvent), 1);
+    view->removeFromParent();
+    view->release();
+}
+
+TEST_F(CustomViewTest, WithoutItsLayoutFileNoScreenIsMade) {
+    engine::FileService& files = engine::FileService::instance();
+    const std::vector<std::string> saved = files.resourceDirectories();
+    files.setResourceDirectories({"/nonexistent-resources/"});
+    EXPECT_EQ(CustomView::create(), nullptr);
+    files.setResourceDirectories(saved);
+    EXPECT_NE(CustomView::create(), nullptr);
+}
+
+TEST_F(CustomViewTest, APanelWiderThanTheScreenOpensToTheScreensWidth) {
+    director()->setFrameSize(engine::Size(1000, 2340));
+    VisibleRect::reset();
+    const float visibleWidth = director()->visibleSize().width;
+    CustomView* view = open();
+    ASSERT_NE(view, nullptr);
+    ASSERT_LT(visibleWidth, view->panel()->contentSize().width);
+    EXPECT_NEAR(view->panel()->scale() * view->panel()->contentSize().width, visibleWidth, 0.01f);
+}
+
+// Every language's tab labels fit their tabs, and the title and confirm label fit theirs.
+TEST_F(CustomViewTest, TextsFitInEveryLanguage) {
+    for (const char* language : {"en", "fr", "de", "es", "it", "pt"}) {
+        i18n::I18nManager::getInstance()->setLanguage(language);
+        CustomView* view = CustomView::create();
+        ASSERT_NE(view, nullptr);
+        for (int i = 0; i < CustomView::kTabCount; ++i) {
+            const Node* label = view->tab(i)->childByName("txt");
+            EXPECT_LE(label->contentSize().width, view->tab(i)->contentSize().width - 20) << language << " " << i;
+        }
+        const Node* confirm = view->panel()->childByName("setBtn");
+        EXPECT_LE(confirm->childByName("txt")->contentSize().width, 284 - 30) << language;
+        const engine::Rect title = view->panel()->childByName("topbg")->childByName("Text_1")->boundingBox();
+        const Node* bar = view->panel()->childByName("topbg");
+        EXPECT_LE(title.maxX() + bar->boundingBox().minX(), view->panel()->childByName("closeBtn")->boundingBox().minX())
+            << language;
+    }
+}
+
+// Draws the screen headless over the table and checks that the panel covers the middle, the
+// backdrop dims the table around it and the gold frame of the default background shows. With
+// QUILLMERE_SCREENSHOT_DIR set it also writes the pictures there: custom.png and custom-de.png
+// on the background tab, custom-backs.png and custom-de-backs.png on the card-back tab.
+TEST(CustomViewPicture, DrawsOverTheTableInEnglishAndGerman) {
+    // Gives the text lookup back its device language however the test ends.
+    struct DeviceLanguageAgain {
+        ~DeviceLanguageAgain() {
+            i18n::I18nManager::getInstance()->setLanguageSource(&engine::DeviceLanguage::current);
+        }
+    } deviceLanguageAgain;
+    WritableDirectory dir;
+    ASSERT_TRUE(dir.ok());
+    UserSettings::instance().setInt(kKeys[2], 4);
+    const char* outDir = std::getenv("QUILLMERE_SCREENSHOT_DIR");
+    for (const char* language : {"en", "de"}) {
+        engine::Director::instance()->reset();
+        VisibleRect::reset();
+        engine::HeadlessRunner runner;
+        if (!runner.open(720, 1280, 1280.0f))
+            GTEST_SKIP() << "no headless renderer";
+        i18n::I18nManager::getInstance()->setLanguage(language);
+        engine::Scene* scene = engine::Scene::create();
+        const std::string table = std::string(QM_RESOURCE_DIR) + "/../docs/screenshots/table.png";
+        engine::ImageNode* back = engine::ImageNode::create(table);
+        if (!back)
+            back = engine::ImageNode::create("gameRes/custom_gamebg_00.png");
+        ASSERT_NE(back, nullptr);
+        back->setContentSize(engine::Size(720, 1280));
+        back->setAnchorPoint(engine::Vec2(0, 0));
+        scene->addChild(back);
+        runner.run(scene);
+        CustomView* view = CustomView::create();
+        ASSERT_NE(view, nullptr);
+        scene->addChild(view);
+        view->show(0);
+        runner.stepFrames(15, 1.0 / 30.0);
+
+        std::vector<unsigned char> rgba;
+        int width = 0, height = 0;
+        ASSERT_TRUE(runner.readFrame(rgba, width, height));
+        ASSERT_EQ(width, 720);
+        ASSERT_EQ(height, 1280);
+        auto pixel = [&](const engine::Vec2& p) {
+            const int x = static_cast<int>(p.x), yFromTop = 1279 - static_cast<int>(p.y);
+            return &rgba[(static_cast<size_t>(yFromTop) * width + x) * 4];
+        };
+        const unsigned char* dimmed = pixel(engine::Vec2(4, 640));
+        EXPECT_LT((dimmed[0] + dimmed[1] + dimmed[2]) / 3, 80) << "the dimmed table";
+        // The left edge of the default background's frame, 4 units inside its outline: gold.
+        const Node* light = view->list(0)->itemAt(0)->children()[1]->childByName("light");
+        ASSERT_TRUE(light->isVisible());
+        const unsigned char* frame =
+            pixel(light->convertToWorldSpace(engine::Vec2(4, light->contentSize().height / 2)));
+        EXPECT_GT(frame[0], 150) << "the gold frame";
+        EXPECT_LT(frame[2], frame[0]) << "the gold frame";
+        const std::string stem =
+            std::string(outDir ? outDir : "") + "/custom" + (std::string(language) == "en" ? "" : "-de");
+        if (outDir)
+            EXPECT_TRUE(runner.screenshot(stem + ".png"));
+
+        view->show(2);
+        runner.step(1.0 / 30.0);
+        if (outDir)
+            EXPECT_TRUE(runner.screenshot(stem + "-backs.png"));
+        engine::Director::instance()->reset();
+        runner.close();
+    }
+}
