@@ -332,8 +332,6 @@ TEST_F(SettingViewTest, ThePrivacyAddressEncodesAnInstallationPathWithSpaces) {
 // Each appearance entry opens the customisation screen on its tab, beside the settings screen
 // on the game scene; closing it leaves the settings screen open, and nothing is stored or posted.
 TEST_F(SettingViewTest, TheAppearanceEntriesOpenTheCustomisationScreenOnTheirTab) {
-    if (!engine::FileService::instance().exists(CustomView::kLayoutFile))
-        GTEST_SKIP() << "the customisation screen's layout file is not here";
     SettingView* view = open();
     ASSERT_NE(view, nullptr);
     const int allBefore = EventCounter::instance().total();
