@@ -141,6 +141,72 @@ def stats_view():
     }
 
 
+def setting_view():
+    """The settings screen: the tall dialog panel with the blue title bar and the round close
+    button, and below it one list: the left-hand and sound rows with their switches at the
+    right end, the appearance header with the three entries that open the customisation
+    screen, and the about header with the more-games and privacy entries. Entries carry a
+    chevron at their right end; the rows themselves take touches."""
+    card_left, card_bottom, card_width, card_height = 12, 20, 636, 952
+    card_top = card_bottom + card_height
+    middle = card_left + card_width / 2
+    title_height = 110
+    list_width = 620
+    list_top = card_top - title_height - 14
+    list_bottom = card_bottom + 18
+    row_height, header_height = 92, 72
+    row_middle = round(row_height / 2 + 1, 1)
+    grey = [138, 148, 166]
+
+    def header(name, label):
+        return {"kind": "image", "name": name, "picture": "gameRes/list_header.png",
+                "size": [list_width, header_height],
+                "children": [text("title", label, [46, header_height / 2], 28, BOLD, BLUE_INK,
+                                  anchor=[0, 0.5])]}
+
+    def row(name, label, extra):
+        return {"kind": "image", "name": name, "picture": "gameRes/list_row.png",
+                "size": [list_width, row_height], "touchEnabled": True,
+                "children": [text("title", label, [30, row_middle], 30, REGULAR, INK, anchor=[0, 0.5])]
+                + extra}
+
+    def switch(name):
+        # The switch pictures are 132 x 72; shown at 110 x 60, their right end 24 in from the row's.
+        return [{"kind": "button", "name": name, "picture": "gameRes/checkbox_bg.png", "size": [110, 60],
+                 "position": [list_width - 24 - 55, row_middle]}]
+
+    def entry(name, label):
+        return row(name, label, [text("arrow", "\u203a", [list_width - 30, row_middle + 3], 52, REGULAR, grey,
+                                      anchor=[1, 0.5])])
+
+    items = [row("pref_left_hand", "Left-Handed Layout", switch("lefthandbtn")),
+             row("pref_audio", "Sound", switch("audiobtn")),
+             header("custom", "Appearance"),
+             entry("pref_game_background", "Table Background"),
+             entry("pref_card_face", "Card Faces"),
+             entry("pref_card_background", "Card Backs"),
+             header("information", "About"),
+             entry("setting_googleplay", "More Games"),
+             entry("settings_privacy", "Privacy Policy")]
+    return {
+        "kind": "layout", "name": "root", "size": ["100%", "100%"],
+        "children": [{
+            "kind": "image", "name": "bg", "picture": "gameRes/dialog_panel.png",
+            "position": ["50%", "50%"],
+            "children": [
+                {"kind": "image", "name": "topbg", "picture": "gameRes/dialog_title.png",
+                 "size": [card_width, title_height], "anchor": [0.5, 1], "position": [middle, card_top],
+                 "children": [text("Text_1", "Settings", ["50%", "54%"], 38, BOLD, WHITE)]},
+                {"kind": "button", "name": "closeBtn", "picture": "gameRes/btn_close.png", "size": [88, 88],
+                 "position": [card_left + card_width - 58, card_top - title_height / 2 + 2], "zOrder": 2},
+                {"kind": "listview", "name": "listview", "size": [list_width, list_top - list_bottom],
+                 "position": [middle, (list_top + list_bottom) / 2], "itemMargin": 2, "scrollBar": False,
+                 "children": items},
+            ],
+        }],
+    }
+
+
 def custom_view():
     """The appearance screen: the tall dialog panel with the blue title bar and its round close
     button, a row of three tabs under the bar, the three tile lists laid over one area below
@@ -194,6 +260,7 @@ def custom_view():
 LAYOUTS = {
     "AlertView.csb": alert_view,
     "StatsView.csb": stats_view,
+    "SettingView.csb": setting_view,
     "CustomView.csb": custom_view,
 }
 

@@ -1,0 +1,212 @@
+#include "screens/SettingView.h"
+
+#include "app/AudioManager.h"
+#include "app/LocalInfo.h"
+#include "app/i18n/I18nManager.h"
+#include "control/GameEvent.h"
+#include "engine/FileService.h"
+#include "screens/CustomView.h"
+#include "engine/actions/EaseBackOut.h"
+#include "engine/actions/ScaleTo.h"
+#include "engine/director/Director.h"
+#include "engine/settings/UserSettings.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/LayoutLoader.h"
+#include "engine/ui/LayoutPass.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/TextWidget.h"
+#include "screens/VisibleRect.h"
+
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+using engine::Button;
+using engine::Node;
+using engine::TextWidget;
+using engine::TouchEventType;
+using engine::Widget;
+
+const char* const SettingView::kRowNames[kRowCount] = {
+    "pref_left_hand", "pref_audio",  "custom",       "pref_game_background", "pref_card_face",
+    "pref_card_background", "information", "setting_googleplay", "settings_privacy"};
+
+const char* const SettingView::kRowTitleKeys[kRowCount] = {
+    "settings_left_hand_title", "settings_audio_title",  "custom",
+    "settings_custom_gamebg",   "settings_custom_cardface", "settings_custom_cardbg",
+    "settings_about",           "setting_googleplay",       "settings_privacy"};
+
+const bool SettingView::kRowReacts[kRowCount] = {true, true, false, true, true, true, false, true, true};
+
+namespace {
+
+constexpr const char* kLeftHandKey = "pref_left_hand";
+constexpr const char* kAudioKey = "pref_audio";
+
+const std::string& localised(const char* key) {
+    return i18n::I18nManager::getInstance()->getString(key);
+}
+
+void setTextOf(const Node* parent, const char* name, const std::string& text) {
+    if (!parent)
+        return;
+    if (TextWidget* label = dynamic_cast<TextWidget*>(parent->childByName(name)))
+        label->setText(text);
+}
+
+// A path as the path part of a file address: every byte but letters, digits, "/" and "-._~"
+// percent-encoded, so spaces and non-ASCII names survive the trip to the browser.
+std::string encodedPath(const std::string& path) {
+    static const char* const hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : path) {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+            std::strchr("/-._~", c) != nullptr) {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+SettingView* SettingView::create() {
+    SettingView* view = engine::createInitialised<SettingView>();
+    // The view is in the autorelease pool, which frees it when nobody takes it.
+    return view && view->built_ ? view : nullptr;
+}
+
+bool SettingView::initUI() {
+    Widget* root = engine::LayoutLoader::load(kLayoutFile);
+    if (!root)
+        return false;
+    root->setContentSize(engine::Director::instance()->visibleSize());
+    engine::LayoutPass::apply(root);
+    root->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    root->setPosition(VisibleRect::center());
+    addChild(root);
+
+    panel_ = root->childByName("bg");
+    if (!panel_)
+        return false;
+    listView_ = dynamic_cast<engine::ListView*>(panel_->childByName("listview"));
+    Button* close = dynamic_cast<Button*>(panel_->childByName("closeBtn"));
+    if (!listView_ || !close)
+        return false;
+    startPopIn();
+
+    setTextOf(panel_->childByName("topbg"), "Text_1", localised("title_activity_settings"));
+    close->setTouchHandler([this](Widget* sender, TouchEventType type) { onItemAction(sender, type); });
+    listView_->setScrollBarEnabled(false);
+    setUpRows();
+    leftHandSwitch_ = setUpSwitch("pref_left_hand", "lefthandbtn", kLeftHandKey, false);
+    soundSwitch_ = setUpSwitch("pref_audio", "audiobtn", kAudioKey, true);
+    built_ = leftHandSwitch_ && soundSwitch_;
+    return built_;
+}
+
+void SettingView::startPopIn() {
+    const float width = panel_->contentSize().width;
+    const float visibleWidth = engine::Director::instance()->visibleSize().width;
+    const float targetScale = width > visibleWidth ? visibleWidth / width : 1.0f;
+    panel_->setScale(0.0f);
+    panel_->runAction(engine::EaseBackOut::create(engine::ScaleTo::create(kOpenDuration, targetScale)));
+}
+
+void SettingView::setUpRows() {
+    for (int i = 0; i < kRowCount; ++i) {
+        Widget* row = listView_->itemByName(kRowNames[i]);
+        if (!row)
+            continue;
+        if (kRowReacts[i])
+            row->setTouchHandler([this](Widget* sender, TouchEventType type) { onItemAction(sender, type); });
+        setTextOf(row, "title", localised(kRowTitleKeys[i]));
+    }
+}
+
+Button* SettingView::setUpSwitch(const char* row, const char* name, const char* key, bool byDefault) {
+    const Widget* item = listView_->itemByName(row);
+    Button* button = item ? dynamic_cast<Button*>(item->childByName(name)) : nullptr;
+    if (!button)
+        return nullptr;
+    showState(button, engine::UserSettings::instance().getBool(key, byDefault));
+    button->setTouchHandler([this](Widget* sender, TouchEventType type) { onItemAction(sender, type); });
+    return button;
+}
+
+void SettingView::showState(Button* button, bool on) {
+    button->setTag(on ? 1 : 0);
+    button->loadNormalPicture(on ? kSwitchOnPicture : kSwitchOffPicture);
+}
+
+bool SettingView::flip(Button* button, const char* key) {
+    const bool on = button->tag() != 1;
+    showState(button, on);
+    engine::UserSettings& settings = engine::UserSettings::instance();
+    settings.setBool(key, on);
+    settings.flush();
+    return on;
+}
+
+void SettingView::toggleLeftHand() {
+    flip(leftHandSwitch_, kLeftHandKey);
+    // The table lays itself out again for the chosen hand.
+    GameEvent::post(LeftHandSet);
+}
+
+void SettingView::toggleSound() {
+    AudioManager::setAudioOpen(flip(soundSwitch_, kAudioKey));
+}
+
+CustomView* SettingView::openCustomView(int tab) {
+    Node* scene = parent();
+    CustomView* custom = scene ? CustomView::create() : nullptr;
+    if (!custom)
+        return nullptr;
+    // Beside this screen on the game scene; closing it shows this screen again.
+    scene->addChild(custom);
+    custom->show(tab);
+    return custom;
+}
+
+std::string SettingView::privacyPolicyAddress() {
+    const std::string found = engine::FileService::instance().fullPath(kPrivacyPolicyFile);
+    if (found.empty())
+        return {};
+    char resolved[PATH_MAX];
+    if (!::realpath(found.c_str(), resolved))
+        return {};
+    return "file://" + encodedPath(resolved);
+}
+
+void SettingView::onItemAction(engine::Object* sender, TouchEventType type) {
+    if (type != TouchEventType::Ended)
+        return;
+    const Node* node = dynamic_cast<Node*>(sender);
+    if (!node)
+        return;
+    const std::string& name = node->name();
+    if (name == "closeBtn") {
+        dismiss();
+    } else if (name == "pref_left_hand" || name == "lefthandbtn") {
+        toggleLeftHand();
+    } else if (name == "pref_audio" || name == "audiobtn") {
+        toggleSound();
+    } else if (name == "pref_game_background") {
+        openCustomView(0);
+    } else if (name == "pref_card_face") {
+        openCustomView(1);
+    } else if (name == "pref_card_background") {
+        openCustomView(2);
+    } else if (name == "setting_googleplay") {
+        LocalInfo::openIOSUrlInBrowser(kMoreGamesKeyword);
+    } else if (name == "settings_privacy") {
+        const std::string address = privacyPolicyAddress();
+        if (!address.empty())
+            LocalInfo::openIOSUrlInBrowser(address);
+    }
+}
