@@ -545,13 +545,15 @@ TEST(CustomViewPicture, DrawsOverTheTableInEnglishAndGerman) {
         EXPECT_LT(frame[2], frame[0]) << "the gold frame";
         const std::string stem =
             std::string(outDir ? outDir : "") + "/custom" + (std::string(language) == "en" ? "" : "-de");
-        if (outDir)
+        if (outDir) {
             EXPECT_TRUE(runner.screenshot(stem + ".png"));
+        }
 
         view->show(2);
         runner.step(1.0 / 30.0);
-        if (outDir)
+        if (outDir) {
             EXPECT_TRUE(runner.screenshot(stem + "-backs.png"));
+        }
         engine::Director::instance()->reset();
         runner.close();
     }
