@@ -1,15 +1,12 @@
 #include "screens/AlertView.h"
 
 #include "app/i18n/I18nManager.h"
-#include "engine/actions/EaseBackOut.h"
-#include "engine/actions/ScaleTo.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/LayoutLoader.h"
-#include "engine/ui/LayoutPass.h"
 #include "engine/ui/TextWidget.h"
 #include "screens/VisibleRect.h"
+#include "screens/WidgetLookup.h"
 
 #include <vector>
 
@@ -20,42 +17,21 @@ using engine::TextWidget;
 using engine::TouchEventType;
 using engine::Widget;
 
-namespace {
-
-Button* buttonNamed(Node* parent, const char* name) {
-    return parent ? dynamic_cast<Button*>(parent->childByName(name)) : nullptr;
-}
-
-TextWidget* textNamed(Node* parent, const char* name) {
-    return parent ? dynamic_cast<TextWidget*>(parent->childByName(name)) : nullptr;
-}
-
-} // namespace
+using screens::buttonNamed;
+using screens::textNamed;
 
 AlertView* AlertView::create() {
     return engine::createInitialised<AlertView>();
 }
 
 bool AlertView::initUI() {
-    Widget* root = engine::LayoutLoader::load(kLayoutFile);
+    Widget* root = addScreenLayout(kLayoutFile);
     if (!root)
         return false;
-    const engine::Size visible = Director::instance()->visibleSize();
-    root->setContentSize(visible);
-    engine::LayoutPass::apply(root);
-    root->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    root->setPosition(VisibleRect::center());
-    addChild(root);
 
     Node* panel = root->childByName("bg");
-    if (panel) {
-        const float width = panel->contentSize().width;
-        float targetScale = 1.0f;
-        if (width > visible.width)
-            targetScale = visible.width / width;
-        panel->setScale(0.0f);
-        panel->runAction(engine::EaseBackOut::create(engine::ScaleTo::create(kOpenDuration, targetScale)));
-    }
+    if (panel)
+        popIn(panel);
 
     titleText_ = textNamed(panel ? panel->childByName("topbg") : nullptr, "Text_1");
     if (titleText_)

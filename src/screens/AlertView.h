@@ -27,9 +27,6 @@ public:
     // The tag of an alert shown with showOne, by which a later showOne finds it.
     static constexpr int kSingleAlertTag = -100;
 
-    // The time the panel takes to pop open, in seconds.
-    static constexpr float kOpenDuration = 0.3f;
-
     // A new alert with the default title and no buttons configured; null when it cannot be
     // made.
     static AlertView* create();

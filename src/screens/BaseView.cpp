@@ -1,6 +1,13 @@
 #include "screens/BaseView.h"
 
+#include "engine/actions/EaseBackOut.h"
+#include "engine/actions/ScaleTo.h"
 #include "engine/base/Rgba8.h"
+#include "engine/director/Director.h"
+#include "engine/ui/LayoutLoader.h"
+#include "engine/ui/LayoutPass.h"
+#include "engine/ui/Widget.h"
+#include "screens/VisibleRect.h"
 
 bool BaseView::init() {
     if (!initColored(engine::Rgba8(0, 0, 0, kBackdropAlpha)))
@@ -27,4 +34,24 @@ void BaseView::onExit() {
 
 void BaseView::dismiss() {
     removeFromParent();
+}
+
+engine::Widget* BaseView::addScreenLayout(const char* file) {
+    engine::Widget* root = engine::LayoutLoader::load(file);
+    if (!root)
+        return nullptr;
+    root->setContentSize(engine::Director::instance()->visibleSize());
+    engine::LayoutPass::apply(root);
+    root->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    root->setPosition(VisibleRect::center());
+    addChild(root);
+    return root;
+}
+
+void BaseView::popIn(engine::Node* panel) {
+    const float width = panel->contentSize().width;
+    const float visibleWidth = engine::Director::instance()->visibleSize().width;
+    const float targetScale = width > visibleWidth ? visibleWidth / width : 1.0f;
+    panel->setScale(0.0f);
+    panel->runAction(engine::EaseBackOut::create(engine::ScaleTo::create(kOpenDuration, targetScale)));
 }

@@ -3,18 +3,15 @@
 #include "app/LocalInfo.h"
 #include "app/i18n/I18nManager.h"
 #include "control/GameEvent.h"
-#include "engine/actions/EaseBackOut.h"
-#include "engine/actions/ScaleTo.h"
 #include "engine/director/Director.h"
 #include "engine/events/CustomEvent.h"
 #include "engine/settings/UserSettings.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageWidget.h"
-#include "engine/ui/LayoutLoader.h"
-#include "engine/ui/LayoutPass.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/TextWidget.h"
 #include "screens/VisibleRect.h"
+#include "screens/WidgetLookup.h"
 #include "storage/ResourcePaths.h"
 #include "storage/SettingsManager.h"
 
@@ -34,6 +31,10 @@ const int CustomView::kTileCounts[kTabCount] = {ResourcePaths::gameBackgroundCou
                                                 ResourcePaths::cardBackgroundCount};
 
 const char* const CustomView::kTileNames[kTabCount] = {"tab0Item", "tab1Item", "tab2Item"};
+
+using screens::localised;
+using screens::setTextOf;
+using screens::textNamed;
 
 namespace {
 
@@ -69,17 +70,6 @@ const Size kFacePreviewSize(150, 230);
 constexpr float kFirstPreviewX = 75.0f;
 constexpr float kSecondPreviewX = 245.0f;
 
-const std::string& localised(const char* key) {
-    return i18n::I18nManager::getInstance()->getString(key);
-}
-
-void setTextOf(const Node* parent, const char* name, const std::string& text) {
-    if (!parent)
-        return;
-    if (TextWidget* label = dynamic_cast<TextWidget*>(parent->childByName(name)))
-        label->setText(text);
-}
-
 ImageWidget* fixedImage(const char* file, const Size& size) {
     ImageWidget* image = ImageWidget::create(file);
     if (!image)
@@ -110,18 +100,13 @@ CustomView* CustomView::create() {
 }
 
 bool CustomView::initUI() {
-    Widget* root = engine::LayoutLoader::load(kLayoutFile);
+    Widget* root = addScreenLayout(kLayoutFile);
     if (!root)
         return false;
-    root->setContentSize(engine::Director::instance()->visibleSize());
-    engine::LayoutPass::apply(root);
-    root->setAnchorPoint(Vec2(0.5f, 0.5f));
-    root->setPosition(VisibleRect::center());
-    addChild(root);
 
     if (!findNodes(root))
         return false;
-    startPopIn();
+    popIn(panel_);
     const Widget::TouchHandler handler = [this](Widget* sender, TouchEventType type) { onItemAction(sender, type); };
     dynamic_cast<Widget*>(panel_->childByName("closeBtn"))->setTouchHandler(handler);
     dynamic_cast<Widget*>(panel_->childByName("setBtn"))->setTouchHandler(handler);
@@ -157,14 +142,6 @@ bool CustomView::findNodes(Node* root) {
             return false;
     }
     return true;
-}
-
-void CustomView::startPopIn() {
-    const float width = panel_->contentSize().width;
-    const float visibleWidth = engine::Director::instance()->visibleSize().width;
-    const float targetScale = width > visibleWidth ? visibleWidth / width : 1.0f;
-    panel_->setScale(0.0f);
-    panel_->runAction(engine::EaseBackOut::create(engine::ScaleTo::create(kOpenDuration, targetScale)));
 }
 
 void CustomView::setTexts() {

@@ -20,9 +20,6 @@ public:
     // The layout file the screen is built from.
     static constexpr const char* kLayoutFile = "CustomView.csb";
 
-    // The time the panel takes to pop open, in seconds.
-    static constexpr float kOpenDuration = 0.3f;
-
     // The number of tabs, and the tile kinds they hold in order.
     static constexpr int kTabCount = 3;
     static constexpr int kBackgroundKind = 0;
@@ -84,7 +81,6 @@ private:
     template <class T, class... Args>
     friend T* engine::createInitialised(Args&&... args);
 
-    void startPopIn();
     bool findNodes(engine::Node* root);
     void setTexts();
     void fillLists();

@@ -5,17 +5,14 @@
 #include "app/i18n/I18nManager.h"
 #include "control/GameEvent.h"
 #include "engine/FileService.h"
-#include "screens/CustomView.h"
-#include "engine/actions/EaseBackOut.h"
-#include "engine/actions/ScaleTo.h"
 #include "engine/director/Director.h"
 #include "engine/settings/UserSettings.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/LayoutLoader.h"
-#include "engine/ui/LayoutPass.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/TextWidget.h"
+#include "screens/CustomView.h"
 #include "screens/VisibleRect.h"
+#include "screens/WidgetLookup.h"
 
 #include <climits>
 #include <cstdlib>
@@ -38,21 +35,14 @@ const char* const SettingView::kRowTitleKeys[kRowCount] = {
 
 const bool SettingView::kRowReacts[kRowCount] = {true, true, false, true, true, true, false, true, true};
 
+using screens::localised;
+using screens::setTextOf;
+using screens::textNamed;
+
 namespace {
 
 constexpr const char* kLeftHandKey = "pref_left_hand";
 constexpr const char* kAudioKey = "pref_audio";
-
-const std::string& localised(const char* key) {
-    return i18n::I18nManager::getInstance()->getString(key);
-}
-
-void setTextOf(const Node* parent, const char* name, const std::string& text) {
-    if (!parent)
-        return;
-    if (TextWidget* label = dynamic_cast<TextWidget*>(parent->childByName(name)))
-        label->setText(text);
-}
 
 // A path as the path part of a file address: every byte but letters, digits, "/" and "-._~"
 // percent-encoded, so spaces and non-ASCII names survive the trip to the browser.
@@ -81,14 +71,9 @@ SettingView* SettingView::create() {
 }
 
 bool SettingView::initUI() {
-    Widget* root = engine::LayoutLoader::load(kLayoutFile);
+    Widget* root = addScreenLayout(kLayoutFile);
     if (!root)
         return false;
-    root->setContentSize(engine::Director::instance()->visibleSize());
-    engine::LayoutPass::apply(root);
-    root->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    root->setPosition(VisibleRect::center());
-    addChild(root);
 
     panel_ = root->childByName("bg");
     if (!panel_)
@@ -97,7 +82,7 @@ bool SettingView::initUI() {
     Button* close = dynamic_cast<Button*>(panel_->childByName("closeBtn"));
     if (!listView_ || !close)
         return false;
-    startPopIn();
+    popIn(panel_);
 
     setTextOf(panel_->childByName("topbg"), "Text_1", localised("title_activity_settings"));
     close->setTouchHandler([this](Widget* sender, TouchEventType type) { onItemAction(sender, type); });
@@ -107,14 +92,6 @@ bool SettingView::initUI() {
     soundSwitch_ = setUpSwitch("pref_audio", "audiobtn", kAudioKey, true);
     built_ = leftHandSwitch_ && soundSwitch_;
     return built_;
-}
-
-void SettingView::startPopIn() {
-    const float width = panel_->contentSize().width;
-    const float visibleWidth = engine::Director::instance()->visibleSize().width;
-    const float targetScale = width > visibleWidth ? visibleWidth / width : 1.0f;
-    panel_->setScale(0.0f);
-    panel_->runAction(engine::EaseBackOut::create(engine::ScaleTo::create(kOpenDuration, targetScale)));
 }
 
 void SettingView::setUpRows() {

@@ -21,9 +21,6 @@ public:
     // The layout file the screen is built from.
     static constexpr const char* kLayoutFile = "SettingView.csb";
 
-    // The time the panel takes to pop open, in seconds.
-    static constexpr float kOpenDuration = 0.3f;
-
     // The switch pictures: on, and off.
     static constexpr const char* kSwitchOnPicture = "gameRes/checkbox_mask.png";
     static constexpr const char* kSwitchOffPicture = "gameRes/checkbox_bg.png";
@@ -77,7 +74,6 @@ private:
     template <class T, class... Args>
     friend T* engine::createInitialised(Args&&... args);
 
-    void startPopIn();
     void setUpRows();
     engine::Button* setUpSwitch(const char* row, const char* name, const char* key, bool byDefault);
     static void showState(engine::Button* button, bool on);

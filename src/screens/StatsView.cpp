@@ -2,15 +2,12 @@
 
 #include "app/i18n/I18nManager.h"
 #include "control/TimeConverter.h"
-#include "engine/actions/EaseBackOut.h"
-#include "engine/actions/ScaleTo.h"
 #include "engine/director/Director.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/LayoutLoader.h"
-#include "engine/ui/LayoutPass.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/TextWidget.h"
 #include "screens/VisibleRect.h"
+#include "screens/WidgetLookup.h"
 #include "storage/JSONStorage.h"
 #include "storage/Stats.h"
 
@@ -29,22 +26,13 @@ const char* const StatsView::kRowNames[kValueCount] = {"won",      "lost",      
 const char* const StatsView::kRowTitleKeys[kValueCount] = {"win",       "lost",       "best_points",
                                                              "best_time", "best_moves", "total_games"};
 
+using screens::localised;
+using screens::setTextOf;
+using screens::textNamed;
+
 namespace {
 
 constexpr const char* kDrawThreeSuffix = "_0";
-
-const std::string& localised(const char* key) {
-    return i18n::I18nManager::getInstance()->getString(key);
-}
-
-TextWidget* textNamed(const Node* parent, const char* name) {
-    return parent ? dynamic_cast<TextWidget*>(parent->childByName(name)) : nullptr;
-}
-
-void setTextOf(const Node* parent, const char* name, const std::string& text) {
-    if (TextWidget* label = textNamed(parent, name))
-        label->setText(text);
-}
 
 std::string decimal(int64_t n) {
     char buffer[32];
@@ -61,14 +49,9 @@ StatsView* StatsView::create() {
 }
 
 bool StatsView::initUI() {
-    Widget* root = engine::LayoutLoader::load(kLayoutFile);
+    Widget* root = addScreenLayout(kLayoutFile);
     if (!root)
         return false;
-    root->setContentSize(engine::Director::instance()->visibleSize());
-    engine::LayoutPass::apply(root);
-    root->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    root->setPosition(VisibleRect::center());
-    addChild(root);
 
     panel_ = root->childByName("bg");
     if (!panel_)
@@ -77,7 +60,7 @@ bool StatsView::initUI() {
     Button* close = dynamic_cast<Button*>(panel_->childByName("closeBtn"));
     if (!listView_ || !close)
         return false;
-    startPopIn();
+    popIn(panel_);
 
     setTextOf(panel_->childByName("topbg"), "Text_1", localised("statstitle"));
     close->setTouchHandler([this](Widget* sender, TouchEventType type) { onItemAction(sender, type); });
@@ -95,14 +78,6 @@ bool StatsView::initUI() {
     built_ = true;
     updateStats();
     return true;
-}
-
-void StatsView::startPopIn() {
-    const float width = panel_->contentSize().width;
-    const float visibleWidth = engine::Director::instance()->visibleSize().width;
-    const float targetScale = width > visibleWidth ? visibleWidth / width : 1.0f;
-    panel_->setScale(0.0f);
-    panel_->runAction(engine::EaseBackOut::create(engine::ScaleTo::create(kOpenDuration, targetScale)));
 }
 
 void StatsView::setTexts() {

@@ -21,9 +21,6 @@ public:
     // The layout file the screen is built from.
     static constexpr const char* kLayoutFile = "StatsView.csb";
 
-    // The time the panel takes to pop open, in seconds.
-    static constexpr float kOpenDuration = 0.3f;
-
     // The number of values shown for each draw mode.
     static constexpr int kValueCount = 6;
 
@@ -67,7 +64,6 @@ private:
     template <class T, class... Args>
     friend T* engine::createInitialised(Args&&... args);
 
-    void startPopIn();
     void setTexts();
     void showStats(const Stats& stats, engine::TextWidget* const* labels);
 

@@ -446,8 +446,9 @@ TEST(StatsViewPicture, DrawsOverTheTableInEnglishAndGerman) {
         EXPECT_LT(brightness(4, 640), 80) << "the dimmed table";
         const std::string stem =
             std::string(outDir ? outDir : "") + "/stats" + (std::string(language) == "en" ? "" : "-de");
-        if (outDir)
+        if (outDir) {
             EXPECT_TRUE(runner.screenshot(stem + ".png"));
+        }
 
         // The end of the list: the reset button with its red label.
         view->listView()->setScrollOffset(view->listView()->maxScrollOffset());
@@ -463,8 +464,9 @@ TEST(StatsViewPicture, DrawsOverTheTableInEnglishAndGerman) {
                 red += p[0] > 150 && p[1] < 110 && p[2] < 110;
             }
         EXPECT_GT(red, 200) << "the reset label shows";
-        if (outDir)
+        if (outDir) {
             EXPECT_TRUE(runner.screenshot(stem + "-end.png"));
+        }
         engine::Director::instance()->reset();
         runner.close();
     }
