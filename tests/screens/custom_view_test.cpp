@@ -31,34 +31,11 @@ using engine::TouchEventType;
 using engine::UserSettings;
 using engine::Widget;
 using screenstest::ScreensTest;
+using screenstest::WritableDirectory;
 
 namespace {
 
 const char* const kKeys[CustomView::kTabCount] = {"pref_game_background", "pref_card_face", "pref_card_background"};
-
-// A fresh writable directory per test, so the user settings start empty.
-class WritableDirectory {
-public:
-    WritableDirectory() {
-        char pattern[] = "/tmp/qm-custom-view-XXXXXX";
-        if (::mkdtemp(pattern))
-            dir_ = std::string(pattern) + "/";
-        saved_ = engine::FileService::instance().writableDirectory();
-        engine::FileService::instance().setWritableDirectory(dir_);
-        UserSettings::instance().reload();
-    }
-    ~WritableDirectory() {
-        engine::FileService::instance().setWritableDirectory(saved_);
-        UserSettings::instance().reload();
-        if (!dir_.empty())
-            std::system(("rm -rf '" + dir_ + "'").c_str());
-    }
-    bool ok() const { return !dir_.empty(); }
-
-private:
-    std::string dir_;
-    std::string saved_;
-};
 
 // Records the appearance events posted on the game's event bus, in order.
 class EventRecorder : public GameEventListener {

@@ -33,6 +33,7 @@ using engine::Rect;
 using engine::TextWidget;
 using engine::UserSettings;
 using screenstest::ScreensTest;
+using screenstest::WritableDirectory;
 
 namespace {
 
@@ -62,30 +63,6 @@ public:
         return sum;
     }
     int counts[GameEvent::EventCount] = {};
-};
-
-// A fresh writable directory per test, so the user settings start empty.
-class WritableDirectory {
-public:
-    WritableDirectory() {
-        char pattern[] = "/tmp/qm-setting-view-XXXXXX";
-        if (::mkdtemp(pattern))
-            dir_ = std::string(pattern) + "/";
-        saved_ = engine::FileService::instance().writableDirectory();
-        engine::FileService::instance().setWritableDirectory(dir_);
-        UserSettings::instance().reload();
-    }
-    ~WritableDirectory() {
-        engine::FileService::instance().setWritableDirectory(saved_);
-        UserSettings::instance().reload();
-        if (!dir_.empty())
-            std::system(("rm -rf '" + dir_ + "'").c_str());
-    }
-    bool ok() const { return !dir_.empty(); }
-
-private:
-    std::string dir_;
-    std::string saved_;
 };
 
 class SettingViewTest : public ScreensTest {

@@ -28,6 +28,7 @@ using engine::Node;
 using engine::Rect;
 using engine::TextWidget;
 using screenstest::ScreensTest;
+using screenstest::WritableDirectory;
 
 namespace {
 
@@ -53,28 +54,6 @@ Stats record(int played, int won, int bestPoints, int64_t bestTime, int bestMove
     stats.setTimePlayedSec(bestTime * played);
     return stats;
 }
-
-// A fresh writable directory per test, so the statistics files start absent.
-class WritableDirectory {
-public:
-    WritableDirectory() {
-        char pattern[] = "/tmp/qm-stats-view-XXXXXX";
-        if (::mkdtemp(pattern))
-            dir_ = std::string(pattern) + "/";
-        saved_ = engine::FileService::instance().writableDirectory();
-        engine::FileService::instance().setWritableDirectory(dir_);
-    }
-    ~WritableDirectory() {
-        engine::FileService::instance().setWritableDirectory(saved_);
-        if (!dir_.empty())
-            std::system(("rm -rf '" + dir_ + "'").c_str());
-    }
-    bool ok() const { return !dir_.empty(); }
-
-private:
-    std::string dir_;
-    std::string saved_;
-};
 
 class StatsViewTest : public ScreensTest {
 protected:
