@@ -469,12 +469,7 @@ TEST_F(CustomViewTest, TextsFitInEveryLanguage) {
 // QUILLMERE_SCREENSHOT_DIR set it also writes the pictures there: custom.png and custom-de.png
 // on the background tab, custom-backs.png and custom-de-backs.png on the card-back tab.
 TEST(CustomViewPicture, DrawsOverTheTableInEnglishAndGerman) {
-    // Gives the text lookup back its device language however the test ends.
-    struct DeviceLanguageAgain {
-        ~DeviceLanguageAgain() {
-            i18n::I18nManager::getInstance()->setLanguageSource(&engine::DeviceLanguage::current);
-        }
-    } deviceLanguageAgain;
+    screenstest::DeviceLanguageAgain deviceLanguageAgain;
     WritableDirectory dir;
     ASSERT_TRUE(dir.ok());
     UserSettings::instance().setInt(kKeys[2], 4);
@@ -486,15 +481,8 @@ TEST(CustomViewPicture, DrawsOverTheTableInEnglishAndGerman) {
         if (!runner.open(720, 1280, 1280.0f))
             GTEST_SKIP() << "no headless renderer";
         i18n::I18nManager::getInstance()->setLanguage(language);
-        engine::Scene* scene = engine::Scene::create();
-        const std::string table = std::string(QM_RESOURCE_DIR) + "/../docs/screenshots/table.png";
-        engine::ImageNode* back = engine::ImageNode::create(table);
-        if (!back)
-            back = engine::ImageNode::create("gameRes/custom_gamebg_00.png");
-        ASSERT_NE(back, nullptr);
-        back->setContentSize(engine::Size(720, 1280));
-        back->setAnchorPoint(engine::Vec2(0, 0));
-        scene->addChild(back);
+        engine::Scene* scene = screenstest::sceneOverTable();
+        ASSERT_NE(scene, nullptr);
         runner.run(scene);
         CustomView* view = CustomView::create();
         ASSERT_NE(view, nullptr);

@@ -6,6 +6,7 @@
 #include "app/i18n/I18nManager.h"
 #include "engine/FileService.h"
 #include "engine/director/Director.h"
+#include "engine/nodes/ImageNode.h"
 #include "engine/platform/DeviceLanguage.h"
 #include "engine/scene/Scene.h"
 #include "engine/settings/UserSettings.h"
@@ -44,6 +45,28 @@ private:
     std::string dir_;
     std::string saved_;
 };
+
+// Gives the text lookup back its device language however a test that fixed one ends.
+struct DeviceLanguageAgain {
+    ~DeviceLanguageAgain() { i18n::I18nManager::getInstance()->setLanguageSource(&engine::DeviceLanguage::current); }
+};
+
+// A 720 x 1280 scene whose background is the README's dealt table (or, when that picture is
+// missing, the default felt), for pictures of a screen as a player sees it. Null when neither
+// picture loads.
+inline engine::Scene* sceneOverTable() {
+    engine::Scene* scene = engine::Scene::create();
+    const std::string table = std::string(QM_RESOURCE_DIR) + "/../docs/screenshots/table.png";
+    engine::ImageNode* back = engine::ImageNode::create(table);
+    if (!back)
+        back = engine::ImageNode::create("gameRes/custom_gamebg_00.png");
+    if (!scene || !back)
+        return nullptr;
+    back->setContentSize(engine::Size(720, 1280));
+    back->setAnchorPoint(engine::Vec2(0, 0));
+    scene->addChild(back);
+    return scene;
+}
 
 class ScreensTest : public ::testing::Test {
 protected:

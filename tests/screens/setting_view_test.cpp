@@ -434,11 +434,7 @@ TEST_F(SettingViewTest, TextsFitTheirRowsInEveryLanguage) {
 // backdrop dims the table and the sound switch shows its blue "on" picture. With
 // QUILLMERE_SCREENSHOT_DIR set it also writes settings.png and settings-de.png there.
 TEST(SettingViewPicture, DrawsOverTheTableInEnglishAndGerman) {
-    struct DeviceLanguageAgain {
-        ~DeviceLanguageAgain() {
-            i18n::I18nManager::getInstance()->setLanguageSource(&engine::DeviceLanguage::current);
-        }
-    } deviceLanguageAgain;
+    screenstest::DeviceLanguageAgain deviceLanguageAgain;
     WritableDirectory dir;
     ASSERT_TRUE(dir.ok());
     const char* outDir = std::getenv("QUILLMERE_SCREENSHOT_DIR");
@@ -449,15 +445,8 @@ TEST(SettingViewPicture, DrawsOverTheTableInEnglishAndGerman) {
         if (!runner.open(720, 1280, 1280.0f))
             GTEST_SKIP() << "no headless renderer";
         i18n::I18nManager::getInstance()->setLanguage(language);
-        engine::Scene* scene = engine::Scene::create();
-        const std::string table = std::string(QM_RESOURCE_DIR) + "/../docs/screenshots/table.png";
-        engine::ImageNode* back = engine::ImageNode::create(table);
-        if (!back)
-            back = engine::ImageNode::create("gameRes/custom_gamebg_00.png");
-        ASSERT_NE(back, nullptr);
-        back->setContentSize(engine::Size(720, 1280));
-        back->setAnchorPoint(engine::Vec2(0, 0));
-        scene->addChild(back);
+        engine::Scene* scene = screenstest::sceneOverTable();
+        ASSERT_NE(scene, nullptr);
         runner.run(scene);
         SettingView* view = SettingView::create();
         ASSERT_NE(view, nullptr);

@@ -378,12 +378,7 @@ TEST_F(StatsViewTest, TextsFitTheirRowsInEveryLanguage) {
 // the list's end. With QUILLMERE_SCREENSHOT_DIR set it also writes the pictures there: stats.png
 // and stats-de.png as the screen opens, stats-end.png and stats-de-end.png at the list's end.
 TEST(StatsViewPicture, DrawsOverTheTableInEnglishAndGerman) {
-    // Gives the text lookup back its device language however the test ends.
-    struct DeviceLanguageAgain {
-        ~DeviceLanguageAgain() {
-            i18n::I18nManager::getInstance()->setLanguageSource(&engine::DeviceLanguage::current);
-        }
-    } deviceLanguageAgain;
+    screenstest::DeviceLanguageAgain deviceLanguageAgain;
     WritableDirectory dir;
     ASSERT_TRUE(dir.ok());
     ASSERT_TRUE(JSONStorage::saveStats(record(41, 17, 1345, 191000, 104), false));
@@ -396,15 +391,8 @@ TEST(StatsViewPicture, DrawsOverTheTableInEnglishAndGerman) {
         if (!runner.open(720, 1280, 1280.0f))
             GTEST_SKIP() << "no headless renderer";
         i18n::I18nManager::getInstance()->setLanguage(language);
-        engine::Scene* scene = engine::Scene::create();
-        const std::string table = std::string(QM_RESOURCE_DIR) + "/../docs/screenshots/table.png";
-        engine::ImageNode* back = engine::ImageNode::create(table);
-        if (!back)
-            back = engine::ImageNode::create("gameRes/custom_gamebg_00.png");
-        ASSERT_NE(back, nullptr);
-        back->setContentSize(engine::Size(720, 1280));
-        back->setAnchorPoint(engine::Vec2(0, 0));
-        scene->addChild(back);
+        engine::Scene* scene = screenstest::sceneOverTable();
+        ASSERT_NE(scene, nullptr);
         runner.run(scene);
         StatsView* view = StatsView::create();
         ASSERT_NE(view, nullptr);
