@@ -80,18 +80,43 @@ def alert_view():
     }
 
 
+# The tall dialog the full screens share: the panel's card is 636 x 952, 12 in from the sides and
+# 20 up from the bottom, with the 110-high blue title bar across its top.
+TALL_CARD_LEFT, TALL_CARD_BOTTOM, TALL_CARD_WIDTH, TALL_CARD_HEIGHT = 12, 20, 636, 952
+TALL_CARD_TOP = TALL_CARD_BOTTOM + TALL_CARD_HEIGHT
+TALL_MIDDLE = TALL_CARD_LEFT + TALL_CARD_WIDTH / 2
+TALL_TITLE_HEIGHT = 110
+
+
+def tall_dialog(title, contents):
+    """The root of a full screen: the tall panel "bg" with its title bar "topbg" (title text
+    "Text_1"), the round close button "closeBtn" at the bar's right end, then contents."""
+    return {
+        "kind": "layout", "name": "root", "size": ["100%", "100%"],
+        "children": [{
+            "kind": "image", "name": "bg", "picture": "gameRes/dialog_panel.png",
+            "position": ["50%", "50%"],
+            "children": [
+                {"kind": "image", "name": "topbg", "picture": "gameRes/dialog_title.png",
+                 "size": [TALL_CARD_WIDTH, TALL_TITLE_HEIGHT], "anchor": [0.5, 1],
+                 "position": [TALL_MIDDLE, TALL_CARD_TOP],
+                 "children": [text("Text_1", title, ["50%", "54%"], 38, BOLD, WHITE)]},
+                {"kind": "button", "name": "closeBtn", "picture": "gameRes/btn_close.png", "size": [88, 88],
+                 "position": [TALL_CARD_LEFT + TALL_CARD_WIDTH - 58, TALL_CARD_TOP - TALL_TITLE_HEIGHT / 2 + 2],
+                 "zOrder": 2},
+            ] + contents,
+        }],
+    }
+
+
 def stats_view():
     """The statistics screen: the tall dialog panel (its card 636 x 952, 12 in from the sides,
     20 up from the bottom) with the blue title bar and a round close button at its right end,
     and below it one scrolling list: for each draw mode a section header and six rows (title on
     the left, value on the right), then the wide reset button."""
-    card_left, card_bottom, card_width, card_height = 12, 20, 636, 952
-    card_top = card_bottom + card_height
-    middle = card_left + card_width / 2
-    title_height = 110
     list_width = 620
-    list_top = card_top - title_height - 14
-    list_bottom = card_bottom + 18
+    list_top = TALL_CARD_TOP - TALL_TITLE_HEIGHT - 14
+    list_bottom = TALL_CARD_BOTTOM + 18
     row_height, header_height = 92, 72
     # The row strip spans the picture's height less 4 above and 10 below (edge and shadow).
     row_middle = round(row_height / 2 + 1, 1)
@@ -121,24 +146,12 @@ def stats_view():
     reset = {"kind": "button", "name": "resetBtn", "picture": "gameRes/menu_item.png",
              "size": list(reset_size),
              "children": [text("txt", "Reset Statistics", [reset_size[0] / 2, 58], 30, BOLD, reset_ink)]}
-    return {
-        "kind": "layout", "name": "root", "size": ["100%", "100%"],
-        "children": [{
-            "kind": "image", "name": "bg", "picture": "gameRes/dialog_panel.png",
-            "position": ["50%", "50%"],
-            "children": [
-                {"kind": "image", "name": "topbg", "picture": "gameRes/dialog_title.png",
-                 "size": [card_width, title_height], "anchor": [0.5, 1], "position": [middle, card_top],
-                 "children": [text("Text_1", "Statistics", ["50%", "54%"], 38, BOLD, WHITE)]},
-                {"kind": "button", "name": "closeBtn", "picture": "gameRes/btn_close.png", "size": [88, 88],
-                 "position": [card_left + card_width - 58, card_top - title_height / 2 + 2], "zOrder": 2},
-                {"kind": "listview", "name": "listview", "size": [list_width, list_top - list_bottom],
-                 "position": [middle, (list_top + list_bottom) / 2], "itemMargin": 2, "scrollBar": False,
-                 "children": [header("drawOne", "Draw One")] + block("")
-                 + [header("drawThree", "Draw Three")] + block("_0") + [reset]},
-            ],
-        }],
-    }
+    return tall_dialog("Statistics", [
+            {"kind": "listview", "name": "listview", "size": [list_width, list_top - list_bottom],
+             "position": [TALL_MIDDLE, (list_top + list_bottom) / 2], "itemMargin": 2, "scrollBar": False,
+             "children": [header("drawOne", "Draw One")] + block("")
+             + [header("drawThree", "Draw Three")] + block("_0") + [reset]},
+    ])
 
 
 def setting_view():
@@ -147,13 +160,9 @@ def setting_view():
     right end, the appearance header with the three entries that open the customisation
     screen, and the about header with the more-games and privacy entries. Entries carry a
     chevron at their right end; the rows themselves take touches."""
-    card_left, card_bottom, card_width, card_height = 12, 20, 636, 952
-    card_top = card_bottom + card_height
-    middle = card_left + card_width / 2
-    title_height = 110
     list_width = 620
-    list_top = card_top - title_height - 14
-    list_bottom = card_bottom + 18
+    list_top = TALL_CARD_TOP - TALL_TITLE_HEIGHT - 14
+    list_bottom = TALL_CARD_BOTTOM + 18
     row_height, header_height = 92, 72
     row_middle = round(row_height / 2 + 1, 1)
     grey = [138, 148, 166]
@@ -188,23 +197,11 @@ def setting_view():
              header("information", "About"),
              entry("setting_googleplay", "More Games"),
              entry("settings_privacy", "Privacy Policy")]
-    return {
-        "kind": "layout", "name": "root", "size": ["100%", "100%"],
-        "children": [{
-            "kind": "image", "name": "bg", "picture": "gameRes/dialog_panel.png",
-            "position": ["50%", "50%"],
-            "children": [
-                {"kind": "image", "name": "topbg", "picture": "gameRes/dialog_title.png",
-                 "size": [card_width, title_height], "anchor": [0.5, 1], "position": [middle, card_top],
-                 "children": [text("Text_1", "Settings", ["50%", "54%"], 38, BOLD, WHITE)]},
-                {"kind": "button", "name": "closeBtn", "picture": "gameRes/btn_close.png", "size": [88, 88],
-                 "position": [card_left + card_width - 58, card_top - title_height / 2 + 2], "zOrder": 2},
-                {"kind": "listview", "name": "listview", "size": [list_width, list_top - list_bottom],
-                 "position": [middle, (list_top + list_bottom) / 2], "itemMargin": 2, "scrollBar": False,
-                 "children": items},
-            ],
-        }],
-    }
+    return tall_dialog("Settings", [
+            {"kind": "listview", "name": "listview", "size": [list_width, list_top - list_bottom],
+             "position": [TALL_MIDDLE, (list_top + list_bottom) / 2], "itemMargin": 2, "scrollBar": False,
+             "children": items},
+    ])
 
 
 def custom_view():
@@ -212,15 +209,11 @@ def custom_view():
     button, a row of three tabs under the bar, the three tile lists laid over one area below
     them (only the active tab's is shown; the screen fills them) and the green confirm button
     along the bottom."""
-    card_left, card_bottom, card_width, card_height = 12, 20, 636, 952
-    card_top = card_bottom + card_height
-    middle = card_left + card_width / 2
-    title_height = 110
     tab_size = (200, 76)                   # the 220 x 84 tab pictures, three across the card
     tab_step = 210
-    tab_y = card_top - title_height - 20 - tab_size[1] / 2
+    tab_y = TALL_CARD_TOP - TALL_TITLE_HEIGHT - 20 - tab_size[1] / 2
     tab_ink = [7, 88, 164]
-    confirm_y = card_bottom + 64
+    confirm_y = TALL_CARD_BOTTOM + 64
     list_top = tab_y - tab_size[1] / 2 - 12
     list_bottom = confirm_y + BUTTON_SIZE[1] / 2 + 4
 
@@ -230,30 +223,18 @@ def custom_view():
                 "children": [text("txt", label, ["50%", "52%"], 28, BOLD, tab_ink)]}
 
     def tile_list(index):
-        return {"kind": "listview", "name": "listview%d" % index, "size": [card_width, list_top - list_bottom],
-                "position": [middle, (list_top + list_bottom) / 2], "scrollBar": False,
+        return {"kind": "listview", "name": "listview%d" % index, "size": [TALL_CARD_WIDTH, list_top - list_bottom],
+                "position": [TALL_MIDDLE, (list_top + list_bottom) / 2], "scrollBar": False,
                 "visible": index == 1}
 
-    return {
-        "kind": "layout", "name": "root", "size": ["100%", "100%"],
-        "children": [{
-            "kind": "image", "name": "bg", "picture": "gameRes/dialog_panel.png",
-            "position": ["50%", "50%"],
-            "children": [
-                {"kind": "image", "name": "topbg", "picture": "gameRes/dialog_title.png",
-                 "size": [card_width, title_height], "anchor": [0.5, 1], "position": [middle, card_top],
-                 "children": [text("Text_1", "Appearance", ["50%", "54%"], 38, BOLD, WHITE)]},
-                {"kind": "button", "name": "closeBtn", "picture": "gameRes/btn_close.png", "size": [88, 88],
-                 "position": [card_left + card_width - 58, card_top - title_height / 2 + 2], "zOrder": 2},
-                tab("tab1", "Background", middle - tab_step),
-                tab("tab2", "Faces", middle),
-                tab("tab3", "Backs", middle + tab_step),
-                tile_list(1), tile_list(2), tile_list(3),
-                dict(button("setBtn", "btn_confirm.png", [middle, confirm_y], BUTTON_SIZE, "Apply", 34, WHITE),
-                     zOrder=2),
-            ],
-        }],
-    }
+    return tall_dialog("Appearance", [
+            tab("tab1", "Background", TALL_MIDDLE - tab_step),
+            tab("tab2", "Faces", TALL_MIDDLE),
+            tab("tab3", "Backs", TALL_MIDDLE + tab_step),
+            tile_list(1), tile_list(2), tile_list(3),
+            dict(button("setBtn", "btn_confirm.png", [TALL_MIDDLE, confirm_y], BUTTON_SIZE, "Apply", 34, WHITE),
+                 zOrder=2),
+    ])
 
 
 # Every layout file of the game, by file name.
