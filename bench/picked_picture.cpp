@@ -1,7 +1,7 @@
 // What keeping a picked gallery photo costs on the engine's thread: decoding, scaling down to
 // table size and writing the PNG, against writing the photo at its full size.
 
-#include "app/PickedPicture.h"
+#include "services/PickedPicture.h"
 #include "engine/FileService.h"
 #include "engine/image/Image.h"
 

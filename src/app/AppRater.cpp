@@ -1,7 +1,7 @@
 #include "app/AppRater.h"
 
-#include "app/LocalInfo.h"
-#include "app/i18n/I18nManager.h"
+#include "services/LocalInfo.h"
+#include "services/i18n/I18nManager.h"
 #include "engine/settings/UserSettings.h"
 #include "screens/AlertView.h"
 

@@ -1,6 +1,6 @@
 #include "screens/AlertView.h"
 
-#include "app/i18n/I18nManager.h"
+#include "services/i18n/I18nManager.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"

@@ -1,8 +1,8 @@
 #include "screens/CustomView.h"
 
-#include "app/LocalInfo.h"
-#include "app/i18n/I18nManager.h"
-#include "control/GameEvent.h"
+#include "services/LocalInfo.h"
+#include "services/i18n/I18nManager.h"
+#include "session/GameEvent.h"
 #include "engine/director/Director.h"
 #include "engine/events/CustomEvent.h"
 #include "engine/settings/UserSettings.h"

@@ -1,9 +1,9 @@
 #include "screens/SettingView.h"
 
-#include "app/AudioManager.h"
-#include "app/LocalInfo.h"
-#include "app/i18n/I18nManager.h"
-#include "control/GameEvent.h"
+#include "services/AudioManager.h"
+#include "services/LocalInfo.h"
+#include "services/i18n/I18nManager.h"
+#include "session/GameEvent.h"
 #include "engine/FileService.h"
 #include "engine/director/Director.h"
 #include "engine/settings/UserSettings.h"

@@ -1,7 +1,7 @@
 #include "screens/StatsView.h"
 
-#include "app/i18n/I18nManager.h"
-#include "control/TimeConverter.h"
+#include "services/i18n/I18nManager.h"
+#include "session/TimeConverter.h"
 #include "engine/director/Director.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ListView.h"

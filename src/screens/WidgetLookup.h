@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/i18n/I18nManager.h"
+#include "services/i18n/I18nManager.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TextWidget.h"

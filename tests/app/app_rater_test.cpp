@@ -1,5 +1,5 @@
 #include "app/AppRater.h"
-#include "app/i18n/I18nManager.h"
+#include "services/i18n/I18nManager.h"
 #include "engine/FileService.h"
 #include "engine/director/Director.h"
 #include "engine/platform/DeviceLanguage.h"

@@ -1,7 +1,7 @@
 #include "BridgeSupport.h"
 
-#include "app/LocalInfo.h"
-#include "app/PickedPicture.h"
+#include "services/LocalInfo.h"
+#include "services/PickedPicture.h"
 #include "engine/FileService.h"
 #include "engine/image/Image.h"
 #include "engine/jni/JavaBridge.h"

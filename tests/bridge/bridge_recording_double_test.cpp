@@ -1,6 +1,6 @@
 #include "BridgeSupport.h"
 
-#include "app/LocalInfo.h"
+#include "services/LocalInfo.h"
 
 #include <gtest/gtest.h>
 

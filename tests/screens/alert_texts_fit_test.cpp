@@ -1,4 +1,4 @@
-#include "app/i18n/I18nManager.h"
+#include "services/i18n/I18nManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TextWidget.h"
 #include "screens/AlertView.h"

@@ -3,7 +3,7 @@
 // Shared set-up of the screen tests: a running 720 x 1280 scene with English texts, touches
 // injected through the engine's input dispatcher, and the virtual clock stepped by hand.
 
-#include "app/i18n/I18nManager.h"
+#include "services/i18n/I18nManager.h"
 #include "engine/FileService.h"
 #include "engine/director/Director.h"
 #include "engine/nodes/ImageNode.h"

@@ -1,4 +1,4 @@
-#include "app/i18n/I18nManager.h"
+#include "services/i18n/I18nManager.h"
 #include "engine/FileService.h"
 #include "engine/backends/headless/HeadlessRunner.h"
 #include "engine/nodes/ImageNode.h"

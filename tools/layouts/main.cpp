@@ -10,7 +10,7 @@
 //   quillmere-layouts docs/screenshots --background docs/screenshots/table.png
 // (the background is the table preview's dealt table; without one a plain felt colour is used).
 
-#include "app/i18n/I18nManager.h"
+#include "services/i18n/I18nManager.h"
 #include "engine/backends/headless/HeadlessRunner.h"
 #include "engine/director/Director.h"
 #include "engine/nodes/ImageNode.h"

@@ -1,4 +1,4 @@
-#include "app/PickedPicture.h"
+#include "services/PickedPicture.h"
 
 #include "engine/FileService.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "control/GameEventListener.h"
-#include "control/SEvent.h"
+#include "session/GameEventListener.h"
+#include "session/SEvent.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "control/GameEvent.h"
+#include "session/GameEvent.h"
 
 #include <array>
 #include <mutex>

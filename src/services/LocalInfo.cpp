@@ -1,6 +1,6 @@
-#include "app/LocalInfo.h"
+#include "services/LocalInfo.h"
 
-#include "app/PickedPicture.h"
+#include "services/PickedPicture.h"
 #include "engine/director/Director.h"
 #include "engine/jni/JavaBridge.h"
 

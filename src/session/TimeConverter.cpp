@@ -1,4 +1,4 @@
-#include "control/TimeConverter.h"
+#include "session/TimeConverter.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "control/GameTimer.h"
+#include "session/GameTimer.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "app/AudioManager.h"
+#include "services/AudioManager.h"
 
 #include "engine/FileService.h"
 #include "engine/audio/AudioEngine.h"

@@ -1,5 +1,5 @@
-#include "app/i18n/I18nInfo.h"
-#include "app/i18n/I18nManager.h"
+#include "services/i18n/I18nInfo.h"
+#include "services/i18n/I18nManager.h"
 #include "engine/FileService.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "control/SEvent.h"
+#include "session/SEvent.h"
 
 // Something that reacts to events of the game's event bus (GameEvent). A listener registered for
 // several events receives each with its value, so one reaction can tell them apart.

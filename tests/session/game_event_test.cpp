@@ -1,4 +1,4 @@
-#include "control/GameEvent.h"
+#include "session/GameEvent.h"
 
 #include <gtest/gtest.h>
 

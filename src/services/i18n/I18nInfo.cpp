@@ -1,4 +1,4 @@
-#include "app/i18n/I18nInfo.h"
+#include "services/i18n/I18nInfo.h"
 
 #include "engine/FileService.h"
 

@@ -1,4 +1,4 @@
-#include "control/GameTimer.h"
+#include "session/GameTimer.h"
 
 #include <gtest/gtest.h>
 

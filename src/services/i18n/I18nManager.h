@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/i18n/I18nInfo.h"
+#include "services/i18n/I18nInfo.h"
 
 #include <functional>
 #include <map>
