@@ -27,7 +27,9 @@ int Application::run() {
     initContextAttributes();
     if (!onLaunchFinished())
         return 1;
-    Director::instance()->runLoop();
+    Director* director = Director::instance();
+    director->runLoop();
+    director->setView(nullptr);
     return 0;
 }
 

@@ -26,7 +26,9 @@ public:
     virtual void onEnteringForeground() = 0;
 
     // Starts the application: initContextAttributes, onLaunchFinished, then the director's
-    // wall-clock loop until the view closes. Returns 0, or 1 when the launch failed.
+    // wall-clock loop until the view closes (a closed window has already sent the application
+    // to the background, so the game has saved). The view is then let go, which takes the
+    // window off the screen. Returns 0, or 1 when the launch failed.
     int run();
 
 protected:

@@ -52,10 +52,7 @@ void Renderer::setDesignSize(float width, float height) {
     scaleY_ = pixelHeight_ / designHeight_;
 }
 
-void Renderer::beginFrame(const RgbaF& clearColor) {
-    drawCalls_ = 0;
-    clips_.clear();
-    clippedOut_ = false;
+void Renderer::updateOutputSize() {
     if (!sdl_)
         return;
     SDL_GetRendererOutputSize(sdl_, &pixelWidth_, &pixelHeight_);
@@ -67,6 +64,15 @@ void Renderer::beginFrame(const RgbaF& clearColor) {
         scaleX_ = pixelWidth_ / designWidth_;
         scaleY_ = pixelHeight_ / designHeight_;
     }
+}
+
+void Renderer::beginFrame(const RgbaF& clearColor) {
+    drawCalls_ = 0;
+    clips_.clear();
+    clippedOut_ = false;
+    if (!sdl_)
+        return;
+    updateOutputSize();
     SDL_RenderSetClipRect(sdl_, nullptr);
     const SDL_Color c = toColor(clearColor);
     SDL_SetRenderDrawColor(sdl_, c.r, c.g, c.b, c.a);

@@ -44,6 +44,9 @@ public:
     // Pixels per design unit, vertically (the text cache renders glyphs at this scale).
     float pixelsPerUnit() const { return scaleY_; }
 
+    // Reads the output size again (after the window was resized); beginFrame does this too.
+    void updateOutputSize();
+
     // Starts a frame: reads the output size, clears it to a colour and resets the clip stack.
     void beginFrame(const RgbaF& clearColor);
 

@@ -5,8 +5,10 @@
 #include "engine/render/TextureCache.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -58,14 +60,8 @@ bool SdlDisplay::open(const DisplayConfig& config) {
     const int pos = headless_ ? 0 : SDL_WINDOWPOS_CENTERED;
     int width = config.width, height = config.height;
     SDL_Rect usable;
-    if (!headless_ && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && usable.w > 0) {
-        // A phone-shaped window must fit on a landscape monitor: shrink it, keeping its shape.
-        const double fit = std::min(0.92 * usable.h / height, 0.92 * usable.w / width);
-        if (fit < 1.0) {
-            width = static_cast<int>(width * fit);
-            height = static_cast<int>(height * fit);
-        }
-    }
+    if (!headless_ && SDL_GetDisplayUsableBounds(0, &usable) == 0)
+        windowSizeOnScreen(config, usable.w, usable.h, width, height);
     if (driver != RenderDriver::Software)
         window_ = SDL_CreateWindow(config.title.c_str(), pos, pos, width, height, flags | SDL_WINDOW_OPENGL);
     if (!window_)
@@ -75,6 +71,11 @@ bool SdlDisplay::open(const DisplayConfig& config) {
         close();
         return false;
     }
+    if (!headless_) {
+        // A window opened smaller than the minimum keeps its size.
+        SDL_SetWindowMinimumSize(window_, std::min(config.minimumWidth, width), std::min(config.minimumHeight, height));
+        setIcon(config.iconPath);
+    }
     if (!createRenderer(driver, config.vsync)) {
         close();
         return false;
@@ -83,6 +84,45 @@ bool SdlDisplay::open(const DisplayConfig& config) {
     // Events left from an earlier display (of this process) do not belong to this one.
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     return true;
+}
+
+void SdlDisplay::windowSizeOnScreen(const DisplayConfig& config, int usableWidth, int usableHeight,
+                                    int& width, int& height) {
+    width = config.width;
+    height = config.height;
+    if (width <= 0 || height <= 0 || usableWidth <= 0 || usableHeight <= 0)
+        return;
+    double w = width, h = height;
+    if (config.screenHeightShare > 0.0) {
+        h = config.screenHeightShare * usableHeight;
+        w = h * config.width / config.height;
+    }
+    // A phone-shaped window must fit on a landscape monitor and a wide one on a portrait
+    // monitor: shrink it, keeping its shape, to leave a margin around it.
+    const double fit = std::min(0.92 * usableHeight / h, 0.92 * usableWidth / w);
+    if (fit < 1.0) {
+        w *= fit;
+        h *= fit;
+    }
+    width = std::max(1, static_cast<int>(std::lround(w)));
+    height = std::max(1, static_cast<int>(std::lround(h)));
+}
+
+void SdlDisplay::setIcon(const std::string& path) {
+    if (path.empty())
+        return;
+    if (SDL_Surface* icon = IMG_Load(path.c_str())) {
+        SDL_SetWindowIcon(window_, icon);
+        SDL_FreeSurface(icon);
+    }
+}
+
+void SdlDisplay::resize(int width, int height) {
+    if (!window_ || width <= 0 || height <= 0)
+        return;
+    SDL_SetWindowSize(window_, width, height);
+    if (renderer_)
+        renderer_->updateOutputSize();
 }
 
 bool SdlDisplay::createRenderer(RenderDriver driver, bool vsync) {
@@ -155,8 +195,13 @@ void SdlDisplay::pollEvents(std::vector<DisplayEvent>& out) {
     if (!window_)
         return;
     SDL_Event event;
-    while (SDL_PollEvent(&event))
+    while (SDL_PollEvent(&event)) {
         translate(event, out);
+        // The events after a resize are in the new size's coordinates: the caller takes the
+        // new size first and polls again for them.
+        if (!out.empty() && out.back().kind == DisplayEvent::Kind::Resized)
+            break;
+    }
 }
 
 void SdlDisplay::translate(const SDL_Event& event, std::vector<DisplayEvent>& out) {
@@ -205,8 +250,14 @@ void SdlDisplay::translate(const SDL_Event& event, std::vector<DisplayEvent>& ou
         break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
+        // A held key repeats its press; a game command is one press, so only the first counts.
+        if (event.key.repeat)
+            break;
         e.kind = event.type == SDL_KEYDOWN ? DisplayEvent::Kind::KeyPressed : DisplayEvent::Kind::KeyReleased;
         e.key = event.key.keysym.sym;
+        e.modifiers.control = (event.key.keysym.mod & KMOD_CTRL) != 0;
+        e.modifiers.shift = (event.key.keysym.mod & KMOD_SHIFT) != 0;
+        e.modifiers.alt = (event.key.keysym.mod & KMOD_ALT) != 0;
         out.push_back(e);
         break;
     case SDL_WINDOWEVENT:
