@@ -229,8 +229,9 @@ TEST_P(AudioBackends, StopAllStopsEverythingWithoutCallbacks)
 
 TEST_P(AudioBackends, PausedSoundWaitsForResume)
 {
+    // The long tone: a loaded machine may take longer than a short one lasts to reach pauseAll.
     int finished = 0;
-    const SoundId id = playCounted(files_.shortTone(), false, finished);
+    const SoundId id = playCounted(files_.longTone(), false, finished);
     ASSERT_NE(id, AudioEngine::kInvalidId);
     audio_->pauseAll();
     updateFor(*audio_, 300);
