@@ -31,7 +31,7 @@ using engine::TouchEventType;
 using engine::UserSettings;
 using engine::Widget;
 using screenstest::ScreensTest;
-using screenstest::WritableDirectory;
+using testsupport::WritableDirectory;
 
 namespace {
 

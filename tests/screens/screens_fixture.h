@@ -4,14 +4,13 @@
 // injected through the engine's input dispatcher, and the virtual clock stepped by hand.
 
 #include "services/i18n/I18nManager.h"
-#include "engine/FileService.h"
 #include "engine/director/Director.h"
 #include "engine/nodes/ImageNode.h"
 #include "engine/platform/DeviceLanguage.h"
 #include "engine/scene/Scene.h"
-#include "engine/settings/UserSettings.h"
 #include "screens/AlertView.h"
 #include "screens/VisibleRect.h"
+#include "support/WritableDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -20,31 +19,6 @@
 #include <vector>
 
 namespace screenstest {
-
-// A fresh writable directory for one test, so the user settings and the statistics files start
-// absent; the previous directory comes back and the fresh one is removed afterwards.
-class WritableDirectory {
-public:
-    WritableDirectory() {
-        char pattern[] = "/tmp/qm-screens-XXXXXX";
-        if (::mkdtemp(pattern))
-            dir_ = std::string(pattern) + "/";
-        saved_ = engine::FileService::instance().writableDirectory();
-        engine::FileService::instance().setWritableDirectory(dir_);
-        engine::UserSettings::instance().reload();
-    }
-    ~WritableDirectory() {
-        engine::FileService::instance().setWritableDirectory(saved_);
-        engine::UserSettings::instance().reload();
-        if (!dir_.empty())
-            std::system(("rm -rf '" + dir_ + "'").c_str());
-    }
-    bool ok() const { return !dir_.empty(); }
-
-private:
-    std::string dir_;
-    std::string saved_;
-};
 
 // Gives the text lookup back its device language however a test that fixed one ends.
 struct DeviceLanguageAgain {

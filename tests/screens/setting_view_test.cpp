@@ -15,6 +15,7 @@
 #include "screens/SettingView.h"
 #include "screens/VisibleRect.h"
 #include "screens_fixture.h"
+#include "support/ScratchDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,7 @@ using engine::Rect;
 using engine::TextWidget;
 using engine::UserSettings;
 using screenstest::ScreensTest;
-using screenstest::WritableDirectory;
+using testsupport::WritableDirectory;
 
 namespace {
 
@@ -287,9 +288,9 @@ TEST_F(SettingViewTest, ThePrivacyEntryOpensTheShippedPolicyAsAFileAddress) {
 }
 
 TEST_F(SettingViewTest, ThePrivacyAddressEncodesAnInstallationPathWithSpaces) {
-    char pattern[] = "/tmp/qm-setting-view-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    const std::string home = std::string(pattern) + "/my game é";
+    testsupport::ScratchDirectory install("setting-view");
+    ASSERT_TRUE(install.ok());
+    const std::string home = install.file("my game é");
     ASSERT_TRUE(engine::FileService::makeDirectories(home + "/resources"));
     ASSERT_TRUE(engine::FileService::makeDirectories(home + "/docs"));
     std::ofstream(home + "/docs/PRIVACY.md") << "policy\n";
@@ -300,9 +301,8 @@ TEST_F(SettingViewTest, ThePrivacyAddressEncodesAnInstallationPathWithSpaces) {
     files.setResourceDirectories({"/nonexistent-resources/"});
     const std::string missing = SettingView::privacyPolicyAddress();
     files.setResourceDirectories(saved);
-    std::system(("rm -rf '" + std::string(pattern) + "'").c_str());
 
-    EXPECT_EQ(address, "file://" + std::string(pattern) + "/my%20game%20%C3%A9/docs/PRIVACY.md");
+    EXPECT_EQ(address, "file://" + install.path() + "/my%20game%20%C3%A9/docs/PRIVACY.md");
     EXPECT_EQ(missing, "") << "no policy installed: the entry opens nothing";
 }
 

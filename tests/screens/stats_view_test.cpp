@@ -28,7 +28,7 @@ using engine::Node;
 using engine::Rect;
 using engine::TextWidget;
 using screenstest::ScreensTest;
-using screenstest::WritableDirectory;
+using testsupport::WritableDirectory;
 
 namespace {
 
