@@ -20,6 +20,9 @@
 
 namespace screenstest {
 
+// The languages the game ships string files for.
+constexpr const char* kLanguages[] = {"en", "fr", "de", "es", "it", "pt"};
+
 // Gives the text lookup back its device language however a test that fixed one ends.
 struct DeviceLanguageAgain {
     ~DeviceLanguageAgain() { i18n::I18nManager::getInstance()->setLanguageSource(&engine::DeviceLanguage::current); }
@@ -87,14 +90,30 @@ protected:
         release(p);
     }
 
-    // The children of parent that are alerts.
-    static std::vector<AlertView*> alertsOn(const engine::Node* parent) {
-        std::vector<AlertView*> alerts;
-        for (engine::Node* child : parent->children())
-            if (AlertView* alert = dynamic_cast<AlertView*>(child))
-                alerts.push_back(alert);
-        return alerts;
+    // A screen of class View on the scene, opened to its full size; null when it cannot be made.
+    template <class View>
+    View* openScreen() {
+        View* view = View::create();
+        EXPECT_NE(view, nullptr) << "the layout file is missing or lacks a node";
+        if (!view)
+            return nullptr;
+        scene_->addChild(view);
+        settle();
+        return view;
     }
+
+    // The children of parent of class View.
+    template <class View>
+    static std::vector<View*> childrenOf(const engine::Node* parent) {
+        std::vector<View*> views;
+        for (engine::Node* child : parent->children())
+            if (View* view = dynamic_cast<View*>(child))
+                views.push_back(view);
+        return views;
+    }
+
+    // The children of parent that are alerts.
+    static std::vector<AlertView*> alertsOn(const engine::Node* parent) { return childrenOf<AlertView>(parent); }
 
     engine::Scene* scene_ = nullptr;
 };
