@@ -84,6 +84,9 @@ public:
     // The launcher's output so far.
     std::string log() const;
 
+    // The process id of the launcher (the virtual machine: the start script execs it).
+    pid_t pid() const { return pid_; }
+
 private:
     pid_t pid_ = -1;
     int status_ = -1;

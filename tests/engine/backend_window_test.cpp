@@ -9,6 +9,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <thread>
 #include <vector>
 
 using namespace engine;
@@ -150,13 +151,38 @@ TEST_F(BackendWindow, ClosingTheWindowSendsTheAppToTheBackgroundAndEndsTheLoop) 
 
 TEST_F(BackendWindow, ClosingAMinimisedWindowDoesNotPauseTwice) {
     RecordingApp app;
-    if (!app.onLaunchFinished())
+    int frames = 0;
+    app.onLaunched = [&] {
+        app.scene->schedule([&](float) {
+            if (++frames == 2) {
+                pushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+                pushWindowEvent(SDL_WINDOWEVENT_CLOSE);
+            }
+        }, 0, "closer");
+    };
+    const int rc = app.run();
+    if (rc != 0 && frames == 0)
         GTEST_SKIP() << "no window can be opened here";
-    pushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
-    pushWindowEvent(SDL_WINDOWEVENT_CLOSE);
-    pushWindowEvent(SDL_WINDOWEVENT_CLOSE);
-    EXPECT_FALSE(Director::instance()->view()->processEvents());
+    EXPECT_EQ(rc, 0);
     EXPECT_EQ(app.calls, (std::vector<std::string>{"background"}));
+}
+
+TEST_F(BackendWindow, AnEndAskedFromAnotherThreadAlsoPausesTheGame) {
+    RecordingApp app;
+    std::thread asker;
+    app.onLaunched = [&] {
+        asker = std::thread([] {
+            SDL_Delay(100);
+            Director::instance()->endLoop();
+        });
+    };
+    const int rc = app.run();
+    if (asker.joinable())
+        asker.join();
+    if (rc != 0)
+        GTEST_SKIP() << "no window can be opened here";
+    EXPECT_EQ(app.calls, (std::vector<std::string>{"background"}));
+    EXPECT_EQ(Director::instance()->view(), nullptr);
 }
 
 TEST_F(BackendWindow, OnlyTheLeftButtonTouches) {

@@ -244,7 +244,14 @@ TEST_F(DirectorTest, TheApplicationRunsItsEntryPointsInOrder) {
         TestApplication app(true);
         EXPECT_EQ(Application::instance(), &app);
         EXPECT_EQ(app.run(), 0);
-        EXPECT_EQ(app.log, (std::vector<std::string>{"attributes", "launched"}));
+        // Leaving the loop is the last trip to the background.
+        EXPECT_EQ(app.log, (std::vector<std::string>{"attributes", "launched", "background"}));
+        app.enterForeground();
+        app.enterForeground();
+        app.enterBackground();
+        app.enterBackground();
+        EXPECT_EQ(app.log, (std::vector<std::string>{"attributes", "launched", "background", "foreground",
+                                                     "background"}));
     }
     EXPECT_EQ(Application::instance(), nullptr);
     // The attributes the application asked for are the ones the next view is created with.

@@ -29,8 +29,23 @@ int Application::run() {
         return 1;
     Director* director = Director::instance();
     director->runLoop();
+    enterBackground();
     director->setView(nullptr);
     return 0;
+}
+
+void Application::enterBackground() {
+    if (background_)
+        return;
+    background_ = true;
+    onEnteredBackground();
+}
+
+void Application::enterForeground() {
+    if (!background_)
+        return;
+    background_ = false;
+    onEnteringForeground();
 }
 
 } // namespace engine

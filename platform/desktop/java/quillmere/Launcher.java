@@ -5,6 +5,8 @@ import java.nio.file.Files;
 import java.nio.file.InvalidPathException;
 import java.nio.file.Path;
 import java.nio.file.Paths;
+import java.util.concurrent.CountDownLatch;
+import java.util.concurrent.TimeUnit;
 import tools.LocalInfo;
 
 /**
@@ -35,6 +37,12 @@ public final class Launcher {
     static final int MIN_SIDE = 200;
     static final int MAX_SIDE = 16384;
 
+    /** How long a termination signal waits for the game to save and close its window. */
+    static final long STOP_WAIT_SECONDS = 5;
+
+    /** Counted down once the game's loop has returned. */
+    private static final CountDownLatch finished = new CountDownLatch(1);
+
     private static final String USAGE =
         "usage: quillmere [--landscape] [--size WIDTHxHEIGHT] [--data DIRECTORY] [--resources DIRECTORY]";
 
@@ -52,6 +60,12 @@ public final class Launcher {
      */
     static native int run(String writableDirectory, String resourceDirectory, int width, int height,
                           boolean landscape);
+
+    /**
+     * Asks the game's loop to end after its current frame, as closing the window does (the game
+     * saves on the way out). Safe from any thread. Implemented in libquillmere.so.
+     */
+    static native void stop();
 
     public static void main(String[] args) {
         Options options = Options.parse(args);
@@ -91,8 +105,24 @@ public final class Launcher {
             System.err.println("quillmere: cannot load the game library: " + e.getMessage());
             return FAILURE_STATUS;
         }
-        return run(data.toAbsolutePath().toString(), resources.toAbsolutePath().toString(),
-                   options.width, options.height, options.landscape);
+        // A termination signal (logging out, Ctrl+C in a terminal) ends the game as closing its
+        // window does, so the game saves first; the virtual machine waits for that.
+        Runtime.getRuntime().addShutdownHook(new Thread(Launcher::stopAndWait, "quillmere-stop"));
+        try {
+            return run(data.toAbsolutePath().toString(), resources.toAbsolutePath().toString(),
+                       options.width, options.height, options.landscape);
+        } finally {
+            finished.countDown();
+        }
+    }
+
+    private static void stopAndWait() {
+        stop();
+        try {
+            finished.await(STOP_WAIT_SECONDS, TimeUnit.SECONDS);
+        } catch (InterruptedException e) {
+            Thread.currentThread().interrupt();
+        }
     }
 
     private static Path defaultDataDirectory() {

@@ -129,11 +129,8 @@ bool WindowView::handle(const std::vector<DisplayEvent>& events, bool keepRunnin
             enterBackground();
             break;
         case DisplayEvent::Kind::EnteringForeground:
-            if (background_) {
-                background_ = false;
-                if (Application* app = Application::instance())
-                    app->onEnteringForeground();
-            }
+            if (Application* app = Application::instance())
+                app->enterForeground();
             break;
         case DisplayEvent::Kind::Resized:
             if (Renderer* r = renderer())
@@ -142,9 +139,7 @@ bool WindowView::handle(const std::vector<DisplayEvent>& events, bool keepRunnin
             syncDesignSize();
             break;
         case DisplayEvent::Kind::QuitRequested:
-            // Closing is the last background: the game saves as it does when minimised.
-            if (keepRunning)
-                enterBackground();
+            // The loop ends; leaving it sends the application to the background, which saves.
             keepRunning = false;
             break;
         }
@@ -153,11 +148,8 @@ bool WindowView::handle(const std::vector<DisplayEvent>& events, bool keepRunnin
 }
 
 void WindowView::enterBackground() {
-    if (background_)
-        return;
-    background_ = true;
     if (Application* app = Application::instance())
-        app->onEnteredBackground();
+        app->enterBackground();
 }
 
 void WindowView::resize(int width, int height) {

@@ -16,8 +16,8 @@ class Renderer;
 // The desktop view: an SDL window drawn with OpenGL (the software renderer when OpenGL is
 // missing). The left mouse button is one touch (other buttons do nothing); keys arrive with
 // their modifiers; minimising and restoring the window reach the application's background and
-// foreground entry points; resizing it gives the director the new frame size; closing it runs
-// the background entry point (unless the window is minimised already) and ends the frame loop.
+// foreground entry points; resizing it gives the director the new frame size; closing it ends
+// the frame loop (Application::run then sends the application to the background).
 class WindowView : public View {
 public:
     // Opens a window titled config.title; null (with a line on stderr) when no window can be
@@ -46,7 +46,6 @@ private:
     bool handle(const std::vector<DisplayEvent>& events, bool keepRunning);
 
     std::unique_ptr<Display> display_;
-    bool background_ = false;
 };
 
 } // namespace engine
