@@ -9,6 +9,7 @@
 // stock clicks and drags across the table.
 
 #include "desktop/DesktopGame.h"
+#include "support/ScratchDirectory.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -57,7 +58,7 @@ void BM_LaunchToFirstFrame(benchmark::State& state) {
     }
     double peak = 0.0;
     for (auto _ : state) {
-        desktoptest::ScratchDirectory scratch;
+        testsupport::ScratchDirectory scratch("desktop");
         const auto start = std::chrono::steady_clock::now();
         DesktopGame game(scratch.path() + "/data", {});
         const bool shown = game.waitForWindow(20.0) &&

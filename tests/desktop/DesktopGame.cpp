@@ -51,18 +51,6 @@ std::string run(const std::string& command) {
     return out;
 }
 
-ScratchDirectory::ScratchDirectory() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "qm_desktop_XXXXXX").string();
-    if (::mkdtemp(pattern.data()) != nullptr)
-        path_ = pattern;
-}
-
-ScratchDirectory::~ScratchDirectory() {
-    std::error_code ignored;
-    if (!path_.empty())
-        std::filesystem::remove_all(path_, ignored);
-}
-
 DesktopGame::DesktopGame(const std::string& dataDir, const std::vector<std::string>& options)
     : logPath_(dataDir + "/launcher.log") {
     std::filesystem::create_directories(dataDir);

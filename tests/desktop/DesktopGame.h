@@ -15,17 +15,6 @@ namespace desktoptest {
 // Whether this program runs on an X server.
 bool hasDisplay();
 
-// A fresh directory under the system's temporary folder, removed with the object.
-class ScratchDirectory {
-public:
-    ScratchDirectory();
-    ~ScratchDirectory();
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
-
 // One run of the launcher (build/quillmere) with its window.
 class DesktopGame {
 public:

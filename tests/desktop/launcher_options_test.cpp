@@ -1,6 +1,7 @@
 // The launcher's command line, through the real start script and a real virtual machine.
 
 #include "desktop/DesktopGame.h"
+#include "support/ScratchDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +54,7 @@ TEST(LauncherOptions, HelpPrintsTheUsage) {
 }
 
 TEST(LauncherOptions, MissingResourcesOrAnUnwritableDataDirectoryStopTheStart) {
-    desktoptest::ScratchDirectory scratch;
+    testsupport::ScratchDirectory scratch("desktop");
     Result r = launch("--data '" + scratch.path() + "/data' --resources '" + scratch.path() + "/none'");
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.output.find("no resources in"), std::string::npos) << r.output;

@@ -9,6 +9,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -125,20 +126,27 @@ TEST_F(BackendWindow, MinimiseAndRestoreReachTheApplication) {
     EXPECT_EQ(app.touches, (std::vector<TouchEventType>{TouchEventType::Began, TouchEventType::Cancelled}));
 }
 
+// Runs the application's real wall-clock loop, calling atFrame in the given frame; returns
+// run's result, with the number of frames made in frames.
+int runUntilFrame(RecordingApp& app, int frame, const std::function<void()>& atFrame, int& frames) {
+    frames = 0;
+    app.onLaunched = [&] {
+        app.scene->schedule([&, frame](float) {
+            if (++frames == frame)
+                atFrame();
+        }, 0, "closer");
+    };
+    return app.run();
+}
+
 TEST_F(BackendWindow, ClosingTheWindowSendsTheAppToTheBackgroundAndEndsTheLoop) {
     RecordingApp app;
     int frames = 0;
     std::string driver;
-    app.onLaunched = [&] {
-        // Close the window after a few frames of the real wall-clock loop.
-        app.scene->schedule([&](float) {
-            if (++frames == 3) {
-                driver = static_cast<WindowView*>(Director::instance()->view())->renderer()->driverName();
-                pushWindowEvent(SDL_WINDOWEVENT_CLOSE);
-            }
-        }, 0, "closer");
-    };
-    const int rc = app.run();
+    const int rc = runUntilFrame(app, 3, [&] {
+        driver = static_cast<WindowView*>(Director::instance()->view())->renderer()->driverName();
+        pushWindowEvent(SDL_WINDOWEVENT_CLOSE);
+    }, frames);
     if (rc != 0 && frames == 0)
         GTEST_SKIP() << "no window can be opened here";
     EXPECT_EQ(rc, 0);
@@ -152,15 +160,10 @@ TEST_F(BackendWindow, ClosingTheWindowSendsTheAppToTheBackgroundAndEndsTheLoop) 
 TEST_F(BackendWindow, ClosingAMinimisedWindowDoesNotPauseTwice) {
     RecordingApp app;
     int frames = 0;
-    app.onLaunched = [&] {
-        app.scene->schedule([&](float) {
-            if (++frames == 2) {
-                pushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
-                pushWindowEvent(SDL_WINDOWEVENT_CLOSE);
-            }
-        }, 0, "closer");
-    };
-    const int rc = app.run();
+    const int rc = runUntilFrame(app, 2, [] {
+        pushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+        pushWindowEvent(SDL_WINDOWEVENT_CLOSE);
+    }, frames);
     if (rc != 0 && frames == 0)
         GTEST_SKIP() << "no window can be opened here";
     EXPECT_EQ(rc, 0);
