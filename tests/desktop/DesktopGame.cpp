@@ -91,8 +91,9 @@ bool DesktopGame::running() {
 }
 
 bool DesktopGame::waitForWindow(double timeoutSeconds) {
+    // The start script names the window's class; the title is checked by the tests.
     const std::string search = "xdotool search --all --onlyvisible --pid " + std::to_string(pid_) +
-                               " --name '^Quillmere$' 2>/dev/null | head -n 1";
+                               " --class '^quillmere$' 2>/dev/null | head -n 1";
     return waitUntil([&] {
         if (!running())
             return true;
@@ -113,6 +114,32 @@ bool DesktopGame::windowSize(int& width, int& height) const {
 
 std::string DesktopGame::title() const {
     return run("xdotool getwindowname " + windowArg(window_));
+}
+
+bool DesktopGame::iconSize(int& width, int& height) const {
+    Display* display = xDisplay();
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    const Atom icon = XInternAtom(display, "_NET_WM_ICON", False);
+    // The first two numbers of the property are the width and height of the first picture.
+    if (XGetWindowProperty(display, window_, icon, 0, 2, False, AnyPropertyType, &type, &format, &items, &after,
+                           &data) != Success || !data || items < 2 || format != 32) {
+        if (data)
+            XFree(data);
+        return false;
+    }
+    const long* numbers = reinterpret_cast<const long*>(data);
+    width = static_cast<int>(numbers[0]);
+    height = static_cast<int>(numbers[1]);
+    XFree(data);
+    return true;
+}
+
+void DesktopGame::signal(int number) const {
+    if (pid_ > 0)
+        ::kill(pid_, number);
 }
 
 void DesktopGame::designToPixel(float designX, float designY, int& x, int& y) const {

@@ -28,8 +28,8 @@ public:
     DesktopGame(const DesktopGame&) = delete;
     DesktopGame& operator=(const DesktopGame&) = delete;
 
-    // Waits until the window titled "Quillmere" is shown; false after timeout seconds or when
-    // the process ended first.
+    // Waits until the game's window (of the class "quillmere") is shown; false after timeout
+    // seconds or when the process ended first.
     bool waitForWindow(double timeoutSeconds = 20.0);
 
     // The window's id and current size in pixels (after waitForWindow).
@@ -38,6 +38,12 @@ public:
 
     // The window's title as the X server has it.
     std::string title() const;
+
+    // The size of the icon the window gives the desktop (_NET_WM_ICON); false without one.
+    bool iconSize(int& width, int& height) const;
+
+    // Sends the process a signal (SIGTERM: the session ends).
+    void signal(int number) const;
 
     // Clicks the left (or another) mouse button at a window pixel, pressing and releasing in one
     // place; drags the left button from one pixel to another in small steps.

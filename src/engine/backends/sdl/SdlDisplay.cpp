@@ -54,6 +54,10 @@ bool SdlDisplay::open(const DisplayConfig& config) {
     }
 
     const RenderDriver driver = driverFromEnvironment(config.driver);
+    // SDL would otherwise draw a software window through an OpenGL texture, loading the whole
+    // GL driver (on a machine without a GPU, LLVM and tens of megabytes) for nothing.
+    if (driver == RenderDriver::Software)
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     Uint32 flags = headless_ ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     if (config.resizable && !headless_)
         flags |= SDL_WINDOW_RESIZABLE;
