@@ -35,5 +35,4 @@ void RecycleWasteMove::completeUndo(STable& table, Deck& scratch, std::vector<Ca
     waste.reverse();
     subtractPoints(table);
     waste.getCardsAsList(flipped);
-    TableCheck::assertConsistent(table);
 }

@@ -89,7 +89,6 @@ void SMove::completeUndo(STable& table, Deck& scratch, std::vector<Card>& flippe
     for (const SFlip& f : flips)
         table.getDeck(f.deckIndex)->setOpenCardsCount(f.openCount);
     subtractPoints(table);
-    TableCheck::assertConsistent(table);
 }
 
 int SMove::determinePoints(int closedBefore, int closedAfter) const

@@ -4,6 +4,7 @@
 #include "model/MoveInterface.h"
 #include "model/RecycleWasteMove.h"
 #include "model/SMove.h"
+#include "model/TableCheck.h"
 #include "model/TargetFinder.h"
 
 #include <algorithm>
@@ -89,6 +90,7 @@ MoveInterface* STable::undo()
     std::vector<Card> flipped;
     move->beginUndo(*this, scratch, flipped);
     move->completeUndo(*this, scratch, flipped);
+    TableCheck::assertConsistent(*this);
     return move;
 }
 

@@ -37,6 +37,7 @@ Played undoNewest(STable& table)
     table.getHistory().pop_back();
     move->beginUndo(table, scratch, p.firstHalf);
     move->completeUndo(table, scratch, p.secondHalf);
+    TableCheck::assertConsistent(table);
     return p;
 }
 
