@@ -19,6 +19,7 @@
 #include "engine/image/Image.h"
 #include "engine/nodes/DrawNode.h"
 #include "engine/nodes/ImageNode.h"
+#include "engine/platform/AppIdentity.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Scene.h"
 #include "engine/settings/UserSettings.h"
@@ -274,6 +275,7 @@ std::string makePrivateDataDirectory() {
 } // namespace
 
 int main(int argc, char** argv) {
+    engine::AppIdentity::setName("Quillmere");
     Options options;
     if (!parseOptions(argc, argv, options)) {
         std::fprintf(stderr,
