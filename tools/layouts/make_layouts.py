@@ -278,7 +278,7 @@ def bottom_menu():
             "position": [entry_width * i + entry_width / 2, height / 2],
             "children": [{"kind": "button", "name": stem + "_btn", "picture": "gameRes/" + picture,
                           "size": [icon, icon], "position": [entry_width / 2, 96],
-                          "children": [text("txt", label, [icon / 2, -18], 26, REGULAR, WHITE)]}]})
+                          "children": [text("txt", label, [icon / 2, -18], 24, REGULAR, WHITE)]}]})
     band = {"kind": "image", "name": "bottomBarBg", "picture": "gameRes/bottom_bar.png",
             "size": [8 * width, height], "position": [width / 2, height / 2], "zOrder": -1}
     return {"kind": "layout", "name": "bottom", "size": [width, height], "anchor": [0.5, 0],
@@ -307,8 +307,8 @@ def win_view():
         return {"kind": "layout", "name": name, "size": [width, 0], "position": [middle, y], "children": cells}
 
     pair = (270, 90)
-    buttons = [button("menu_new_game_win", "btn_confirm.png", [middle - 145, 50], pair, "New Game", 30, WHITE),
-               button("menu_replay_game_win", "btn_gold.png", [middle + 145, 50], pair, "Replay Deal", 30,
+    buttons = [button("menu_new_game_win", "btn_confirm.png", [middle - 145, 50], pair, "New Game", 28, WHITE),
+               button("menu_replay_game_win", "btn_gold.png", [middle + 145, 50], pair, "Replay Deal", 28,
                       [96, 58, 0])]
     content = {
         "kind": "layout", "name": "winViewContent", "size": [width, height], "anchor": [0.5, 1],
@@ -354,17 +354,19 @@ def game_sub_pop_view():
     """The game menu: a list along the bottom edge of the screen, anchored at its bottom middle;
     the game fills it with entries and sizes it."""
     return {"kind": "layout", "name": "root", "size": ["100%", "100%"],
-            "children": [{"kind": "listview", "name": "listview", "size": [640, 608], "anchor": [0.5, 0],
+            "children": [{"kind": "listview", "name": "listview", "size": [720, 568], "anchor": [0.5, 0],
                           "position": ["50%", 0], "itemMargin": 2, "scrollBar": False}]}
 
 
 def subpop_item():
-    """One entry of the game menu, "item", copied for every place: the white strip with its
-    label "txt" on the strip's face (which lies 8 above the picture's bottom shadow)."""
-    return {"kind": "layout", "name": "root", "size": [640, 120],
-            "children": [{"kind": "image", "name": "item", "picture": "gameRes/menu_item.png", "size": [640, 120],
-                          "position": [320, 60], "touchEnabled": True,
-                          "children": [text("txt", "", ["50%", 63], 34, BOLD, BLUE_INK)]}]}
+    """One entry of the game menu, "item", copied for every place (and never laid out again, so
+    every place is in units): the white strip, as wide as the portrait screen, with its label
+    "txt" on the strip's face (which lies a little above the picture's bottom shadow)."""
+    width, height = 720, 112
+    return {"kind": "layout", "name": "root", "size": [width, height],
+            "children": [{"kind": "image", "name": "item", "picture": "gameRes/menu_item.png",
+                          "size": [width, height], "position": [width / 2, height / 2], "touchEnabled": True,
+                          "children": [text("txt", "", [width / 2, 59], 34, BOLD, BLUE_INK)]}]}
 
 
 # Every layout file of the game, by file name.
