@@ -38,7 +38,7 @@ namespace {
 constexpr float kDesignHeight = 1280.0f;
 constexpr double kFrame = 1.0 / 30.0;
 
-enum class Picture { Table, Win, Menu };
+enum class Picture { Splash, Table, Win, Menu };
 
 struct Shot {
     const char* file;
@@ -159,8 +159,10 @@ bool writeShot(const Shot& shot, const std::string& outputDir, RenderDriver driv
     LayoutPass::apply(root);
     scene->addChild(root);
     setSceneTexts(root);
-    root->childByName("splash_bg")->setVisible(false);
-    root->childByName("splash_icon")->setVisible(false);
+    if (shot.view != Picture::Splash) {
+        root->childByName("splash_bg")->setVisible(false);
+        root->childByName("splash_icon")->setVisible(false);
+    }
     Node* top = root->childByName("top");
     top->setPositionY(VisibleRect::getMaxY());
     Node* area = root->childByName("effectsView");
@@ -240,6 +242,8 @@ bool GameScenePreview::writeAll(const std::string& outputDir, RenderDriver drive
     if (!scratch.ok())
         return false;
     const Shot shots[] = {
+        {"splash.png", "en", 720, 1280, Picture::Splash},
+        {"splash_landscape.png", "en", 1280, 720, Picture::Splash},
         {"game_scene.png", "en", 720, 1280, Picture::Table},
         {"game_scene_de.png", "de", 720, 1280, Picture::Table},
         {"win_panel.png", "en", 720, 1280, Picture::Win},

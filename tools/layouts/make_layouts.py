@@ -247,6 +247,7 @@ MENU_ENTRIES = [("menu_stats", "menu_stats.png", "Stats"),
 GOLD_INK = [255, 214, 102]    # best results on the navy win panel
 PALE_INK = [196, 208, 234]    # row names on the navy win panel
 CAPTION_INK = [206, 222, 212]  # captions of the score bar
+SPLASH_EDGE = [7, 54, 31]     # the felt round the splash picture, which fades into it
 
 
 def score_bar():
@@ -330,7 +331,9 @@ def win_view():
 def game_scene():
     """The game scene: the table background, the table area "effectsView" (cards are added to it
     by the game) with the closed win panel, the score bar along the top, the bottom menu, and
-    above everything the splash picture with its emblem where the picture's ring of suits is."""
+    above everything the splash: felt over the whole screen (taking the touches while it shows)
+    with the square splash picture and the game's name, and the emblem in the picture's ring of
+    suits."""
     return {
         "kind": "layout", "name": "root", "size": ["100%", "100%"],
         "children": [
@@ -340,10 +343,11 @@ def game_scene():
              "touchEnabled": True, "children": [win_view()]},
             score_bar(),
             bottom_menu(),
-            {"kind": "image", "name": "splash_bg", "picture": "gameRes/splash_bg.png",
-             "size": ["100%", "100%"], "position": ["50%", "50%"], "zOrder": 100,
-             "children": [text("splashTitle", "Quillmere", ["50%", "27%"], 64, BOLD, WHITE),
-                          text("splashLine", "Klondike Solitaire", ["50%", "22.5%"], 30, REGULAR, GOLD_INK)]},
+            {"kind": "layout", "name": "splash_bg", "size": ["100%", "100%"], "position": ["50%", "50%"],
+             "background": SPLASH_EDGE, "zOrder": 100, "touchEnabled": True,
+             "children": [{"kind": "image", "name": "splashGlow", "picture": "gameRes/splash_bg.png",
+                           "size": [1280, 1280], "position": ["50%", "58%"]},
+                          text("splashTitle", "Quillmere", ["50%", "27%"], 64, BOLD, WHITE)]},
             {"kind": "image", "name": "splash_icon", "picture": "gameRes/splash_icon.png", "size": [340, 340],
              "position": ["50%", "58%"], "zOrder": 101},
         ],
