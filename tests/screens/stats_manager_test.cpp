@@ -20,7 +20,7 @@ using engine::Node;
 using engine::Rgb8;
 using engine::TextWidget;
 using screenstest::ScreensTest;
-using screenstest::WritableDirectory;
+using testsupport::WritableDirectory;
 
 namespace {
 
