@@ -279,7 +279,7 @@ def bottom_menu():
             "position": [entry_width * i + entry_width / 2, height / 2],
             "children": [{"kind": "button", "name": stem + "_btn", "picture": "gameRes/" + picture,
                           "size": [icon, icon], "position": [entry_width / 2, 96],
-                          "children": [text("txt", label, [icon / 2, -18], 24, REGULAR, WHITE)]}]})
+                          "children": [text("txt", label, [icon / 2, -18], 22, REGULAR, WHITE)]}]})
     band = {"kind": "image", "name": "bottomBarBg", "picture": "gameRes/bottom_bar.png",
             "size": [8 * width, height], "position": [width / 2, height / 2], "zOrder": -1}
     return {"kind": "layout", "name": "bottom", "size": [width, height], "anchor": [0.5, 0],
@@ -307,9 +307,9 @@ def win_view():
                      text("winRowValue", "0", [value_x, 0], 40, BOLD, WHITE)] + cells
         return {"kind": "layout", "name": name, "size": [width, 0], "position": [middle, y], "children": cells}
 
-    pair = (270, 90)
-    buttons = [button("menu_new_game_win", "btn_confirm.png", [middle - 145, 50], pair, "New Game", 28, WHITE),
-               button("menu_replay_game_win", "btn_gold.png", [middle + 145, 50], pair, "Replay Deal", 28,
+    pair = (280, 90)
+    buttons = [button("menu_new_game_win", "btn_confirm.png", [middle - 150, 50], pair, "New Game", 28, WHITE),
+               button("menu_replay_game_win", "btn_gold.png", [middle + 150, 50], pair, "Replay Deal", 28,
                       [96, 58, 0])]
     content = {
         "kind": "layout", "name": "winViewContent", "size": [width, height], "anchor": [0.5, 1],
