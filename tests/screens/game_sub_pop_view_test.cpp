@@ -1,3 +1,4 @@
+#include "engine/FileService.h"
 #include "engine/base/Rgb8.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/ListView.h"
@@ -246,4 +247,13 @@ TEST_F(GameSubPopViewTest, AnEntryChosenWhileTheMenuSlidesOutDoesNothing) {
     slide();
     EXPECT_EQ(host_.calls, (Calls{"resetStreak", "newGame"}));
     EXPECT_FALSE(onScene(view));
+}
+
+TEST_F(GameSubPopViewTest, WithoutItsLayoutFileNoMenuIsMade) {
+    engine::FileService& files = engine::FileService::instance();
+    const std::vector<std::string> saved = files.resourceDirectories();
+    files.setResourceDirectories({"/nonexistent-resources/"});
+    EXPECT_EQ(GameSubPopView::create(&host_), nullptr);
+    files.setResourceDirectories(saved);
+    EXPECT_NE(GameSubPopView::create(&host_), nullptr);
 }

@@ -289,3 +289,19 @@ TEST_F(StatsManagerTest, StoresEachFinishedGameOnceInTheFileOfItsDrawMode) {
     }
     EXPECT_FALSE(StatsManager::storeGameStats(nullptr));
 }
+
+TEST_F(StatsManagerTest, ATableAreaWithoutThePanelShowsNothingAndTheGameIsStillCounted) {
+    const auto table = wonTable(640, 95, 203000);
+    Node* bare = Node::create();
+    scene_->addChild(bare);
+    for (Node* area : {static_cast<Node*>(nullptr), bare}) {
+        StatsManager lone(area, kD, [this](float delay) { falls_.push_back(delay); }, nullptr);
+        EXPECT_EQ(lone.winView(), nullptr);
+        lone.showWinView(table.get());
+        lone.centerWinViewContent(100.0f);
+        lone.hideWinView();
+        steps(30, kFrame);
+        EXPECT_TRUE(falls_.empty());
+    }
+    EXPECT_TRUE(StatsManager::storeGameStats(table.get()));
+}
