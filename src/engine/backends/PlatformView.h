@@ -10,8 +10,8 @@ class View;
 
 // Creates the view a game runs in on this platform: a resizable desktop window shaped and
 // sized by the platform's window options, or the offscreen view when the run is headless
-// (QUILLMERE_HEADLESS=1, or SDL_VIDEODRIVER set to "offscreen" or "dummy"). Lets a game make
-// its view without knowing the backends.
+// (<APP>_HEADLESS=1, <APP> the application's name in upper case, or SDL_VIDEODRIVER set to
+// "offscreen" or "dummy"). Lets a game make its view without knowing the backends.
 class PlatformView {
 public:
     // A view titled name, owned by the autorelease pool; null (with a line on stderr) when none
