@@ -44,6 +44,10 @@ public:
     // Takes the view off the screen: removes it from its parent.
     virtual void dismiss();
 
+    // The back key (Escape on the desktop) was pressed while this view is on top: closes it as
+    // its close button does. The base calls dismiss.
+    virtual void onBackKey() { dismiss(); }
+
     // The screen was resized: the backdrop covers the new visible area, the screen layout takes
     // its size and centre, and the opened panel its scale (an opening still under way ends at
     // once). Subclasses that place more themselves extend it.
