@@ -70,6 +70,15 @@ bool GameSession::acceptsAutofinish() const {
     return t && !play.busy && !play.dealing && !t->isSolved();
 }
 
+void GameSession::finishedByItself() {
+    STable* t = table();
+    if (!t)
+        return;
+    clock.pause();
+    t->setTime(clock.getTime());
+    JSONStorage::saveTable(t);
+}
+
 HintDecision GameSession::decideHint() {
     STable* t = table();
     if (!t || !play.acceptsCommands() || t->isSolved())

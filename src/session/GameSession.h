@@ -67,6 +67,10 @@ public:
     // Whether the automatic finish may run now: a table that is not solved yet, no deal running.
     bool acceptsAutofinish() const;
 
+    // The automatic finish has played every card home: the clock stops at the game's time,
+    // which goes into the table, and the table is saved.
+    void finishedByItself();
+
     // Decides the hint: refused without a table, while busy or on a solved table; otherwise
     // the greedy rule is first tried on a copy (500 moves) and the next move is handed out only
     // when the copy is won.

@@ -230,3 +230,17 @@ TEST_F(SessionTest, ResumeWithoutAPauseLeavesTheClock) {
     now += 3'000;
     EXPECT_EQ(session.timer().getTime(), 15'000);
 }
+
+TEST_F(SessionTest, TheAutomaticFinishStopsTheClockAndSavesTheTime) {
+    publishTable(buildSolved);
+    session.timer().stop();
+    session.timer().setTime(0);
+    session.timer().continueAndUnpause();
+    now += 64'000;
+    session.finishedByItself();
+    now += 10'000;
+    EXPECT_EQ(session.timer().getTime(), 64'000) << "the win panel shows a time that stands still";
+    std::unique_ptr<STable> saved(savedTable());
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->getTime(), 64'000);
+}
