@@ -99,9 +99,12 @@ bool CardView::canDrag() const {
 
 void CardView::dragStart(float, float) {
     locate();
-    if (!canDrag())
+    if (!canDrag() || !state->mover)
         return;
-    if (deckIndex == 11 && state->mover)
+    // Cards that landed from a move still carry their flight z-orders; the dragged run must
+    // pass over all of them.
+    state->mover->resetZOrder();
+    if (deckIndex == 11)
         state->mover->fixWasteIfDrawThree(1);
 }
 

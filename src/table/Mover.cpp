@@ -347,18 +347,20 @@ void Mover::returnCards(std::vector<CardView*>& views, int deckIndex, int cardIn
     const SLayout& layout = *state.layout;
     const float d = state.animDuration;
     const bool fannedWaste = deckIndex == kWaste && state.table->isDrawThree();
-    int x = static_cast<int>(layout.deckLoc[deckIndex].x);
-    int y = static_cast<int>(layout.deckLoc[deckIndex].y);
+    // Whole-number places, each truncated once, so that none is more than a unit from where
+    // the card rests.
+    float x = layout.deckLoc[deckIndex].x;
+    float y = layout.deckLoc[deckIndex].y;
     if (STable::isInTableau(deckIndex))
-        y = static_cast<int>(y - layout.computeDeckYOffset(*state.table->getDeck(deckIndex), cardIndex));
+        y -= layout.computeDeckYOffset(*state.table->getDeck(deckIndex), cardIndex);
     if (fannedWaste)
-        x = static_cast<int>(x + layout.getDrawThreeWasteOffset());
+        x += layout.getDrawThreeWasteOffset();
     for (auto it = views.rbegin(); it != views.rend(); ++it) {
+        const Vec2 place(static_cast<float>(static_cast<int>(x)), static_cast<float>(static_cast<int>(y)));
         if (*it)
-            (*it)->runAction(engine::Sequence::create(
-                engine::MoveTo::create(d, Vec2(static_cast<float>(x), static_cast<float>(y))),
-                engine::CallBack::create([this] { resetZOrder(); })));
-        y = static_cast<int>(y - layout.getPartiallyCoveredOpenCard());
+            (*it)->runAction(engine::Sequence::create(engine::MoveTo::create(d, place),
+                                                      engine::CallBack::create([this] { resetZOrder(); })));
+        y -= layout.getPartiallyCoveredOpenCard();
     }
     if (fannedWaste)
         fixWasteIfDrawThree(0);

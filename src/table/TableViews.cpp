@@ -25,7 +25,11 @@ constexpr int kBackPlaceholder = 26;
 
 } // namespace
 
-TableViews::TableViews(TableState& s) : state(s), renderer(s.layout) {}
+TableViews::TableViews(TableState& s) : state(s) {}
+
+TableRenderer TableViews::renderer() const {
+    return TableRenderer(state.layout);
+}
 
 Size TableViews::layerSize() const {
     return Size(static_cast<float>(static_cast<int>(state.layout->cardWidth + 2)),
@@ -54,23 +58,24 @@ void TableViews::drawFace(CardView* view, DrawNode* layer) {
     empty(layer);
     Deck deck(std::vector<Card>{view->getCard()});
     deck.setOpenCardsCount(1);
-    renderer.drawDeckCompact(deck, Vec2(0, 0), layer);
+    renderer().drawDeckCompact(deck, Vec2(0, 0), layer);
 }
 
 void TableViews::drawBack(DrawNode* layer) {
     empty(layer);
     Deck deck(std::vector<Card>{Card(static_cast<CardEnum>(kBackPlaceholder))});
-    renderer.drawDeckCompact(deck, Vec2(0, 0), layer);
+    renderer().drawDeckCompact(deck, Vec2(0, 0), layer);
 }
 
 void TableViews::decoratePileSpots(DrawNode* spots) {
     if (!spots || !state.layout)
         return;
     empty(spots);
+    TableRenderer drawing = renderer();
     for (int i = 0; i < 4; ++i)
-        renderer.drawFoundationSpot(state.layout->deckLoc[i], spots);
+        drawing.drawFoundationSpot(state.layout->deckLoc[i], spots);
     for (int i = 4; i <= 10; ++i)
-        renderer.drawDeckSpot(state.layout->deckLoc[i], spots);
+        drawing.drawDeckSpot(state.layout->deckLoc[i], spots);
 }
 
 bool TableViews::create() {
@@ -99,7 +104,7 @@ bool TableViews::createStockSpot() {
     });
     outline->setLineWidth(2.0f);
     outline->setContentSize(size);
-    renderer.drawDeckCompact(Deck(), Vec2(0, 0), outline);
+    renderer().drawDeckCompact(Deck(), Vec2(0, 0), outline);
     widget->addChild(outline);
     state.effectsView->addChild(widget);
     spot = widget;

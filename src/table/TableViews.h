@@ -63,7 +63,9 @@ private:
     // Clears the layer's drawing and its pictures.
     static void empty(engine::DrawNode* layer);
 
+    // A renderer of the current layout (the state's layout may be set after this object).
+    TableRenderer renderer() const;
+
     TableState& state;
-    TableRenderer renderer;
     engine::ImageWidget* spot = nullptr;
 };
