@@ -32,6 +32,19 @@
 
 namespace tabletest {
 
+// The virtual wall clock read by the game clock, in milliseconds.
+inline int64_t& virtualMillis() {
+    static int64_t ms = 1000000;
+    return ms;
+}
+
+// Seconds of virtual time since the test began (the time of the frame being made).
+inline double& testStartSeconds() {
+    static double start = 0;
+    return start;
+}
+inline double elapsed() { return virtualMillis() / 1000.0 - testStartSeconds(); }
+
 // The scene's side of the table, counting what the table layer asked of it and when.
 struct RecordingHost : TableHost {
     void showCtrlMenu() override { ++ctrlMenus; }
@@ -40,7 +53,7 @@ struct RecordingHost : TableHost {
     void showWinMenu() override { winMenuTimes.push_back(now()); }
     void hideWinView() override { ++winViewsHidden; }
 
-    static double now() { return engine::Director::instance()->totalTime(); }
+    static double now() { return elapsed(); }
 
     int ctrlMenus = 0;
     int winViewsHidden = 0;
@@ -67,12 +80,6 @@ inline std::vector<std::string>& playedSounds() {
 
 inline void recordSound(const char* path) { playedSounds().push_back(path); }
 
-// The virtual wall clock read by the game clock, in milliseconds.
-inline int64_t& virtualMillis() {
-    static int64_t ms = 1000000;
-    return ms;
-}
-
 class TableScene : public ::testing::Test {
 protected:
     static constexpr float kWidth = 720.0f;
@@ -81,6 +88,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(settings_.ok());
         playedSounds().clear();
+        testStartSeconds() = virtualMillis() / 1000.0;
         GameEvent::destroy();
         director()->reset();
         director()->setDesignResolution(engine::Size(kWidth, kHeight), engine::ResolutionPolicy::FixedHeight);
@@ -118,7 +126,8 @@ protected:
 
     static engine::Director* director() { return engine::Director::instance(); }
 
-    // Advances the virtual clock by seconds in frames of 0.05 s (the game clock with it).
+    // Advances the virtual clock by seconds in frames of 0.05 s (the game clock with it); each
+    // frame's time is counted from its start, so a call made in it is stamped with its end.
     static void advance(double seconds) {
         const int frames = static_cast<int>(seconds / 0.05 + 0.5);
         for (int i = 0; i < frames; ++i) {
