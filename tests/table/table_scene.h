@@ -121,6 +121,7 @@ protected:
         state_.host = &host_;
         state_.playEffect = &recordSound;
         timer_.stop();
+        timer_.setTime(table_.getTime());
         ASSERT_TRUE(views_.create());
     }
 
