@@ -9,6 +9,7 @@
 #include "engine/ui/TextWidget.h"
 #include "screens/AlertView.h"
 #include "screens/VisibleRect.h"
+#include "support/WritableDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -30,13 +31,7 @@ namespace {
 class AppRaterTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qm_rater_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        previous_ = engine::FileService::instance().writableDirectory();
-        ASSERT_TRUE(engine::FileService::instance().setWritableDirectory(dir_));
-        settings().reload();
-
+        ASSERT_TRUE(writable_.ok());
         Director::instance()->reset();
         Director::instance()->setDesignResolution(engine::Size(720, 1280), engine::ResolutionPolicy::FixedHeight);
         VisibleRect::reset();
@@ -49,10 +44,6 @@ protected:
     void TearDown() override {
         Director::instance()->reset();
         i18n::I18nManager::getInstance()->setLanguageSource(&engine::DeviceLanguage::current);
-        engine::FileService::instance().setWritableDirectory(previous_);
-        settings().reload();
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
     }
 
     static UserSettings& settings() { return UserSettings::instance(); }
@@ -103,8 +94,7 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 
-    std::string dir_;
-    std::string previous_;
+    testsupport::WritableDirectory writable_{"rater"};
     engine::Scene* scene_ = nullptr;
 };
 

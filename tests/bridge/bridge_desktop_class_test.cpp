@@ -1,4 +1,5 @@
 #include "BridgeSupport.h"
+#include "support/ScratchDirectory.h"
 
 #include "services/LocalInfo.h"
 #include "services/PickedPicture.h"
@@ -25,7 +26,7 @@ extern "C" void Java_tools_LocalInfo_transferPic(JNIEnv* env, jclass cls, jbyteA
 namespace {
 
 using bridgetest::EventRecorder;
-using bridgetest::ScratchDirectory;
+using testsupport::ScratchDirectory;
 
 const char* const kProperties[] = {"quillmere.picture", "quillmere.browser", "quillmere.home",
                                    "quillmere.links", "quillmere.data.dir"};
@@ -92,7 +93,7 @@ protected:
         return names;
     }
 
-    ScratchDirectory scratch;
+    ScratchDirectory scratch{"bridge"};
     std::string data;
     std::string previousDir;
 };

@@ -1,6 +1,7 @@
 #include "services/PickedPicture.h"
 
 #include "BridgeSupport.h"
+#include "support/ScratchDirectory.h"
 #include "engine/FileService.h"
 #include "engine/image/Image.h"
 
@@ -88,7 +89,7 @@ protected:
 
     void TearDown() override { engine::FileService::instance().setWritableDirectory(previousDir); }
 
-    bridgetest::ScratchDirectory scratch;
+    testsupport::ScratchDirectory scratch{"bridge"};
     std::string dir;
     std::string previousDir;
 };

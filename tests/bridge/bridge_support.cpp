@@ -166,18 +166,4 @@ EventRecorder::~EventRecorder()
     engine::Director::instance()->customEvents().removeAllListeners(name_);
 }
 
-ScratchDirectory::ScratchDirectory()
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / "qm_bridge_XXXXXX").string();
-    if (::mkdtemp(pattern.data()) != nullptr)
-        path_ = pattern;
-}
-
-ScratchDirectory::~ScratchDirectory()
-{
-    std::error_code ignored;
-    if (!path_.empty())
-        std::filesystem::remove_all(path_, ignored);
-}
-
 } // namespace bridgetest

@@ -1,6 +1,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/sdl/MixerAudioEngine.h"
 #include "engine/audio/silent/SilentAudioEngine.h"
+#include "support/ScratchDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -90,29 +91,20 @@ class SoundFiles {
 public:
     SoundFiles()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qm_audio_XXXXXX").string();
-        dir_ = mkdtemp(pattern.data()) ? pattern : std::filesystem::temp_directory_path().string();
         writeWav(shortTone(), 60);
         writeWav(longTone(), 400);
         std::ofstream(garbage(), std::ios::binary) << "this is not a sound file at all, only words";
         std::ofstream(mp3(), std::ios::binary).write(reinterpret_cast<const char*>(kToneMp3), sizeof kToneMp3);
     }
 
-    ~SoundFiles()
-    {
-        for (const std::string& f : {shortTone(), longTone(), garbage(), mp3()})
-            std::remove(f.c_str());
-        std::remove(dir_.c_str());
-    }
-
-    std::string shortTone() const { return dir_ + "/short.wav"; }
-    std::string longTone() const { return dir_ + "/long.wav"; }
-    std::string garbage() const { return dir_ + "/garbage.wav"; }
-    std::string mp3() const { return dir_ + "/tone.mp3"; }
-    std::string missing() const { return dir_ + "/missing.wav"; }
+    std::string shortTone() const { return dir_.file("short.wav"); }
+    std::string longTone() const { return dir_.file("long.wav"); }
+    std::string garbage() const { return dir_.file("garbage.wav"); }
+    std::string mp3() const { return dir_.file("tone.mp3"); }
+    std::string missing() const { return dir_.file("missing.wav"); }
 
 private:
-    std::string dir_;
+    testsupport::ScratchDirectory dir_{"audio"};
 };
 
 // Calls update() until done() holds or the time is up; true when it held.
@@ -229,8 +221,9 @@ TEST_P(AudioBackends, StopAllStopsEverythingWithoutCallbacks)
 
 TEST_P(AudioBackends, PausedSoundWaitsForResume)
 {
+    // The long tone: a loaded machine may take longer than a short one lasts to reach pauseAll.
     int finished = 0;
-    const SoundId id = playCounted(files_.shortTone(), false, finished);
+    const SoundId id = playCounted(files_.longTone(), false, finished);
     ASSERT_NE(id, AudioEngine::kInvalidId);
     audio_->pauseAll();
     updateFor(*audio_, 300);

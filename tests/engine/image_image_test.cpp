@@ -1,4 +1,5 @@
 #include "engine/image/Image.h"
+#include "support/ScratchDirectory.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -53,25 +54,9 @@ bool fileExists(const std::string& path)
 // Encodes the test picture with SDL_image itself, into a file in a scratch directory.
 class ImageFiles : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qm_image_XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
+    void SetUp() override { ASSERT_TRUE(scratch_.ok()); }
 
-    void TearDown() override
-    {
-        for (const auto& f : created_)
-            std::remove(f.c_str());
-        std::remove(dir_.c_str());
-    }
-
-    std::string path(const std::string& name)
-    {
-        created_.push_back(dir_ + "/" + name);
-        return created_.back();
-    }
+    std::string path(const std::string& name) { return scratch_.file(name); }
 
     std::vector<unsigned char> encodedPng()
     {
@@ -92,8 +77,7 @@ protected:
         return readFile(file);
     }
 
-    std::string dir_;
-    std::vector<std::string> created_;
+    testsupport::ScratchDirectory scratch_{"image"};
 };
 
 TEST_F(ImageFiles, DecodesPngExactlyWithAlpha)
@@ -152,7 +136,7 @@ TEST_F(ImageFiles, RefusesBytesThatAreNoPicture)
     }
     engine::Image image;
     EXPECT_FALSE(image.decode(nullptr, 10));
-    EXPECT_FALSE(image.loadFile(dir_ + "/missing.png"));
+    EXPECT_FALSE(image.loadFile(scratch_.file("missing.png")));
 }
 
 TEST_F(ImageFiles, SavesRgbPngThatReadsBack)
@@ -200,11 +184,11 @@ TEST_F(ImageFiles, RefusesToSaveEmptyImageOrIntoMissingFolder)
 {
     engine::Image empty;
     EXPECT_FALSE(empty.savePng(path("empty.png")));
-    EXPECT_FALSE(fileExists(dir_ + "/empty.png"));
+    EXPECT_FALSE(fileExists(scratch_.file("empty.png")));
 
     engine::Image image;
     ASSERT_TRUE(image.assign(1, 1, {1, 2, 3, 4}));
-    EXPECT_FALSE(image.savePng(dir_ + "/no/such/folder/x.png"));
+    EXPECT_FALSE(image.savePng(scratch_.file("no/such/folder/x.png")));
     EXPECT_FALSE(image.assign(2, 2, {1, 2, 3, 4}));
     EXPECT_EQ(image.pixelAt(0, 0), 0x01020304u);
 }

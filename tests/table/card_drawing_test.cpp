@@ -8,6 +8,7 @@
 #include "model/Deck.h"
 #include "storage/SettingsManager.h"
 #include "table/SLayout.h"
+#include "support/WritableDirectory.h"
 #include "table/table_fixture.h"
 
 #include <gtest/gtest.h>
@@ -139,7 +140,7 @@ protected:
 
     int n() const { return (layout.labelSize * 3) / 4; }
 
-    tabletest::FreshSettings settings_;
+    testsupport::WritableDirectory settings_{"table"};
     SLayout layout;
     TableRenderer renderer{&layout};
 };
