@@ -1,6 +1,7 @@
 #pragma once
 
-// Shared set-up of the card-view and mover tests: a running 720 x 1280 scene with the table area
+// Shared set-up of the card-view and mover tests, over the headless game fixture (offscreen
+// 720 x 1280 view, fresh writable directory, virtual clock): a running scene with the table area
 // "effectsView", a table built from card notation, the 52 card views and the stock spot, a mover
 // with a recording host, a virtual game clock, recorded sound effects and events, and touches
 // injected at design coordinates through the engine's input dispatcher.
@@ -21,7 +22,7 @@
 #include "table/TableHost.h"
 #include "table/TableState.h"
 #include "table/TableViews.h"
-#include "table/table_fixture.h"
+#include "support/HeadlessGameTest.h"
 
 #include <gtest/gtest.h>
 
@@ -80,36 +81,32 @@ inline std::vector<std::string>& playedSounds() {
 
 inline void recordSound(const char* path) { playedSounds().push_back(path); }
 
-class TableScene : public ::testing::Test {
+class TableScene : public testsupport::HeadlessGameTest {
 protected:
-    static constexpr float kWidth = 720.0f;
-    static constexpr float kHeight = 1280.0f;
-
     void SetUp() override {
-        ASSERT_TRUE(settings_.ok());
+        HeadlessGameTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         playedSounds().clear();
         testStartSeconds() = virtualMillis() / 1000.0;
         GameEvent::destroy();
-        director()->reset();
-        director()->setDesignResolution(engine::Size(kWidth, kHeight), engine::ResolutionPolicy::FixedHeight);
         scene_ = engine::Scene::create();
         effects_ = engine::Node::create();
-        effects_->setContentSize(engine::Size(kWidth, kHeight));
+        effects_->setContentSize(engine::Size(static_cast<float>(kWidth), static_cast<float>(kHeight)));
         scene_->addChild(effects_);
-        director()->runFirstScene(scene_);
-        director()->step(0);
+        run(scene_);
         GameEvent::addListener(&log_, {GameStarted, MoveMade, GameWon});
     }
 
     void TearDown() override {
         GameEvent::destroy();
-        director()->reset();
+        HeadlessGameTest::TearDown();
         Mover::moveToFoundationCount = 0;
     }
 
     // Lays the table out, builds it from the notation and puts every view in place.
     void setUpTable(const TableBuilder& builder) {
-        ASSERT_TRUE(layout_.initLayout(kWidth, kHeight));
+        ASSERT_TRUE(layout_.initLayout(static_cast<float>(kWidth), static_cast<float>(kHeight)));
         builder.build(table_);
         state_.table = &table_;
         state_.layout = &layout_;
@@ -125,15 +122,13 @@ protected:
         ASSERT_TRUE(views_.create());
     }
 
-    static engine::Director* director() { return engine::Director::instance(); }
-
     // Advances the virtual clock by seconds in frames of 0.05 s (the game clock with it); each
     // frame's time is counted from its start, so a call made in it is stamped with its end.
-    static void advance(double seconds) {
+    void advance(double seconds) {
         const int frames = static_cast<int>(seconds / 0.05 + 0.5);
         for (int i = 0; i < frames; ++i) {
             virtualMillis() += 50;
-            director()->step(0.05);
+            step(0.05);
         }
     }
 
@@ -154,30 +149,19 @@ protected:
 
     // Touches at design points. A touch belongs to the frame that shows its result: the end of
     // a touch draws that frame (a step of 0), so animations it starts run from the next step.
-    static bool press(const engine::Vec2& p) { return director()->input().touchBegan(0, p); }
-    static void moveTo(const engine::Vec2& p) { director()->input().touchMoved(0, p); }
-    static void release(const engine::Vec2& p) {
-        director()->input().touchEnded(0, p);
-        director()->step(0);
+    void release(const engine::Vec2& p) {
+        HeadlessGameTest::release(p);
+        step(0);
     }
-    static void cancel() {
-        director()->input().touchCancelled(0);
-        director()->step(0);
+    void cancel() {
+        HeadlessGameTest::cancel();
+        step(0);
     }
-    static void tapAt(const engine::Vec2& p) {
+    void tapAt(const engine::Vec2& p) {
         press(p);
         release(p);
     }
     void tap(const char* name) { tapAt(at(name)); }
-
-    // A drag of the card's view from its centre to a point, in a few moves.
-    void dragTo(const char* name, const engine::Vec2& to) {
-        const engine::Vec2 from = at(name);
-        press(from);
-        for (int i = 1; i <= 4; ++i)
-            moveTo(engine::Vec2(from.x + (to.x - from.x) * i / 4, from.y + (to.y - from.y) * i / 4));
-        release(to);
-    }
 
     // The saved table file read back, written out again, equals the live model's text.
     void expectSavedEqualsModel() const {
@@ -187,7 +171,6 @@ protected:
         EXPECT_EQ(TableTextWriter::tableText(*saved), TableTextWriter::tableText(table_));
     }
 
-    FreshSettings settings_;
     engine::Scene* scene_ = nullptr;
     engine::Node* effects_ = nullptr;
     SLayout layout_;
