@@ -8,6 +8,7 @@
 
 #include "engine/director/Director.h"
 #include "engine/input/InputDispatcher.h"
+#include "engine/scene/ColorLayer.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/ImageWidget.h"
 #include "model/STable.h"
@@ -87,10 +88,15 @@ protected:
         HeadlessGameTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
+        if (renderDriver() != engine::RenderDriver::Automatic &&
+            !runner().open(kWidth, kHeight, static_cast<float>(kHeight), renderDriver()))
+            GTEST_SKIP() << "renderer driver not available";
         playedSounds().clear();
         testStartSeconds() = virtualMillis() / 1000.0;
         GameEvent::destroy();
         scene_ = engine::Scene::create();
+        scene_->addChild(engine::ColorLayer::create(engine::Rgba8(24, 110, 66, 255), static_cast<float>(kWidth),
+                                                    static_cast<float>(kHeight)));
         effects_ = engine::Node::create();
         effects_->setContentSize(engine::Size(static_cast<float>(kWidth), static_cast<float>(kHeight)));
         scene_->addChild(effects_);
@@ -103,6 +109,9 @@ protected:
         HeadlessGameTest::TearDown();
         Mover::moveToFoundationCount = 0;
     }
+
+    // The renderer driver the frames are drawn with; picture tests name one.
+    virtual engine::RenderDriver renderDriver() const { return engine::RenderDriver::Automatic; }
 
     // Lays the table out, builds it from the notation and puts every view in place.
     void setUpTable(const TableBuilder& builder) {
