@@ -26,12 +26,14 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -50,6 +52,25 @@ struct QuietHost : TableHost {
 struct CountingListener : GameEventListener {
     void onEventReceived(SEvent) override { ++events; }
     long events = 0;
+};
+
+// Wall-clock durations of single runs of the timed step, reported as median and 99th
+// percentile counters in milliseconds.
+class StepTimes {
+public:
+    void start() { begun = std::chrono::steady_clock::now(); }
+    void stop() { samples.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begun).count()); }
+    void report(benchmark::State& state) {
+        if (samples.empty())
+            return;
+        std::sort(samples.begin(), samples.end());
+        state.counters["median_ms"] = samples[samples.size() / 2];
+        state.counters["p99_ms"] = samples[std::min(samples.size() - 1, samples.size() * 99 / 100)];
+    }
+
+private:
+    std::chrono::steady_clock::time_point begun;
+    std::vector<double> samples;
 };
 
 // A value of /proc/self/status in MiB ("VmRSS", "VmHWM").
@@ -147,6 +168,7 @@ void BM_WinEffectFrame(benchmark::State& state) {
         runner.run(scene);
         startWinEffect(table);
         int frames = 0;
+        StepTimes times;
         for (auto _ : state) {
             // 20 seconds of effect at 30 frames a second; start again before the cards land.
             if (++frames == 500) {
@@ -155,20 +177,19 @@ void BM_WinEffectFrame(benchmark::State& state) {
                 frames = 0;
                 state.ResumeTiming();
             }
+            times.start();
             runner.step(1.0 / 30.0);
+            times.stop();
         }
+        times.report(state);
         engine::Director::instance()->reset();
     }
     GameEvent::destroy();
     runner.close();
 }
-BENCHMARK(BM_WinEffectFrame)->Arg(0)->Arg(1)->ArgName("software")->Unit(benchmark::kMillisecond)->UseRealTime()->ComputeStatistics("median", [](const std::vector<double>& v) {
-    std::vector<double> s = v;
-    std::sort(s.begin(), s.end());
-    return s[s.size() / 2];
-});
+BENCHMARK(BM_WinEffectFrame)->Arg(0)->Arg(1)->ArgName("software")->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// One complete move: a King between two empty tableau piles and back, each with its save of a
+// One complete move: a card between two tableau piles and back, each with its save of a
 // table with up to 150 moves of history and its MoveMade post. No frames are drawn.
 void BM_MoveWithSaveAndEvents(benchmark::State& state) {
     PrivateDirectory dir;
@@ -179,28 +200,21 @@ void BM_MoveWithSaveAndEvents(benchmark::State& state) {
     director->runFirstScene(scene);
     {
         Table t(scene);
-        for (int p = 4; p <= 10; ++p)
-            while (t.table.getDeck(p)->getCardsCount() > 0) {
-                Deck moved;
-                t.table.getDeck(p)->takeFromFirst(1, moved);
-                t.table.getGameDeck()->putFirst(moved);
-            }
-        // The King of spades alone on the first pile.
-        int where[2];
-        t.table.findCard(Card(static_cast<CardEnum>(51)), where);
-        Deck king;
-        t.table.getDeck(where[0])->takeFromFirst(where[1] + 1, king);
-        Deck kingOnly;
-        king.takeFromFirst(king.getCardsCount() - 1, *t.table.getDeck(where[0]));
-        t.table.getDeck(4)->putFirst(king);
+        // Every card in the stock but one, face up alone on the first tableau pile.
+        t.table.reset();
+        Deck one;
+        t.table.getGameDeck()->takeFromFirst(1, one);
+        t.table.getDeck(4)->putFirst(one);
         t.table.getDeck(4)->setOpenCardsCount(1);
-        t.table.getGameDeck()->setOpenCardsCount(0);
         t.mover.restoreTableState();
         CountingListener listener;
         GameEvent::addListener(&listener, {MoveMade, GameWon});
         bool there = false;
+        StepTimes times;
         for (auto _ : state) {
+            times.start();
             t.mover.move(there ? new SMove(5, 0, 4) : new SMove(4, 0, 5));
+            times.stop();
             there = !there;
             if (t.table.getHistory().size() >= 150) {
                 state.PauseTiming();
@@ -208,12 +222,13 @@ void BM_MoveWithSaveAndEvents(benchmark::State& state) {
                 state.ResumeTiming();
             }
         }
+        times.report(state);
         state.counters["events"] = static_cast<double>(listener.events);
         GameEvent::destroy();
         director->reset();
     }
 }
-BENCHMARK(BM_MoveWithSaveAndEvents)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_MoveWithSaveAndEvents)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // Resident memory of the headless table: after the view opens, after the table with its 52
 // views is built and drawn, and the peak (MiB).
