@@ -12,7 +12,7 @@ class TableHost;
 struct TableState;
 namespace engine {
 class Node;
-class Vec2;
+struct Vec2;
 }
 
 // The one place where a move reaches both the model and the screen: it applies moves in their

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/CardEnum.h"
+#include "services/AudioManager.h"
 
 class CardView;
 class GameTimer;
@@ -43,6 +43,6 @@ struct TableState {
     Mover* mover = nullptr;
     // The scene's side of the table: menu and win panel (not owned).
     TableHost* host = nullptr;
-    // How sound effects are played.
-    EffectPlayer playEffect = nullptr;
+    // How sound effects are played (null: silent).
+    EffectPlayer playEffect = &AudioManager::playEffect;
 };
