@@ -71,11 +71,7 @@ void TableViews::decoratePileSpots(DrawNode* spots) {
     if (!spots || !state.layout)
         return;
     empty(spots);
-    TableRenderer drawing = renderer();
-    for (int i = 0; i < 4; ++i)
-        drawing.drawFoundationSpot(state.layout->deckLoc[i], spots);
-    for (int i = 4; i <= 10; ++i)
-        drawing.drawDeckSpot(state.layout->deckLoc[i], spots);
+    renderer().drawTableSpots(spots);
 }
 
 bool TableViews::create() {

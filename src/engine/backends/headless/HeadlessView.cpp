@@ -22,7 +22,8 @@ void finishGlDrawing(const std::string& driver) {
     if (driver != "opengl")
         return;
     using GlCall = void (*)();
-    static const GlCall finish = reinterpret_cast<GlCall>(SDL_GL_GetProcAddress("glFinish"));
+    // Looked up each time: the GL library may be unloaded and loaded again between views.
+    const GlCall finish = reinterpret_cast<GlCall>(SDL_GL_GetProcAddress("glFinish"));
     if (finish)
         finish();
 }
