@@ -2,8 +2,10 @@
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
 
-#include "engine/render_golden.h"
+#include "support/GoldenPicture.h"
+#include "support/ScratchDirectory.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -20,11 +22,8 @@ namespace {
 class TextureFiles : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string base = std::filesystem::temp_directory_path().string() + "/qm-textures-XXXXXX";
-        std::vector<char> tmpl(base.begin(), base.end());
-        tmpl.push_back(0);
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl.data();
+        ASSERT_TRUE(scratch_.ok());
+        dir_ = scratch_.path();
         saved_ = FileService::instance().resourceDirectories();
         FileService::instance().addResourceDirectory(dir_);
         golden::Picture p;
@@ -35,9 +34,9 @@ protected:
     }
     void TearDown() override {
         FileService::instance().setResourceDirectories(saved_);
-        std::system(("rm -rf '" + dir_ + "'").c_str());
         TextureCache::instance().clear();
     }
+    testsupport::ScratchDirectory scratch_{"textures"};
     std::string dir_;
     std::vector<std::string> saved_;
 };
@@ -77,4 +76,36 @@ TEST(TextureMade, PicturesMadeAtRunTimeAreFoundByKey) {
     EXPECT_EQ(TextureCache::instance().addPixels("made:none", 0, 2, px), nullptr);
     EXPECT_EQ(TextureCache::instance().addPixels("made:none", 2, 2, nullptr), nullptr);
     TextureCache::instance().remove("made:tiny");
+}
+
+// A picture file's pixels go once its GPU copy exists, and come back from the file for a
+// renderer that has none; pictures made in memory keep theirs, having no file to return to.
+TEST_F(TextureFiles, FilePicturesLetGoOfTheirPixelsAfterTheUpload) {
+    // Two software renderers drawing into surfaces of their own.
+    SDL_Surface* a = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ABGR8888);
+    SDL_Surface* b = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ABGR8888);
+    SDL_Renderer* first = SDL_CreateSoftwareRenderer(a);
+    SDL_Renderer* second = SDL_CreateSoftwareRenderer(b);
+    ASSERT_TRUE(first && second);
+
+    Texture* file = TextureCache::instance().load("pic.png");
+    ASSERT_NE(file, nullptr);
+    EXPECT_TRUE(file->holdsPixels());
+    ASSERT_NE(file->textureFor(first), nullptr);
+    EXPECT_FALSE(file->holdsPixels());
+    EXPECT_EQ(file->width(), 3);
+    EXPECT_NE(file->textureFor(second), nullptr) << "read again for the second renderer";
+    file->releaseGpuCopy();
+    EXPECT_NE(file->textureFor(first), nullptr);
+
+    const unsigned char px[4] = {1, 2, 3, 255};
+    Texture* made = TextureCache::instance().addPixels("test:one", 1, 1, px);
+    ASSERT_NE(made->textureFor(first), nullptr);
+    EXPECT_TRUE(made->holdsPixels());
+
+    TextureCache::instance().clear();
+    SDL_DestroyRenderer(first);
+    SDL_DestroyRenderer(second);
+    SDL_FreeSurface(a);
+    SDL_FreeSurface(b);
 }
