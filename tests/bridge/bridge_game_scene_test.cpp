@@ -1,0 +1,107 @@
+#include "BridgeSupport.h"
+#include "support/ScratchDirectory.h"
+
+#include "Autoplay.h"
+#include "control/GameScene.h"
+#include "engine/director/Director.h"
+#include "model/STable.h"
+#include "screens/StatsManager.h"
+#include "services/LocalInfo.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+// How often text occurs in journal.
+int occurrences(const std::string& journal, const std::string& text) {
+    int n = 0;
+    for (size_t at = journal.find(text); at != std::string::npos; at = journal.find(text, at + 1))
+        ++n;
+    return n;
+}
+
+// The real game scene, headless, against the recording stand-in of tools.LocalInfo.
+class BridgeGameScene : public ::testing::Test {
+protected:
+    void SetUp() override {
+        bridgetest::useRecordingDouble();
+        bridgetest::answerShowAds(false);
+        play = std::make_unique<Autoplay>(directory.path());
+        ASSERT_TRUE(play->launch());
+        ASSERT_TRUE(play->waitForTable());
+    }
+    void TearDown() override {
+        play.reset();
+        bridgetest::answerShowAds(false);
+        EXPECT_FALSE(bridgetest::exceptionPending());
+    }
+
+    // Releases the win panel's button of that name, as a tap on the open panel would.
+    void releaseWinButton(const char* name) {
+        GameScene* scene = Autoplay::scene();
+        auto* button = dynamic_cast<engine::Widget*>(Autoplay::find(scene->statsManager()->winViewContent(), name));
+        ASSERT_NE(button, nullptr);
+        scene->onItemAction(button, engine::TouchEventType::Ended);
+    }
+
+    testsupport::ScratchDirectory directory;
+    std::unique_ptr<Autoplay> play;
+};
+
+} // namespace
+
+TEST_F(BridgeGameScene, StartUpSendsTheAppearanceFromTheWorkerThread) {
+    // A fresh install: table background 1, card back 0, face style 0, in this order, sent by
+    // the start-up worker rather than the main thread.
+    const std::string journal = bridgetest::takeJournal();
+    const size_t background = journal.find("logEvent(game_background_1) on ");
+    const size_t back = journal.find("logEvent(card_background_0) on ");
+    const size_t face = journal.find("logEvent(card_face_0) on ");
+    ASSERT_NE(background, std::string::npos) << journal;
+    ASSERT_NE(back, std::string::npos) << journal;
+    ASSERT_NE(face, std::string::npos) << journal;
+    EXPECT_LT(background, back);
+    EXPECT_LT(back, face);
+    EXPECT_EQ(occurrences(journal.substr(background, face - background), " on main"), 0) << journal;
+    EXPECT_EQ(journal.find("logEvent(card_face_0) on main"), std::string::npos) << journal;
+}
+
+TEST_F(BridgeGameScene, EveryTenthHintAsksForAnAdvertisement) {
+    bridgetest::takeJournal();
+    std::string journal;
+    for (int hint = 1; hint <= 20; ++hint) {
+        ASSERT_TRUE(play->tapHint());
+        journal += bridgetest::takeJournal();
+        EXPECT_EQ(occurrences(journal, "showAds(false,false)"), hint / 10) << "after hint " << hint;
+    }
+    EXPECT_EQ(occurrences(journal, "logEvent(btnHint)"), 20);
+}
+
+TEST_F(BridgeGameScene, TheWinPanelWaitsForTheAdvertisementsAnswer) {
+    // The Java side will answer once its advertisement has closed: nothing happens before.
+    bridgetest::answerShowAds(true);
+    play->tapHint();
+    bridgetest::takeJournal();
+    releaseWinButton("menu_new_game_win");
+    EXPECT_NE(bridgetest::takeJournal().find("showAds(true,true)"), std::string::npos);
+    play->advance(0.5);
+    EXPECT_EQ(play->counts().started, 1) << "the new game waits for the Java side's answer";
+    engine::Director::instance()->customEvents().dispatch(LocalInfo::kAdsEvent, LocalInfo::kNewGame);
+    play->advance(0.5);
+    EXPECT_EQ(play->counts().started, 2);
+    EXPECT_EQ(play->counts().abandoned, 1);
+    play->advance(3.0);
+
+    // A Java side that shows no advertisement and will not answer (or fails): the replay
+    // follows by itself.
+    bridgetest::answerShowAds(false);
+    play->tapHint();
+    releaseWinButton("menu_replay_game_win");
+    EXPECT_NE(bridgetest::takeJournal().find("showAds(true,false)"), std::string::npos);
+    play->advance(0.5);
+    EXPECT_EQ(play->counts().started, 3);
+    EXPECT_TRUE(Autoplay::scene()->session().table()->getHistory().empty());
+}
