@@ -23,8 +23,9 @@ TEST_F(GameTest, AWinningMoveThatAlsoMakesTheTableFinishableIsCountedOnce) {
     // Play on by hints past the declined offer to the last card, then quit and come back:
     // after the relaunch the offer has not been made in this process.
     for (int hints = 0; hints < 400 && cardsHome(table()) < 51; ++hints) {
-        if (play->alertShown())
+        if (play->alertShown()) {
             ASSERT_TRUE(play->declineOffer());
+        }
         scene().hint();
         play->advance(0.7);
     }
