@@ -27,33 +27,30 @@ struct EventRecorder : GameEventListener {
     }
 };
 
-// A-K of every suit on its foundation: a won game.
-inline void buildSolved(STable& table) {
+// A builder with every suit on its foundation, Ace at the bottom, leaving out the top
+// clubsLeftOut ranks of clubs (King first).
+inline TableBuilder foundationsFilled(size_t clubsLeftOut) {
     TableBuilder b;
     const std::vector<std::string> ranks = {"K", "Q", "J", "10", "9", "8", "7", "6", "5", "4", "3", "2", "A"};
     const std::string suits = "CDHS";
     for (int s = 0; s < 4; ++s) {
         std::vector<std::string> pile;
-        for (const std::string& r : ranks)
-            pile.push_back(r + suits[s]);
+        for (size_t r = s == 0 ? clubsLeftOut : 0; r < ranks.size(); ++r)
+            pile.push_back(ranks[r] + suits[s]);
         b.pile(s, pile);
     }
-    b.build(table);
+    return b;
+}
+
+// A-K of every suit on its foundation: a won game.
+inline void buildSolved(STable& table) {
+    foundationsFilled(0).build(table);
 }
 
 // Everything home but the queen and king of clubs, both face up on the tableau: two moves
 // from the win, and finishable by the automatic finish.
 inline void buildTwoFromWin(STable& table) {
-    TableBuilder b;
-    const std::vector<std::string> ranks = {"K", "Q", "J", "10", "9", "8", "7", "6", "5", "4", "3", "2", "A"};
-    const std::string suits = "CDHS";
-    for (int s = 0; s < 4; ++s) {
-        std::vector<std::string> pile;
-        for (size_t r = s == 0 ? 2 : 0; r < ranks.size(); ++r)
-            pile.push_back(ranks[r] + suits[s]);
-        b.pile(s, pile);
-    }
-    b.pile(4, {"QC"}).pile(5, {"KC"}).build(table);
+    foundationsFilled(2).pile(4, {"QC"}).pile(5, {"KC"}).build(table);
 }
 
 // No legal move at all: every card face down under a lone two of clubs, stock and waste empty.

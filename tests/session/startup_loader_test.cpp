@@ -25,6 +25,16 @@ protected:
         ASSERT_TRUE(JSONStorage::saveTable(&table));
     }
 
+    // Saves a game of random moves from a seed with the given time, and returns it.
+    std::unique_ptr<STable> saveGameInProgress(unsigned seed, int moves, int64_t time) {
+        auto played = std::make_unique<STable>();
+        std::mt19937 rng(seed);
+        testplay::playRandomMoves(*played, rng, moves);
+        played->setTime(time);
+        EXPECT_TRUE(JSONStorage::saveTable(played.get()));
+        return played;
+    }
+
     // Records games played in the draw-one statistics.
     void recordGamesPlayed(int games) {
         Stats stats;
@@ -56,15 +66,11 @@ TEST_F(StartupLoaderTest, AFreshInstallDealsAWinnableGameAndSavesIt) {
 }
 
 TEST_F(StartupLoaderTest, AGameInProgressComesBackExactly) {
-    STable played;
-    std::mt19937 rng(21);
-    testplay::playRandomMoves(played, rng, 40);
-    played.setTime(123'456);
-    ASSERT_TRUE(JSONStorage::saveTable(&played));
+    const std::unique_ptr<STable> played = saveGameInProgress(21, 40, 123'456);
     recordGamesPlayed(3);
 
     EXPECT_EQ(StartupLoader::run(session, false), Outcome::Restored);
-    testplay::expectSameTable(*session.table(), played);
+    testplay::expectSameTable(*session.table(), *played);
     EXPECT_TRUE(session.timer().isStopped());
     now += 10'000;
     EXPECT_EQ(session.timer().getTime(), 123'456) << "the clock waits for the next move";
@@ -92,11 +98,7 @@ TEST_F(StartupLoaderTest, ADealWithNoMoveStaysOnceGamesWerePlayed) {
 }
 
 TEST_F(StartupLoaderTest, TheDrawModeComesFromTheSettingNotTheFile) {
-    STable played;
-    played.setDrawThree(false);
-    std::mt19937 rng(4);
-    testplay::playRandomMoves(played, rng, 5);
-    ASSERT_TRUE(JSONStorage::saveTable(&played));
+    saveGameInProgress(4, 5, 0); // played in draw one
     Stats stats;
     stats.setGamesPlayed(1);
     ASSERT_TRUE(JSONStorage::saveStats(stats, true));
@@ -108,11 +110,7 @@ TEST_F(StartupLoaderTest, TheDrawModeComesFromTheSettingNotTheFile) {
 // once the table is seen, the table and the clock must be complete. Run under ThreadSanitizer
 // to prove the hand-over free of data races.
 TEST_F(StartupLoaderTest, TheWorkerPublishesTableAndClockTogether) {
-    STable played;
-    std::mt19937 rng(9);
-    testplay::playRandomMoves(played, rng, 30);
-    played.setTime(77'000);
-    ASSERT_TRUE(JSONStorage::saveTable(&played));
+    const std::unique_ptr<STable> played = saveGameInProgress(9, 30, 77'000);
     recordGamesPlayed(1);
 
     std::atomic<bool> done{false};
@@ -124,7 +122,7 @@ TEST_F(StartupLoaderTest, TheWorkerPublishesTableAndClockTogether) {
     STable* seen = nullptr;
     while (!(seen = session.table()))
         ++polls;
-    EXPECT_EQ(seen->getHistory().size(), played.getHistory().size());
+    EXPECT_EQ(seen->getHistory().size(), played->getHistory().size());
     EXPECT_EQ(seen->getTime(), 77'000);
     EXPECT_EQ(session.timer().getTime(), 77'000);
     worker.join();
