@@ -201,8 +201,8 @@ int main(int argc, char** argv) {
     }
     std::string temporary;
     if (options.data.empty()) {
-        char pattern[] = "/tmp/quillmere-autoplay-XXXXXX";
-        if (!::mkdtemp(pattern)) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "quillmere-autoplay-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) {
             std::fprintf(stderr, "cannot make a writable directory\n");
             return 2;
         }
