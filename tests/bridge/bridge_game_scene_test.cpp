@@ -5,6 +5,8 @@
 #include "control/GameScene.h"
 #include "engine/director/Director.h"
 #include "model/STable.h"
+#include "engine/ui/ListView.h"
+#include "screens/GameSubPopView.h"
 #include "screens/StatsManager.h"
 #include "services/LocalInfo.h"
 
@@ -50,6 +52,11 @@ protected:
     testsupport::ScratchDirectory directory;
     std::unique_ptr<Autoplay> play;
 };
+
+// The game menu on screen, or null.
+GameSubPopView* gameMenu() {
+    return Autoplay::findKind<GameSubPopView>();
+}
 
 } // namespace
 
@@ -104,4 +111,27 @@ TEST_F(BridgeGameScene, TheWinPanelWaitsForTheAdvertisementsAnswer) {
     play->advance(0.5);
     EXPECT_EQ(play->counts().started, 3);
     EXPECT_TRUE(Autoplay::scene()->session().table()->getHistory().empty());
+}
+
+TEST_F(BridgeGameScene, TheGameMenuAsksForAdvertisementsFromTheSecondNewGameAndOnEveryReplay) {
+    GameScene* scene = Autoplay::scene();
+    // Opens the game menu from the bottom menu and chooses the entry with tag; what reached the
+    // Java side meanwhile.
+    auto choose = [&](int tag) {
+        play->tapHint();
+        bridgetest::takeJournal();
+        play->tapNode(scene->bottomMenu().entry(BottomMenu::Game));
+        play->advance(0.3);
+        GameSubPopView* menu = gameMenu();
+        EXPECT_NE(menu, nullptr);
+        if (menu)
+            play->tapNode(menu->listView()->itemAt(tag));
+        play->advance(3.5);
+        return bridgetest::takeJournal();
+    };
+    EXPECT_EQ(occurrences(choose(GameSubPopView::kNewGameTag), "showAds(false,false)"), 0) << "the first new game";
+    EXPECT_EQ(occurrences(choose(GameSubPopView::kNewGameTag), "showAds(false,false)"), 1) << "the second";
+    EXPECT_EQ(occurrences(choose(GameSubPopView::kReplayTag), "showAds(false,false)"), 1) << "a replay";
+    EXPECT_EQ(play->counts().started, 4);
+    EXPECT_EQ(play->counts().abandoned, 2) << "each unfinished game abandoned for a new one";
 }

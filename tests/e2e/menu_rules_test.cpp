@@ -13,16 +13,7 @@ namespace {
 
 // The game menu on screen, or null.
 GameSubPopView* gameMenu() {
-    engine::Node* scene = engine::Director::instance()->runningScene();
-    std::vector<engine::Node*> todo{scene};
-    while (!todo.empty()) {
-        engine::Node* n = todo.back();
-        todo.pop_back();
-        if (auto* menu = dynamic_cast<GameSubPopView*>(n))
-            return menu;
-        todo.insert(todo.end(), n->children().begin(), n->children().end());
-    }
-    return nullptr;
+    return Autoplay::findKind<GameSubPopView>();
 }
 
 } // namespace

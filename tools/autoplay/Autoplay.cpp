@@ -14,22 +14,6 @@
 #include <string>
 #include <utility>
 
-namespace {
-
-// An alert anywhere under node, or null.
-AlertView* findAlert(engine::Node* node) {
-    if (!node)
-        return nullptr;
-    if (auto* alert = dynamic_cast<AlertView*>(node))
-        return alert;
-    for (engine::Node* child : node->children())
-        if (AlertView* alert = findAlert(child))
-            return alert;
-    return nullptr;
-}
-
-} // namespace
-
 Autoplay::Autoplay(const std::string& writableDirectory, int width, int height)
     : Autoplay(*new engine::HeadlessRunner(), writableDirectory) {
     ownRunner.reset(runner);
@@ -127,11 +111,11 @@ bool Autoplay::tapHint() {
 }
 
 bool Autoplay::alertShown() const {
-    return findAlert(engine::Director::instance()->runningScene()) != nullptr;
+    return findKind<AlertView>() != nullptr;
 }
 
 engine::Node* Autoplay::alertButton(bool positive) const {
-    AlertView* alert = findAlert(engine::Director::instance()->runningScene());
+    AlertView* alert = findKind<AlertView>();
     if (!alert)
         return nullptr;
     if (!positive)
@@ -160,6 +144,10 @@ bool Autoplay::declineOffer() {
 
 bool Autoplay::screenshot(const std::string& path) const {
     return runner->screenshot(path);
+}
+
+engine::Node* Autoplay::runningScene() {
+    return engine::Director::instance()->runningScene();
 }
 
 GameScene* Autoplay::scene() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/scene/Node.h"
 #include "session/GameEventListener.h"
 
 #include <cstdint>
@@ -86,6 +87,10 @@ public:
     // The first node called name under root, searched depth first.
     static engine::Node* find(engine::Node* root, const std::string& name);
 
+    // The first node of kind T under root (by default the running scene), or null.
+    template <class T>
+    static T* findKind(engine::Node* root = nullptr);
+
     // Starts keeping the wall-clock duration of every frame step; stopFrameTimes hands them
     // over in milliseconds and stops.
     void startFrameTimes();
@@ -112,6 +117,9 @@ public:
     void onEventReceived(SEvent event) override;
 
 private:
+    // The running scene as a node.
+    static engine::Node* runningScene();
+
     // The positive (or negative) button of the alert on screen, or null.
     engine::Node* alertButton(bool positive) const;
 
@@ -132,6 +140,21 @@ private:
     int64_t startedAt = 0;
     double startedAtVirtual = 0.0;
 };
+
+template <class T>
+T* Autoplay::findKind(engine::Node* root) {
+    std::vector<engine::Node*> todo{root ? root : runningScene()};
+    while (!todo.empty()) {
+        engine::Node* node = todo.back();
+        todo.pop_back();
+        if (!node)
+            continue;
+        if (T* found = dynamic_cast<T*>(node))
+            return found;
+        todo.insert(todo.end(), node->children().begin(), node->children().end());
+    }
+    return nullptr;
+}
 
 template <class Step, class Offer, class Finish>
 Autoplay::Ending Autoplay::playToWin(int maxHints, Step onStep, Offer onOffer, Finish onFinish) {
