@@ -5,6 +5,7 @@
 #include "control/GameScene.h"
 #include "engine/director/Director.h"
 #include "model/STable.h"
+#include "table/CardView.h"
 #include "engine/ui/ListView.h"
 #include "screens/GameSubPopView.h"
 #include "screens/StatsManager.h"
@@ -115,10 +116,13 @@ TEST_F(BridgeGameScene, TheWinPanelWaitsForTheAdvertisementsAnswer) {
 
 TEST_F(BridgeGameScene, TheGameMenuAsksForAdvertisementsFromTheSecondNewGameAndOnEveryReplay) {
     GameScene* scene = Autoplay::scene();
-    // Opens the game menu from the bottom menu and chooses the entry with tag; what reached the
-    // Java side meanwhile.
+    // Draws a card (a later deal may be one the hint rule cannot win, whose alert would cover
+    // the menu), opens the game menu from the bottom menu and chooses the entry with tag; what
+    // reached the Java side meanwhile.
     auto choose = [&](int tag) {
-        play->tapHint();
+        const Card top = scene->session().table()->getGameDeck()->getCardAt(0);
+        play->tapNode(scene->tableState().cardViews[top.value]);
+        play->advance(0.7);
         bridgetest::takeJournal();
         play->tapNode(scene->bottomMenu().entry(BottomMenu::Game));
         play->advance(0.3);
