@@ -1,6 +1,8 @@
 #include "e2e_fixture.h"
 
 #include "engine/ui/ImageWidget.h"
+#include "model/MoveInterface.h"
+#include "model/Solver.h"
 #include "session/GameEvent.h"
 #include "table/CardView.h"
 
@@ -16,20 +18,29 @@ int cardsHome(STable& table) {
     return n;
 }
 
+// Whether 51 cards are home and the greedy rule's next move takes the last one there.
+bool lastCardGoesHomeNext(STable& table) {
+    if (cardsHome(table) != 51)
+        return false;
+    std::unique_ptr<MoveInterface> next(Solver().getHint(table));
+    return next && next->getToDeckIndex() >= 0 && next->getToDeckIndex() < 4;
+}
+
 } // namespace
 
 TEST_F(GameTest, AWinningMoveThatAlsoMakesTheTableFinishableIsCountedOnce) {
     launch();
-    // Play on by hints past the declined offer to the last card, then quit and come back:
-    // after the relaunch the offer has not been made in this process.
-    for (int hints = 0; hints < 400 && cardsHome(table()) < 51; ++hints) {
+    // Play on by hints past the declined offer until the next hint puts the last card home (it
+    // may still lie in the stock first), then quit and come back: after the relaunch the offer
+    // has not been made in this process.
+    for (int hints = 0; hints < 400 && !lastCardGoesHomeNext(table()); ++hints) {
         if (play->alertShown()) {
             ASSERT_TRUE(play->declineOffer());
         }
         scene().hint();
         play->advance(0.7);
     }
-    ASSERT_EQ(cardsHome(table()), 51);
+    ASSERT_TRUE(lastCardGoesHomeNext(table()));
     ASSERT_EQ(storedStats(false).getGamesWon(), 0);
     relaunch();
 
