@@ -2,6 +2,7 @@
 
 #include "engine/render/FontLibrary.h"
 #include "engine/render/Texture.h"
+#include "engine/render/TextureCache.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -15,8 +16,10 @@ TextCache& TextCache::instance() {
 
 Texture* TextCache::render(const std::string& fontFile, int pixelSize, const std::string& utf8, int wrapWidth,
                            TextAlign align) {
-    if (utf8.empty())
+    if (utf8.empty() || utf8.size() > kMaxTextBytes || pixelSize < 1 || pixelSize > kMaxPixelSize)
         return nullptr;
+    if (wrapWidth > 0 && wrapWidth < pixelSize)
+        wrapWidth = pixelSize;
     const bool multiLine = wrapWidth > 0 || utf8.find('\n') != std::string::npos;
     Key key(fontFile, pixelSize, multiLine ? wrapWidth : 0, multiLine ? static_cast<int>(align) : 0, utf8);
     auto it = entries_.find(key);
@@ -36,6 +39,10 @@ Texture* TextCache::render(const std::string& fontFile, int pixelSize, const std
                                                                   : TTF_WRAPPED_ALIGN_LEFT);
         surface = TTF_RenderUTF8_Blended_Wrapped(font, utf8.c_str(), white, static_cast<Uint32>(wrapWidth > 0 ? wrapWidth : 0));
     } else {
+        // Measuring costs no pixels; a line wider than any texture is refused before rendering.
+        int w = 0, h = 0;
+        if (TTF_SizeUTF8(font, utf8.c_str(), &w, &h) != 0 || w > TextureCache::kDefaultMaximumSize)
+            return nullptr;
         surface = TTF_RenderUTF8_Blended(font, utf8.c_str(), white);
     }
     if (!surface)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -21,10 +22,18 @@ public:
     // The one text cache of the process.
     static TextCache& instance();
 
+    // The longest text rendered, in bytes, and the largest pixel size.
+    static constexpr std::size_t kMaxTextBytes = 16384;
+    static constexpr int kMaxPixelSize = 1024;
+
     // The texture showing text in a font file at a pixel size; wrapWidth > 0 breaks lines at
     // that many pixels (newlines always break). Null for empty text or a font that does not
-    // open. The cache keeps ownership; the texture stays valid until an evictUnused call finds
-    // it unused, so callers look it up again each frame rather than keeping the pointer.
+    // open, and for text that could cost more than any screen shows: longer than kMaxTextBytes,
+    // a pixel size above kMaxPixelSize, or a single line wider than the largest texture. A
+    // wrap width below the pixel size is raised to it (each letter on a line of its own costs
+    // time that grows with the square of the length). The cache keeps ownership; the texture
+    // stays valid until an evictUnused call finds it unused, so callers look it up again each
+    // frame rather than keeping the pointer.
     Texture* render(const std::string& fontFile, int pixelSize, const std::string& utf8, int wrapWidth = 0,
                     TextAlign align = TextAlign::Left);
 

@@ -1,6 +1,8 @@
 #include "engine/render/TextureCache.h"
 
 #include "engine/FileService.h"
+#include "engine/image/Image.h"
+#include "engine/image/PictureHeader.h"
 #include "engine/render/Texture.h"
 
 #include <SDL.h>
@@ -24,7 +26,17 @@ Texture* TextureCache::load(const std::string& name) {
         return nullptr;
     if (Texture* known = find(path))
         return known;
-    SDL_Surface* decoded = IMG_Load(path.c_str());
+    // Read through the file service (regular files only, size capped) and probed before
+    // decoding, so that a damaged installation cannot hang or exhaust memory here.
+    std::string bytes;
+    if (!FileService::instance().readFile(path, bytes, Image::kMaxFileSize))
+        return nullptr;
+    PictureHeader header;
+    if (!header.probe(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()) || !header.decodable() ||
+        !fits(header.width(), header.height()))
+        return nullptr;
+    SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* decoded = source ? IMG_Load_RW(source, 1) : nullptr;
     if (!decoded)
         return nullptr;
     // One pixel layout for every texture keeps uploads and screenshots simple.
@@ -33,9 +45,22 @@ Texture* TextureCache::load(const std::string& name) {
     return addSurface(path, rgba);
 }
 
+void TextureCache::setMaximumSize(int width, int height) {
+    maxWidth_ = width > 0 ? width : kDefaultMaximumSize;
+    maxHeight_ = height > 0 ? height : kDefaultMaximumSize;
+}
+
+bool TextureCache::fits(int width, int height) const {
+    return width > 0 && height > 0 && width <= maxWidth_ && height <= maxHeight_;
+}
+
 Texture* TextureCache::addSurface(const std::string& key, SDL_Surface* surface) {
     if (!surface)
         return nullptr;
+    if (!fits(surface->w, surface->h)) {
+        SDL_FreeSurface(surface);
+        return nullptr;
+    }
     auto texture = std::make_unique<Texture>(surface, key);
     Texture* raw = texture.get();
     textures_[key] = std::move(texture);
@@ -43,7 +68,7 @@ Texture* TextureCache::addSurface(const std::string& key, SDL_Surface* surface) 
 }
 
 Texture* TextureCache::addPixels(const std::string& key, int width, int height, const unsigned char* rgba) {
-    if (!rgba || width <= 0 || height <= 0)
+    if (!rgba || !fits(width, height))
         return nullptr;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ABGR8888);
     if (!surface)
