@@ -238,23 +238,31 @@ bool FileService::removeFile(const std::string& path) const {
     return !path.empty() && std::remove(path.c_str()) == 0;
 }
 
-int FileService::removeLeftoverTemporaryFiles(const std::string& path) const {
-    const auto slash = path.find_last_of('/');
-    const std::string directory = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-    const std::string prefix = (slash == std::string::npos ? path : path.substr(slash + 1)) + ".tmp-";
+std::vector<std::string> FileService::namesIn(const std::string& directory) {
+    std::vector<std::string> names;
     DIR* dir = ::opendir(directory.c_str());
     if (!dir)
-        return 0;
-    const std::string base = withSeparator(directory);
-    int removed = 0;
+        return names;
     while (dirent* entry = ::readdir(dir)) {
         const std::string name = entry->d_name;
-        const bool ours = name.size() == prefix.size() + kTemporarySuffixLength - 5 &&
-                          name.compare(0, prefix.size(), prefix) == 0;
-        if (ours && isRegularFile(base + name) && ::unlink((base + name).c_str()) == 0)
-            ++removed;
+        if (name != "." && name != "..")
+            names.push_back(name);
     }
     ::closedir(dir);
+    return names;
+}
+
+int FileService::removeLeftoverTemporaryFiles(const std::string& path) const {
+    const auto slash = path.find_last_of('/');
+    const std::string directory = slash == std::string::npos ? "./" : path.substr(0, slash + 1);
+    const std::string prefix = (slash == std::string::npos ? path : path.substr(slash + 1)) + ".tmp-";
+    int removed = 0;
+    for (const std::string& name : namesIn(directory)) {
+        const bool ours = name.size() == prefix.size() + kTemporarySuffixLength - 5 &&
+                          name.compare(0, prefix.size(), prefix) == 0;
+        if (ours && isRegularFile(directory + name) && ::unlink((directory + name).c_str()) == 0)
+            ++removed;
+    }
     return removed;
 }
 

@@ -88,6 +88,10 @@ public:
     // removed.
     int removeLeftoverTemporaryFiles(const std::string& path) const;
 
+    // The names of the entries of a directory (without "." and ".."), in no particular order;
+    // empty when it cannot be listed.
+    static std::vector<std::string> namesIn(const std::string& directory);
+
     // Creates a directory and any missing parents. True when it exists afterwards.
     static bool makeDirectories(const std::string& directory);
 

@@ -90,6 +90,19 @@ std::vector<std::string> SettingsText::splitMembers(const std::string& text) {
     return members;
 }
 
+std::string SettingsText::write(const Json::Value& values) {
+    try {
+        Json::StreamWriterBuilder builder;
+        builder["indentation"] = "  ";
+        // Escaping them as JSON unicode escapes would first decode the bytes as UTF-8, changing
+        // any that are not.
+        builder["emitUTF8"] = true;
+        return Json::writeString(builder, values) + '\n';
+    } catch (...) {
+        return std::string();
+    }
+}
+
 bool SettingsText::parse(const std::string& text, Json::Value& values) {
     if (parseStrictObject(text.data(), text.data() + text.size(), values))
         return true;

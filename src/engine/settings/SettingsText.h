@@ -19,6 +19,11 @@ public:
     // text that does not even start as an object).
     static bool parse(const std::string& text, Json::Value& values);
 
+    // The text of a settings file holding values: indented JSON and a final line feed. Bytes of
+    // strings are written as they are, so that a value that is not valid UTF-8 (a file name from
+    // an older file system, say) reads back the same. Empty when values cannot be written.
+    static std::string write(const Json::Value& values);
+
     // Cuts the text of a JSON object into the texts of its members ("key": value), keeping
     // strings and nested brackets whole. A text cut short yields the members before the cut and
     // the partial last one. Empty when the text does not start as an object.

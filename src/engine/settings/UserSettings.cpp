@@ -119,16 +119,8 @@ void UserSettings::remove(const std::string& key) {
 bool UserSettings::flush() {
     std::lock_guard<std::mutex> lock(mutex_);
     loadIfNeeded();
-    std::string text;
-    try {
-        Json::StreamWriterBuilder builder;
-        builder["indentation"] = "  ";
-        text = Json::writeString(builder, *values_);
-    } catch (...) {
-        return false;
-    }
-    text += '\n';
-    return FileService::instance().writeFileAtomically(loadedPath_, text);
+    const std::string text = SettingsText::write(*values_);
+    return !text.empty() && FileService::instance().writeFileAtomically(loadedPath_, text);
 }
 
 void UserSettings::reload() {
