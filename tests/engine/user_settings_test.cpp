@@ -153,6 +153,18 @@ TEST_F(UserSettingsTest, LeftoverTemporaryFilesOfAKilledFlushAreRemoved) {
     EXPECT_EQ(filesInDirectory(), 1);
 }
 
+TEST_F(UserSettingsTest, BytesThatAreNotUtf8SurviveAFlushUnchanged) {
+    // A picture path from a file system with Latin-1 names: the byte 0xe9 alone.
+    const std::string path = "/home/ren\xe9/1766563200123temp_game_bg.png";
+    settings().setString("user_custom_gamebackground", path);
+    settings().setString("key_\x8e", "v");
+    ASSERT_TRUE(settings().flush());
+    settings().reload();
+    EXPECT_EQ(settings().getString("user_custom_gamebackground"), path);
+    EXPECT_EQ(settings().getString("key_\x8e"), "v");
+    EXPECT_EQ(filesInDirectory(), 1) << "the written file must read back whole, not as damaged";
+}
+
 TEST(SettingsText, RecoveryOfLongRunsOfOpenBracketsKeepsTheGoodMembers) {
     // Each of these once took seconds for a megabyte: every closing bracket searched the whole
     // stack of open ones.
