@@ -106,7 +106,7 @@ std::string PickedPicture::store(const unsigned char* data, std::size_t size) {
     removePictures(std::string(), true);
     try {
         engine::Image picture;
-        if (!picture.decode(data, size))
+        if (!picture.decodeToFit(data, size, maxShortSide, maxLongSide))
             return std::string();
         const std::string path = newPath(currentMilliseconds());
         if (!fitToTable(std::move(picture)).savePng(path))

@@ -19,7 +19,8 @@ public:
     // What every picked picture's file name ends in, after the millisecond clock.
     static constexpr const char* fileSuffix = "temp_game_bg.png";
 
-    // Decodes data and writes it as PNG (RGB) to newPath(now). Returns the path written, or an
+    // Decodes data (Image::decodeToFit, so a large JPEG photo is shrunk while decoding) and
+    // writes it as PNG (RGB) to newPath(now). Returns the path written, or an
     // empty string, with nothing written, when the bytes are not a picture (or one too large to
     // decode, or too large for the memory there is) or the file cannot be written. First removes
     // what an earlier store that was killed half-way left behind.

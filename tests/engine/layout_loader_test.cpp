@@ -6,7 +6,11 @@
 #include "engine/ui/ListView.h"
 #include "engine/ui/TextWidget.h"
 
+#include "support/hostile_files.h"
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include <string>
 
@@ -210,6 +214,20 @@ TEST(LayoutFile, ALongListIsLaidOutWithItsItemsInOrder) {
     EXPECT_FLOAT_EQ(view->itemAt(0)->position().y - view->itemAt(1)->position().y, 12.0f);
     EXPECT_FLOAT_EQ(view->itemAt(1000)->position().y - view->itemAt(1001)->position().y, 12.0f);
     Director::instance()->reset();
+}
+
+TEST(LayoutFile, WhatIsNoLayoutFileIsRefusedWithoutBeingRead) {
+    const std::string path = (std::filesystem::temp_directory_path() / "qm-layout-hostile.csb").string();
+    const long long tooLarge = static_cast<long long>(LayoutLoader::kMaxFileSize) + 1;
+    for (hostile::Kind kind : hostile::kAllKinds) {
+        SCOPED_TRACE(hostile::nameOf(kind));
+        ASSERT_TRUE(hostile::make(kind, path, "{\"root\": {}}", tooLarge));
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(LayoutLoader::load(path), nullptr);
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    }
+    hostile::removeAll(path);
 }
 
 TEST(LayoutFile, MissingFileIsRefusedCleanly) {

@@ -1,6 +1,7 @@
 #include "engine/image/Image.h"
 
 #include "engine/FileService.h"
+#include "engine/image/JpegDecoder.h"
 #include "engine/image/PictureHeader.h"
 
 #include <SDL.h>
@@ -8,6 +9,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cmath>
 #include <csetjmp>
 
 #include <cstdio>
@@ -84,6 +86,35 @@ bool Image::decode(const unsigned char* data, std::size_t size)
         return false;
     }
     return true;
+}
+
+bool Image::decodeToFit(const unsigned char* data, std::size_t size, int shortSide, int longSide)
+{
+    clear();
+    PictureHeader header;
+    if (data != nullptr && header.probe(data, size) && header.format() == PictureHeader::Format::Jpeg &&
+        header.decodable(PictureHeader::kMaxShrunkPixels) && shortSide > 0 && longSide > 0)
+        return decodeJpegToFit(data, size, header.width(), header.height(), shortSide, longSide);
+    return decode(data, size);
+}
+
+bool Image::decodeJpegToFit(const unsigned char* data, std::size_t size, int width, int height, int shortSide,
+                            int longSide)
+{
+    // The size it will be shown at, rounded up; each halving must still cover it.
+    const double factor = std::min({1.0, static_cast<double>(shortSide) / std::min(width, height),
+                                    static_cast<double>(longSide) / std::max(width, height)});
+    const double shownWidth = std::ceil(width * factor);
+    const double shownHeight = std::ceil(height * factor);
+    int denominator = 8;
+    while (denominator > 1 && ((width + denominator - 1) / denominator < shownWidth ||
+                               (height + denominator - 1) / denominator < shownHeight))
+        denominator /= 2;
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> pixels;
+    if (!JpegDecoder::decode(data, size, denominator, w, h, pixels))
+        return false;
+    return assign(w, h, std::move(pixels));
 }
 
 bool Image::loadFile(const std::string& path)

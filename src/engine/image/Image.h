@@ -23,6 +23,13 @@ public:
     // empty, as does running out of memory.
     bool decode(const unsigned char* data, std::size_t size);
 
+    // Decodes as decode() does a picture that will be shown no larger than a box of shortSide
+    // by longSide (in either orientation). A JPEG of up to PictureHeader::kMaxShrunkPixels is
+    // shrunk while it is decoded, by the largest of 1/2, 1/4 and 1/8 that still leaves it
+    // covering the size it will be shown at, so a 50-megapixel photo takes a few megabytes;
+    // other formats decode whole, within PictureHeader::kMaxPixels.
+    bool decodeToFit(const unsigned char* data, std::size_t size, int shortSide, int longSide);
+
     // Reads a picture file (a regular file of at most kMaxFileSize bytes) and decodes it as
     // decode() does; false when unreadable.
     bool loadFile(const std::string& path);
@@ -58,6 +65,8 @@ public:
 
 private:
     void clear();
+    bool decodeJpegToFit(const unsigned char* data, std::size_t size, int width, int height, int shortSide,
+                         int longSide);
 
     int width_ = 0;
     int height_ = 0;

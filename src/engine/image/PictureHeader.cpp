@@ -192,9 +192,9 @@ bool PictureHeader::set(Format format, std::int64_t width, std::int64_t height) 
     return true;
 }
 
-bool PictureHeader::decodable() const {
+bool PictureHeader::decodable(std::int64_t maxPixels) const {
     return format_ != Format::Unknown && width_ > 0 && height_ > 0 && width_ <= kMaxSide && height_ <= kMaxSide &&
-           static_cast<std::int64_t>(width_) * height_ <= kMaxPixels;
+           static_cast<std::int64_t>(width_) * height_ <= maxPixels;
 }
 
 } // namespace engine

@@ -12,9 +12,13 @@ class PictureHeader {
 public:
     enum class Format { Unknown, Png, Jpeg, Gif, Bmp, Webp };
 
-    // The most pixels a picture may have to be decoded: room for a 50-megapixel phone photo
-    // (8160 x 6120) with some to spare. Decoding takes about 7 bytes a pixel at its peak.
-    static constexpr std::int64_t kMaxPixels = 56'000'000;
+    // The most pixels a picture may have to be decoded whole (4096 x 4096): decoding takes up
+    // to 8 bytes a pixel at its peak, so 128 MB.
+    static constexpr std::int64_t kMaxPixels = 16'777'216;
+
+    // The most pixels a JPEG may have when it is shrunk while decoding (Image::decodeToFit):
+    // room for a 50-megapixel phone photo (8160 x 6120) with some to spare.
+    static constexpr std::int64_t kMaxShrunkPixels = 56'000'000;
 
     // The longest side a picture may have, whatever its area.
     static constexpr int kMaxSide = 32768;
@@ -24,8 +28,8 @@ public:
     bool probe(const unsigned char* data, std::size_t size);
 
     // Whether a picture of this size may be decoded: known, not empty, within kMaxSide and
-    // kMaxPixels.
-    bool decodable() const;
+    // maxPixels.
+    bool decodable(std::int64_t maxPixels = kMaxPixels) const;
 
     Format format() const { return format_; }
     int width() const { return width_; }

@@ -152,8 +152,8 @@ Widget* LayoutLoader::loadFromText(const std::string& text, const std::string& s
 
 Widget* LayoutLoader::load(const std::string& file) {
     std::string text;
-    if (!FileService::instance().readFile(file, text)) {
-        report(file, "file not found or unreadable");
+    if (!FileService::instance().readFile(file, text, kMaxFileSize)) {
+        report(file, "file not found, unreadable or larger than 1 MB");
         return nullptr;
     }
     return loadFromText(text, file);
