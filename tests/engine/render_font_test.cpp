@@ -103,5 +103,25 @@ TEST(RenderFont, TextBeyondAnyScreenIsRefusedBeforeRendering) {
     engine::Texture* narrow = cache.render(file, 20, "abc def", 1);
     ASSERT_NE(narrow, nullptr);
     EXPECT_LE(narrow->width(), 40);
-    EXPECT_NE(cache.render(file, 20, std::string(TextCache::kMaxTextBytes, 'W'), 400), nullptr);
+    EXPECT_NE(cache.render(file, 20, std::string(TextCache::kMaxTextBytes / 4, 'W'), 400), nullptr);
+    // Wrapped or broken into lines, a picture beyond any screen is refused before it is drawn.
+    EXPECT_EQ(cache.render(file, 512, std::string(4000, 'W'), 8192), nullptr);
+    EXPECT_EQ(cache.render(file, 400, "A" + std::string(3000, '\n') + "B"), nullptr);
+}
+
+TEST(RenderFont, AllCachedTextsTogetherStayWithinTheBudget) {
+    const std::string file = FontLibrary::instance().resolve("Arial");
+    TextCache& cache = TextCache::instance();
+    cache.clear();
+    // Distinct large texts, each well under the limit of one, drawn in the same frame.
+    int refused = 0;
+    for (int i = 0; i < 60 && refused == 0; ++i)
+        refused += cache.render(file, 300, "W" + std::to_string(i) + std::string(8, 'W'), 0) == nullptr;
+    EXPECT_EQ(refused, 1) << "the budget was never reached";
+    EXPECT_LE(cache.bytes(), TextCache::kBudgetBytes);
+    // In a later frame the texts not drawn since make way for new ones.
+    cache.evictUnused(1, 1000);
+    EXPECT_NE(cache.render(file, 300, "a new text", 0), nullptr);
+    cache.clear();
+    EXPECT_EQ(cache.bytes(), 0u);
 }
