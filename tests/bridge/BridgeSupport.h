@@ -49,16 +49,4 @@ private:
     std::vector<std::string> texts_;
 };
 
-// A fresh directory under the system's temporary folder, removed with the object.
-class ScratchDirectory {
-public:
-    ScratchDirectory();
-    ~ScratchDirectory();
-    const std::string& path() const { return path_; }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
-
 } // namespace bridgetest

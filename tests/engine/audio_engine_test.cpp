@@ -1,6 +1,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/sdl/MixerAudioEngine.h"
 #include "engine/audio/silent/SilentAudioEngine.h"
+#include "support/ScratchDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -24,8 +25,7 @@ using engine::AudioEngine;
 using SoundId = AudioEngine::SoundId;
 
 // Writes a mono 16-bit PCM WAV file with a quiet 440 Hz tone.
-void writeWav(const std::string& path, int milliseconds)
-{
+void writeWav(const std::string& path, int milliseconds) {
     const int rate = 22050;
     const std::uint32_t samples = static_cast<std::uint32_t>(rate) * milliseconds / 1000;
     const std::uint32_t dataBytes = samples * 2;
@@ -88,36 +88,25 @@ const unsigned char kToneMp3[] = {
 // exists but is no sound.
 class SoundFiles {
 public:
-    SoundFiles()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qm_audio_XXXXXX").string();
-        dir_ = mkdtemp(pattern.data()) ? pattern : std::filesystem::temp_directory_path().string();
+    SoundFiles() {
         writeWav(shortTone(), 60);
         writeWav(longTone(), 400);
         std::ofstream(garbage(), std::ios::binary) << "this is not a sound file at all, only words";
         std::ofstream(mp3(), std::ios::binary).write(reinterpret_cast<const char*>(kToneMp3), sizeof kToneMp3);
     }
 
-    ~SoundFiles()
-    {
-        for (const std::string& f : {shortTone(), longTone(), garbage(), mp3()})
-            std::remove(f.c_str());
-        std::remove(dir_.c_str());
-    }
-
-    std::string shortTone() const { return dir_ + "/short.wav"; }
-    std::string longTone() const { return dir_ + "/long.wav"; }
-    std::string garbage() const { return dir_ + "/garbage.wav"; }
-    std::string mp3() const { return dir_ + "/tone.mp3"; }
-    std::string missing() const { return dir_ + "/missing.wav"; }
+    std::string shortTone() const { return dir_.file("short.wav"); }
+    std::string longTone() const { return dir_.file("long.wav"); }
+    std::string garbage() const { return dir_.file("garbage.wav"); }
+    std::string mp3() const { return dir_.file("tone.mp3"); }
+    std::string missing() const { return dir_.file("missing.wav"); }
 
 private:
-    std::string dir_;
+    testsupport::ScratchDirectory dir_{"audio"};
 };
 
 // Calls update() until done() holds or the time is up; true when it held.
-bool updateUntil(AudioEngine& audio, const std::function<bool()>& done, int timeoutMs = 5000)
-{
+bool updateUntil(AudioEngine& audio, const std::function<bool()>& done, int timeoutMs = 5000) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (std::chrono::steady_clock::now() < end) {
         audio.update();
@@ -129,23 +118,20 @@ bool updateUntil(AudioEngine& audio, const std::function<bool()>& done, int time
 }
 
 // Lets time pass with updates, for checks that something does not happen.
-void updateFor(AudioEngine& audio, int ms)
-{
+void updateFor(AudioEngine& audio, int ms) {
     updateUntil(audio, [] { return false; }, ms);
 }
 
 enum class Backend { Mixer, Silent };
 
-std::string backendName(const ::testing::TestParamInfo<Backend>& info)
-{
+std::string backendName(const ::testing::TestParamInfo<Backend>& info) {
     return info.param == Backend::Mixer ? "Mixer" : "Silent";
 }
 
 // Runs each behaviour on both backends: SDL_mixer on the dummy audio driver, and silence.
 class AudioBackends : public ::testing::TestWithParam<Backend> {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 0);  // run by hand, the tests stay quiet too
         if (GetParam() == Backend::Mixer) {
             audio_ = engine::MixerAudioEngine::open();
@@ -159,8 +145,7 @@ protected:
     void TearDown() override { audio_.reset(); }
 
     // Plays a file with a finish call-back that counts and checks the thread it runs on.
-    SoundId playCounted(const std::string& path, bool loop, int& finished)
-    {
+    SoundId playCounted(const std::string& path, bool loop, int& finished) {
         const SoundId id = audio_->play(path, loop, 0.5f);
         audio_->setFinishCallback(id, [this, id, path, &finished](SoundId endedId, const std::string& endedPath) {
             EXPECT_EQ(endedId, id);
@@ -176,8 +161,7 @@ protected:
     std::thread::id mainThread_;
 };
 
-TEST_P(AudioBackends, OneShotEndsWithOneCallbackOnTheEngineThread)
-{
+TEST_P(AudioBackends, OneShotEndsWithOneCallbackOnTheEngineThread) {
     int finished = 0;
     const SoundId id = playCounted(files_.shortTone(), false, finished);
     ASSERT_NE(id, AudioEngine::kInvalidId);
@@ -190,8 +174,7 @@ TEST_P(AudioBackends, OneShotEndsWithOneCallbackOnTheEngineThread)
     EXPECT_EQ(audio_->isSilent(), GetParam() == Backend::Silent);
 }
 
-TEST_P(AudioBackends, LoopPlaysUntilStoppedWithoutCallback)
-{
+TEST_P(AudioBackends, LoopPlaysUntilStoppedWithoutCallback) {
     int finished = 0;
     const SoundId loop = playCounted(files_.shortTone(), true, finished);
     ASSERT_NE(loop, AudioEngine::kInvalidId);
@@ -203,8 +186,7 @@ TEST_P(AudioBackends, LoopPlaysUntilStoppedWithoutCallback)
     EXPECT_EQ(finished, 0);
 }
 
-TEST_P(AudioBackends, StopAllStopsEverythingWithoutCallbacks)
-{
+TEST_P(AudioBackends, StopAllStopsEverythingWithoutCallbacks) {
     int finished = 0;
     std::vector<SoundId> ids;
     for (int i = 0; i < 5; ++i)
@@ -227,10 +209,10 @@ TEST_P(AudioBackends, StopAllStopsEverythingWithoutCallbacks)
     EXPECT_TRUE(updateUntil(*audio_, [&] { return later == 1; }));
 }
 
-TEST_P(AudioBackends, PausedSoundWaitsForResume)
-{
+TEST_P(AudioBackends, PausedSoundWaitsForResume) {
+    // The long tone: a loaded machine may take longer than a short one lasts to reach pauseAll.
     int finished = 0;
-    const SoundId id = playCounted(files_.shortTone(), false, finished);
+    const SoundId id = playCounted(files_.longTone(), false, finished);
     ASSERT_NE(id, AudioEngine::kInvalidId);
     audio_->pauseAll();
     updateFor(*audio_, 300);
@@ -247,8 +229,7 @@ TEST_P(AudioBackends, PausedSoundWaitsForResume)
     EXPECT_TRUE(updateUntil(*audio_, [&] { return finished == 1; }));
 }
 
-TEST_P(AudioBackends, BadRequestsAreHarmless)
-{
+TEST_P(AudioBackends, BadRequestsAreHarmless) {
     EXPECT_EQ(audio_->play(files_.missing()), AudioEngine::kInvalidId);
     EXPECT_EQ(audio_->play(""), AudioEngine::kInvalidId);
     audio_->stop(AudioEngine::kInvalidId);
@@ -260,8 +241,7 @@ TEST_P(AudioBackends, BadRequestsAreHarmless)
     EXPECT_EQ(audio_->playingCount(), 0);
 }
 
-TEST_P(AudioBackends, CallbacksMayCallBackIntoTheEngine)
-{
+TEST_P(AudioBackends, CallbacksMayCallBackIntoTheEngine) {
     // The game's effects stop their own playback when it ends, and a call-back may start more.
     int chained = 0;
     const SoundId first = audio_->play(files_.shortTone());
@@ -278,8 +258,7 @@ TEST_P(AudioBackends, CallbacksMayCallBackIntoTheEngine)
     EXPECT_EQ(audio_->playingCount(), 0);
 }
 
-TEST_P(AudioBackends, PreloadReportsOnTheEngineThread)
-{
+TEST_P(AudioBackends, PreloadReportsOnTheEngineThread) {
     std::vector<std::pair<std::string, bool>> results;
     auto record = [&](const std::string& name) {
         return [&results, name, this](bool ok) {
@@ -313,8 +292,7 @@ INSTANTIATE_TEST_SUITE_P(AudioEngine, AudioBackends, ::testing::Values(Backend::
 // Behaviour only the device backend has: decoding, channels, shutting down mid-play.
 class MixerAudio : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         audio_ = engine::MixerAudioEngine::open();
         ASSERT_TRUE(audio_);
@@ -324,8 +302,7 @@ protected:
     std::unique_ptr<engine::MixerAudioEngine> audio_;
 };
 
-TEST_F(MixerAudio, UndecodableFileEndsItsPlaybackAndIsRefusedAfterwards)
-{
+TEST_F(MixerAudio, UndecodableFileEndsItsPlaybackAndIsRefusedAfterwards) {
     bool preloadDone = false;
     bool preloaded = true;
     audio_->preload(files_.garbage(), [&](bool ok) { preloadDone = true; preloaded = ok; });
@@ -342,8 +319,7 @@ TEST_F(MixerAudio, UndecodableFileEndsItsPlaybackAndIsRefusedAfterwards)
     EXPECT_EQ(audio_->play(files_.garbage()), AudioEngine::kInvalidId);
 }
 
-TEST_F(MixerAudio, DecodesMp3)
-{
+TEST_F(MixerAudio, DecodesMp3) {
     bool preloaded = false;
     audio_->preload(files_.mp3(), [&](bool ok) { preloaded = ok; });
     ASSERT_TRUE(updateUntil(*audio_, [&] { return preloaded; }));
@@ -354,8 +330,7 @@ TEST_F(MixerAudio, DecodesMp3)
     EXPECT_TRUE(updateUntil(*audio_, [&] { return finished == 1; }));
 }
 
-TEST_F(MixerAudio, ManySoundsAtOnceAllGetAVoice)
-{
+TEST_F(MixerAudio, ManySoundsAtOnceAllGetAVoice) {
     audio_->preload(files_.shortTone(), nullptr);
     int finished = 0;
     const int count = 40;  // more than the mixer's first allotment of channels
@@ -369,8 +344,7 @@ TEST_F(MixerAudio, ManySoundsAtOnceAllGetAVoice)
     EXPECT_EQ(audio_->playingCount(), 0);
 }
 
-TEST_F(MixerAudio, ShutDownWhilePlayingAndLoadingIsClean)
-{
+TEST_F(MixerAudio, ShutDownWhilePlayingAndLoadingIsClean) {
     bool called = false;
     audio_->play(files_.longTone(), true);
     audio_->preload(files_.shortTone(), [&](bool) { called = true; });
@@ -387,23 +361,20 @@ TEST_F(MixerAudio, ShutDownWhilePlayingAndLoadingIsClean)
     EXPECT_TRUE(updateUntil(*audio_, [&] { return finished == 1; }));
 }
 
-TEST_F(MixerAudio, OnlyOneDeviceEngineAtATime)
-{
+TEST_F(MixerAudio, OnlyOneDeviceEngineAtATime) {
     EXPECT_EQ(engine::MixerAudioEngine::open(), nullptr);
 }
 
 // The process-wide engine: which backend it opens, and the frame step's update.
 class SharedAudio : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         const char* driver = std::getenv("SDL_AUDIODRIVER");
         savedDriver_ = driver ? std::optional<std::string>(driver) : std::nullopt;
         setenv("SDL_AUDIODRIVER", "dummy", 0);
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         AudioEngine::shutDown();
         AudioEngine::setForceSilent(false);
         AudioEngine::setPathResolver(nullptr);
@@ -414,8 +385,7 @@ protected:
     }
 
     // Plays the short tone through the shared engine and waits for its end via updateInstance().
-    bool playsToTheEnd(const std::string& name)
-    {
+    bool playsToTheEnd(const std::string& name) {
         bool ended = false;
         AudioEngine* audio = AudioEngine::instance();
         const SoundId id = audio->play(name);
@@ -434,8 +404,7 @@ protected:
     std::optional<std::string> savedDriver_;
 };
 
-TEST_F(SharedAudio, OpensTheDeviceWhenThereIsOne)
-{
+TEST_F(SharedAudio, OpensTheDeviceWhenThereIsOne) {
     AudioEngine* audio = AudioEngine::instance();
     ASSERT_NE(audio, nullptr);
     EXPECT_FALSE(audio->isSilent());
@@ -443,8 +412,7 @@ TEST_F(SharedAudio, OpensTheDeviceWhenThereIsOne)
     EXPECT_TRUE(playsToTheEnd(files_.shortTone()));
 }
 
-TEST_F(SharedAudio, WithoutAnyDeviceRunsSilentAndStillWorks)
-{
+TEST_F(SharedAudio, WithoutAnyDeviceRunsSilentAndStillWorks) {
     setenv("SDL_AUDIODRIVER", "no_such_audio_driver", 1);
     AudioEngine* audio = AudioEngine::instance();
     ASSERT_NE(audio, nullptr);
@@ -458,8 +426,7 @@ TEST_F(SharedAudio, WithoutAnyDeviceRunsSilentAndStillWorks)
     EXPECT_FALSE(audio->isPlaying(loop));
 }
 
-TEST_F(SharedAudio, ForcedSilenceAndReopening)
-{
+TEST_F(SharedAudio, ForcedSilenceAndReopening) {
     AudioEngine::setForceSilent(true);
     EXPECT_TRUE(AudioEngine::instance()->isSilent());
     AudioEngine::shutDown();
@@ -468,16 +435,14 @@ TEST_F(SharedAudio, ForcedSilenceAndReopening)
     EXPECT_FALSE(AudioEngine::instance()->isSilent());
 }
 
-TEST_F(SharedAudio, NamesGoThroughThePathResolver)
-{
+TEST_F(SharedAudio, NamesGoThroughThePathResolver) {
     const std::string dir = files_.shortTone().substr(0, files_.shortTone().rfind('/') + 1);
     AudioEngine::setPathResolver([dir](const std::string& name) { return dir + name; });
     EXPECT_TRUE(playsToTheEnd("short.wav"));
     EXPECT_EQ(AudioEngine::instance()->play("missing.wav"), AudioEngine::kInvalidId);
 }
 
-TEST_F(SharedAudio, FirstUseFromManyThreadsOpensOneEngine)
-{
+TEST_F(SharedAudio, FirstUseFromManyThreadsOpensOneEngine) {
     std::vector<AudioEngine*> seen(8, nullptr);
     std::vector<std::thread> threads;
     for (std::size_t i = 0; i < seen.size(); ++i)

@@ -1,4 +1,5 @@
 #include "engine/FileService.h"
+#include "support/ScratchDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -17,16 +18,14 @@ namespace {
 class FileServiceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/qm-files-XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        dir_ = std::string(tmpl) + "/";
+        ASSERT_TRUE(scratch_.ok());
+        dir_ = scratch_.path() + "/";
         savedWritable_ = files().writableDirectory();
         savedResources_ = files().resourceDirectories();
     }
     void TearDown() override {
         files().setWritableDirectory(savedWritable_);
         files().setResourceDirectories(savedResources_);
-        std::system(("rm -rf '" + dir_ + "'").c_str());
     }
     static FileService& files() { return FileService::instance(); }
     void write(const std::string& name, const std::string& text) {
@@ -44,6 +43,7 @@ protected:
         }
         return n;
     }
+    testsupport::ScratchDirectory scratch_{"files"};
     std::string dir_;
     std::string savedWritable_;
     std::vector<std::string> savedResources_;

@@ -1,8 +1,8 @@
 #include "engine/image/Image.h"
 #include "engine/image/PictureHeader.h"
 #include "engine/render/TextureCache.h"
-#include "support/hostile_files.h"
-#include "support/hostile_pictures.h"
+#include "support/HostileFiles.h"
+#include "support/HostilePictures.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

@@ -6,7 +6,7 @@
 #include "engine/ui/ListView.h"
 #include "engine/ui/TextWidget.h"
 
-#include "support/hostile_files.h"
+#include "support/HostileFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
 
-#include "engine/render_golden.h"
+#include "support/GoldenPicture.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +38,7 @@ protected:
     }
 
     void expectGolden(const std::string& name) {
-        const golden::Outcome outcome = golden::compare(driver_, name, capture());
+        const golden::Outcome outcome = golden::compare("engine", driver_, name, capture());
         EXPECT_TRUE(outcome.matches) << outcome.message;
     }
 

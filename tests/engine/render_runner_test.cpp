@@ -7,9 +7,9 @@
 #include "engine/render_support.h"
 
 using namespace engine;
-using rendertest::SceneTest;
+using testsupport::DriverSceneTest;
 
-class RenderRunner : public SceneTest {};
+class RenderRunner : public DriverSceneTest {};
 
 TEST_P(RenderRunner, DesignUnitsFollowTheFixedHeight) {
     // 180 x 320 pixels with a design height of 1280: four design units to a pixel, and a
@@ -61,4 +61,4 @@ TEST_P(RenderRunner, ActionsShowInTheFramesTheClockReaches) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, RenderRunner, ::testing::Values(RenderDriver::OpenGL, RenderDriver::Software),
-                         [](const ::testing::TestParamInfo<RenderDriver>& i) { return rendertest::driverLabel(i.param); });
+                         [](const ::testing::TestParamInfo<RenderDriver>& i) { return testsupport::driverLabel(i.param); });

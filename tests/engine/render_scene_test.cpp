@@ -15,7 +15,7 @@
 #include <cmath>
 
 using namespace engine;
-using rendertest::SceneTest;
+using testsupport::DriverSceneTest;
 
 namespace {
 
@@ -58,7 +58,7 @@ DrawNode* card(const char* rank, const char* suit) {
 
 } // namespace
 
-class RenderScene : public SceneTest {};
+class RenderScene : public DriverSceneTest {};
 
 TEST_P(RenderScene, CardsPicturesTextListAndParticles) {
     open(240, 160);
@@ -120,7 +120,7 @@ TEST_P(RenderScene, CardsPicturesTextListAndParticles) {
 
     runner_.run(scene);
     runner_.step(0.15);
-    expectGolden("scene_cards_text_list_particles");
+    expectGolden("engine", "scene_cards_text_list_particles");
 
     const golden::Picture p = frame();
     // The outline (added first) lies over the fill at the card's left edge; the middle is white.
@@ -189,7 +189,7 @@ TEST_P(RenderScene, ScreenshotIsThePngOfTheLastFrame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, RenderScene, ::testing::Values(RenderDriver::OpenGL, RenderDriver::Software),
-                         [](const ::testing::TestParamInfo<RenderDriver>& i) { return rendertest::driverLabel(i.param); });
+                         [](const ::testing::TestParamInfo<RenderDriver>& i) { return testsupport::driverLabel(i.param); });
 
 TEST_P(RenderScene, WidgetsDrawThemselves) {
     open(160, 120);
@@ -221,7 +221,7 @@ TEST_P(RenderScene, WidgetsDrawThemselves) {
     runner_.run(scene);
     ASSERT_TRUE(runner_.touchBegan(120, 90));
     runner_.step(0);
-    expectGolden("widgets");
+    expectGolden("engine", "widgets");
     const golden::Picture p = frame();
     // Same spot of the picture: the pressed copy is darker than the normal button.
     EXPECT_LT(at(p, 95, 78)[0], at(p, 15, 78)[0]);

@@ -1,19 +1,12 @@
 #pragma once
 
-// Shared set-up for tests that draw scenes headless: a runner on one renderer driver, a
-// small picture made at run time, and pixel access to the last frame.
+// A small picture made at run time for the engine's drawing tests. The runner on one renderer
+// driver and the golden pictures are in tests/support/.
 
-#include "engine/backends/headless/HeadlessRunner.h"
-#include "engine/backends/headless/HeadlessView.h"
-#include "engine/director/Director.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
+#include "support/DriverSceneTest.h"
 
-#include "engine/render_golden.h"
-
-#include <gtest/gtest.h>
-
-#include <string>
 #include <vector>
 
 namespace rendertest {
@@ -34,44 +27,5 @@ inline engine::Texture* checkerboard() {
         }
     return engine::TextureCache::instance().addPixels("test:checker", 16, 16, px.data());
 }
-
-inline std::string driverLabel(engine::RenderDriver d) {
-    return d == engine::RenderDriver::OpenGL ? "OpenGL" : "Software";
-}
-
-// A headless runner of width x height pixels and design units, on the driver of the test
-// parameter; skips the test when that driver is missing. The director is reset afterwards.
-class SceneTest : public ::testing::TestWithParam<engine::RenderDriver> {
-protected:
-    void open(int width, int height) {
-        if (!runner_.open(width, height, static_cast<float>(height), GetParam()))
-            GTEST_SKIP() << "renderer not available";
-        driver_ = runner_.view()->driverName();
-    }
-
-    void TearDown() override {
-        engine::Director::instance()->reset();
-        runner_.close();
-    }
-
-    golden::Picture frame() {
-        golden::Picture p;
-        EXPECT_TRUE(runner_.readFrame(p.rgba, p.width, p.height));
-        return p;
-    }
-
-    // The pixel at design point (x, y), y up, of a picture of the runner's size.
-    static const unsigned char* at(const golden::Picture& p, int x, int y) {
-        return &p.rgba[(static_cast<size_t>(p.height - 1 - y) * p.width + x) * 4];
-    }
-
-    void expectGolden(const std::string& name) {
-        const golden::Outcome outcome = golden::compare(driver_, name, frame());
-        EXPECT_TRUE(outcome.matches) << outcome.message;
-    }
-
-    engine::HeadlessRunner runner_;
-    std::string driver_;
-};
 
 } // namespace rendertest

@@ -2,7 +2,8 @@
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
 
-#include "engine/render_golden.h"
+#include "support/GoldenPicture.h"
+#include "support/ScratchDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -20,11 +21,8 @@ namespace {
 class TextureFiles : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string base = std::filesystem::temp_directory_path().string() + "/qm-textures-XXXXXX";
-        std::vector<char> tmpl(base.begin(), base.end());
-        tmpl.push_back(0);
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl.data();
+        ASSERT_TRUE(scratch_.ok());
+        dir_ = scratch_.path();
         saved_ = FileService::instance().resourceDirectories();
         FileService::instance().addResourceDirectory(dir_);
         golden::Picture p;
@@ -35,9 +33,9 @@ protected:
     }
     void TearDown() override {
         FileService::instance().setResourceDirectories(saved_);
-        std::system(("rm -rf '" + dir_ + "'").c_str());
         TextureCache::instance().clear();
     }
+    testsupport::ScratchDirectory scratch_{"textures"};
     std::string dir_;
     std::vector<std::string> saved_;
 };

@@ -1,7 +1,9 @@
 #include "engine/FileService.h"
 #include "engine/settings/SettingsText.h"
 #include "engine/settings/UserSettings.h"
-#include "support/hostile_files.h"
+#include "support/ScratchDirectory.h"
+#include "support/WritableDirectory.h"
+#include "support/HostileFiles.h"
 
 #include <json/value.h>
 
@@ -22,19 +24,7 @@ namespace {
 
 class UserSettingsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qm-settings-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern + "/";
-        saved_ = FileService::instance().writableDirectory();
-        FileService::instance().setWritableDirectory(dir_);
-        settings().reload();
-    }
-    void TearDown() override {
-        FileService::instance().setWritableDirectory(saved_);
-        settings().reload();
-        std::system(("rm -rf '" + dir_ + "'").c_str());
-    }
+    void SetUp() override { ASSERT_TRUE(writable_.ok()); }
     static UserSettings& settings() { return UserSettings::instance(); }
     void writeFile(const std::string& text) {
         FILE* f = std::fopen((dir_ + UserSettings::kFileName).c_str(), "wb");
@@ -51,8 +41,8 @@ protected:
         }
         return n;
     }
-    std::string dir_;
-    std::string saved_;
+    testsupport::WritableDirectory writable_{"settings"};
+    const std::string dir_ = writable_.path();
 };
 
 } // namespace
@@ -262,9 +252,9 @@ TEST_F(UserSettingsTest, ABadMemberIsDroppedAndTheRestOfTheFileKept) {
 TEST_F(UserSettingsTest, ChangingTheWritableDirectoryReadsTheFileThere) {
     // First use in one directory, then the real one is set.
     settings().setInt("launch_count", 1);
-    std::string pattern = (std::filesystem::temp_directory_path() / "qm-settings-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    const std::string real = pattern + "/";
+    testsupport::ScratchDirectory realDirectory("settings");
+    ASSERT_TRUE(realDirectory.ok());
+    const std::string real = realDirectory.path() + "/";
     {
         FILE* f = std::fopen((real + UserSettings::kFileName).c_str(), "wb");
         ASSERT_NE(f, nullptr);
@@ -281,5 +271,4 @@ TEST_F(UserSettingsTest, ChangingTheWritableDirectoryReadsTheFileThere) {
     EXPECT_EQ(settings().getInt("pref_card_background", 0), 3);
     // Nothing was written into the first directory.
     EXPECT_EQ(filesInDirectory(), 0);
-    std::system(("rm -rf '" + real + "'").c_str());
 }

@@ -14,8 +14,6 @@ using screenstest::ScreensTest;
 
 namespace {
 
-const char* const kLanguages[] = {"en", "fr", "de", "es", "it", "pt"};
-
 // The texts the game shows in alerts: messages, titles and button labels.
 const char* const kMessages[] = {"completeTips", "have_no_valid_path", "if_you_enjoy"};
 const char* const kTitles[] = {"completeTitle", "rate"};
@@ -57,7 +55,7 @@ TEST_F(AlertTextsFit, MessagesWrapBetweenTheTitleBarAndTheButtons) {
     const Rect button = inPanel(alert_->positiveButton());
     const Rect single = inPanel(alert_->singlePositiveButton());
     const float floor = std::max(button.maxY(), single.maxY());
-    for (const char* language : kLanguages)
+    for (const char* language : screenstest::kLanguages)
         for (const char* key : kMessages) {
             const std::string& text = strings_.getString(key, language);
             ASSERT_FALSE(text.empty()) << language << " " << key;
@@ -73,7 +71,7 @@ TEST_F(AlertTextsFit, MessagesWrapBetweenTheTitleBarAndTheButtons) {
 TEST_F(AlertTextsFit, TitlesFitTheTitleBar) {
     TextWidget* title = alert_->titleText();
     const float room = title->parent()->contentSize().width * 0.8f;  // clear of the suit marks
-    for (const char* language : kLanguages)
+    for (const char* language : screenstest::kLanguages)
         for (const char* key : kTitles) {
             title->setText(strings_.getString(key, language));
             EXPECT_LE(title->contentSize().width, room) << language << " " << key;
@@ -83,7 +81,7 @@ TEST_F(AlertTextsFit, TitlesFitTheTitleBar) {
 
 TEST_F(AlertTextsFit, ButtonLabelsFitTheirPills) {
     for (Button* button : {alert_->singlePositiveButton(), alert_->negativeButton(), alert_->positiveButton()})
-        for (const char* language : kLanguages)
+        for (const char* language : screenstest::kLanguages)
             for (const char* key : kLabels) {
                 TextWidget* label = button->titleText();
                 label->setText(strings_.getString(key, language));

@@ -12,7 +12,7 @@
 #include "engine/ui/TextWidget.h"
 #include "screens/CustomView.h"
 #include "screens/VisibleRect.h"
-#include "screens_fixture.h"
+#include "full_screens.h"
 #include "storage/ResourcePaths.h"
 #include "storage/SettingsManager.h"
 
@@ -31,7 +31,7 @@ using engine::TouchEventType;
 using engine::UserSettings;
 using engine::Widget;
 using screenstest::ScreensTest;
-using screenstest::WritableDirectory;
+using testsupport::WritableDirectory;
 
 namespace {
 
@@ -54,15 +54,7 @@ protected:
     }
 
     // An appearance screen on the scene, opened to its full size.
-    CustomView* open() {
-        CustomView* view = CustomView::create();
-        EXPECT_NE(view, nullptr) << "the layout file is missing or lacks a node";
-        if (!view)
-            return nullptr;
-        scene_->addChild(view);
-        settle();
-        return view;
-    }
+    CustomView* open() { return openScreen<CustomView>(); }
 
     // Tile k of a tab, looked up through the rows of its list.
     static Widget* tile(const CustomView* view, int tab, int k) {
@@ -98,13 +90,7 @@ protected:
         return active;
     }
 
-    static std::vector<CustomView*> viewsOn(const Node* parent) {
-        std::vector<CustomView*> views;
-        for (Node* child : parent->children())
-            if (CustomView* view = dynamic_cast<CustomView*>(child))
-                views.push_back(view);
-        return views;
-    }
+    static std::vector<CustomView*> viewsOn(const Node* parent) { return childrenOf<CustomView>(parent); }
 
     // The settings as the next launch would read them: from the file.
     static int storedInt(const char* key, int fallback) {
@@ -426,28 +412,9 @@ TEST_F(CustomViewTest, TheViewListensForPhotosOnlyWhileInTheScene) {
     view->release();
 }
 
-TEST_F(CustomViewTest, WithoutItsLayoutFileNoScreenIsMade) {
-    engine::FileService& files = engine::FileService::instance();
-    const std::vector<std::string> saved = files.resourceDirectories();
-    files.setResourceDirectories({"/nonexistent-resources/"});
-    EXPECT_EQ(CustomView::create(), nullptr);
-    files.setResourceDirectories(saved);
-    EXPECT_NE(CustomView::create(), nullptr);
-}
-
-TEST_F(CustomViewTest, APanelWiderThanTheScreenOpensToTheScreensWidth) {
-    director()->setFrameSize(engine::Size(1000, 2340));
-    VisibleRect::reset();
-    const float visibleWidth = director()->visibleSize().width;
-    CustomView* view = open();
-    ASSERT_NE(view, nullptr);
-    ASSERT_LT(visibleWidth, view->panel()->contentSize().width);
-    EXPECT_NEAR(view->panel()->scale() * view->panel()->contentSize().width, visibleWidth, 0.01f);
-}
-
-// Every language's tab labels fit their tabs, and the title and confirm label fit theirs.
+// Every language's tab labels fit their tabs, and the confirm label fits its button.
 TEST_F(CustomViewTest, TextsFitInEveryLanguage) {
-    for (const char* language : {"en", "fr", "de", "es", "it", "pt"}) {
+    for (const char* language : screenstest::kLanguages) {
         i18n::I18nManager::getInstance()->setLanguage(language);
         CustomView* view = CustomView::create();
         ASSERT_NE(view, nullptr);
@@ -457,69 +424,29 @@ TEST_F(CustomViewTest, TextsFitInEveryLanguage) {
         }
         const Node* confirm = view->panel()->childByName("setBtn");
         EXPECT_LE(confirm->childByName("txt")->contentSize().width, 284 - 30) << language;
-        const engine::Rect title = view->panel()->childByName("topbg")->childByName("Text_1")->boundingBox();
-        const Node* bar = view->panel()->childByName("topbg");
-        EXPECT_LE(title.maxX() + bar->boundingBox().minX(), view->panel()->childByName("closeBtn")->boundingBox().minX())
-            << language;
     }
 }
 
-// Draws the screen headless over the table and checks that the panel covers the middle, the
-// backdrop dims the table around it and the gold frame of the default background shows. With
-// QUILLMERE_SCREENSHOT_DIR set it also writes the pictures there: custom.png and custom-de.png
-// on the background tab, custom-backs.png and custom-de-backs.png on the card-back tab.
-TEST(CustomViewPicture, DrawsOverTheTableInEnglishAndGerman) {
-    screenstest::DeviceLanguageAgain deviceLanguageAgain;
-    WritableDirectory dir;
-    ASSERT_TRUE(dir.ok());
+
+namespace screenstest {
+
+// The card-back tab's choice that the second picture shows.
+void CustomScreen::preparePicture() {
     UserSettings::instance().setInt(kKeys[2], 4);
-    const char* outDir = std::getenv("QUILLMERE_SCREENSHOT_DIR");
-    for (const char* language : {"en", "de"}) {
-        engine::Director::instance()->reset();
-        VisibleRect::reset();
-        engine::HeadlessRunner runner;
-        if (!runner.open(720, 1280, 1280.0f))
-            GTEST_SKIP() << "no headless renderer";
-        i18n::I18nManager::getInstance()->setLanguage(language);
-        engine::Scene* scene = screenstest::sceneOverTable();
-        ASSERT_NE(scene, nullptr);
-        runner.run(scene);
-        CustomView* view = CustomView::create();
-        ASSERT_NE(view, nullptr);
-        scene->addChild(view);
-        view->show(0);
-        runner.stepFrames(15, 1.0 / 30.0);
-
-        std::vector<unsigned char> rgba;
-        int width = 0, height = 0;
-        ASSERT_TRUE(runner.readFrame(rgba, width, height));
-        ASSERT_EQ(width, 720);
-        ASSERT_EQ(height, 1280);
-        auto pixel = [&](const engine::Vec2& p) {
-            const int x = static_cast<int>(p.x), yFromTop = 1279 - static_cast<int>(p.y);
-            return &rgba[(static_cast<size_t>(yFromTop) * width + x) * 4];
-        };
-        const unsigned char* dimmed = pixel(engine::Vec2(4, 640));
-        EXPECT_LT((dimmed[0] + dimmed[1] + dimmed[2]) / 3, 80) << "the dimmed table";
-        // The left edge of the default background's frame, 4 units inside its outline: gold.
-        const Node* light = view->list(0)->itemAt(0)->children()[1]->childByName("light");
-        ASSERT_TRUE(light->isVisible());
-        const unsigned char* frame =
-            pixel(light->convertToWorldSpace(engine::Vec2(4, light->contentSize().height / 2)));
-        EXPECT_GT(frame[0], 150) << "the gold frame";
-        EXPECT_LT(frame[2], frame[0]) << "the gold frame";
-        const std::string stem =
-            std::string(outDir ? outDir : "") + "/custom" + (std::string(language) == "en" ? "" : "-de");
-        if (outDir) {
-            EXPECT_TRUE(runner.screenshot(stem + ".png"));
-        }
-
-        view->show(2);
-        runner.step(1.0 / 30.0);
-        if (outDir) {
-            EXPECT_TRUE(runner.screenshot(stem + "-backs.png"));
-        }
-        engine::Director::instance()->reset();
-        runner.close();
-    }
 }
+
+// The left edge of the default background's frame, 4 units inside its outline: gold.
+void CustomScreen::checkPicture(View* view, const Frame& frame) {
+    const Node* light = view->list(0)->itemAt(0)->children()[1]->childByName("light");
+    ASSERT_TRUE(light->isVisible());
+    const unsigned char* gold = frame.at(light->convertToWorldSpace(engine::Vec2(4, light->contentSize().height / 2)));
+    EXPECT_GT(gold[0], 150) << "the gold frame";
+    EXPECT_LT(gold[2], gold[0]) << "the gold frame";
+}
+
+std::string CustomScreen::turnPage(View* view) {
+    view->show(2);
+    return "-backs";
+}
+
+} // namespace screenstest

@@ -4,14 +4,13 @@
 // injected through the engine's input dispatcher, and the virtual clock stepped by hand.
 
 #include "services/i18n/I18nManager.h"
-#include "engine/FileService.h"
 #include "engine/director/Director.h"
 #include "engine/nodes/ImageNode.h"
 #include "engine/platform/DeviceLanguage.h"
 #include "engine/scene/Scene.h"
-#include "engine/settings/UserSettings.h"
 #include "screens/AlertView.h"
 #include "screens/VisibleRect.h"
+#include "support/WritableDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -21,30 +20,8 @@
 
 namespace screenstest {
 
-// A fresh writable directory for one test, so the user settings and the statistics files start
-// absent; the previous directory comes back and the fresh one is removed afterwards.
-class WritableDirectory {
-public:
-    WritableDirectory() {
-        char pattern[] = "/tmp/qm-screens-XXXXXX";
-        if (::mkdtemp(pattern))
-            dir_ = std::string(pattern) + "/";
-        saved_ = engine::FileService::instance().writableDirectory();
-        engine::FileService::instance().setWritableDirectory(dir_);
-        engine::UserSettings::instance().reload();
-    }
-    ~WritableDirectory() {
-        engine::FileService::instance().setWritableDirectory(saved_);
-        engine::UserSettings::instance().reload();
-        if (!dir_.empty())
-            std::system(("rm -rf '" + dir_ + "'").c_str());
-    }
-    bool ok() const { return !dir_.empty(); }
-
-private:
-    std::string dir_;
-    std::string saved_;
-};
+// The languages the game ships string files for.
+constexpr const char* kLanguages[] = {"en", "fr", "de", "es", "it", "pt"};
 
 // Gives the text lookup back its device language however a test that fixed one ends.
 struct DeviceLanguageAgain {
@@ -113,14 +90,30 @@ protected:
         release(p);
     }
 
-    // The children of parent that are alerts.
-    static std::vector<AlertView*> alertsOn(const engine::Node* parent) {
-        std::vector<AlertView*> alerts;
-        for (engine::Node* child : parent->children())
-            if (AlertView* alert = dynamic_cast<AlertView*>(child))
-                alerts.push_back(alert);
-        return alerts;
+    // A screen of class View on the scene, opened to its full size; null when it cannot be made.
+    template <class View>
+    View* openScreen() {
+        View* view = View::create();
+        EXPECT_NE(view, nullptr) << "the layout file is missing or lacks a node";
+        if (!view)
+            return nullptr;
+        scene_->addChild(view);
+        settle();
+        return view;
     }
+
+    // The children of parent of class View.
+    template <class View>
+    static std::vector<View*> childrenOf(const engine::Node* parent) {
+        std::vector<View*> views;
+        for (engine::Node* child : parent->children())
+            if (View* view = dynamic_cast<View*>(child))
+                views.push_back(view);
+        return views;
+    }
+
+    // The children of parent that are alerts.
+    static std::vector<AlertView*> alertsOn(const engine::Node* parent) { return childrenOf<AlertView>(parent); }
 
     engine::Scene* scene_ = nullptr;
 };

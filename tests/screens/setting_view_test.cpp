@@ -14,7 +14,8 @@
 #include "screens/CustomView.h"
 #include "screens/SettingView.h"
 #include "screens/VisibleRect.h"
-#include "screens_fixture.h"
+#include "full_screens.h"
+#include "support/ScratchDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -33,11 +34,9 @@ using engine::Rect;
 using engine::TextWidget;
 using engine::UserSettings;
 using screenstest::ScreensTest;
-using screenstest::WritableDirectory;
+using testsupport::WritableDirectory;
 
 namespace {
-
-const char* const kLanguages[] = {"en", "fr", "de", "es", "it", "pt"};
 
 // Counts the events the settings screen may post. The bus has no removal, so the one counter
 // lives for the whole test program and each test reads the change from its start.
@@ -80,27 +79,13 @@ protected:
     }
 
     // A settings screen on the scene, opened to its full size.
-    SettingView* open() {
-        SettingView* view = SettingView::create();
-        EXPECT_NE(view, nullptr) << "the layout file is missing or lacks a node";
-        if (!view)
-            return nullptr;
-        scene_->addChild(view);
-        settle();
-        return view;
-    }
+    SettingView* open() { return openScreen<SettingView>(); }
 
     static Node* item(const SettingView* view, const std::string& name) {
         return view->listView()->itemByName(name);
     }
 
-    static std::vector<SettingView*> viewsOn(const Node* parent) {
-        std::vector<SettingView*> views;
-        for (Node* child : parent->children())
-            if (SettingView* view = dynamic_cast<SettingView*>(child))
-                views.push_back(view);
-        return views;
-    }
+    static std::vector<SettingView*> viewsOn(const Node* parent) { return childrenOf<SettingView>(parent); }
 
     // What the settings file holds for a key, read back from disk: "true", "false" or "absent".
     static std::string stored(const char* key) {
@@ -287,9 +272,9 @@ TEST_F(SettingViewTest, ThePrivacyEntryOpensTheShippedPolicyAsAFileAddress) {
 }
 
 TEST_F(SettingViewTest, ThePrivacyAddressEncodesAnInstallationPathWithSpaces) {
-    char pattern[] = "/tmp/qm-setting-view-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    const std::string home = std::string(pattern) + "/my game é";
+    testsupport::ScratchDirectory install("setting-view");
+    ASSERT_TRUE(install.ok());
+    const std::string home = install.file("my game é");
     ASSERT_TRUE(engine::FileService::makeDirectories(home + "/resources"));
     ASSERT_TRUE(engine::FileService::makeDirectories(home + "/docs"));
     std::ofstream(home + "/docs/PRIVACY.md") << "policy\n";
@@ -300,9 +285,8 @@ TEST_F(SettingViewTest, ThePrivacyAddressEncodesAnInstallationPathWithSpaces) {
     files.setResourceDirectories({"/nonexistent-resources/"});
     const std::string missing = SettingView::privacyPolicyAddress();
     files.setResourceDirectories(saved);
-    std::system(("rm -rf '" + std::string(pattern) + "'").c_str());
 
-    EXPECT_EQ(address, "file://" + std::string(pattern) + "/my%20game%20%C3%A9/docs/PRIVACY.md");
+    EXPECT_EQ(address, "file://" + install.path() + "/my%20game%20%C3%A9/docs/PRIVACY.md");
     EXPECT_EQ(missing, "") << "no policy installed: the entry opens nothing";
 }
 
@@ -355,60 +339,19 @@ TEST_F(SettingViewTest, WithoutTheCustomisationLayoutTheEntriesOpenNothing) {
     EXPECT_EQ(alone->openCustomView(1), nullptr);
 }
 
-TEST_F(SettingViewTest, OnlyAReleaseOnTheCloseButtonCloses) {
-    SettingView* view = open();
-    ASSERT_NE(view, nullptr);
-    Node* close = view->panel()->childByName("closeBtn");
-    const engine::Vec2 onButton = middleOf(close);
-    ASSERT_TRUE(press(onButton));
-    release(engine::Vec2(onButton.x - 300, onButton.y - 300));
-    ASSERT_EQ(viewsOn(scene_).size(), 1u);
-    tap(close);
-    EXPECT_TRUE(viewsOn(scene_).empty());
-    director()->step(1.0 / 30.0);
-}
-
-TEST_F(SettingViewTest, WithoutItsLayoutFileNoScreenIsMade) {
-    engine::FileService& files = engine::FileService::instance();
-    const std::vector<std::string> saved = files.resourceDirectories();
-    files.setResourceDirectories({"/nonexistent-resources/"});
-    EXPECT_EQ(SettingView::create(), nullptr);
-    files.setResourceDirectories(saved);
-    EXPECT_NE(SettingView::create(), nullptr);
-}
-
-TEST_F(SettingViewTest, ThePanelPopsOpenWithAnOvershoot) {
-    SettingView* view = SettingView::create();
-    ASSERT_NE(view, nullptr);
-    scene_->addChild(view);
-    EXPECT_EQ(view->localZOrder(), 1000);
-    EXPECT_FLOAT_EQ(view->panel()->scale(), 0.0f);
-    float largest = 0.0f;
-    for (int i = 0; i < 9; ++i) {
-        director()->step(0.3 / 9);
-        largest = std::max(largest, view->panel()->scale());
-    }
-    EXPECT_GT(largest, 1.02f);
-    EXPECT_FLOAT_EQ(view->panel()->scale(), 1.0f);
-}
-
-TEST_F(SettingViewTest, APanelWiderThanTheScreenOpensToTheScreensWidth) {
+TEST_F(SettingViewTest, TouchesFindTheSwitchesOnAPanelShrunkToANarrowScreen) {
     director()->setFrameSize(engine::Size(1000, 2340));
     VisibleRect::reset();
-    const float visibleWidth = director()->visibleSize().width;
     SettingView* view = open();
     ASSERT_NE(view, nullptr);
-    ASSERT_LT(visibleWidth, view->panel()->contentSize().width);
-    EXPECT_NEAR(view->panel()->scale() * view->panel()->contentSize().width, visibleWidth, 0.01f);
-    // Touches still find the switches on the shrunk panel.
+    ASSERT_LT(view->panel()->scale(), 1.0f);
     tap(view->leftHandSwitch());
     expectSwitch(view->leftHandSwitch(), true, "shrunk panel");
 }
 
-// Every language's row titles stay clear of the switch or chevron at the row's end, the
-// headers fit their strips, and the title fits its bar beside the close button.
+// Every language's row titles stay clear of the switch or chevron at the row's end.
 TEST_F(SettingViewTest, TextsFitTheirRowsInEveryLanguage) {
-    for (const char* language : kLanguages) {
+    for (const char* language : screenstest::kLanguages) {
         i18n::I18nManager::getInstance()->setLanguage(language);
         SettingView* view = SettingView::create();
         ASSERT_NE(view, nullptr);
@@ -423,63 +366,19 @@ TEST_F(SettingViewTest, TextsFitTheirRowsInEveryLanguage) {
             EXPECT_LE(title.maxX(), end) << language << " " << SettingView::kRowNames[i];
             EXPECT_LE(title.size.height, row->contentSize().height * 0.7f) << language;
         }
-        Node* titleBar = view->panel()->childByName("topbg");
-        const Rect title = titleBar->childByName("Text_1")->boundingBox();
-        const Rect close = view->panel()->childByName("closeBtn")->boundingBox();
-        EXPECT_LE(title.maxX() + titleBar->boundingBox().minX(), close.minX()) << language;
     }
 }
 
-// Draws the screen headless over the table and checks that the panel covers the middle, the
-// backdrop dims the table and the sound switch shows its blue "on" picture. With
-// QUILLMERE_SCREENSHOT_DIR set it also writes settings.png and settings-de.png there.
-TEST(SettingViewPicture, DrawsOverTheTableInEnglishAndGerman) {
-    screenstest::DeviceLanguageAgain deviceLanguageAgain;
-    WritableDirectory dir;
-    ASSERT_TRUE(dir.ok());
-    const char* outDir = std::getenv("QUILLMERE_SCREENSHOT_DIR");
-    for (const char* language : {"en", "de"}) {
-        engine::Director::instance()->reset();
-        VisibleRect::reset();
-        engine::HeadlessRunner runner;
-        if (!runner.open(720, 1280, 1280.0f))
-            GTEST_SKIP() << "no headless renderer";
-        i18n::I18nManager::getInstance()->setLanguage(language);
-        engine::Scene* scene = screenstest::sceneOverTable();
-        ASSERT_NE(scene, nullptr);
-        runner.run(scene);
-        SettingView* view = SettingView::create();
-        ASSERT_NE(view, nullptr);
-        scene->addChild(view);
-        runner.stepFrames(15, 1.0 / 30.0);
 
-        std::vector<unsigned char> rgba;
-        int width = 0, height = 0;
-        ASSERT_TRUE(runner.readFrame(rgba, width, height));
-        ASSERT_EQ(width, 720);
-        ASSERT_EQ(height, 1280);
-        auto pixel = [&](int x, int yFromTop) { return &rgba[(static_cast<size_t>(yFromTop) * width + x) * 4]; };
-        auto brightness = [&](int x, int yFromTop) {
-            const unsigned char* p = pixel(x, yFromTop);
-            return (p[0] + p[1] + p[2]) / 3;
-        };
-        EXPECT_GT(brightness(60, 640), 200) << "the panel's white card";
-        EXPECT_LT(brightness(4, 640), 80) << "the dimmed table";
-        const Button* sound = view->soundSwitch();
-        const engine::Vec2 corner = sound->convertToWorldSpace(engine::Vec2(0, 0));
-        int blue = 0;
-        for (int x = static_cast<int>(corner.x); x < static_cast<int>(corner.x + sound->contentSize().width); ++x)
-            for (int y = static_cast<int>(corner.y); y < static_cast<int>(corner.y + sound->contentSize().height);
-                 ++y) {
-                const unsigned char* p = pixel(x, 1279 - y);
-                blue += p[2] > 140 && p[0] < 90;
-            }
-        EXPECT_GT(blue, 400) << "the sound switch shows on";
-        if (outDir) {
-            EXPECT_TRUE(runner.screenshot(std::string(outDir) + "/settings" +
-                                          (std::string(language) == "en" ? "" : "-de") + ".png"));
-        }
-        engine::Director::instance()->reset();
-        runner.close();
-    }
+namespace screenstest {
+
+// The panel's white card, and the sound switch in its blue "on" picture.
+void SettingScreen::checkPicture(View* view, const Frame& frame) {
+    EXPECT_GT(frame.brightness(60, 639), 200) << "the panel's white card";
+    const Button* sound = view->soundSwitch();
+    const int blue = frame.count(sound->convertToWorldSpace(engine::Vec2(0, 0)), sound->contentSize(),
+                                 [](const unsigned char* p) { return p[2] > 140 && p[0] < 90; });
+    EXPECT_GT(blue, 400) << "the sound switch shows on";
 }
+
+} // namespace screenstest

@@ -10,7 +10,7 @@
 #include "model/STable.h"
 #include "screens/StatsView.h"
 #include "screens/VisibleRect.h"
-#include "screens_fixture.h"
+#include "full_screens.h"
 #include "storage/JSONStorage.h"
 #include "storage/Stats.h"
 
@@ -28,15 +28,13 @@ using engine::Node;
 using engine::Rect;
 using engine::TextWidget;
 using screenstest::ScreensTest;
-using screenstest::WritableDirectory;
+using testsupport::WritableDirectory;
 
 namespace {
 
 using Values = std::vector<std::string>;
 
 const Values kZeros = {"0", "0", "0", "0:00", "0", "0"};
-
-const char* const kLanguages[] = {"en", "fr", "de", "es", "it", "pt"};
 
 bool fileExists(const std::string& path) {
     return ::access(path.c_str(), F_OK) == 0;
@@ -63,15 +61,7 @@ protected:
     }
 
     // A statistics screen on the scene, opened to its full size.
-    StatsView* open() {
-        StatsView* view = StatsView::create();
-        EXPECT_NE(view, nullptr) << "the layout file is missing or lacks a node";
-        if (!view)
-            return nullptr;
-        scene_->addChild(view);
-        settle();
-        return view;
-    }
+    StatsView* open() { return openScreen<StatsView>(); }
 
     static Values shown(const StatsView* view, bool drawThree) {
         Values values;
@@ -86,13 +76,7 @@ protected:
         return view->listView()->itemByName(name);
     }
 
-    static std::vector<StatsView*> viewsOn(const Node* parent) {
-        std::vector<StatsView*> views;
-        for (Node* child : parent->children())
-            if (StatsView* view = dynamic_cast<StatsView*>(child))
-                views.push_back(view);
-        return views;
-    }
+    static std::vector<StatsView*> viewsOn(const Node* parent) { return childrenOf<StatsView>(parent); }
 
     // Scrolls the list to its end, where the reset button is.
     static void scrollToEnd(StatsView* view) {
@@ -280,66 +264,10 @@ TEST_F(StatsViewTest, AGameFinishedAfterAResetRecreatesOnlyItsOwnModesFile) {
     EXPECT_EQ(shown(view, true), (Values{"0(0 %)", "1", "0", "0:00", "0", "1"}));
 }
 
-TEST_F(StatsViewTest, OnlyAReleaseOnTheCloseButtonCloses) {
-    StatsView* view = open();
-    ASSERT_NE(view, nullptr);
-    Node* close = view->panel()->childByName("closeBtn");
-    const engine::Vec2 onButton = middleOf(close);
-    ASSERT_TRUE(press(onButton));
-    release(engine::Vec2(onButton.x - 300, onButton.y - 300));
-    view->onItemAction(close, engine::TouchEventType::Began);
-    view->onItemAction(close, engine::TouchEventType::Moved);
-    view->onItemAction(close, engine::TouchEventType::Cancelled);
-    // A touch on the backdrop, away from the panel, does not close the screen either.
-    press(engine::Vec2(4, 4));
-    release(engine::Vec2(4, 4));
-    ASSERT_EQ(viewsOn(scene_).size(), 1u);
-
-    tap(close);
-    EXPECT_TRUE(viewsOn(scene_).empty());
-    director()->step(1.0 / 30.0);
-}
-
-TEST_F(StatsViewTest, WithoutItsLayoutFileNoScreenIsMade) {
-    // A screen without its close button would cover the game for good.
-    engine::FileService& files = engine::FileService::instance();
-    const std::vector<std::string> saved = files.resourceDirectories();
-    files.setResourceDirectories({"/nonexistent-resources/"});
-    EXPECT_EQ(StatsView::create(), nullptr);
-    files.setResourceDirectories(saved);
-    EXPECT_NE(StatsView::create(), nullptr);
-}
-
-TEST_F(StatsViewTest, ThePanelPopsOpenWithAnOvershoot) {
-    StatsView* view = StatsView::create();
-    ASSERT_NE(view, nullptr);
-    scene_->addChild(view);
-    EXPECT_EQ(view->localZOrder(), 1000);
-    EXPECT_FLOAT_EQ(view->panel()->scale(), 0.0f);
-    float largest = 0.0f;
-    for (int i = 0; i < 9; ++i) {
-        director()->step(0.3 / 9);
-        largest = std::max(largest, view->panel()->scale());
-    }
-    EXPECT_GT(largest, 1.02f);
-    EXPECT_FLOAT_EQ(view->panel()->scale(), 1.0f);
-}
-
-TEST_F(StatsViewTest, APanelWiderThanTheScreenOpensToTheScreensWidth) {
-    director()->setFrameSize(engine::Size(1000, 2340));
-    VisibleRect::reset();
-    const float visibleWidth = director()->visibleSize().width;
-    StatsView* view = open();
-    ASSERT_NE(view, nullptr);
-    ASSERT_LT(visibleWidth, view->panel()->contentSize().width);
-    EXPECT_NEAR(view->panel()->scale() * view->panel()->contentSize().width, visibleWidth, 0.01f);
-    EXPECT_NEAR(middleOf(view->panel()).x, visibleWidth / 2, 0.01f);
-}
-
-// Every language's titles stay clear of the widest values, the headers and the reset label
-// fit their strips, and the title fits its bar.
+// Every language's titles stay clear of the widest values, and the headers and the reset label
+// fit their strips.
 TEST_F(StatsViewTest, TextsFitTheirRowsInEveryLanguage) {
-    for (const char* language : kLanguages) {
+    for (const char* language : screenstest::kLanguages) {
         i18n::I18nManager::getInstance()->setLanguage(language);
         StatsView* view = StatsView::create();
         ASSERT_NE(view, nullptr);
@@ -365,76 +293,34 @@ TEST_F(StatsViewTest, TextsFitTheirRowsInEveryLanguage) {
         }
         Button* reset = dynamic_cast<Button*>(item(view, "resetBtn"));
         EXPECT_LE(reset->titleText()->contentSize().width, reset->contentSize().width - 60) << language;
-        Node* titleBar = view->panel()->childByName("topbg");
-        const Rect title = titleBar->childByName("Text_1")->boundingBox();
-        const Rect close = view->panel()->childByName("closeBtn")->boundingBox();
-        EXPECT_LE(title.maxX() + titleBar->boundingBox().minX(), close.minX())
-            << language << " the title runs under the close button";
     }
 }
 
-// Draws the screen headless over the table, with statistics in both modes, and checks that the
-// panel covers the middle, the backdrop dims the table around it and the reset button shows at
-// the list's end. With QUILLMERE_SCREENSHOT_DIR set it also writes the pictures there: stats.png
-// and stats-de.png as the screen opens, stats-end.png and stats-de-end.png at the list's end.
-TEST(StatsViewPicture, DrawsOverTheTableInEnglishAndGerman) {
-    screenstest::DeviceLanguageAgain deviceLanguageAgain;
-    WritableDirectory dir;
-    ASSERT_TRUE(dir.ok());
+
+namespace screenstest {
+
+void StatsScreen::preparePicture() {
     ASSERT_TRUE(JSONStorage::saveStats(record(41, 17, 1345, 191000, 104), false));
     ASSERT_TRUE(JSONStorage::saveStats(record(23, 4, 980, 412000, 138), true));
-    const char* outDir = std::getenv("QUILLMERE_SCREENSHOT_DIR");
-    for (const char* language : {"en", "de"}) {
-        engine::Director::instance()->reset();
-        VisibleRect::reset();
-        engine::HeadlessRunner runner;
-        if (!runner.open(720, 1280, 1280.0f))
-            GTEST_SKIP() << "no headless renderer";
-        i18n::I18nManager::getInstance()->setLanguage(language);
-        engine::Scene* scene = screenstest::sceneOverTable();
-        ASSERT_NE(scene, nullptr);
-        runner.run(scene);
-        StatsView* view = StatsView::create();
-        ASSERT_NE(view, nullptr);
-        scene->addChild(view);
-        runner.stepFrames(15, 1.0 / 30.0);
-
-        std::vector<unsigned char> rgba;
-        int width = 0, height = 0;
-        ASSERT_TRUE(runner.readFrame(rgba, width, height));
-        ASSERT_EQ(width, 720);
-        ASSERT_EQ(height, 1280);
-        auto pixel = [&](int x, int yFromTop) { return &rgba[(static_cast<size_t>(yFromTop) * width + x) * 4]; };
-        auto brightness = [&](int x, int yFromTop) {
-            const unsigned char* p = pixel(x, yFromTop);
-            return (p[0] + p[1] + p[2]) / 3;
-        };
-        EXPECT_GT(brightness(60, 640), 200) << "the panel's white card, between the rows";
-        EXPECT_LT(brightness(4, 640), 80) << "the dimmed table";
-        const std::string stem =
-            std::string(outDir ? outDir : "") + "/stats" + (std::string(language) == "en" ? "" : "-de");
-        if (outDir) {
-            EXPECT_TRUE(runner.screenshot(stem + ".png"));
-        }
-
-        // The end of the list: the reset button with its red label.
-        view->listView()->setScrollOffset(view->listView()->maxScrollOffset());
-        runner.step(1.0 / 30.0);
-        ASSERT_TRUE(runner.readFrame(rgba, width, height));
-        TextWidget* label = dynamic_cast<Button*>(view->listView()->itemByName("resetBtn"))->titleText();
-        const engine::Rect box = label->boundingBox();
-        const engine::Vec2 corner = label->parent()->convertToWorldSpace(box.origin);
-        int red = 0;
-        for (int x = static_cast<int>(corner.x); x < static_cast<int>(corner.x + box.size.width); ++x)
-            for (int y = static_cast<int>(corner.y); y < static_cast<int>(corner.y + box.size.height); ++y) {
-                const unsigned char* p = pixel(x, 1279 - y);
-                red += p[0] > 150 && p[1] < 110 && p[2] < 110;
-            }
-        EXPECT_GT(red, 200) << "the reset label shows";
-        if (outDir) {
-            EXPECT_TRUE(runner.screenshot(stem + "-end.png"));
-        }
-        engine::Director::instance()->reset();
-        runner.close();
-    }
 }
+
+void StatsScreen::checkPicture(View* view, const Frame& frame) {
+    EXPECT_GT(frame.brightness(60, 639), 200) << "the panel's white card, between the rows";
+}
+
+std::string StatsScreen::turnPage(View* view) {
+    view->listView()->setScrollOffset(view->listView()->maxScrollOffset());
+    return "-end";
+}
+
+// The end of the list: the reset button with its red label.
+void StatsScreen::checkPage(View* view, const Frame& frame) {
+    TextWidget* label = dynamic_cast<Button*>(view->listView()->itemByName("resetBtn"))->titleText();
+    const Rect box = label->boundingBox();
+    const int red = frame.count(label->parent()->convertToWorldSpace(box.origin), box.size, [](const unsigned char* p) {
+        return p[0] > 150 && p[1] < 110 && p[2] < 110;
+    });
+    EXPECT_GT(red, 200) << "the reset label shows";
+}
+
+} // namespace screenstest

@@ -1,6 +1,7 @@
 #include "services/i18n/I18nInfo.h"
 #include "services/i18n/I18nManager.h"
 #include "engine/FileService.h"
+#include "support/ScratchDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -22,17 +23,13 @@ namespace {
 class I18nTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/qm-i18n-XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        dir_ = std::string(tmpl) + "/";
+        ASSERT_TRUE(scratch_.ok());
+        dir_ = scratch_.path() + "/";
         ASSERT_TRUE(engine::FileService::makeDirectories(dir_ + "i18n"));
         saved_ = files().resourceDirectories();
         files().setResourceDirectories({dir_});
     }
-    void TearDown() override {
-        files().setResourceDirectories(saved_);
-        std::system(("rm -rf '" + dir_ + "'").c_str());
-    }
+    void TearDown() override { files().setResourceDirectories(saved_); }
     static engine::FileService& files() { return engine::FileService::instance(); }
 
     // Writes i18n/strings-<language>.xml with the given body inside a root element.
@@ -48,6 +45,7 @@ protected:
         std::fclose(f);
     }
 
+    testsupport::ScratchDirectory scratch_{"i18n"};
     std::string dir_;
     std::vector<std::string> saved_;
 };

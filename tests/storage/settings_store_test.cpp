@@ -1,8 +1,8 @@
-#include "engine/FileService.h"
 #include "engine/settings/UserSettings.h"
 #include "storage/CustomConfig.h"
 #include "storage/ResourcePaths.h"
 #include "storage/SettingsManager.h"
+#include "support/WritableDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -14,39 +14,24 @@
 
 namespace {
 
-using engine::FileService;
 using engine::UserSettings;
 
 // Each test runs against an empty settings store in a fresh writable directory.
 class SettingsStore : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qm_settings_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-        previousDir = FileService::instance().writableDirectory();
-        ASSERT_TRUE(FileService::instance().setWritableDirectory(dir));
-        UserSettings::instance().reload();
-    }
+    void SetUp() override { ASSERT_TRUE(writable_.ok()); }
 
-    void TearDown() override {
-        CustomConfig::setSettingsManager(nullptr);
-        FileService::instance().setWritableDirectory(previousDir);
-        UserSettings::instance().reload();
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-    }
+    void TearDown() override { CustomConfig::setSettingsManager(nullptr); }
 
     static UserSettings& store() { return UserSettings::instance(); }
 
     std::string writeFile(const std::string& name) {
-        const std::string path = (std::filesystem::path(dir) / name).string();
+        const std::string path = writable_.file(name);
         std::ofstream(path) << "picture";
         return path;
     }
 
-    std::string dir;
-    std::string previousDir;
+    testsupport::WritableDirectory writable_{"settings"};
     SettingsManager manager;
 };
 

@@ -6,7 +6,7 @@
 #include "storage/Stats.h"
 #include "storage/game_play.h"
 #include "storage/storage_fixture.h"
-#include "support/hostile_files.h"
+#include "support/HostileFiles.h"
 
 #include <cstdlib>
 #include <memory>

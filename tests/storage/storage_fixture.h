@@ -2,7 +2,7 @@
 
 // A fresh writable directory per test, and access to the golden files in tests/data/storage.
 
-#include "engine/FileService.h"
+#include "support/WritableDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -47,17 +47,7 @@ inline std::string golden(const std::string& name) {
 // Runs each test with the writable directory pointing at a new temporary directory.
 class StorageDirTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/qm-storage-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir = std::string(pattern) + "/";
-        saved = engine::FileService::instance().writableDirectory();
-        ASSERT_TRUE(engine::FileService::instance().setWritableDirectory(dir));
-    }
-    void TearDown() override {
-        engine::FileService::instance().setWritableDirectory(saved);
-        std::system(("rm -rf '" + dir + "'").c_str());
-    }
+    void SetUp() override { ASSERT_TRUE(writable_.ok()); }
     // The names of the files in the directory, sorted.
     std::vector<std::string> files() const {
         std::vector<std::string> names;
@@ -72,8 +62,8 @@ protected:
         std::sort(names.begin(), names.end());
         return names;
     }
-    std::string dir;
-    std::string saved;
+    testsupport::WritableDirectory writable_{"storage"};
+    const std::string dir = writable_.path();
 };
 
 } // namespace testplay

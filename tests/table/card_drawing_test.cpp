@@ -8,6 +8,7 @@
 #include "model/Deck.h"
 #include "storage/SettingsManager.h"
 #include "table/SLayout.h"
+#include "support/WritableDirectory.h"
 #include "table/table_fixture.h"
 
 #include <gtest/gtest.h>
@@ -139,7 +140,7 @@ protected:
 
     int n() const { return (layout.labelSize * 3) / 4; }
 
-    tabletest::FreshSettings settings_;
+    testsupport::WritableDirectory settings_{"table"};
     SLayout layout;
     TableRenderer renderer{&layout};
 };
@@ -295,6 +296,21 @@ TEST_F(CardDrawing, Spots) {
     EXPECT_EQ(mark[0]->anchorPoint(), Vec2(0, 0));
     EXPECT_NEAR(mark[0]->positionX(), o.x + (layout.cardWidth - side) / 2, kTol);
     EXPECT_NEAR(mark[0]->positionY(), o.y + (layout.cardHeight - side) / 2, kTol);
+}
+
+TEST_F(CardDrawing, TableSpotsAreTheFoundationsWithTheirMarksAndTheTableauOutlines) {
+    DrawNode* one = DrawNode::create();
+    renderer.drawDeckSpot(layout.deckLoc[4], one);
+    DrawNode* all = DrawNode::create();
+    renderer.drawTableSpots(all);
+    // Eleven outlines of one size, and one Ace mark on each foundation.
+    EXPECT_EQ(all->outlineTriangleCount(), 11 * one->outlineTriangleCount());
+    EXPECT_EQ(all->fillTriangleCount(), 0u);
+    const std::vector<ImageNode*> marks = pictures(all);
+    ASSERT_EQ(marks.size(), 4u);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(marks[i]->positionX() + marks[i]->contentSize().width / 2, layout.deckLoc[i].x, 2.5f) << i;
+    renderer.drawTableSpots(nullptr);
 }
 
 TEST_F(CardDrawing, NothingHappensWithoutANodeOrALayout) {

@@ -5,9 +5,9 @@
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Scene.h"
 #include "model/Deck.h"
-#include "engine/render_support.h"
+#include "support/WritableDirectory.h"
 #include "table/table_fixture.h"
-#include "table/table_golden.h"
+#include "support/DriverSceneTest.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@ constexpr int kHeight = 330;
 
 // A few cards and spots drawn by the card drawing at the size of a 720 x 1280 table, shot
 // headless and compared with the golden picture of the renderer driver in use.
-class CardGolden : public rendertest::SceneTest {
+class CardGolden : public testsupport::DriverSceneTest {
 protected:
     void SetUp() override {
         ASSERT_TRUE(settings_.ok());
@@ -39,12 +39,7 @@ protected:
         return node;
     }
 
-    void expectTableGolden(const std::string& name) {
-        const golden::Outcome outcome = tablegolden::compare(driver_, name, frame());
-        EXPECT_TRUE(outcome.matches) << outcome.message;
-    }
-
-    tabletest::FreshSettings settings_;
+    testsupport::WritableDirectory settings_{"table"};
     SLayout layout_;
     TableRenderer renderer_{&layout_};
 };
@@ -80,13 +75,13 @@ TEST_P(CardGolden, FacesBacksAndSpots) {
     scene->addChild(emptyPile);
 
     runner_.run(scene);
-    expectTableGolden("faces_backs_spots");
+    expectGolden("table", "faces_backs_spots");
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, CardGolden,
                          ::testing::Values(engine::RenderDriver::OpenGL, engine::RenderDriver::Software),
                          [](const ::testing::TestParamInfo<engine::RenderDriver>& info) {
-                             return rendertest::driverLabel(info.param);
+                             return testsupport::driverLabel(info.param);
                          });
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "engine/settings/UserSettings.h"
 #include "model/STable.h"
 #include "storage/SettingsManager.h"
+#include "support/WritableDirectory.h"
 #include "table/table_fixture.h"
 
 #include <gtest/gtest.h>
@@ -97,7 +98,7 @@ TEST(LayoutPortrait, LeftHandMirrorsTheTopRowOnly) {
 }
 
 TEST(LayoutPortrait, TheHandComesFromTheSetting) {
-    tabletest::FreshSettings settings;
+    testsupport::WritableDirectory settings("table");
     ASSERT_TRUE(settings.ok());
     SLayout byDefault, fromSetting;
     ASSERT_TRUE(byDefault.initLayout(720, 1280));

@@ -19,6 +19,7 @@
 #include "engine/image/Image.h"
 #include "engine/nodes/DrawNode.h"
 #include "engine/nodes/ImageNode.h"
+#include "engine/platform/AppIdentity.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Scene.h"
 #include "engine/settings/UserSettings.h"
@@ -119,10 +120,7 @@ void addBackground(Scene* scene, const Size& area) {
 void addSpots(Scene* scene, TableRenderer& renderer, const SLayout& layout) {
     DrawNode* spots = DrawNode::create();
     spots->setLineWidth(2.0f);
-    for (int i = 0; i < 4; ++i)
-        renderer.drawFoundationSpot(layout.deckLoc[i], spots);
-    for (int i = 4; i <= 10; ++i)
-        renderer.drawDeckSpot(layout.deckLoc[i], spots);
+    renderer.drawTableSpots(spots);
     scene->addChild(spots, 1);
 
     DrawNode* stockSpot = DrawNode::create();
@@ -274,6 +272,7 @@ std::string makePrivateDataDirectory() {
 } // namespace
 
 int main(int argc, char** argv) {
+    engine::AppIdentity::setName("Quillmere");
     Options options;
     if (!parseOptions(argc, argv, options)) {
         std::fprintf(stderr,

@@ -7,8 +7,8 @@
 
 namespace engine {
 
-// A decoded picture in memory: 8-bit RGBA pixels, rows from top to bottom.
-// Decodes encoded picture bytes (PNG, JPEG and the other formats a gallery hands over) and writes PNG files.
+// A decoded picture in memory (8-bit RGBA pixels, rows from top to bottom), decoded from the
+// bytes of a PNG, JPEG or other picture a gallery hands over, and written as PNG files.
 class Image {
 public:
     // An empty image (0 × 0).

@@ -1,33 +1,15 @@
-#pragma once
-
-// Golden-picture comparison for headless rendering tests. Golden pictures live under
-// tests/data/engine/golden/<driver>/<name>.png, one set per renderer driver, because OpenGL
-// and the software renderer rasterise edges slightly differently. A pixel differs when any
-// channel is off by more than kChannelTolerance; a picture matches when at most
-// kDifferingFraction of its pixels differ. On a mismatch (or a missing golden picture) the
-// actual picture and a difference picture are written to <build>/golden-failures/.
-// Setting QUILLMERE_UPDATE_GOLDEN=1 writes the actual picture as the new golden one.
+#include "support/GoldenPicture.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <cstdlib>
-#include <string>
-#include <sys/stat.h>
-#include <vector>
+#include <filesystem>
+#include <system_error>
 
 namespace golden {
 
-constexpr int kChannelTolerance = 24;
-constexpr double kDifferingFraction = 0.005;
-
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<unsigned char> rgba;
-};
-
-inline bool savePicture(const Picture& p, const std::string& path) {
+bool savePicture(const Picture& p, const std::string& path) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(p.rgba.data()), p.width, p.height,
                                                         32, p.width * 4, SDL_PIXELFORMAT_ABGR8888);
     if (!s)
@@ -37,7 +19,7 @@ inline bool savePicture(const Picture& p, const std::string& path) {
     return ok;
 }
 
-inline bool loadPicture(const std::string& path, Picture& out) {
+bool loadPicture(const std::string& path, Picture& out) {
     SDL_Surface* raw = IMG_Load(path.c_str());
     if (!raw)
         return false;
@@ -55,22 +37,20 @@ inline bool loadPicture(const std::string& path, Picture& out) {
     return true;
 }
 
-// Result of a comparison: empty message when the pictures match.
-struct Outcome {
-    bool matches = false;
-    std::string message;
-};
-
-inline Outcome compare(const std::string& driver, const std::string& name, const Picture& actual) {
-    const std::string goldenPath = std::string(QM_TEST_DATA) + "/engine/golden/" + driver + "/" + name + ".png";
+Outcome compare(const std::string& area, const std::string& driver, const std::string& name, const Picture& actual) {
+    namespace fs = std::filesystem;
+    std::error_code ignored;
+    const fs::path goldenDir = fs::path(QM_TEST_DATA) / area / "golden" / driver;
+    const std::string goldenPath = (goldenDir / (name + ".png")).string();
     const char* update = std::getenv("QUILLMERE_UPDATE_GOLDEN");
     if (update && std::string(update) == "1") {
-        savePicture(actual, goldenPath);
-        return Outcome{true, std::string()};
+        fs::create_directories(goldenDir, ignored);
+        const bool saved = savePicture(actual, goldenPath);
+        return Outcome{saved, saved ? std::string() : "cannot write " + goldenPath};
     }
-    const std::string failDir = std::string(QM_BUILD_DIR) + "/golden-failures";
-    ::mkdir(failDir.c_str(), 0755);
-    const std::string stem = failDir + "/" + driver + "-" + name;
+    const fs::path failDir = fs::path(QM_BUILD_DIR) / "golden-failures";
+    fs::create_directories(failDir, ignored);
+    const std::string stem = (failDir / (area + "-" + driver + "-" + name)).string();
 
     Picture expected;
     if (!loadPicture(goldenPath, expected)) {
@@ -81,6 +61,7 @@ inline Outcome compare(const std::string& driver, const std::string& name, const
         savePicture(actual, stem + "-actual.png");
         return Outcome{false, "size differs from " + goldenPath};
     }
+    // The difference picture shows differing pixels in red over a darkened copy of the actual one.
     Picture diff = actual;
     size_t differing = 0;
     const size_t pixels = static_cast<size_t>(actual.width) * actual.height;
@@ -89,9 +70,8 @@ inline Outcome compare(const std::string& driver, const std::string& name, const
         for (int c = 0; c < 4; ++c)
             off |= std::abs(int(actual.rgba[i * 4 + c]) - int(expected.rgba[i * 4 + c])) > kChannelTolerance;
         differing += off ? 1 : 0;
-        diff.rgba[i * 4 + 0] = off ? 255 : actual.rgba[i * 4 + 0] / 4;
-        diff.rgba[i * 4 + 1] = off ? 0 : actual.rgba[i * 4 + 1] / 4;
-        diff.rgba[i * 4 + 2] = off ? 0 : actual.rgba[i * 4 + 2] / 4;
+        for (int c = 0; c < 3; ++c)
+            diff.rgba[i * 4 + c] = off ? (c == 0 ? 255 : 0) : actual.rgba[i * 4 + c] / 4;
         diff.rgba[i * 4 + 3] = 255;
     }
     if (differing <= static_cast<size_t>(kDifferingFraction * pixels))
