@@ -138,8 +138,7 @@ BENCHMARK(BM_SaveRgbPng)->Args({1600, 1200})->Args({4000, 3000})->Unit(benchmark
 
 // Recovering the members of a damaged settings file of a megabyte (four times the largest file
 // read): unmatched brackets were once quadratic here.
-void BM_RecoverDamagedSettings(benchmark::State& state)
-{
+void BM_RecoverDamagedSettings(benchmark::State& state) {
     const std::string text = "{\"launch_count\": 4, \"bad\": " + std::string(500000, '[') + std::string(500000, '}');
     for (auto _ : state) {
         Json::Value values;

@@ -34,8 +34,7 @@
 
 namespace {
 
-std::string scratch()
-{
+std::string scratch() {
     static const std::string dir = [] {
         const auto path = std::filesystem::temp_directory_path() / ("qm_bench_memory_" + std::to_string(::getpid()));
         std::filesystem::create_directories(path / "i18n");
@@ -44,13 +43,11 @@ std::string scratch()
     return dir;
 }
 
-void writeFile(const std::string& path, const std::string& bytes)
-{
+void writeFile(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-std::string readFile(const std::string& path)
-{
+std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
@@ -58,8 +55,7 @@ std::string readFile(const std::string& path)
 }
 
 // A JSON text of exactly `size` bytes: head, then numbers ("0,") up to the size, then tail.
-std::string numbers(const std::string& head, std::size_t size, const std::string& tail)
-{
+std::string numbers(const std::string& head, std::size_t size, const std::string& tail) {
     std::string text = head;
     while (text.size() + 2 + tail.size() + 1 <= size)
         text += "0,";
@@ -67,16 +63,14 @@ std::string numbers(const std::string& head, std::size_t size, const std::string
 }
 
 // Members {"k0":0,"k1":0,...} up to size bytes, cut before the closing brace when damaged.
-std::string members(std::size_t size, bool damaged)
-{
+std::string members(std::size_t size, bool damaged) {
     std::string text = "{";
     for (int i = 0; text.size() + 24 < size; ++i)
         text += "\"k" + std::to_string(i) + "\":0,";
     return damaged ? text : text + "\"end\":0}";
 }
 
-long statusKb(const char* field)
-{
+long statusKb(const char* field) {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line))
@@ -87,8 +81,7 @@ long statusKb(const char* field)
 
 // Runs read() in a child process and returns the rise of its peak resident memory in MB (the
 // peak is reset just before), or -1 when the child failed. ok is what read() returned.
-double peakMegabytes(const std::function<bool()>& read, bool& ok)
-{
+double peakMegabytes(const std::function<bool()>& read, bool& ok) {
     int pipeFds[2];
     if (::pipe(pipeFds) != 0)
         return -1;
@@ -112,8 +105,7 @@ double peakMegabytes(const std::function<bool()>& read, bool& ok)
     return got == sizeof result && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? result[0] / 1024.0 : -1;
 }
 
-void measure(benchmark::State& state, const std::function<bool()>& read)
-{
+void measure(benchmark::State& state, const std::function<bool()>& read) {
     double megabytes = 0;
     bool ok = false;
     for (auto _ : state)
@@ -124,8 +116,7 @@ void measure(benchmark::State& state, const std::function<bool()>& read)
 
 // Noise pictures compress to almost nothing less than their pixels: the largest file for
 // their size.
-std::string noisePng(int width, int height)
-{
+std::string noisePng(int width, int height) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
     std::mt19937 random(7);
     auto* bytes = static_cast<std::uint32_t*>(surface->pixels);
@@ -140,8 +131,7 @@ std::string noisePng(int width, int height)
 }
 
 // A JPEG of noise, baseline or progressive, written with libjpeg.
-std::string noiseJpeg(int width, int height, bool progressive)
-{
+std::string noiseJpeg(int width, int height, bool progressive) {
     jpeg_compress_struct info;
     jpeg_error_mgr error;
     info.err = jpeg_std_error(&error);
@@ -173,15 +163,13 @@ std::string noiseJpeg(int width, int height, bool progressive)
     return jpeg;
 }
 
-bool storePicture(const std::string& file)
-{
+bool storePicture(const std::string& file) {
     // The bytes as the Java side hands them over: one copy in this process.
     const std::string bytes = readFile(file);
     return !PickedPicture::store(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()).empty();
 }
 
-void BM_TableFile(benchmark::State& state)
-{
+void BM_TableFile(benchmark::State& state) {
     const std::string path = JSONStorage::getPersistenceFile();
     const std::size_t cap = JSONStorage::kMaxTableFileSize;
     writeFile(path, state.range(0) == 0 ? numbers("{\"history\":[", cap, "]}") : members(cap, false));
@@ -192,8 +180,7 @@ void BM_TableFile(benchmark::State& state)
 }
 BENCHMARK(BM_TableFile)->Arg(0)->Arg(1)->Iterations(1);
 
-void BM_StatsFile(benchmark::State& state)
-{
+void BM_StatsFile(benchmark::State& state) {
     writeFile(JSONStorage::getStatsFile(false), numbers("{\"gamesPlayed\":[", JSONStorage::kMaxStatsFileSize, "]}"));
     measure(state, [] {
         Stats stats;
@@ -204,8 +191,7 @@ void BM_StatsFile(benchmark::State& state)
 BENCHMARK(BM_StatsFile)->Iterations(1);
 
 // 0: numbers; 1: members, damaged (recovered member by member); 2: one value cut short.
-void BM_SettingsFile(benchmark::State& state)
-{
+void BM_SettingsFile(benchmark::State& state) {
     const std::size_t cap = engine::UserSettings::kMaxFileSize;
     const std::string texts[] = {numbers("{\"k\":[", cap, "]}"), members(cap, true),
                                  numbers("{\"a\":1,\"k\":[", cap, "")};
@@ -220,8 +206,7 @@ BENCHMARK(BM_SettingsFile)->DenseRange(0, 2)->Iterations(1);
 
 // 0: numbers; 1: as many text widgets as allowed, each a distinct wrapped text just within the
 // size one text may have, so that only the budget of all texts holds them back.
-void BM_LayoutFile(benchmark::State& state)
-{
+void BM_LayoutFile(benchmark::State& state) {
     std::string text;
     if (state.range(0) == 0) {
         text = numbers("{\"root\":{\"kind\":\"layout\",\"x\":[", engine::LayoutLoader::kMaxFileSize, "]}}");
@@ -238,8 +223,7 @@ void BM_LayoutFile(benchmark::State& state)
 BENCHMARK(BM_LayoutFile)->DenseRange(0, 1)->Iterations(1);
 
 // 0: elements; 1: nested elements.
-void BM_StringFile(benchmark::State& state)
-{
+void BM_StringFile(benchmark::State& state) {
     std::string text = "<resources>";
     const std::size_t cap = i18n::I18nInfo::kMaxFileSize - 16;
     for (int i = 0; text.size() + 40 < cap; ++i)
@@ -250,8 +234,7 @@ void BM_StringFile(benchmark::State& state)
 BENCHMARK(BM_StringFile)->DenseRange(0, 1)->Iterations(1);
 
 // A 4000 x 4000 noise PNG as a resource picture (about 61 MB, under the 64 MB file cap).
-void BM_TexturePicture(benchmark::State& state)
-{
+void BM_TexturePicture(benchmark::State& state) {
     writeFile(scratch() + "noise-texture.png", noisePng(4000, 4000));
     measure(state, [] { return engine::TextureCache::instance().load(scratch() + "noise-texture.png") != nullptr; });
 }
@@ -259,8 +242,7 @@ BENCHMARK(BM_TexturePicture)->Iterations(1);
 
 // Picked pictures: 0, a 50-megapixel baseline JPEG; 1, a 30-megapixel progressive JPEG; 2, a
 // 4000 x 4000 noise PNG (decoded whole).
-void BM_PickedPicture(benchmark::State& state)
-{
+void BM_PickedPicture(benchmark::State& state) {
     const std::string file = scratch() + "picked";
     writeFile(file, state.range(0) == 0   ? noiseJpeg(8160, 6120, false)
                     : state.range(0) == 1 ? noiseJpeg(6400, 4800, true)

@@ -11,7 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine::PictureHeader header;
     const bool known = header.probe(data, size);
     const bool sized = header.width() > 0 && header.height() > 0;
-    const bool withinLimit = static_cast<int64_t>(header.width()) * header.height() <= engine::PictureHeader::kMaxPixels;
+    const bool withinLimit =
+        static_cast<int64_t>(header.width()) * header.height() <= engine::PictureHeader::kMaxPixels;
     if (known != sized || (header.decodable() && !withinLimit) ||
         (known == (header.format() == engine::PictureHeader::Format::Unknown))) {
         std::fprintf(stderr, "picture probe: inconsistent header\n");

@@ -109,8 +109,7 @@ TEST_F(PickedPictureFiles, BytesThatAreNoPictureWriteNothing) {
     EXPECT_TRUE(std::filesystem::is_empty(scratch.path()));
 }
 
-TEST_F(PickedPictureFiles, ReplacedPicturesAndLeftoverTemporariesAreRemoved)
-{
+TEST_F(PickedPictureFiles, ReplacedPicturesAndLeftoverTemporariesAreRemoved) {
     const std::vector<std::string> pictures = {"1700000000001temp_game_bg.png", "1700000000002temp_game_bg.png"};
     const std::vector<std::string> temporaries = {"1700000000003temp_game_bg.png.tmp-a1B2c3"};
     // Files of the player's or of other parts of the game that only look alike.
@@ -138,8 +137,7 @@ TEST_F(PickedPictureFiles, ReplacedPicturesAndLeftoverTemporariesAreRemoved)
         EXPECT_TRUE(std::filesystem::exists(dir + name)) << name;
 }
 
-TEST_F(PickedPictureFiles, PicturesClaimingHugeSizesWriteNothing)
-{
+TEST_F(PickedPictureFiles, PicturesClaimingHugeSizesWriteNothing) {
     for (const std::string& bytes : {hostile::gif(65535, 65535, 1, 1), hostile::jpegHeader(20000, 20000)}) {
         EXPECT_EQ(PickedPicture::store(hostile::bytesOf(bytes), bytes.size()), "");
         EXPECT_TRUE(std::filesystem::is_empty(scratch.path()));

@@ -30,8 +30,8 @@ struct HeaderCase {
     std::string bytes;
     Format format;
     int width, height;
-    bool decodable;  // whole
-    bool shrunk;     // as a JPEG shrunk while decoding
+    bool decodable; // whole
+    bool shrunk;    // as a JPEG shrunk while decoding
 };
 
 std::string realJpeg(int w, int h) {
@@ -107,10 +107,9 @@ TEST(PictureHeader, PhotosAreShrunkWhileDecodingButNeverBelowTheSizeShown) {
         int width, height;
         int decodedWidth, decodedHeight;
     } cases[] = {
-        {8160, 6120, 2040, 1530},  // a 50-megapixel photo: a quarter still covers 1440 x 1080
-        {4000, 3000, 2000, 1500},
-        {3000, 4000, 1500, 2000},
-        {2000, 1000, 2000, 1000},  // a half (1000 x 500) would be smaller than the 2000 x 1000 shown
+        {8160, 6120, 2040, 1530}, // a 50-megapixel photo: a quarter still covers 1440 x 1080
+        {4000, 3000, 2000, 1500}, {3000, 4000, 1500, 2000},
+        {2000, 1000, 2000, 1000}, // a half (1000 x 500) would be smaller than the 2000 x 1000 shown
         {640, 480, 640, 480},
     };
     for (const FitCase& c : cases) {

@@ -164,7 +164,8 @@ TEST(SettingsText, RecoveryOfLongRunsOfOpenBracketsKeepsTheGoodMembers) {
     } cases[] = {
         {"open squares closed by curlies", std::string(300000, '[') + std::string(300000, '}')},
         {"open curlies closed by squares", std::string(300000, '{') + std::string(300000, ']')},
-        {"alternating", [] {
+        {"alternating",
+         [] {
              std::string s;
              for (int i = 0; i < 150000; ++i)
                  s += "[{";

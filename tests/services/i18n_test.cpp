@@ -147,11 +147,10 @@ TEST_F(I18nTest, MalformedOrEmptyFilesFallBackWithoutHarm) {
 TEST_F(I18nTest, DamagedInstallationsCannotMakeTextsHuge) {
     writeStrings("en", kEnglish);
     // A line of 64 KB in one entry: that entry is left out, the rest stay.
-    writeStrings("fr", "<string name=\"cancel\">Annuler</string><string name=\"undo\">" +
-                           std::string(64 << 10, 'W') + "</string>");
+    writeStrings("fr", "<string name=\"cancel\">Annuler</string><string name=\"undo\">" + std::string(64 << 10, 'W') +
+                           "</string>");
     // A file beyond any string file, and a pipe, are not read at all (and do not hang).
-    writeStrings("de", "<string name=\"cancel\">Abbrechen</string>" +
-                           std::string(I18nInfo::kMaxFileSize, ' '));
+    writeStrings("de", "<string name=\"cancel\">Abbrechen</string>" + std::string(I18nInfo::kMaxFileSize, ' '));
     ASSERT_EQ(::mkfifo((dir_ + "i18n/strings-es.xml").c_str(), 0644), 0);
     const struct {
         const char* language;

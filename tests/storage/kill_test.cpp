@@ -131,7 +131,8 @@ TEST_F(KillTest, TableFileSurvivesSigkillDuringSaves) {
     std::mt19937 rng(seed);
     int survived = 0, interruptedWrites = 0, next = 1;
     for (int kill = 0; kill < kKills; ++kill) {
-        runAndKill(rng, [&](int readyFd) { saveUntilKilled(gameSeed, next, readyFd); }, kill);
+        runAndKill(
+            rng, [&](int readyFd) { saveUntilKilled(gameSeed, next, readyFd); }, kill);
         if (HasFatalFailure())
             return;
 
@@ -165,17 +166,20 @@ TEST_F(KillTest, SettingsFileSurvivesSigkillDuringFlushes) {
     ASSERT_TRUE(settings.flush());
     int last = 0;
     for (int kill = 0; kill < kKills / 2; ++kill) {
-        runAndKill(rng, [last](int readyFd) {
-            engine::UserSettings& mine = engine::UserSettings::instance();
-            bool told = false;
-            for (int k = last + 1;; ++k) {
-                mine.setInt("launch_count", k);
-                // Values of changing length, so that a torn write would show.
-                mine.setString("user_custom_gamebackground", std::string(static_cast<size_t>(k % 97), 'p'));
-                mine.flush();
-                sayReady(readyFd, told);
-            }
-        }, kill);
+        runAndKill(
+            rng,
+            [last](int readyFd) {
+                engine::UserSettings& mine = engine::UserSettings::instance();
+                bool told = false;
+                for (int k = last + 1;; ++k) {
+                    mine.setInt("launch_count", k);
+                    // Values of changing length, so that a torn write would show.
+                    mine.setString("user_custom_gamebackground", std::string(static_cast<size_t>(k % 97), 'p'));
+                    mine.flush();
+                    sayReady(readyFd, told);
+                }
+            },
+            kill);
         if (HasFatalFailure())
             return;
         Json::Value values;
@@ -204,15 +208,18 @@ TEST_F(KillTest, PickedPictureSurvivesSigkillWhileBeingStored) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(png.data());
     int temporariesSeen = 0;
     for (int kill = 0; kill < kKills / 2; ++kill) {
-        runAndKill(rng, [&](int readyFd) {
-            bool told = false;
-            for (;;) {
-                // As the customisation screen does: store, record the choice, drop the rest.
-                const std::string path = PickedPicture::store(bytes, png.size());
-                PickedPicture::removeAllBut(path);
-                sayReady(readyFd, told);
-            }
-        }, kill);
+        runAndKill(
+            rng,
+            [&](int readyFd) {
+                bool told = false;
+                for (;;) {
+                    // As the customisation screen does: store, record the choice, drop the rest.
+                    const std::string path = PickedPicture::store(bytes, png.size());
+                    PickedPicture::removeAllBut(path);
+                    sayReady(readyFd, told);
+                }
+            },
+            kill);
         if (HasFatalFailure())
             return;
         // A picture under its final name is always whole; a kill mid-write leaves a temporary.

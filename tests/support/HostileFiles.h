@@ -16,10 +16,14 @@ enum class Kind { Directory, Pipe, Unreadable, Oversized };
 
 inline const char* nameOf(Kind kind) {
     switch (kind) {
-    case Kind::Directory: return "a directory";
-    case Kind::Pipe: return "a named pipe";
-    case Kind::Unreadable: return "a file whose reads fail";
-    case Kind::Oversized: return "a file far too large";
+    case Kind::Directory:
+        return "a directory";
+    case Kind::Pipe:
+        return "a named pipe";
+    case Kind::Unreadable:
+        return "a file whose reads fail";
+    case Kind::Oversized:
+        return "a file far too large";
     }
     return "?";
 }
@@ -32,8 +36,7 @@ inline void removeAll(const std::string& path) {
 // zero bytes (sparse, so it costs no disk) to size bytes; a reader must refuse it without reading
 // it whole. The unreadable file is a link to a file every read of which fails with EIO, which
 // works even for root, whom file permissions do not stop.
-inline bool make(Kind kind, const std::string& path, const std::string& head = std::string(),
-                 long long size = 0) {
+inline bool make(Kind kind, const std::string& path, const std::string& head = std::string(), long long size = 0) {
     removeAll(path);
     switch (kind) {
     case Kind::Directory:
@@ -60,10 +63,14 @@ inline bool is(Kind kind, const std::string& path, long long size = 0) {
     if (::lstat(path.c_str(), &st) != 0)
         return false;
     switch (kind) {
-    case Kind::Directory: return S_ISDIR(st.st_mode);
-    case Kind::Pipe: return S_ISFIFO(st.st_mode);
-    case Kind::Unreadable: return S_ISLNK(st.st_mode);
-    case Kind::Oversized: return S_ISREG(st.st_mode) && st.st_size == size;
+    case Kind::Directory:
+        return S_ISDIR(st.st_mode);
+    case Kind::Pipe:
+        return S_ISFIFO(st.st_mode);
+    case Kind::Unreadable:
+        return S_ISLNK(st.st_mode);
+    case Kind::Oversized:
+        return S_ISREG(st.st_mode) && st.st_size == size;
     }
     return false;
 }

@@ -8,10 +8,22 @@
 
 namespace hostile {
 
-inline void putBe16(std::string& s, std::uint32_t v) { s += char(v >> 8); s += char(v); }
-inline void putBe32(std::string& s, std::uint32_t v) { putBe16(s, v >> 16); putBe16(s, v & 0xFFFF); }
-inline void putLe16(std::string& s, std::uint32_t v) { s += char(v); s += char(v >> 8); }
-inline void putLe32(std::string& s, std::uint32_t v) { putLe16(s, v & 0xFFFF); putLe16(s, v >> 16); }
+inline void putBe16(std::string& s, std::uint32_t v) {
+    s += char(v >> 8);
+    s += char(v);
+}
+inline void putBe32(std::string& s, std::uint32_t v) {
+    putBe16(s, v >> 16);
+    putBe16(s, v & 0xFFFF);
+}
+inline void putLe16(std::string& s, std::uint32_t v) {
+    s += char(v);
+    s += char(v >> 8);
+}
+inline void putLe32(std::string& s, std::uint32_t v) {
+    putLe16(s, v & 0xFFFF);
+    putLe16(s, v >> 16);
+}
 
 // The PNG signature and an IHDR chunk (its checksum left 0: the probe does not read it).
 inline std::string pngHeader(std::uint32_t w, std::uint32_t h) {

@@ -29,8 +29,7 @@ using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 // Converts a decoded surface to tightly packed RGBA rows in out. Straight into out where SDL can
 // convert the layout directly, which saves a whole copy of the picture; through an RGBA surface
 // for pictures with a palette.
-bool toRgba(SDL_Surface* surface, std::vector<std::uint8_t>& out)
-{
+bool toRgba(SDL_Surface* surface, std::vector<std::uint8_t>& out) {
     const int w = surface->w;
     const int h = surface->h;
     const std::size_t rowBytes = static_cast<std::size_t>(w) * 4;
@@ -87,8 +86,7 @@ bool Image::decode(const unsigned char* data, std::size_t size) {
     return true;
 }
 
-bool Image::decodeToFit(const unsigned char* data, std::size_t size, int shortSide, int longSide)
-{
+bool Image::decodeToFit(const unsigned char* data, std::size_t size, int shortSide, int longSide) {
     clear();
     PictureHeader header;
     if (data != nullptr && header.probe(data, size) && header.format() == PictureHeader::Format::Jpeg &&
@@ -98,8 +96,7 @@ bool Image::decodeToFit(const unsigned char* data, std::size_t size, int shortSi
 }
 
 bool Image::decodeJpegToFit(const unsigned char* data, std::size_t size, int width, int height, int shortSide,
-                            int longSide)
-{
+                            int longSide) {
     // The size it will be shown at, rounded up; each halving must still cover it.
     const double factor = std::min({1.0, static_cast<double>(shortSide) / std::min(width, height),
                                     static_cast<double>(longSide) / std::max(width, height)});
@@ -116,8 +113,7 @@ bool Image::decodeJpegToFit(const unsigned char* data, std::size_t size, int wid
     return assign(w, h, std::move(pixels));
 }
 
-bool Image::loadFile(const std::string& path)
-{
+bool Image::loadFile(const std::string& path) {
     clear();
     std::string bytes;
     if (!FileService::instance().readFile(path, bytes, kMaxFileSize))

@@ -9,7 +9,6 @@
 
 namespace engine {
 
-
 UserSettings& UserSettings::instance() {
     static UserSettings settings;
     return settings;

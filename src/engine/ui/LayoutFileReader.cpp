@@ -20,13 +20,13 @@ const int kMaxDepth = 64;
 // value, however damaged the file, can make a widget cost more than a few megabytes or a frame
 // more than a moment.
 const int kMaxWidgets = 2000;
-const double kMaxLength = 100000.0;    // design units, either way
-const double kMaxPercent = 1000.0;     // of the parent, either way
+const double kMaxLength = 100000.0; // design units, either way
+const double kMaxPercent = 1000.0;  // of the parent, either way
 const double kMaxScale = 100.0;
 const double kMaxAnchor = 10.0;
-const double kMaxRotation = 3600.0;    // degrees, either way
+const double kMaxRotation = 3600.0; // degrees, either way
 const double kMaxFontSize = 512.0;
-const double kMinWrapWidth = 16.0;     // a narrower wrap puts every letter on a line of its own
+const double kMinWrapWidth = 16.0; // a narrower wrap puts every letter on a line of its own
 const double kMaxWrapWidth = 8192.0;
 const double kMaxItemMargin = 10000.0;
 const std::size_t kMaxTextBytes = 4096;
@@ -51,28 +51,28 @@ public:
         const std::string here = path + (v.isMember("name") && v["name"].isString() ? "/" + v["name"].asString() : "");
         if (!readString(v, "kind", e->kind, here) || !knownKinds().count(e->kind))
             return fail(here, "unknown kind \"" + e->kind + "\"");
-        bool ok = readString(v, "name", e->name, here) && readInt(v, "tag", e->tag, here) &&
-                  readLengths(v, "position", e->x, e->y, e->hasPosition, here) &&
-                  readLengths(v, "size", e->width, e->height, e->hasSize, here) &&
-                  readPair(v, "anchor", e->anchorX, e->anchorY, e->hasAnchor, kMaxAnchor, here) &&
-                  readScale(v, here, *e) && readFloat(v, "rotation", e->rotation, -kMaxRotation, kMaxRotation, here) &&
-                  readInt(v, "zOrder", e->zOrder, here) && readBool(v, "visible", e->visible, here) &&
-                  readInt(v, "opacity", e->opacity, here) && readColor(v, "color", e->color, &e->hasColor, here) &&
-                  readColor(v, "background", e->background, nullptr, here) &&
-                  readString(v, "picture", e->picture, here) &&
-                  readString(v, "pressedPicture", e->pressedPicture, here) &&
-                  readBool(v, "adaptToPicture", e->adaptToPicture, here) && readString(v, "text", e->text, here) &&
-                  readString(v, "font", e->font, here) && readFloat(v, "fontSize", e->fontSize, 1.0, kMaxFontSize, here) &&
-                  readColor(v, "textColor", e->textColor, nullptr, here) &&
-                  readString(v, "textAlign", e->textAlign, here) &&
-                  readFloat(v, "wrapWidth", e->wrapWidth, 0.0, kMaxWrapWidth, here) &&
-                  readTriState(v, "touchEnabled", e->touchEnabled, here) && readBool(v, "enabled", e->enabled, here) &&
-                  readBool(v, "clipping", e->clipping, here) && readBool(v, "scrollBar", e->scrollBar, here) &&
-                  readFloat(v, "itemMargin", e->itemMargin, 0.0, kMaxItemMargin, here);
+        bool ok =
+            readString(v, "name", e->name, here) && readInt(v, "tag", e->tag, here) &&
+            readLengths(v, "position", e->x, e->y, e->hasPosition, here) &&
+            readLengths(v, "size", e->width, e->height, e->hasSize, here) &&
+            readPair(v, "anchor", e->anchorX, e->anchorY, e->hasAnchor, kMaxAnchor, here) && readScale(v, here, *e) &&
+            readFloat(v, "rotation", e->rotation, -kMaxRotation, kMaxRotation, here) &&
+            readInt(v, "zOrder", e->zOrder, here) && readBool(v, "visible", e->visible, here) &&
+            readInt(v, "opacity", e->opacity, here) && readColor(v, "color", e->color, &e->hasColor, here) &&
+            readColor(v, "background", e->background, nullptr, here) && readString(v, "picture", e->picture, here) &&
+            readString(v, "pressedPicture", e->pressedPicture, here) &&
+            readBool(v, "adaptToPicture", e->adaptToPicture, here) && readString(v, "text", e->text, here) &&
+            readString(v, "font", e->font, here) && readFloat(v, "fontSize", e->fontSize, 1.0, kMaxFontSize, here) &&
+            readColor(v, "textColor", e->textColor, nullptr, here) && readString(v, "textAlign", e->textAlign, here) &&
+            readFloat(v, "wrapWidth", e->wrapWidth, 0.0, kMaxWrapWidth, here) &&
+            readTriState(v, "touchEnabled", e->touchEnabled, here) && readBool(v, "enabled", e->enabled, here) &&
+            readBool(v, "clipping", e->clipping, here) && readBool(v, "scrollBar", e->scrollBar, here) &&
+            readFloat(v, "itemMargin", e->itemMargin, 0.0, kMaxItemMargin, here);
         if (!ok)
             return nullptr;
         if (e->wrapWidth > 0.0f && e->wrapWidth < kMinWrapWidth)
-            return fail(here, "\"wrapWidth\" must be 0 (no wrapping) or at least " + std::to_string(int(kMinWrapWidth)));
+            return fail(here,
+                        "\"wrapWidth\" must be 0 (no wrapping) or at least " + std::to_string(int(kMinWrapWidth)));
         if (e->text.size() > kMaxTextBytes)
             return fail(here, "\"text\" is longer than " + std::to_string(kMaxTextBytes) + " bytes");
         if (e->textAlign != "left" && e->textAlign != "center" && e->textAlign != "right")
@@ -213,7 +213,9 @@ private:
             return true;
         const Json::Value& p = v[key];
         if (!p.isArray() || p.size() != 2 || !readLength(p[0], a) || !readLength(p[1], b))
-            return bad(path, key, "must be two lengths, each a number (at most 100000 either way) or a percentage such as \"50%\" (at most 1000%)");
+            return bad(path, key,
+                       "must be two lengths, each a number (at most 100000 either way) or a percentage such as \"50%\" "
+                       "(at most 1000%)");
         present = true;
         return true;
     }
