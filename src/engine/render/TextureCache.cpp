@@ -37,6 +37,9 @@ Texture* TextureCache::load(const std::string& name) {
         return nullptr;
     SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     SDL_Surface* decoded = source ? IMG_Load_RW(source, 1) : nullptr;
+    // The encoded bytes go before the conversion, so that at most two copies of the picture are
+    // ever held at once.
+    std::string().swap(bytes);
     if (!decoded)
         return nullptr;
     // One pixel layout for every texture keeps uploads and screenshots simple.
