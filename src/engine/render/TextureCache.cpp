@@ -1,12 +1,11 @@
 #include "engine/render/TextureCache.h"
 
 #include "engine/FileService.h"
-#include "engine/image/Image.h"
-#include "engine/image/PictureHeader.h"
 #include "engine/render/Texture.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
+
+#include <memory>
 
 namespace engine {
 
@@ -26,26 +25,12 @@ Texture* TextureCache::load(const std::string& name) {
         return nullptr;
     if (Texture* known = find(path))
         return known;
-    // Read through the file service (regular files only, size capped) and probed before
-    // decoding, so that a damaged installation cannot hang or exhaust memory here.
-    std::string bytes;
-    if (!FileService::instance().readFile(path, bytes, Image::kMaxFileSize))
+    std::unique_ptr<Texture> texture(Texture::fromFile(Texture::decodeFile(path), path));
+    if (!texture || !fits(texture->width(), texture->height()))
         return nullptr;
-    PictureHeader header;
-    if (!header.probe(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()) || !header.decodable() ||
-        !fits(header.width(), header.height()))
-        return nullptr;
-    SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* decoded = source ? IMG_Load_RW(source, 1) : nullptr;
-    // The encoded bytes go before the conversion, so that at most two copies of the picture are
-    // ever held at once.
-    std::string().swap(bytes);
-    if (!decoded)
-        return nullptr;
-    // One pixel layout for every texture keeps uploads and screenshots simple.
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ABGR8888, 0);
-    SDL_FreeSurface(decoded);
-    return addSurface(path, rgba);
+    Texture* raw = texture.get();
+    textures_[path] = std::move(texture);
+    return raw;
 }
 
 void TextureCache::setMaximumSize(int width, int height) {
