@@ -8,7 +8,6 @@
 #include "engine/backends/PlatformView.h"
 #include "engine/director/Director.h"
 #include "engine/director/View.h"
-#include "engine/platform/AppIdentity.h"
 #include "model/Util.h"
 #include "screens/BaseLayer.h"
 
@@ -16,8 +15,6 @@
 #include <cstdlib>
 
 GameApplication::GameApplication(const Places& places) {
-    // The engine names its window, data directory and environment variables after the game.
-    engine::AppIdentity::setName(kViewName);
     engine::FileService& files = engine::FileService::instance();
     if (!places.writableDirectory.empty())
         files.setWritableDirectory(places.writableDirectory);

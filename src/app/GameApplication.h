@@ -17,8 +17,7 @@ public:
         std::vector<std::string> resourceDirectories;
     };
 
-    // The game's name: the view's (the window title), and the one the engine names its data
-    // directory and environment variables after.
+    // The view's name, the window title.
     static constexpr const char* kViewName = "Quillmere";
 
     // Seconds between frames: 30 frames per second.
@@ -28,7 +27,7 @@ public:
     static constexpr float kDesignWidth = 720.0f;
     static constexpr float kDesignHeight = 1280.0f;
 
-    // An application using places, setting the engine's application name first. The view is the director's when one was set before the
+    // An application using places. The view is the director's when one was set before the
     // launch (a headless run), otherwise the platform's window, made at launch.
     explicit GameApplication(const Places& places = Places());
 

@@ -22,9 +22,7 @@
 
 #include "Autoplay.h"
 
-#include "app/GameApplication.h"
 #include "control/GameScene.h"
-#include "engine/platform/AppIdentity.h"
 #include "engine/FileService.h"
 #include "model/STable.h"
 #include "services/i18n/I18nManager.h"
@@ -190,7 +188,6 @@ int playGame(Autoplay& play, const Options& options) {
 } // namespace
 
 int main(int argc, char** argv) {
-    engine::AppIdentity::setName(GameApplication::kViewName);
     g_launchNanos = Autoplay::wallNanos();
     if (const char* launched = std::getenv("QM_LAUNCH_NS"))
         g_launchNanos = std::strtoll(launched, nullptr, 10);
