@@ -13,7 +13,6 @@
 #include "engine/nodes/ImageNode.h"
 #include "engine/nodes/ParticleBurst.h"
 #include "engine/nodes/TextNode.h"
-#include "engine/platform/AppIdentity.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Scene.h"
@@ -223,7 +222,6 @@ Scene* buildScene() {
 } // namespace
 
 int main(int argc, char** argv) {
-    engine::AppIdentity::setName("Quillmere");
     const auto mainStart = std::chrono::steady_clock::now();
     std::string output = "engine-demo.png";
     RenderDriver driver = RenderDriver::Automatic;

@@ -18,7 +18,6 @@
 #include "engine/backends/headless/HeadlessRunner.h"
 #include "engine/director/Director.h"
 #include "engine/nodes/ImageNode.h"
-#include "engine/platform/AppIdentity.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Scene.h"
 #include "screens/AlertView.h"
@@ -123,7 +122,6 @@ bool writeShot(HeadlessRunner& runner, const Options& options, const Shot& shot)
 } // namespace
 
 int main(int argc, char** argv) {
-    engine::AppIdentity::setName("Quillmere");
     Options options;
     if (!parseOptions(argc, argv, options)) {
         std::fprintf(stderr,

@@ -19,7 +19,6 @@
 #include "engine/image/Image.h"
 #include "engine/nodes/DrawNode.h"
 #include "engine/nodes/ImageNode.h"
-#include "engine/platform/AppIdentity.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Scene.h"
 #include "engine/settings/UserSettings.h"
@@ -272,7 +271,6 @@ std::string makePrivateDataDirectory() {
 } // namespace
 
 int main(int argc, char** argv) {
-    engine::AppIdentity::setName("Quillmere");
     Options options;
     if (!parseOptions(argc, argv, options)) {
         std::fprintf(stderr,

@@ -4,7 +4,8 @@
 #include "engine/render/Texture.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
+
+#include <memory>
 
 namespace engine {
 
@@ -24,18 +25,30 @@ Texture* TextureCache::load(const std::string& name) {
         return nullptr;
     if (Texture* known = find(path))
         return known;
-    SDL_Surface* decoded = IMG_Load(path.c_str());
-    if (!decoded)
+    std::unique_ptr<Texture> texture(Texture::fromFile(Texture::decodeFile(path), path));
+    if (!texture || !fits(texture->width(), texture->height()))
         return nullptr;
-    // One pixel layout for every texture keeps uploads and screenshots simple.
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ABGR8888, 0);
-    SDL_FreeSurface(decoded);
-    return addSurface(path, rgba);
+    Texture* raw = texture.get();
+    textures_[path] = std::move(texture);
+    return raw;
+}
+
+void TextureCache::setMaximumSize(int width, int height) {
+    maxWidth_ = width > 0 ? width : kDefaultMaximumSize;
+    maxHeight_ = height > 0 ? height : kDefaultMaximumSize;
+}
+
+bool TextureCache::fits(int width, int height) const {
+    return width > 0 && height > 0 && width <= maxWidth_ && height <= maxHeight_;
 }
 
 Texture* TextureCache::addSurface(const std::string& key, SDL_Surface* surface) {
     if (!surface)
         return nullptr;
+    if (!fits(surface->w, surface->h)) {
+        SDL_FreeSurface(surface);
+        return nullptr;
+    }
     auto texture = std::make_unique<Texture>(surface, key);
     Texture* raw = texture.get();
     textures_[key] = std::move(texture);
@@ -43,7 +56,7 @@ Texture* TextureCache::addSurface(const std::string& key, SDL_Surface* surface) 
 }
 
 Texture* TextureCache::addPixels(const std::string& key, int width, int height, const unsigned char* rgba) {
-    if (!rgba || width <= 0 || height <= 0)
+    if (!rgba || !fits(width, height))
         return nullptr;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ABGR8888);
     if (!surface)
