@@ -98,10 +98,22 @@ void BottomMenu::setTopBarVisible(bool visible) {
         top->setVisible(visible);
 }
 
+void BottomMenu::fitScreen() {
+    if (top)
+        top->setPositionY(VisibleRect::getMaxY());
+    if (bottom)
+        bottom->setPositionX(centreX());
+}
+
+float BottomMenu::centreX() {
+    return VisibleRect::getVisibleRect().size.width / 2;
+}
+
 void BottomMenu::slide(float y, engine::Action* fade, const std::function<void()>& done) {
-    const float x = VisibleRect::getVisibleRect().size.width / 2;
-    auto* move = engine::MoveTo::create(kSlideDuration, engine::Vec2(x, y));
-    bottom->runAction(engine::Sequence::create(engine::Spawn::create(fade, move), engine::CallBack::create([done] {
+    auto* move = engine::MoveTo::create(kSlideDuration, engine::Vec2(centreX(), y));
+    bottom->runAction(engine::Sequence::create(engine::Spawn::create(fade, move), engine::CallBack::create([this, done] {
+        // The screen may have been resized during the slide.
+        bottom->setPositionX(centreX());
         if (done)
             done();
     })));

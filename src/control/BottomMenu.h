@@ -57,6 +57,10 @@ public:
     // Shows or hides the top bar.
     void setTopBarVisible(bool visible);
 
+    // After the screen was resized: the top bar at the top of the safe area, the menu in the
+    // middle of the screen's width (shown or hidden as it was; a slide under way ends there).
+    void fitScreen();
+
     // The nodes (null before attach).
     engine::Node* menuNode() const { return bottom; }
     engine::Node* topBarNode() const { return top; }
@@ -64,6 +68,9 @@ public:
     engine::Button* button(Entry e) const { return buttons[e]; }
 
 private:
+    // The x of the menu's middle: the middle of the screen's width.
+    static float centreX();
+
     // Runs the slide to y with the fade, then done.
     void slide(float y, engine::Action* fade, const std::function<void()>& done);
 
