@@ -19,5 +19,5 @@ shots="${QM_AUTOPLAY_DIR:-$QM_ROOT/build/autoplay}"
 echo "play: no display (DISPLAY and WAYLAND_DISPLAY are unset), so no window: running the headless autoplay instead"
 cmake --build "$QM_ROOT/build" -j "$QM_JOBS" --target quillmere-autoplay >/dev/null
 mkdir -p "$shots"
-SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$QM_ROOT/build/tools/quillmere-autoplay" "$shots"
+SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$QM_ROOT/build/tools/quillmere-autoplay" --shots "$shots"
 echo "play: the autoplay's screenshots are in $shots"

@@ -4,7 +4,7 @@ find_package(X11 REQUIRED)
 add_dependencies(test_desktop quillmere_desktop)
 target_link_libraries(test_desktop PRIVATE X11::X11)
 # The install test installs this build under a scratch prefix.
-target_compile_definitions(test_desktop PRIVATE QM_CMAKE_COMMAND="${CMAKE_COMMAND}")
+target_compile_definitions(test_desktop PRIVATE QM_CMAKE_COMMAND="${CMAKE_COMMAND}" QM_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 
 # The window tests need an X server: they run once more under Xvfb (a screen large enough for
 # the portrait window at 85 % of its height, and for the landscape one), when xvfb-run is installed.
