@@ -30,7 +30,7 @@ bool BottomMenu::attach(engine::Node* root, const engine::Widget::TouchHandler& 
     top = root ? root->childByName("top") : nullptr;
     if (!bottom || !top)
         return false;
-    top->setPositionY(VisibleRect::getMaxY());
+    fitScreen();
     for (int e = 0; e < EntryCount; ++e) {
         entries[e] = dynamic_cast<engine::Widget*>(bottom->childByName(kEntryNames[e]));
         if (!entries[e])
@@ -101,8 +101,13 @@ void BottomMenu::setTopBarVisible(bool visible) {
 void BottomMenu::fitScreen() {
     if (top)
         top->setPositionY(VisibleRect::getMaxY());
-    if (bottom)
-        bottom->setPositionX(centreX());
+    if (!bottom)
+        return;
+    bottom->setPositionX(centreX());
+    // A screen narrower than the menu gets it smaller rather than cut at both ends.
+    const float width = bottom->contentSize().width;
+    const float visibleWidth = VisibleRect::getVisibleRect().size.width;
+    bottom->setScale(width > visibleWidth && width > 0 ? visibleWidth / width : 1.0f);
 }
 
 float BottomMenu::centreX() {
