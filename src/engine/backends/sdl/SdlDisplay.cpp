@@ -59,7 +59,8 @@ bool SdlDisplay::open(const DisplayConfig& config) {
     // GL driver (on a machine without a GPU, LLVM and tens of megabytes) for nothing.
     if (driver == RenderDriver::Software)
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    Uint32 flags = headless_ ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    // A window is shown once it is complete, so that the desktop never sees it without its icon.
+    Uint32 flags = SDL_WINDOW_HIDDEN;
     if (config.resizable && !headless_)
         flags |= SDL_WINDOW_RESIZABLE;
     const int pos = headless_ ? 0 : SDL_WINDOWPOS_CENTERED;
@@ -86,6 +87,8 @@ bool SdlDisplay::open(const DisplayConfig& config) {
         return false;
     }
     renderer_ = std::make_unique<Renderer>(sdlRenderer_);
+    if (!headless_)
+        SDL_ShowWindow(window_);
     // Events left from an earlier display (of this process) do not belong to this one.
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     return true;
