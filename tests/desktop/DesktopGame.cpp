@@ -21,9 +21,18 @@ namespace desktoptest {
 
 namespace {
 
+// An X error (a window that has just gone, a picture of a window partly off the screen) fails
+// the one request; the default handler would end the test program.
+int ignoreXError(Display*, XErrorEvent*) {
+    return 0;
+}
+
 // The X connection of the test program, opened on first use.
 Display* xDisplay() {
-    static Display* display = XOpenDisplay(nullptr);
+    static Display* display = [] {
+        XSetErrorHandler(&ignoreXError);
+        return XOpenDisplay(nullptr);
+    }();
     return display;
 }
 
@@ -173,7 +182,9 @@ void DesktopGame::key(const std::string& chord) const {
 }
 
 bool DesktopGame::resize(int width, int height) const {
-    run("xdotool windowsize " + windowArg(window_) + " " + std::to_string(width) + " " + std::to_string(height));
+    // In the screen's corner, so that the whole window stays on the screen at any size.
+    run("xdotool windowmove " + windowArg(window_) + " 0 0 windowsize " + windowArg(window_) + " " +
+        std::to_string(width) + " " + std::to_string(height));
     return waitUntil([&] {
         int w = 0, h = 0;
         return windowSize(w, h) && w == width && h == height;
@@ -214,6 +225,21 @@ bool DesktopGame::screenshot(const std::string& path) const {
     XDestroyImage(image);
     engine::Image picture;
     return picture.assign(w, h, std::move(rgba)) && picture.savePng(path);
+}
+
+bool DesktopGame::pixelAt(int x, int y, unsigned char rgb[3]) const {
+    int w = 0, h = 0;
+    if (!windowSize(w, h) || x < 0 || y < 0 || x >= w || y >= h)
+        return false;
+    XImage* image = XGetImage(xDisplay(), window_, x, y, 1, 1, AllPlanes, ZPixmap);
+    if (!image)
+        return false;
+    const unsigned long pixel = XGetPixel(image, 0, 0);
+    XDestroyImage(image);
+    rgb[0] = (pixel >> 16) & 0xff;
+    rgb[1] = (pixel >> 8) & 0xff;
+    rgb[2] = pixel & 0xff;
+    return true;
 }
 
 int DesktopGame::waitForExit(double timeoutSeconds) {

@@ -57,7 +57,8 @@ public:
     // Presses a key chord on the game window ("space", "ctrl+z", "Escape").
     void key(const std::string& chord) const;
 
-    // Resizes the window, then waits for the X server to report the new size.
+    // Moves the window to the screen's corner and resizes it, then waits for the X server to
+    // report the new size.
     bool resize(int width, int height) const;
 
     // Asks the window to close, as its close button does.
@@ -65,6 +66,9 @@ public:
 
     // Writes what the window shows to a PNG file.
     bool screenshot(const std::string& path) const;
+
+    // The colour of one window pixel; false outside the window.
+    bool pixelAt(int x, int y, unsigned char rgb[3]) const;
 
     // Waits for the process to end; its exit status, or -1 when it did not end in time, or
     // 128 + the signal that ended it.

@@ -14,6 +14,6 @@ if(QM_XVFB_RUN)
            COMMAND ${QM_XVFB_RUN} -a -s "-screen 0 1920x1080x24"
                    $<TARGET_FILE:test_desktop> --gtest_filter=DesktopWindow.*)
   set_tests_properties(DesktopWindow.UnderXvfb PROPERTIES
-    ENVIRONMENT "SDL_AUDIODRIVER=dummy"
+    ENVIRONMENT "SDL_AUDIODRIVER=dummy;QUILLMERE_RESOURCE_DIR=${QUILLMERE_RESOURCE_DIR}"
     LABELS "desktop;xvfb" TIMEOUT 300 RUN_SERIAL TRUE)
 endif()
