@@ -8,9 +8,10 @@ namespace engine {
 
 // Which SDL renderer a display asks for.
 enum class RenderDriver {
-    // OpenGL when it works, the software renderer otherwise. The environment variable
-    // <APP>_RENDER_DRIVER ("opengl" or "software", <APP> the application's name in upper
-    // case) overrides this choice.
+    // OpenGL when it works, the software renderer otherwise; a desktop window on a machine
+    // without a graphics device (no DRI render node) takes the software renderer at once. The
+    // environment variable <APP>_RENDER_DRIVER ("opengl" or "software", <APP> the
+    // application's name in upper case) overrides this choice.
     Automatic,
     OpenGL,
     Software,

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 namespace engine {
 
@@ -26,6 +27,17 @@ RenderDriver driverFromEnvironment(RenderDriver requested) {
     if (std::strcmp(env, "opengl") == 0)
         return RenderDriver::OpenGL;
     return requested;
+}
+
+// Whether the machine has a graphics device that OpenGL can draw with (a DRI render node).
+// Without one the only OpenGL is a software rasteriser, which costs tens of megabytes of
+// memory (LLVM) to draw what SDL's own software renderer draws in a few milliseconds.
+bool hasGraphicsDevice() {
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ignored))
+        if (entry.path().filename().string().rfind("renderD", 0) == 0)
+            return true;
+    return false;
 }
 
 } // namespace
@@ -54,7 +66,9 @@ bool SdlDisplay::open(const DisplayConfig& config) {
         return false;
     }
 
-    const RenderDriver driver = driverFromEnvironment(config.driver);
+    RenderDriver driver = driverFromEnvironment(config.driver);
+    if (driver == RenderDriver::Automatic && !headless_ && !hasGraphicsDevice())
+        driver = RenderDriver::Software;
     // SDL would otherwise draw a software window through an OpenGL texture, loading the whole
     // GL driver (on a machine without a GPU, LLVM and tens of megabytes) for nothing.
     if (driver == RenderDriver::Software)
