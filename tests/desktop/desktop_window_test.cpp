@@ -227,28 +227,28 @@ TEST_F(DesktopWindow, KilledAfterSomeClicksItComesBackWithTheSameTableScoreAndTi
     EXPECT_LT(std::chrono::steady_clock::now() - closing, std::chrono::seconds(10));
 }
 
-TEST_F(DesktopWindow, ClosingTheWindowSavesTheClockAndExitsWithStatusZero) {
-    DesktopGame game(data(), {"--size", "540x960"});
-    ASSERT_TRUE(startPlaying(game)) << game.log();
-    ASSERT_TRUE(drawWithTheMouse(game)) << game.log();
-    const int64_t afterMove = saved()->getTime();
-    std::this_thread::sleep_for(std::chrono::milliseconds(2000));
-    game.requestClose();
-    EXPECT_EQ(game.waitForExit(10.0), 0) << game.log();
-    // The clock ran on after the move; the pause on the way out saved it.
-    EXPECT_GE(saved()->getTime(), afterMove + 1500);
-}
-
-TEST_F(DesktopWindow, TheEndOfTheSessionSavesLikeAClose) {
-    DesktopGame game(data(), {"--size", "540x960"});
-    ASSERT_TRUE(startPlaying(game)) << game.log();
-    ASSERT_TRUE(drawWithTheMouse(game)) << game.log();
-    const int64_t afterMove = saved()->getTime();
-    std::this_thread::sleep_for(std::chrono::milliseconds(2000));
-    game.signal(SIGTERM);
-    // The virtual machine's status for SIGTERM, once the game has left its loop and saved.
-    EXPECT_EQ(game.waitForExit(10.0), 143) << game.log();
-    EXPECT_GE(saved()->getTime(), afterMove + 1500);
+// Closing the window, and the end of the session (SIGTERM), leave the game as a pause does: the
+// clock that ran on after the last move is saved, and the process ends.
+TEST_F(DesktopWindow, ClosingTheWindowOrEndingTheSessionSavesTheClockAndExits) {
+    struct Ending {
+        const char* name;
+        int signal;  // 0: the window's close button
+        int status;  // the virtual machine's status for SIGTERM is 128 + 15
+    } endings[] = {{"close", 0, 0}, {"session end", SIGTERM, 143}};
+    for (const Ending& ending : endings) {
+        SCOPED_TRACE(ending.name);
+        DesktopGame game(data(), {"--size", "540x960"});
+        ASSERT_TRUE(startPlaying(game)) << game.log();
+        ASSERT_TRUE(drawWithTheMouse(game)) << game.log();
+        const int64_t afterMove = saved()->getTime();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+        if (ending.signal)
+            game.signal(ending.signal);
+        else
+            game.requestClose();
+        EXPECT_EQ(game.waitForExit(10.0), ending.status) << game.log();
+        EXPECT_GE(saved()->getTime(), afterMove + 1500);
+    }
 }
 
 // Tall portrait, square and wide landscape: the table is laid out again at each size, every
