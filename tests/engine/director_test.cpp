@@ -147,19 +147,23 @@ TEST_F(DirectorTest, AReplacedSceneChangesAtTheNextStep) {
     scene_->release();
 }
 
-TEST_F(DirectorTest, TheViewDrawsEveryStepAndTheLoopEndsWhenItCloses) {
+TEST_F(DirectorTest, TheViewDrawsWhatChangedAndTheLoopEndsWhenItCloses) {
     CountingView* view = new CountingView(3);
     director()->setView(view);
     view->release();
     EXPECT_EQ(director()->frameSize(), Size(1080, 2340));
     director()->setFrameInterval(0.001);
     director()->runLoop();
-    EXPECT_EQ(view->frames, 3);
+    // Three steps; the scene did not change after the first, so the view kept that frame.
+    EXPECT_EQ(director()->frameCount(), 3u);
+    EXPECT_EQ(view->frames, 1);
+    EXPECT_EQ(director()->drawnFrameCount(), 1u);
     EXPECT_EQ(view->lastScene, scene_);
 
     director()->stopDrawing();
+    scene_->setPosition(1, 0);
     director()->step(0.1);
-    EXPECT_EQ(view->frames, 4);
+    EXPECT_EQ(view->frames, 2);
     EXPECT_FALSE(director()->isAnimating());
     director()->startDrawing();
     EXPECT_TRUE(director()->isAnimating());
@@ -205,9 +209,9 @@ TEST_F(DirectorTest, AnEndSentBeforeTheLoopStartsIsKept) {
     director()->setFrameInterval(0.001);
     director()->endLoop();
     director()->runLoop();
-    EXPECT_EQ(view->frames, 0);
+    EXPECT_EQ(director()->frameCount(), 0u);
     director()->runLoop();
-    EXPECT_EQ(view->frames, 3);
+    EXPECT_EQ(director()->frameCount(), 3u);
 }
 
 TEST_F(DirectorTest, TheApplicationRunsItsEntryPointsInOrder) {

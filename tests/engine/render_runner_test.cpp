@@ -60,5 +60,32 @@ TEST_P(RenderRunner, ActionsShowInTheFramesTheClockReaches) {
     EXPECT_FLOAT_EQ(box->positionX(), 80.0f);
 }
 
+TEST_P(RenderRunner, AfterARestTheFrameIsTheLastOneDrawn) {
+    open(100, 100);
+    Scene* scene = Scene::create();
+    scene->addChild(ColorLayer::create(Rgba8(0, 0, 0, 255), 100, 100));
+    ColorLayer* box = ColorLayer::create(Rgba8(0, 255, 0, 255), 10, 10);
+    scene->addChild(box);
+    runner_.run(scene);
+    box->runAction(MoveTo::create(0.2f, Vec2(60, 30)));
+    runner_.stepFrames(10, 0.1);
+    Director* director = Director::instance();
+    const golden::Picture lastDrawn = frame();
+    const uint64_t drawn = director->drawnFrameCount();
+
+    // Ten seconds of rest at the frame interval draw nothing and keep that frame.
+    runner_.stepFrames(300, 1.0 / 30);
+    EXPECT_EQ(director->drawnFrameCount(), drawn);
+    const golden::Picture rested = frame();
+    EXPECT_EQ(rested.rgba, lastDrawn.rgba);
+    EXPECT_EQ(at(rested, 65, 35)[1], 255) << "the box where the move left it";
+
+    // And it is what a fresh drawing of the scene shows.
+    director->requestRedraw();
+    runner_.step(1.0 / 30);
+    EXPECT_EQ(director->drawnFrameCount(), drawn + 1);
+    EXPECT_EQ(frame().rgba, lastDrawn.rgba);
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, RenderRunner, ::testing::Values(RenderDriver::OpenGL, RenderDriver::Software),
                          [](const ::testing::TestParamInfo<RenderDriver>& i) { return testsupport::driverLabel(i.param); });

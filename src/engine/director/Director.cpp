@@ -3,6 +3,7 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/director/View.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/ScreenChanges.h"
 
 #include <chrono>
 #include <cmath>
@@ -35,6 +36,7 @@ void Director::runFirstScene(Scene* scene) {
     }
     scene->retain();
     running_ = scene;
+    ScreenChanges::mark();
     running_->onEnter();
     running_->onEntryTransitionFinished();
 }
@@ -62,6 +64,7 @@ void Director::applyPendingScene() {
     if (old)
         endScene(old);
     running_ = next;
+    ScreenChanges::mark();
     running_->onEnter();
     running_->onEntryTransitionFinished();
 }
@@ -80,6 +83,7 @@ void Director::setView(View* view) {
     if (view_)
         view_->release();
     view_ = view;
+    redrawWanted_ = true;
     if (view_)
         setFrameSize(view_->frameSize());
 }
@@ -101,6 +105,8 @@ void Director::setDesignResolution(const Size& design, ResolutionPolicy policy) 
 }
 
 void Director::fitDesignResolution() {
+    // Every node is placed in design units: a new fit moves everything on screen.
+    ScreenChanges::mark();
     const double fw = frameSize_.width, fh = frameSize_.height;
     const double dw = requestedDesign_.width, dh = requestedDesign_.height;
     designSize_ = requestedDesign_;
@@ -146,12 +152,24 @@ void Director::step(double dt) {
     applyPendingScene();
     scheduler_.update(dt);
     actions_.update(dt);
-    if (view_)
-        view_->render(running_);
+    if (view_ && screenChanged())
+        drawFrame();
     AutoreleasePool::instance().drain();
     actions_.endFrame();
     ++frames_;
     totalTime_ += dt;
+}
+
+bool Director::screenChanged() const {
+    return redrawWanted_ || ScreenChanges::generation() != drawnGeneration_;
+}
+
+void Director::drawFrame() {
+    // Taken before drawing, so that a change made while drawing is not lost.
+    redrawWanted_ = false;
+    drawnGeneration_ = ScreenChanges::generation();
+    view_->render(running_);
+    ++drawnFrames_;
 }
 
 void Director::stopDrawing() {
@@ -224,6 +242,8 @@ void Director::reset() {
     loopEnding_ = false;
     frames_ = 0;
     totalTime_ = 0.0;
+    drawnFrames_ = 0;
+    redrawWanted_ = true;
 }
 
 } // namespace engine

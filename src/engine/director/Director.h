@@ -26,9 +26,15 @@ class View;
 // it with the wall clock. Main thread only, except Scheduler::runOnMainThread.
 //
 // One frame step, in order: a pending scene replacement takes effect; the main-thread queue
-// runs; scheduled functions run; actions advance; the view (if any) draws the running scene;
-// the autorelease pool is drained. Actions run during the step (or by a touch handled before
-// it) first advance at the next step; see ActionManager.
+// runs; scheduled functions run; actions advance; the view (if any) draws the running scene
+// when something on screen changed since the frame it drew last; the autorelease pool is
+// drained. Actions run during the step (or by a touch handled before it) first advance at the
+// next step; see ActionManager.
+//
+// A frame is drawn when anything recorded a change through ScreenChanges since the last drawn
+// one (node state, children, pictures, another running scene, the screen's geometry) or when
+// the view asked for one (exposed, resized, restored). Otherwise the view keeps the last frame
+// on screen.
 class Director {
 public:
     // The one director of the process (never destroyed).
@@ -60,8 +66,12 @@ public:
     // The drawing surface, or null (then nothing is drawn).
     View* view() const { return view_; }
 
-    // Sets the drawing surface (retained) and takes its frame size.
+    // Sets the drawing surface (retained) and takes its frame size; its first step draws.
     void setView(View* view);
+
+    // Makes the next frame step draw even when nothing changed: the view lost its pixels
+    // (exposed, resized, restored from the background).
+    void requestRedraw() { redrawWanted_ = true; }
 
     // Seconds between frames of the wall-clock loop (default 1/60).
     double frameInterval() const { return frameInterval_; }
@@ -135,6 +145,9 @@ public:
 
     // Frame steps made, and the sum of their deltas.
     uint64_t frameCount() const { return frames_; }
+
+    // Frames the view has drawn (steps with nothing new on screen draw none).
+    uint64_t drawnFrameCount() const { return drawnFrames_; }
     double totalTime() const { return totalTime_; }
 
     // Ends the running scene, drops the pending one and the view, clears every service, drains
@@ -146,6 +159,8 @@ private:
     void applyPendingScene();
     void endScene(Scene* scene);
     void fitDesignResolution();
+    bool screenChanged() const;
+    void drawFrame();
 
     ActionManager actions_;
     Scheduler scheduler_;
@@ -174,6 +189,11 @@ private:
     std::atomic<bool> loopEnding_{false};
     uint64_t frames_ = 0;
     double totalTime_ = 0.0;
+
+    // Frames drawn, and the change count the last one was drawn at.
+    uint64_t drawnFrames_ = 0;
+    uint64_t drawnGeneration_ = 0;
+    bool redrawWanted_ = true;
 };
 
 } // namespace engine

@@ -4,6 +4,7 @@
 #include "engine/nodes/DrawColor.h"
 #include "engine/render/PolygonMesher.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/ScreenChanges.h"
 
 namespace engine {
 
@@ -16,18 +17,18 @@ bool DrawNode::init() {
 }
 
 void DrawNode::addFilledPolygon(const std::vector<Vec2>& corners, const RgbaF& color) {
-    dirty_ = true;
+    changed();
     PolygonMesher::fill(corners, color, fills_);
 }
 
 void DrawNode::addPolygonOutline(const std::vector<Vec2>& corners, const RgbaF& color) {
-    dirty_ = true;
+    changed();
     PolygonMesher::outline(corners, lineWidth_, color, outlines_);
 }
 
 void DrawNode::addPolygon(const std::vector<Vec2>& corners, const RgbaF& fill, float outlineWidth,
                           const RgbaF& outlineColor) {
-    dirty_ = true;
+    changed();
     PolygonMesher::fill(corners, fill, fills_);
     if (outlineWidth > 0.0f)
         PolygonMesher::outline(corners, outlineWidth, outlineColor, outlines_);
@@ -39,11 +40,18 @@ void DrawNode::addSegment(const Vec2& from, const Vec2& to, float width, const R
     if (len <= 0.0f || width <= 0.0f)
         return;
     const Vec2 side = Vec2(-along.y, along.x) * (width * 0.5f / len);
-    dirty_ = true;
+    changed();
     PolygonMesher::fill({from - side, to - side, to + side, from + side}, color, outlines_);
 }
 
+void DrawNode::changed() {
+    dirty_ = true;
+    ScreenChanges::mark();
+}
+
 void DrawNode::clear() {
+    if (!fills_.empty() || !outlines_.empty())
+        ScreenChanges::mark();
     fills_.clear();
     outlines_.clear();
     combined_.clear();

@@ -51,6 +51,9 @@ protected:
     friend T* createInitialised(Args&&... args);
 
 private:
+    // The shapes changed: the combined mesh is rebuilt at the next draw.
+    void changed();
+
     std::vector<MeshVertex> fills_;
     std::vector<MeshVertex> outlines_;
     // Fills followed by outlines, drawn in one call; rebuilt after a change.

@@ -4,6 +4,7 @@
 #include "engine/nodes/DrawColor.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/ScreenChanges.h"
 
 #include <algorithm>
 #include <chrono>
@@ -105,9 +106,13 @@ void ParticleBurst::update(float dt) {
         if (particles_.size() > before)
             advance(particles_.back(), std::max(0.0f, elapsed_ - birth));
     }
+    const bool hadParticles = !particles_.empty();
     particles_.erase(std::remove_if(particles_.begin(), particles_.end(),
                                     [](const Particle& p) { return p.age >= p.life; }),
                      particles_.end());
+    // Living particles moved; the last ones dying leave a frame without them.
+    if (hadParticles)
+        ScreenChanges::mark();
 
     if (isFinished()) {
         removing_ = true;

@@ -3,6 +3,7 @@
 #include "engine/render/FontLibrary.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
+#include "engine/scene/ScreenChanges.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,26 +30,44 @@ void TextContent::setText(const std::string& text) {
 }
 
 void TextContent::setFontName(const std::string& name) {
+    if (name == fontName_)
+        return;
     fontName_ = name;
     remeasure();
 }
 
 void TextContent::setFontSize(float size) {
-    fontSize_ = size >= 1.0f ? size : 1.0f;
+    const float fitted = size >= 1.0f ? size : 1.0f;
+    if (fitted == fontSize_)
+        return;
+    fontSize_ = fitted;
     remeasure();
 }
 
+void TextContent::setColor(const Rgba8& color) {
+    if (color == color_)
+        return;
+    color_ = color;
+    ScreenChanges::mark();
+}
+
 void TextContent::setWrapWidth(float width) {
-    wrapWidth_ = width > 0.0f ? width : 0.0f;
+    const float fitted = width > 0.0f ? width : 0.0f;
+    if (fitted == wrapWidth_)
+        return;
+    wrapWidth_ = fitted;
     remeasure();
 }
 
 void TextContent::setAlignment(TextAlign align) {
+    if (align == align_)
+        return;
     align_ = align;
     remeasure();
 }
 
 void TextContent::remeasure() {
+    ScreenChanges::mark();
     FontLibrary& fonts = FontLibrary::instance();
     fontFile_ = fonts.fileFor(fontName_, text_);
     const int px = pixelSizeOf(fontSize_);

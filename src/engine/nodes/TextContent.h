@@ -34,7 +34,7 @@ public:
 
     // The text colour (default opaque white).
     const Rgba8& color() const { return color_; }
-    void setColor(const Rgba8& color) { color_ = color; }
+    void setColor(const Rgba8& color);
 
     // Line-breaking width in design units; 0 keeps one line except at newlines.
     float wrapWidth() const { return wrapWidth_; }

@@ -100,6 +100,7 @@ void Node::setLocalZOrder(int z) {
     if (z == localZ_)
         return;
     localZ_ = z;
+    ScreenChanges::mark();
     if (parent_)
         parent_->childrenSorted_ = false;
 }
@@ -124,6 +125,7 @@ void Node::insertChild(Node* child, int z) {
     child->arrival_ = ++g_nextArrival;
     children_.push_back(child);
     childrenSorted_ = false;
+    ScreenChanges::mark();
     if (running_) {
         child->onEnter();
         child->onEntryTransitionFinished();
@@ -178,6 +180,7 @@ void Node::detachChild(size_t index, bool cleanup) {
     if (it != children_.end()) {
         children_.erase(it);
         child->parent_ = nullptr;
+        ScreenChanges::mark();
         child->release();
     }
     child->release();

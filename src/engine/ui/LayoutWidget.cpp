@@ -20,7 +20,7 @@ Widget* LayoutWidget::createCloneInstance() const {
 
 void LayoutWidget::copyPropertiesFrom(const Widget& other) {
     if (const LayoutWidget* l = dynamic_cast<const LayoutWidget*>(&other))
-        background_ = l->background_;
+        setDrawn(background_, l->background_);
     Widget::copyPropertiesFrom(other);
 }
 

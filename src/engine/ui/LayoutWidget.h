@@ -16,7 +16,7 @@ public:
 
     // Fills the rectangle with a colour (alpha 0, the default, draws nothing).
     const RgbaF& backgroundColor() const { return background_; }
-    void setBackgroundColor(const RgbaF& color) { background_ = color; }
+    void setBackgroundColor(const RgbaF& color) { setDrawn(background_, color); }
 
     void draw(Renderer& renderer, const AffineTransform& toWorld) override;
 

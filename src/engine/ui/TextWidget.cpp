@@ -2,6 +2,7 @@
 
 #include "engine/base/Factory.h"
 #include "engine/nodes/DrawColor.h"
+#include "engine/scene/ScreenChanges.h"
 
 namespace engine {
 
@@ -53,8 +54,10 @@ Widget* TextWidget::createCloneInstance() const {
 }
 
 void TextWidget::copyPropertiesFrom(const Widget& other) {
-    if (const TextWidget* t = dynamic_cast<const TextWidget*>(&other))
+    if (const TextWidget* t = dynamic_cast<const TextWidget*>(&other)) {
         content_ = t->content_;
+        ScreenChanges::mark();
+    }
     Widget::copyPropertiesFrom(other);
 }
 
