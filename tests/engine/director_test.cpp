@@ -23,6 +23,8 @@ public:
     explicit CountingView(int rounds) : View("test"), rounds_(rounds) {}
     Size frameSize() const override { return Size(1080, 2340); }
     bool processEvents() override { return rounds_-- > 0; }
+    // Its next event round is always ready.
+    void waitForEvents(double) override {}
     void render(Scene* scene) override {
         ++frames;
         lastScene = scene;
@@ -47,6 +49,8 @@ public:
         return true;
     }
     void render(Scene*) override {}
+    // Its next round is always ready.
+    void waitForEvents(double) override {}
 
 private:
     std::vector<std::function<void()>> rounds_;

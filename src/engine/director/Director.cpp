@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <thread>
 
 namespace engine {
@@ -20,6 +21,10 @@ float roundUp(double x) {
 }
 
 } // namespace
+
+Director::Director() {
+    scheduler_.setQueueListener([this] { wakeLoop(); });
+}
 
 Director* Director::instance() {
     // Never destroyed: nodes released at process exit must still find their services.
@@ -80,6 +85,11 @@ void Director::setView(View* view) {
         return;
     if (view)
         view->retain();
+    {
+        // Before the old view goes, so that no other thread wakes it afterwards.
+        std::lock_guard<std::mutex> lock(wakeMutex_);
+        wakeView_ = view;
+    }
     if (view_)
         view_->release();
     view_ = view;
@@ -182,6 +192,25 @@ void Director::startDrawing() {
     animating_ = true;
 }
 
+void Director::endLoop() {
+    loopEnding_ = true;
+    wakeLoop();
+}
+
+void Director::wakeLoop() {
+    std::lock_guard<std::mutex> lock(wakeMutex_);
+    if (wakeView_)
+        wakeView_->wake();
+}
+
+double Director::secondsOfRest() const {
+    if (!animating_)
+        return std::numeric_limits<double>::infinity();
+    if (pending_ || screenChanged() || actions_.hasAdvancingActions())
+        return 0.0;
+    return scheduler_.secondsUntilDue();
+}
+
 void Director::runLoop() {
     using Clock = std::chrono::steady_clock;
     Clock::time_point last = Clock::now();
@@ -207,6 +236,10 @@ void Director::runLoop() {
             AutoreleasePool::instance().drain();
             actions_.endFrame();
         }
+        const double rest = secondsOfRest();
+        if (rest > 0)
+            view_->waitForEvents(rest - std::chrono::duration<double>(Clock::now() - now).count());
+        // An event that ends the rest early still waits for the frame interval.
         std::this_thread::sleep_until(now + std::chrono::duration_cast<Clock::duration>(
                                                 std::chrono::duration<double>(frameInterval_)));
     }

@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 
 namespace engine {
 
@@ -126,7 +127,8 @@ public:
     // stopped; the wall-clock loop is what stopping holds.
     void step(double dt);
 
-    // Stops the drawing loop: runLoop keeps handling the view's events but makes no frame step.
+    // Stops the drawing loop: runLoop keeps handling the view's events (resting until the next
+    // one) but makes no frame step.
     void stopDrawing();
 
     // Restarts it; the first delta after a restart does not include the stopped time.
@@ -135,13 +137,16 @@ public:
     // Whether the drawing loop is making frame steps.
     bool isAnimating() const { return animating_; }
 
-    // The wall-clock loop: handles the view's events and makes a frame step every frame
-    // interval until the view closes or endLoop is called. Returns at once without a view.
+    // The wall-clock loop: handles the view's events and makes frame steps until the view
+    // closes or endLoop is called. Returns at once without a view. While something moves (an
+    // action runs, a function runs every step, a change waits to be drawn) the steps come one
+    // frame interval apart; at rest the loop sleeps in the view until the next scheduled
+    // function is due, a task is queued for the main thread or an event arrives.
     void runLoop();
 
     // Asks runLoop to return after the current frame; sent while no loop runs, it makes the
     // next runLoop return before its first frame. Safe from any thread.
-    void endLoop() { loopEnding_ = true; }
+    void endLoop();
 
     // Frame steps made, and the sum of their deltas.
     uint64_t frameCount() const { return frames_; }
@@ -155,12 +160,17 @@ public:
     void reset();
 
 private:
-    Director() = default;
+    Director();
     void applyPendingScene();
     void endScene(Scene* scene);
     void fitDesignResolution();
     bool screenChanged() const;
     void drawFrame();
+    // Seconds the loop may rest after a step before the next one has work: 0 while something
+    // moves, infinity when only an event can bring work.
+    double secondsOfRest() const;
+    // Ends the rest of the loop; safe from any thread.
+    void wakeLoop();
 
     ActionManager actions_;
     Scheduler scheduler_;
@@ -187,6 +197,9 @@ private:
     bool animating_ = true;
     bool clockRestart_ = false;
     std::atomic<bool> loopEnding_{false};
+    // The view that other threads wake (the view while one is set), under its own lock.
+    std::mutex wakeMutex_;
+    View* wakeView_ = nullptr;
     uint64_t frames_ = 0;
     double totalTime_ = 0.0;
 

@@ -126,9 +126,15 @@ bool WindowView::processEvents() {
                 if (Application* app = Application::instance())
                     app->onEnteringForeground();
             }
+            director->requestRedraw();
             break;
         case DisplayEvent::Kind::Resized:
             director->setFrameSize(frameSize());
+            director->requestRedraw();
+            break;
+        case DisplayEvent::Kind::Exposed:
+            // The window manager lost the window's pixels: show the last frame again.
+            director->requestRedraw();
             break;
         case DisplayEvent::Kind::QuitRequested:
             keepRunning = false;
@@ -136,6 +142,14 @@ bool WindowView::processEvents() {
         }
     }
     return keepRunning;
+}
+
+void WindowView::waitForEvents(double seconds) {
+    display_->waitForEvents(seconds);
+}
+
+void WindowView::wake() {
+    display_->wake();
 }
 
 void WindowView::syncDesignSize() {
