@@ -40,12 +40,13 @@ protected:
         BlankView* view = new BlankView;
         director()->setView(view);
         view->release();
-        node_ = Node::create();
+        node_ = ColorLayer::create(Rgba8(200, 0, 0, 255), 50, 50);
         text_ = TextNode::create("12:34", "Arial", 30);
         image_ = ImageNode::createWithTexture(rendertest::checkerboard());
         drawing_ = DrawNode::create();
         button_ = Button::create();
         panel_ = LayoutWidget::create();
+        panel_->setContentSize(Size(80, 80));
         for (Node* n : std::vector<Node*>{node_, text_, image_, drawing_, button_, panel_})
             scene_->addChild(n);
         button_->setContentSize(Size(100, 100));
@@ -73,7 +74,8 @@ public:
 struct ChangeCase {
     const char* what;
     std::function<void(DirectorRedraw&)> change;
-    // Whether doing it twice sets the same value (adding a shape or a child is a new change).
+    // Whether doing it twice sets the same value (adding a shape or a child is a new change,
+    // and a removed child is gone).
     bool settles = true;
 };
 
@@ -103,7 +105,7 @@ TEST_F(DirectorRedraw, EachChangeOnScreenDrawsOneFrameAndTheSameValueNone) {
         {"orbit view", [](DirectorRedraw& t) { t.node_->setOrbitView(OrbitView{1, 30, 0}); }},
         {"opacity", [](DirectorRedraw& t) { t.node_->setOpacity(128); }},
         {"colour", [](DirectorRedraw& t) { t.node_->setColor(Rgb8(255, 0, 0)); }},
-        {"cascade", [](DirectorRedraw& t) { t.node_->setCascadeOpacityEnabled(false); }},
+        {"cascade", [](DirectorRedraw& t) { t.node_->setCascadeOpacityEnabled(true); }},
         {"visibility", [](DirectorRedraw& t) { t.node_->setVisible(false); }},
         {"z-order", [](DirectorRedraw& t) { t.node_->setLocalZOrder(5); }},
         {"text", [](DirectorRedraw& t) { t.text_->setText("12:35"); }},
@@ -114,11 +116,18 @@ TEST_F(DirectorRedraw, EachChangeOnScreenDrawsOneFrameAndTheSameValueNone) {
              t.drawing_->addFilledPolygon({{0, 0}, {10, 0}, {10, 10}}, RgbaF(1, 0, 0, 1));
          }, false},
         {"background", [](DirectorRedraw& t) { t.panel_->setBackgroundColor(RgbaF(0, 0, 1, 1)); }},
-        {"child added", [](DirectorRedraw& t) { t.node_->addChild(Node::create()); }, false},
-        {"child removed", [](DirectorRedraw& t) { t.node_->removeAllChildren(); }},
+        {"child added", [](DirectorRedraw& t) {
+             t.node_->addChild(ColorLayer::create(Rgba8(0, 0, 200, 255), 10, 10));
+         }, false},
+        {"child removed", [](DirectorRedraw& t) { t.panel_->removeFromParent(); }, false},
     };
     for (const ChangeCase& c : cases) {
         SCOPED_TRACE(c.what);
+        // Each case starts from a fresh square on screen.
+        scene_->removeChild(node_);
+        node_ = ColorLayer::create(Rgba8(200, 0, 0, 255), 50, 50);
+        scene_->addChild(node_);
+        steps(1, 0.1);
         c.change(*this);
         EXPECT_EQ(framesOver(3, 0.1), 1u);
         if (c.settles) {
@@ -178,6 +187,20 @@ TEST_F(DirectorRedraw, AParticleBurstDrawsUntilItsLastParticleIsGone) {
     EXPECT_GE(steps, 5);
     EXPECT_EQ(framesOver(10, 0.1), 0u);
     burst->release();
+}
+
+TEST_F(DirectorRedraw, ChangesToNodesThatDrawNothingDrawNoFrame) {
+    Node* empty = Node::create();
+    scene_->addChild(empty);
+    node_->setVisible(false);
+    EXPECT_EQ(framesOver(1, 0.1), 1u);
+    empty->setPosition(100, 100);
+    node_->setPosition(300, 300);
+    EXPECT_EQ(framesOver(2, 0.1), 0u);
+    // Off the scene nothing is drawn either.
+    Node* away = ColorLayer::create(Rgba8(0, 0, 0, 255), 10, 10);
+    away->setPosition(5, 5);
+    EXPECT_EQ(framesOver(1, 0.1), 0u);
 }
 
 TEST_F(DirectorRedraw, TheViewAskingOrANewGeometryOrSceneDrawsAgain) {

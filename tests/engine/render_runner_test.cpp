@@ -1,10 +1,17 @@
 #include "engine/actions/FadeOut.h"
 #include "engine/actions/MoveTo.h"
+#include "engine/nodes/DrawNode.h"
+#include "engine/nodes/ImageNode.h"
+#include "engine/nodes/TextNode.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 
 #include "engine/render_support.h"
+
+#include <functional>
+#include <utility>
+#include <vector>
 
 using namespace engine;
 using testsupport::DriverSceneTest;
@@ -85,6 +92,55 @@ TEST_P(RenderRunner, AfterARestTheFrameIsTheLastOneDrawn) {
     runner_.step(1.0 / 30);
     EXPECT_EQ(director->drawnFrameCount(), drawn + 1);
     EXPECT_EQ(frame().rgba, lastDrawn.rgba);
+}
+
+TEST_P(RenderRunner, AFrameOfChangedPartsEqualsAWholeFrame) {
+    open(120, 100);
+    Scene* scene = Scene::create();
+    scene->addChild(ColorLayer::create(Rgba8(10, 80, 40, 255), 120, 100));
+    std::vector<ImageNode*> cards;
+    for (int i = 0; i < 3; ++i) {
+        ImageNode* card = ImageNode::createWithTexture(rendertest::checkerboard());
+        card->setContentSize(Size(30, 40));
+        card->setAnchorPoint(Vec2(0.5f, 0.5f));
+        card->setPosition(25.0f + 22 * i, 50);
+        scene->addChild(card);
+        cards.push_back(card);
+    }
+    TextNode* clock = TextNode::create("00:00", "Arial", 14);
+    clock->setPosition(90, 10);
+    scene->addChild(clock);
+    DrawNode* marks = DrawNode::create();
+    scene->addChild(marks);
+    runner_.run(scene);
+
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"a card moves over another", [&] { cards[0]->setPosition(40, 55); }},
+        {"a card turns", [&] { cards[2]->setRotation(30); }},
+        {"a card fades", [&] { cards[1]->setOpacity(100); }},
+        {"the clock ticks", [&] { clock->setText("00:01"); }},
+        {"a card comes to the top", [&] { cards[0]->setLocalZOrder(5); }},
+        {"a card turns over", [&] { cards[1]->setRotationY(60); }},
+        {"a shape is drawn", [&] { marks->addFilledPolygon({{5, 80}, {30, 80}, {18, 95}}, RgbaF(1, 1, 0, 1)); }},
+        {"a card is hidden", [&] { cards[2]->setVisible(false); }},
+        {"a card leaves", [&] { cards[0]->removeFromParent(); }},
+        {"a card arrives", [&] {
+             ImageNode* card = ImageNode::createWithTexture(rendertest::checkerboard());
+             card->setContentSize(Size(20, 20));
+             card->setPosition(95, 70);
+             scene->addChild(card);
+         }},
+    };
+    Director* director = Director::instance();
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.first);
+        change.second();
+        runner_.step(0.1);
+        const golden::Picture partial = frame();
+        director->requestRedraw();
+        runner_.step(0.0);
+        EXPECT_TRUE(frame().rgba == partial.rgba);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, RenderRunner, ::testing::Values(RenderDriver::OpenGL, RenderDriver::Software),

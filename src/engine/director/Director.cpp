@@ -41,7 +41,7 @@ void Director::runFirstScene(Scene* scene) {
     }
     scene->retain();
     running_ = scene;
-    ScreenChanges::mark();
+    ScreenChanges::markAll();
     running_->onEnter();
     running_->onEntryTransitionFinished();
 }
@@ -69,7 +69,7 @@ void Director::applyPendingScene() {
     if (old)
         endScene(old);
     running_ = next;
-    ScreenChanges::mark();
+    ScreenChanges::markAll();
     running_->onEnter();
     running_->onEntryTransitionFinished();
 }
@@ -116,7 +116,7 @@ void Director::setDesignResolution(const Size& design, ResolutionPolicy policy) 
 
 void Director::fitDesignResolution() {
     // Every node is placed in design units: a new fit moves everything on screen.
-    ScreenChanges::mark();
+    ScreenChanges::markAll();
     const double fw = frameSize_.width, fh = frameSize_.height;
     const double dw = requestedDesign_.width, dh = requestedDesign_.height;
     designSize_ = requestedDesign_;
@@ -176,10 +176,24 @@ bool Director::screenChanged() const {
 
 void Director::drawFrame() {
     // Taken before drawing, so that a change made while drawing is not lost.
+    Rect area;
+    const bool partial = ScreenChanges::takeArea(running_, area) && !redrawWanted_;
     redrawWanted_ = false;
     drawnGeneration_ = ScreenChanges::generation();
+    // Changes to nodes that are not drawn (hidden, empty) leave the screen as it is.
+    if (partial && area.isEmpty())
+        return;
+    partialRedraw_ = partial;
+    redrawArea_ = area;
     view_->render(running_);
+    partialRedraw_ = false;
     ++drawnFrames_;
+}
+
+bool Director::redrawArea(Rect& area) const {
+    if (partialRedraw_)
+        area = redrawArea_;
+    return partialRedraw_;
 }
 
 void Director::stopDrawing() {

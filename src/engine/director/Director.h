@@ -32,10 +32,11 @@ class View;
 // drained. Actions run during the step (or by a touch handled before it) first advance at the
 // next step; see ActionManager.
 //
-// A frame is drawn when anything recorded a change through ScreenChanges since the last drawn
-// one (node state, children, pictures, another running scene, the screen's geometry) or when
-// the view asked for one (exposed, resized, restored). Otherwise the view keeps the last frame
-// on screen.
+// A frame is drawn when anything visible recorded a change through ScreenChanges since the
+// last drawn one (node state, children, pictures, another running scene, the screen's
+// geometry) or when the view asked for one (exposed, resized, restored); otherwise the view
+// keeps the last frame on screen. A frame of changed nodes only renews the part of the screen
+// they were and are in (redrawArea).
 class Director {
 public:
     // The one director of the process (never destroyed).
@@ -153,6 +154,10 @@ public:
 
     // Frames the view has drawn (steps with nothing new on screen draw none).
     uint64_t drawnFrameCount() const { return drawnFrames_; }
+
+    // For the view drawing a frame: true when only area (design units) changed since the last
+    // frame and the rest of the screen may be kept; false when the whole frame is drawn.
+    bool redrawArea(Rect& area) const;
     double totalTime() const { return totalTime_; }
 
     // Ends the running scene, drops the pending one and the view, clears every service, drains
@@ -207,6 +212,9 @@ private:
     uint64_t drawnFrames_ = 0;
     uint64_t drawnGeneration_ = 0;
     bool redrawWanted_ = true;
+    // The part of the screen the frame being drawn renews, unless it renews all of it.
+    Rect redrawArea_;
+    bool partialRedraw_ = false;
 };
 
 } // namespace engine

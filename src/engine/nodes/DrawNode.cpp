@@ -4,7 +4,6 @@
 #include "engine/nodes/DrawColor.h"
 #include "engine/render/PolygonMesher.h"
 #include "engine/render/Renderer.h"
-#include "engine/scene/ScreenChanges.h"
 
 namespace engine {
 
@@ -45,17 +44,30 @@ void DrawNode::addSegment(const Vec2& from, const Vec2& to, float width, const R
 }
 
 void DrawNode::changed() {
+    noteChange();
     dirty_ = true;
-    ScreenChanges::mark();
 }
 
 void DrawNode::clear() {
     if (!fills_.empty() || !outlines_.empty())
-        ScreenChanges::mark();
+        noteChange();
     fills_.clear();
     outlines_.clear();
     combined_.clear();
     dirty_ = false;
+}
+
+Rect DrawNode::drawnRect() const {
+    Rect box;
+    bool any = false;
+    for (const std::vector<MeshVertex>* shapes : {&fills_, &outlines_}) {
+        for (const MeshVertex& v : *shapes) {
+            const Rect point(v.x, v.y, 0.0f, 0.0f);
+            box = any ? box.unionWith(point) : point;
+            any = true;
+        }
+    }
+    return box;
 }
 
 void DrawNode::draw(Renderer& renderer, const AffineTransform& toWorld) {

@@ -4,7 +4,6 @@
 #include "engine/nodes/DrawColor.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
-#include "engine/scene/ScreenChanges.h"
 
 #include <algorithm>
 #include <chrono>
@@ -89,6 +88,9 @@ void ParticleBurst::emitParticle() {
 void ParticleBurst::update(float dt) {
     if (removing_ || dt < 0.0f)
         return;
+    // Living particles move and new ones appear.
+    if (!particles_.empty() || released_ < settings_.count)
+        noteChange();
     elapsed_ += dt;
     for (Particle& p : particles_)
         advance(p, dt);
@@ -106,13 +108,9 @@ void ParticleBurst::update(float dt) {
         if (particles_.size() > before)
             advance(particles_.back(), std::max(0.0f, elapsed_ - birth));
     }
-    const bool hadParticles = !particles_.empty();
     particles_.erase(std::remove_if(particles_.begin(), particles_.end(),
                                     [](const Particle& p) { return p.age >= p.life; }),
                      particles_.end());
-    // Living particles moved; the last ones dying leave a frame without them.
-    if (hadParticles)
-        ScreenChanges::mark();
 
     if (isFinished()) {
         removing_ = true;
@@ -128,6 +126,18 @@ void ParticleBurst::advance(Particle& p, float dt) const {
     p.age += dt;
     p.velocity += settings_.gravity * dt;
     p.position += p.velocity * dt;
+}
+
+Rect ParticleBurst::drawnRect() const {
+    Rect box;
+    bool any = false;
+    for (const Particle& p : particles_) {
+        const float half = std::max(p.startSize, p.endSize) * 0.5f;
+        const Rect square(p.position.x - half, p.position.y - half, 2.0f * half, 2.0f * half);
+        box = any ? box.unionWith(square) : square;
+        any = true;
+    }
+    return box;
 }
 
 void ParticleBurst::draw(Renderer& renderer, const AffineTransform& toWorld) {

@@ -3,7 +3,7 @@
 #include "engine/render/FontLibrary.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
-#include "engine/scene/ScreenChanges.h"
+#include "engine/scene/Node.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,6 +25,7 @@ TextContent::TextContent() {
 void TextContent::setText(const std::string& text) {
     if (text == text_)
         return;
+    willChange();
     text_ = text;
     remeasure();
 }
@@ -32,6 +33,7 @@ void TextContent::setText(const std::string& text) {
 void TextContent::setFontName(const std::string& name) {
     if (name == fontName_)
         return;
+    willChange();
     fontName_ = name;
     remeasure();
 }
@@ -40,6 +42,7 @@ void TextContent::setFontSize(float size) {
     const float fitted = size >= 1.0f ? size : 1.0f;
     if (fitted == fontSize_)
         return;
+    willChange();
     fontSize_ = fitted;
     remeasure();
 }
@@ -47,14 +50,15 @@ void TextContent::setFontSize(float size) {
 void TextContent::setColor(const Rgba8& color) {
     if (color == color_)
         return;
+    willChange();
     color_ = color;
-    ScreenChanges::mark();
 }
 
 void TextContent::setWrapWidth(float width) {
     const float fitted = width > 0.0f ? width : 0.0f;
     if (fitted == wrapWidth_)
         return;
+    willChange();
     wrapWidth_ = fitted;
     remeasure();
 }
@@ -62,12 +66,23 @@ void TextContent::setWrapWidth(float width) {
 void TextContent::setAlignment(TextAlign align) {
     if (align == align_)
         return;
+    willChange();
     align_ = align;
     remeasure();
 }
 
+void TextContent::willChange() {
+    if (owner_)
+        owner_->noteChange();
+}
+
+Rect TextContent::drawnRect(float width, float height) const {
+    const Rect box(0.0f, 0.0f, width, height);
+    const Rect text((width - size_.width) * 0.5f, (height - size_.height) * 0.5f, size_.width, size_.height);
+    return box.isEmpty() ? text : box.unionWith(text);
+}
+
 void TextContent::remeasure() {
-    ScreenChanges::mark();
     FontLibrary& fonts = FontLibrary::instance();
     fontFile_ = fonts.fileFor(fontName_, text_);
     const int px = pixelSizeOf(fontSize_);

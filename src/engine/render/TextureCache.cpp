@@ -41,7 +41,7 @@ Texture* TextureCache::addSurface(const std::string& key, SDL_Surface* surface) 
     Texture* raw = texture.get();
     textures_[key] = std::move(texture);
     // A picture under a key that nodes already show may have been replaced.
-    ScreenChanges::mark();
+    ScreenChanges::markAll();
     return raw;
 }
 
@@ -67,7 +67,7 @@ Texture* TextureCache::find(const std::string& key) const {
 
 void TextureCache::remove(const std::string& key) {
     if (textures_.erase(key) > 0)
-        ScreenChanges::mark();
+        ScreenChanges::markAll();
 }
 
 void TextureCache::releaseGpuCopies() {
@@ -77,7 +77,7 @@ void TextureCache::releaseGpuCopies() {
 
 void TextureCache::clear() {
     textures_.clear();
-    ScreenChanges::mark();
+    ScreenChanges::markAll();
 }
 
 } // namespace engine

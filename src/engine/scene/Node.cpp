@@ -99,8 +99,8 @@ bool Node::isVisibleAndEnabledInTree() const {
 void Node::setLocalZOrder(int z) {
     if (z == localZ_)
         return;
+    noteChange();
     localZ_ = z;
-    ScreenChanges::mark();
     if (parent_)
         parent_->childrenSorted_ = false;
 }
@@ -125,6 +125,8 @@ void Node::insertChild(Node* child, int z) {
     child->arrival_ = ++g_nextArrival;
     children_.push_back(child);
     childrenSorted_ = false;
+    // Never drawn here before: only its new place is drawn.
+    child->changed_ = true;
     ScreenChanges::mark();
     if (running_) {
         child->onEnter();
@@ -171,8 +173,10 @@ bool Node::addChild(Node* child, int localZOrder, const std::string& name) {
 void Node::detachChild(size_t index, bool cleanup) {
     Node* child = children_[index];
     child->retain();
-    if (running_)
+    if (running_) {
+        child->markTreeArea(child->nodeToWorldTransform());
         child->onExit();
+    }
     if (cleanup)
         child->cleanup();
     // The handlers above may have changed the list.
@@ -180,7 +184,6 @@ void Node::detachChild(size_t index, bool cleanup) {
     if (it != children_.end()) {
         children_.erase(it);
         child->parent_ = nullptr;
-        ScreenChanges::mark();
         child->release();
     }
     child->release();
@@ -235,6 +238,36 @@ void Node::walkInDrawOrder(const std::function<void(Node*)>& fn) {
     fn(this);
     for (; i < children.size(); ++i)
         children[i]->walkInDrawOrder(fn);
+}
+
+void Node::noteChange() {
+    if (!running_)
+        return;
+    if (!changed_) {
+        changed_ = true;
+        markTreeArea(nodeToWorldTransform());
+    }
+    ScreenChanges::mark();
+}
+
+void Node::markTreeArea(const AffineTransform& toWorld) const {
+    if (!visible_)
+        return;
+    ScreenChanges::markArea(toWorld.applyToRect(drawnRect()));
+    for (const Node* c : children_)
+        c->markTreeArea(toWorld * c->nodeToParentTransform());
+}
+
+void Node::collectChanges(const AffineTransform& parentToWorld, bool below) {
+    if (!visible_)
+        return;
+    const AffineTransform toWorld = parentToWorld * nodeToParentTransform();
+    const bool changed = below || changed_;
+    changed_ = false;
+    if (changed)
+        ScreenChanges::markArea(toWorld.applyToRect(drawnRect()));
+    for (Node* c : children_)
+        c->collectChanges(toWorld, changed);
 }
 
 void Node::onEnter() {

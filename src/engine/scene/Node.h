@@ -290,6 +290,21 @@ public:
     // Does nothing in the base; drawable nodes override it.
     virtual void draw(Renderer& /*renderer*/, const AffineTransform& /*toWorld*/) {}
 
+    // The rectangle of the node's own space that its drawing covers: the content rectangle in
+    // the base; nodes that draw outside it (shapes, particles, text larger than its box) say so.
+    virtual Rect drawnRect() const { return Rect(Vec2(), size_); }
+
+    // Records that the node's look is about to change (call it before the change): the place
+    // the node and its children were drawn in, and the place they are in at the next frame,
+    // are drawn again. Setters of drawn state call it; a node with drawing state of its own
+    // calls it too. Nothing for a node that is not on screen.
+    void noteChange();
+
+    // For the frame being drawn: records with ScreenChanges the world places of the visible
+    // nodes of this tree that were marked changed (every node under a changed one counts),
+    // and clears their marks. parentToWorld places the parent; below: an ancestor changed.
+    void collectChanges(const AffineTransform& parentToWorld, bool below);
+
 protected:
     Node() = default;
     template <class T, class... Args>
@@ -297,12 +312,13 @@ protected:
 
     // Sets a field that the drawing reads, recording a screen change when the value differs.
     template <class T>
-    static void setDrawn(T& field, const T& value) {
+    void setDrawn(T& field, const T& value) {
         if (field == value)
             return;
+        noteChange();
         field = value;
-        ScreenChanges::mark();
     }
+
 
 private:
     void sortChildren() const;
@@ -311,6 +327,8 @@ private:
     bool canAdopt(const Node* child) const;
     void insertChild(Node* child, int z);
     void detachChild(size_t index, bool cleanup);
+    // Records the world places of this node and its visible descendants, placed by toWorld.
+    void markTreeArea(const AffineTransform& toWorld) const;
 
     Vec2 position_;
     Vec2 anchor_;
@@ -328,6 +346,8 @@ private:
     bool cascadeOpacity_ = true;
     bool cascadeColor_ = true;
     bool running_ = false;
+    // Changed since the last drawn frame, with the place it was drawn in already recorded.
+    bool changed_ = false;
     int tag_ = kNoTag;
     std::string name_;
     int localZ_ = 0;

@@ -2,7 +2,6 @@
 
 #include "engine/base/Factory.h"
 #include "engine/nodes/DrawColor.h"
-#include "engine/scene/ScreenChanges.h"
 
 namespace engine {
 
@@ -17,6 +16,7 @@ bool TextWidget::init() {
 bool TextWidget::init(const std::string& text, const std::string& fontName, float fontSize) {
     if (!Widget::init())
         return false;
+    content_.setOwner(this);
     content_.setFontName(fontName);
     content_.setFontSize(fontSize);
     content_.setText(text);
@@ -55,10 +55,15 @@ Widget* TextWidget::createCloneInstance() const {
 
 void TextWidget::copyPropertiesFrom(const Widget& other) {
     if (const TextWidget* t = dynamic_cast<const TextWidget*>(&other)) {
+        noteChange();
         content_ = t->content_;
-        ScreenChanges::mark();
+        content_.setOwner(this);
     }
     Widget::copyPropertiesFrom(other);
+}
+
+Rect TextWidget::drawnRect() const {
+    return content_.drawnRect(contentSize().width, contentSize().height);
 }
 
 void TextWidget::draw(Renderer& renderer, const AffineTransform& toWorld) {

@@ -165,7 +165,9 @@ void WindowView::render(Scene* scene) {
     if (!r)
         return;
     syncDesignSize();
-    SceneDrawer::drawFrame(*r, scene, RgbaF(0.0f, 0.0f, 0.0f, 1.0f));
+    Rect area;
+    const bool partial = Director::instance()->redrawArea(area);
+    SceneDrawer::drawFrame(*r, scene, RgbaF(0.0f, 0.0f, 0.0f, 1.0f), partial ? &area : nullptr);
     r->endFrame();
     display_->present();
 }
