@@ -4,6 +4,7 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/director/Application.h"
 #include "engine/director/View.h"
+#include "engine/scene/ColorLayer.h"
 
 #include <chrono>
 #include <functional>
@@ -165,7 +166,7 @@ TEST_F(DirectorTest, TheViewDrawsWhatChangedAndTheLoopEndsWhenItCloses) {
     EXPECT_EQ(view->lastScene, scene_);
 
     director()->stopDrawing();
-    scene_->setPosition(1, 0);
+    scene_->addChild(ColorLayer::create(Rgba8(255, 0, 0, 255), 10, 10));
     director()->step(0.1);
     EXPECT_EQ(view->frames, 2);
     EXPECT_FALSE(director()->isAnimating());

@@ -290,9 +290,10 @@ public:
     // Does nothing in the base; drawable nodes override it.
     virtual void draw(Renderer& /*renderer*/, const AffineTransform& /*toWorld*/) {}
 
-    // The rectangle of the node's own space that its drawing covers: the content rectangle in
-    // the base; nodes that draw outside it (shapes, particles, text larger than its box) say so.
-    virtual Rect drawnRect() const { return Rect(Vec2(), size_); }
+    // The rectangle of the node's own space that its own drawing covers (not its children's):
+    // none in the base, which draws nothing; drawable nodes give their content rectangle, or
+    // more where they draw outside it (shapes, particles, text larger than its box).
+    virtual Rect drawnRect() const { return Rect(); }
 
     // Records that the node's look is about to change (call it before the change): the place
     // the node and its children were drawn in, and the place they are in at the next frame,

@@ -24,6 +24,10 @@ void LayoutWidget::copyPropertiesFrom(const Widget& other) {
     Widget::copyPropertiesFrom(other);
 }
 
+Rect LayoutWidget::drawnRect() const {
+    return background_.a > 0.0f ? Rect(Vec2(), contentSize()) : Rect();
+}
+
 void LayoutWidget::draw(Renderer& renderer, const AffineTransform& toWorld) {
     if (background_.a <= 0.0f)
         return;

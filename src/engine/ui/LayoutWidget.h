@@ -20,6 +20,9 @@ public:
 
     void draw(Renderer& renderer, const AffineTransform& toWorld) override;
 
+    // The content rectangle when there is a background.
+    Rect drawnRect() const override;
+
 protected:
     LayoutWidget() = default;
     template <class T, class... Args>
