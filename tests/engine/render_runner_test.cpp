@@ -16,7 +16,19 @@
 using namespace engine;
 using testsupport::DriverSceneTest;
 
-class RenderRunner : public DriverSceneTest {};
+class RenderRunner : public DriverSceneTest {
+protected:
+    // Runs a 100 x 100 scene of black with a green 10 x 10 box at its lower-left corner.
+    ColorLayer* runBoxOnBlack() {
+        open(100, 100);
+        Scene* scene = Scene::create();
+        scene->addChild(ColorLayer::create(Rgba8(0, 0, 0, 255), 100, 100));
+        ColorLayer* box = ColorLayer::create(Rgba8(0, 255, 0, 255), 10, 10);
+        scene->addChild(box);
+        runner_.run(scene);
+        return box;
+    }
+};
 
 TEST_P(RenderRunner, DesignUnitsFollowTheFixedHeight) {
     // 180 x 320 pixels with a design height of 1280: four design units to a pixel, and a
@@ -47,12 +59,7 @@ TEST_P(RenderRunner, DesignUnitsFollowTheFixedHeight) {
 }
 
 TEST_P(RenderRunner, ActionsShowInTheFramesTheClockReaches) {
-    open(100, 100);
-    Scene* scene = Scene::create();
-    scene->addChild(ColorLayer::create(Rgba8(0, 0, 0, 255), 100, 100));
-    ColorLayer* box = ColorLayer::create(Rgba8(0, 255, 0, 255), 10, 10);
-    scene->addChild(box);
-    runner_.run(scene);
+    ColorLayer* box = runBoxOnBlack();
     box->runAction(MoveTo::create(1.0f, Vec2(80, 0)));
     box->runAction(FadeOut::create(1.0f));
 
@@ -68,12 +75,7 @@ TEST_P(RenderRunner, ActionsShowInTheFramesTheClockReaches) {
 }
 
 TEST_P(RenderRunner, AfterARestTheFrameIsTheLastOneDrawn) {
-    open(100, 100);
-    Scene* scene = Scene::create();
-    scene->addChild(ColorLayer::create(Rgba8(0, 0, 0, 255), 100, 100));
-    ColorLayer* box = ColorLayer::create(Rgba8(0, 255, 0, 255), 10, 10);
-    scene->addChild(box);
-    runner_.run(scene);
+    ColorLayer* box = runBoxOnBlack();
     box->runAction(MoveTo::create(0.2f, Vec2(60, 30)));
     runner_.stepFrames(10, 0.1);
     Director* director = Director::instance();
