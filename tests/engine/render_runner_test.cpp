@@ -7,8 +7,10 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 
+#include "engine/render/Renderer.h"
 #include "engine/render_support.h"
 
+#include <cstdlib>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -18,6 +20,18 @@ using testsupport::DriverSceneTest;
 
 class RenderRunner : public DriverSceneTest {
 protected:
+    // Pixels of two pictures of one size that differ by more than a little in any channel.
+    static int differingPixels(const golden::Picture& a, const golden::Picture& b) {
+        int n = 0;
+        for (size_t i = 0; i + 3 < a.rgba.size() && i + 3 < b.rgba.size(); i += 4) {
+            bool off = false;
+            for (size_t c = 0; c < 3; ++c)
+                off |= std::abs(int(a.rgba[i + c]) - int(b.rgba[i + c])) > 8;
+            n += off ? 1 : 0;
+        }
+        return n;
+    }
+
     // Runs a 100 x 100 scene of black with a green 10 x 10 box at its lower-left corner.
     ColorLayer* runBoxOnBlack() {
         open(100, 100);
@@ -133,15 +147,27 @@ TEST_P(RenderRunner, AFrameOfChangedPartsEqualsAWholeFrame) {
              scene->addChild(card);
          }},
     };
+    // A dot whose small change makes the frame before each case one that the canvas keeps.
+    ColorLayer* dot = ColorLayer::create(Rgba8(255, 255, 255, 255), 2, 2);
+    scene->addChild(dot);
     Director* director = Director::instance();
+    Renderer* renderer = runner_.view()->renderer();
     for (const auto& change : changes) {
         SCOPED_TRACE(change.first);
+        dot->setOpacity(dot->opacity() == 255 ? 250 : 255);
+        runner_.step(0.1);
         change.second();
         runner_.step(0.1);
+        const int partialCalls = renderer->drawCalls();
         const golden::Picture partial = frame();
         director->requestRedraw();
         runner_.step(0.0);
-        EXPECT_TRUE(frame().rgba == partial.rgba);
+        // A kept frame and a fresh one may round an edge through pixel centres apart; a stale
+        // or missing part would differ in a whole block.
+        EXPECT_LE(differingPixels(frame(), partial), 40);
+        if (GetParam() == RenderDriver::OpenGL) {
+            EXPECT_LT(partialCalls, renderer->drawCalls()) << "the frame was drawn whole";
+        }
     }
 }
 

@@ -35,6 +35,8 @@ Renderer::Renderer(SDL_Renderer* sdlRenderer) : sdl_(sdlRenderer), scratch_(std:
     if (sdl_) {
         SDL_GetRendererOutputSize(sdl_, &pixelWidth_, &pixelHeight_);
         SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+        SDL_RendererInfo info;
+        software_ = SDL_GetRendererInfo(sdl_, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     }
     designWidth_ = static_cast<float>(pixelWidth_);
     designHeight_ = static_cast<float>(pixelHeight_);
@@ -45,16 +47,15 @@ Renderer::~Renderer() {
         SDL_DestroyTexture(canvas_);
 }
 
-bool Renderer::prepareCanvas() {
+void Renderer::prepareCanvas() {
     if (canvas_ && canvasWidth_ == pixelWidth_ && canvasHeight_ == pixelHeight_)
-        return false;
+        return;
     if (canvas_)
         SDL_DestroyTexture(canvas_);
     canvas_ = nullptr;
-    SDL_RendererInfo info;
-    const bool software = SDL_GetRendererInfo(sdl_, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-    if (software || pixelWidth_ <= 0 || pixelHeight_ <= 0 || !SDL_RenderTargetSupported(sdl_))
-        return true;
+    canvasHolds_ = false;
+    if (software_ || pixelWidth_ <= 0 || pixelHeight_ <= 0 || !SDL_RenderTargetSupported(sdl_))
+        return;
     canvas_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, pixelWidth_, pixelHeight_);
     if (canvas_) {
         // Copied pixel for pixel, replacing what the output held.
@@ -63,7 +64,6 @@ bool Renderer::prepareCanvas() {
         canvasWidth_ = pixelWidth_;
         canvasHeight_ = pixelHeight_;
     }
-    return true;
 }
 
 void Renderer::setDesignSize(float width, float height) {
@@ -96,13 +96,19 @@ bool Renderer::beginFrame(const RgbaF& clearColor, const Rect* area) {
         scaleX_ = pixelWidth_ / designWidth_;
         scaleY_ = pixelHeight_ / designHeight_;
     }
-    const bool fresh = prepareCanvas();
-    if (canvas_ && SDL_SetRenderTarget(sdl_, canvas_) == 0)
-        onCanvas_ = true;
+    // A whole frame goes straight to the output (the copy would cost more than the frame
+    // itself on a CPU rasteriser); a partial one renews the canvas, which must then hold the
+    // last frame, or first gets the whole of this one.
+    if (area) {
+        prepareCanvas();
+        if (canvas_ && SDL_SetRenderTarget(sdl_, canvas_) == 0)
+            onCanvas_ = true;
+    }
+    const bool partial = onCanvas_ && canvasHolds_;
+    canvasHolds_ = onCanvas_;
     SDL_RenderSetClipRect(sdl_, nullptr);
     const SDL_Color c = toColor(clearColor);
     SDL_SetRenderDrawColor(sdl_, c.r, c.g, c.b, c.a);
-    const bool partial = area && onCanvas_ && !fresh;
     if (partial) {
         // The area stays the clip of the whole frame; clearing ignores the clip, filling does not.
         pushClip(area->minX(), area->minY(), area->size.width, area->size.height);

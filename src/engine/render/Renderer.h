@@ -21,9 +21,9 @@ class Texture;
 // Callers work in design units with the origin at the bottom left and y pointing up; the
 // renderer maps them onto the pixels of its output (design height onto output height).
 //
-// On a GPU renderer frames are drawn on a canvas the renderer keeps (a target texture of the
-// output's size) and copied to the output when they end, so that a frame may renew only part
-// of the last one. The software renderer draws every frame whole on the output: its clipped
+// A frame that renews only part of the last one is drawn on a canvas the renderer keeps (a
+// target texture of the output's size) and copied to the output when it ends; whole frames are
+// drawn on the output directly. The software renderer draws every frame whole: its clipped
 // blits of scaled pictures sample differently from unclipped ones, which would leave seams.
 class Renderer {
 public:
@@ -54,7 +54,7 @@ public:
     // Starts a frame: reads the output size, clears it to a colour and resets the clip stack.
     // With an area (design units), only that part is cleared and drawn, and the rest of the
     // last frame stays; returns whether it does (false: the whole frame was cleared, as when
-    // there is no canvas or the output size changed).
+    // there is no canvas, the output size changed or the last frame was drawn whole).
     bool beginFrame(const RgbaF& clearColor, const Rect* area = nullptr);
 
     // Ends a frame, putting the canvas on the output; the display presents it afterwards.
@@ -112,14 +112,17 @@ private:
     };
     void applyClip();
     AffineTransform toPixels(const AffineTransform& toWorld) const;
-    // Makes sure the canvas has the output's size; true when it is new (its pixels unset).
-    bool prepareCanvas();
+    // Makes sure the canvas has the output's size (none on the software renderer).
+    void prepareCanvas();
 
     SDL_Renderer* sdl_;
     SDL_Texture* canvas_ = nullptr;
     int canvasWidth_ = 0;
     int canvasHeight_ = 0;
     bool onCanvas_ = false;
+    bool software_ = true;
+    // Whether the canvas holds the last frame drawn.
+    bool canvasHolds_ = false;
     struct Scratch;
     std::unique_ptr<Scratch> scratch_;
     std::vector<Clip> clips_;

@@ -61,6 +61,11 @@ void SceneDrawer::drawFrame(Renderer& renderer, Node* root, const RgbaF& clearCo
         drawTree(renderer, root);
         return;
     }
+    // Most of the screen changed: a whole frame costs less than one renewed in parts.
+    if (area->size.width * area->size.height > 0.5f * renderer.designWidth() * renderer.designHeight()) {
+        drawFrame(renderer, root, clearColor, nullptr);
+        return;
+    }
     // Widened by two pixels for the soft edges of scaled pictures; the renderer reports
     // whether it kept the rest of the last frame.
     const float margin = 2.0f / renderer.pixelsPerUnit();
