@@ -20,13 +20,11 @@
 
 namespace {
 
-std::string scratch(const std::string& name)
-{
+std::string scratch(const std::string& name) {
     return (std::filesystem::temp_directory_path() / ("qm_bench_" + name)).string();
 }
 
-void writeTone(const std::string& path, int milliseconds)
-{
+void writeTone(const std::string& path, int milliseconds) {
     const int rate = 44100;
     const std::uint32_t samples = static_cast<std::uint32_t>(rate) * milliseconds / 1000;
     std::ofstream out(path, std::ios::binary);
@@ -40,8 +38,7 @@ void writeTone(const std::string& path, int milliseconds)
 }
 
 // A photo-like picture (smooth gradients with detail) of the given size, encoded as JPEG.
-std::vector<unsigned char> photoJpeg(int width, int height)
-{
+std::vector<unsigned char> photoJpeg(int width, int height) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 24, SDL_PIXELFORMAT_RGB24);
     auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
     for (int y = 0; y < height; ++y) {
@@ -61,8 +58,7 @@ std::vector<unsigned char> photoJpeg(int width, int height)
     return bytes;
 }
 
-void BM_PlayLoadedSound(benchmark::State& state)
-{
+void BM_PlayLoadedSound(benchmark::State& state) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     auto audio = engine::MixerAudioEngine::open();
     if (!audio) {
@@ -88,8 +84,7 @@ void BM_PlayLoadedSound(benchmark::State& state)
 BENCHMARK(BM_PlayLoadedSound);
 
 // play() of a file nobody loaded yet: the call only queues the decoding.
-void BM_PlayUnloadedSound(benchmark::State& state)
-{
+void BM_PlayUnloadedSound(benchmark::State& state) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     auto audio = engine::MixerAudioEngine::open();
     if (!audio) {
@@ -118,8 +113,7 @@ void BM_PlayUnloadedSound(benchmark::State& state)
 }
 BENCHMARK(BM_PlayUnloadedSound)->Iterations(50);
 
-void BM_DecodeJpeg(benchmark::State& state)
-{
+void BM_DecodeJpeg(benchmark::State& state) {
     const auto bytes = photoJpeg(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     for (auto _ : state) {
         engine::Image image;
@@ -129,8 +123,7 @@ void BM_DecodeJpeg(benchmark::State& state)
 }
 BENCHMARK(BM_DecodeJpeg)->Args({1600, 1200})->Args({4000, 3000})->Unit(benchmark::kMillisecond);
 
-void BM_SaveRgbPng(benchmark::State& state)
-{
+void BM_SaveRgbPng(benchmark::State& state) {
     const auto bytes = photoJpeg(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     engine::Image image;
     image.decode(bytes.data(), bytes.size());

@@ -14,8 +14,7 @@
 namespace {
 
 // A reproducible table some way into a greedy game, with several face-up runs.
-void midGame(STable& table)
-{
+void midGame(STable& table) {
     std::srand(17);
     table.reset();
     table.init();
@@ -23,8 +22,7 @@ void midGame(STable& table)
     table.clearHistory();
 }
 
-void BM_ListLegalMoves(benchmark::State& state)
-{
+void BM_ListLegalMoves(benchmark::State& state) {
     STable table;
     midGame(table);
     LegalMoveList list;
@@ -36,8 +34,7 @@ void BM_ListLegalMoves(benchmark::State& state)
 }
 BENCHMARK(BM_ListLegalMoves);
 
-void BM_GetPossibleMoves(benchmark::State& state)
-{
+void BM_GetPossibleMoves(benchmark::State& state) {
     STable table;
     midGame(table);
     std::vector<MoveInterface*> moves;
@@ -52,8 +49,7 @@ void BM_GetPossibleMoves(benchmark::State& state)
 }
 BENCHMARK(BM_GetPossibleMoves);
 
-void BM_GetHint(benchmark::State& state)
-{
+void BM_GetHint(benchmark::State& state) {
     STable table;
     midGame(table);
     Solver solver;

@@ -14,8 +14,7 @@
 namespace {
 
 // Greedy solve(copy, 500) over a fixed set of deals; items are greedy steps.
-void BM_SolveCopy(benchmark::State& state)
-{
+void BM_SolveCopy(benchmark::State& state) {
     const bool drawThree = state.range(0) != 0;
     STable table;
     table.setDrawThree(drawThree);
@@ -50,8 +49,7 @@ BENCHMARK(BM_SolveCopy)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 // initWinningGame(table, true) from a freshly reset table, as the game calls it. It seeds rand()
 // from the millisecond clock, so searches started within the same millisecond repeat one deal
 // sequence; BM_SearchWinningGame below gives every search fresh deals.
-void BM_InitWinningGame(benchmark::State& state)
-{
+void BM_InitWinningGame(benchmark::State& state) {
     const bool drawThree = state.range(0) != 0;
     STable table;
     table.setDrawThree(drawThree);
@@ -67,8 +65,7 @@ void BM_InitWinningGame(benchmark::State& state)
 BENCHMARK(BM_InitWinningGame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The same search seeded once, so that each iteration searches from new deals.
-void BM_SearchWinningGame(benchmark::State& state)
-{
+void BM_SearchWinningGame(benchmark::State& state) {
     const bool drawThree = state.range(0) != 0;
     const bool alwaysSearch = state.range(1) != 0;
     STable table;
@@ -89,8 +86,7 @@ BENCHMARK(BM_SearchWinningGame)->Args({0, 1})->Args({1, 1})->Args({0, 0})->Args(
 
 // The worst case of one search: 100 attempts that each play all 500 moves and fail,
 // with the deal, copy and history clearing of each attempt.
-void BM_WorstCaseSearch(benchmark::State& state)
-{
+void BM_WorstCaseSearch(benchmark::State& state) {
     const bool drawThree = state.range(0) != 0;
     Solver solver;
     STable table;

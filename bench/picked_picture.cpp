@@ -21,16 +21,14 @@
 
 namespace {
 
-std::string scratchDirectory()
-{
+std::string scratchDirectory() {
     const auto dir = std::filesystem::temp_directory_path() / "qm_bench_picked";
     std::filesystem::create_directories(dir);
     return dir.string();
 }
 
 // A photo-like picture (gradients with detail) encoded as JPEG, as a phone gallery hands it over.
-std::vector<unsigned char> photoJpeg(int width, int height)
-{
+std::vector<unsigned char> photoJpeg(int width, int height) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 24, SDL_PIXELFORMAT_RGB24);
     auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
     for (int y = 0; y < height; ++y) {
@@ -51,8 +49,7 @@ std::vector<unsigned char> photoJpeg(int width, int height)
 }
 
 // The whole of keeping a picked photo: decode, scale to table size, write the RGB PNG.
-void BM_StorePickedPhoto(benchmark::State& state)
-{
+void BM_StorePickedPhoto(benchmark::State& state) {
     const auto bytes = photoJpeg(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     engine::FileService::instance().setWritableDirectory(scratchDirectory());
     for (auto _ : state) {
@@ -67,8 +64,7 @@ BENCHMARK(BM_StorePickedPhoto)->Args({4000, 3000})->Args({3000, 4000})->Args({16
     ->Unit(benchmark::kMillisecond);
 
 // The scaling step alone.
-void BM_FitToTable(benchmark::State& state)
-{
+void BM_FitToTable(benchmark::State& state) {
     const auto bytes = photoJpeg(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     engine::Image photo;
     photo.decode(bytes.data(), bytes.size());
@@ -78,8 +74,7 @@ void BM_FitToTable(benchmark::State& state)
 BENCHMARK(BM_FitToTable)->Args({4000, 3000})->Unit(benchmark::kMillisecond);
 
 // What writing the photo unscaled would cost, for comparison.
-void BM_SaveFullSizePhoto(benchmark::State& state)
-{
+void BM_SaveFullSizePhoto(benchmark::State& state) {
     const auto bytes = photoJpeg(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     engine::Image photo;
     photo.decode(bytes.data(), bytes.size());

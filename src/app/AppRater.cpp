@@ -3,10 +3,11 @@
 #include "services/LocalInfo.h"
 #include "services/i18n/I18nManager.h"
 #include "engine/settings/UserSettings.h"
+#include "model/Util.h"
 #include "screens/AlertView.h"
+#include "storage/SettingsManager.h"
 
 #include <cstdint>
-#include <sys/time.h>
 
 using engine::UserSettings;
 
@@ -20,17 +21,17 @@ const std::string& text(const char* key) {
 
 void AppRater::app_launched() {
     UserSettings& settings = UserSettings::instance();
-    if (settings.getBool(kDontShowAgain, false))
+    if (settings.getBool(SettingsManager::kDontShowAgain, SettingsManager::kDontShowAgainDefault))
         return;
 
-    const int32_t count = settings.getInt(kLaunchCount, 0);
+    const int32_t count = settings.getInt(SettingsManager::kLaunchCount, SettingsManager::kLaunchCountDefault);
     // A count at the type's limit (only a damaged settings file holds one) stays there.
-    settings.setInt(kLaunchCount, count < INT32_MAX ? count + 1 : count);
+    settings.setInt(SettingsManager::kLaunchCount, count < INT32_MAX ? count + 1 : count);
 
-    double firstLaunch = settings.getDouble(kDateFirstLaunch, 0.0);
+    double firstLaunch = settings.getDouble(SettingsManager::kDateFirstLaunch, SettingsManager::kDateFirstLaunchDefault);
     if (firstLaunch == 0.0) {
         firstLaunch = static_cast<double>(getCurrentTime());
-        settings.setDouble(kDateFirstLaunch, firstLaunch);
+        settings.setDouble(SettingsManager::kDateFirstLaunch, firstLaunch);
     }
 
     // A clock set back before the first date holds the prompt until it passes that date again.
@@ -46,7 +47,7 @@ void AppRater::showPrompt() {
     if (!alert)
         return;
     alert->setPositiveButton(text("now"), [](engine::Object*) {
-        UserSettings::instance().setBool(kDontShowAgain, true);
+        UserSettings::instance().setBool(SettingsManager::kDontShowAgain, true);
         openMarket();
         resetCounter();
     });
@@ -55,15 +56,13 @@ void AppRater::showPrompt() {
 }
 
 int64_t AppRater::getCurrentTime() {
-    struct timeval now;
-    gettimeofday(&now, nullptr);
-    return static_cast<int64_t>(now.tv_sec) * 1000 + static_cast<int64_t>(now.tv_usec) / 1000;
+    return Util::getCurrentTime();
 }
 
 void AppRater::resetCounter() {
     UserSettings& settings = UserSettings::instance();
-    settings.setInt(kLaunchCount, 0);
-    settings.setDouble(kDateFirstLaunch, 0.0);
+    settings.setInt(SettingsManager::kLaunchCount, 0);
+    settings.setDouble(SettingsManager::kDateFirstLaunch, 0.0);
     settings.flush();
 }
 

@@ -3,14 +3,9 @@
 #include <cstdint>
 
 // Asks the player, from the third won game after a reset on, to rate the game in the app store;
-// its state lives in three user settings, the class itself holds none.
+// its state lives in three user settings (named by the settings store), the class holds none.
 class AppRater {
 public:
-    // The user-settings keys.
-    static constexpr const char* kDontShowAgain = "dontshowagain";
-    static constexpr const char* kLaunchCount = "launch_count";
-    static constexpr const char* kDateFirstLaunch = "date_firstlaunch";
-
     // The number of calls since a reset that pass without a prompt.
     static constexpr int32_t kCallsUntilPrompt = 2;
 
@@ -22,7 +17,7 @@ public:
     // for good, "later" starts the count again. Does nothing at all once the player agreed.
     static void app_launched();
 
-    // The wall-clock time in milliseconds since 1970-01-01 UTC.
+    // The wall-clock time in milliseconds since 1970-01-01 UTC, as the model's clock reads it.
     static int64_t getCurrentTime();
 
     // Starts the count again: no calls and no first date, flushed at once.

@@ -1,5 +1,7 @@
 #include "engine/FileService.h"
 
+#include "engine/platform/AppIdentity.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -53,7 +55,7 @@ FileService& FileService::instance() {
 FileService::FileService() {
     writableDirectory_ = defaultWritableDirectory();
     makeDirectories(writableDirectory_);
-    if (const char* env = std::getenv("QUILLMERE_RESOURCE_DIR")) {
+    if (const char* env = AppIdentity::environment("RESOURCE_DIR")) {
         std::string list = env;
         size_t start = 0;
         while (start <= list.size()) {
@@ -69,14 +71,15 @@ FileService::FileService() {
 }
 
 std::string FileService::defaultWritableDirectory() {
-    if (const char* env = std::getenv("QUILLMERE_DATA_DIR"); env && *env)
+    if (const char* env = AppIdentity::environment("DATA_DIR"); env && *env)
         return withSeparator(env);
+    const std::string app = AppIdentity::lowerCaseName();
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && isAbsolute(xdg))
-        return withSeparator(std::string(xdg) + "/quillmere");
+        return withSeparator(std::string(xdg) + "/" + app);
     if (const char* home = std::getenv("HOME"); home && *home)
-        return withSeparator(std::string(home) + "/.local/share/quillmere");
+        return withSeparator(std::string(home) + "/.local/share/" + app);
     // No home directory at all (a bare service account): keep the files beside the process.
-    return withSeparator("quillmere-data");
+    return withSeparator(app + "-data");
 }
 
 std::string FileService::withSeparator(const std::string& directory) {

@@ -14,8 +14,9 @@ public:
     static FileService& instance();
 
     // The directory for the game's own files, always ending in '/'. By default the value of
-    // QUILLMERE_DATA_DIR when set, otherwise the XDG data directory of the game
-    // ($XDG_DATA_HOME/quillmere/ or ~/.local/share/quillmere/). Created when missing.
+    // <APP>_DATA_DIR when set, otherwise the XDG data directory of the application
+    // ($XDG_DATA_HOME/<app>/ or ~/.local/share/<app>/), where <APP> and <app> are the
+    // application's name (see AppIdentity) in upper and lower case. Created when missing.
     const std::string& writableDirectory() const;
 
     // Replaces the writable directory (the launcher and tests use this) and creates it when
@@ -24,7 +25,7 @@ public:
     bool setWritableDirectory(const std::string& directory);
 
     // Replaces the resource search path. Relative names are looked up in these directories in
-    // order. By default the path holds the directories listed in QUILLMERE_RESOURCE_DIR
+    // order. By default the path holds the directories listed in <APP>_RESOURCE_DIR
     // (separated by ':').
     void setResourceDirectories(const std::vector<std::string>& directories);
 

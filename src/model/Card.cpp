@@ -1,7 +1,6 @@
 #include "model/Card.h"
 
-std::string Card::getSuitSymbolUTF8() const
-{
+std::string Card::getSuitSymbolUTF8() const {
     switch (getSuit()) {
     case 0: return "\xE2\x99\xA3"; // U+2663 black club
     case 1: return "\xE2\x99\xA6"; // U+2666 black diamond
@@ -11,8 +10,7 @@ std::string Card::getSuitSymbolUTF8() const
     }
 }
 
-std::string Card::getNumberSymbol() const
-{
+std::string Card::getNumberSymbol() const {
     switch (numberValue()) {
     case 1: return "A";
     case 11: return "J";
@@ -22,15 +20,13 @@ std::string Card::getNumberSymbol() const
     }
 }
 
-void Card::getCardEnumValues(std::vector<CardEnum>& v)
-{
+void Card::getCardEnumValues(std::vector<CardEnum>& v) {
     v.clear();
     for (int i = 0; i < 52; ++i)
         v.push_back(static_cast<CardEnum>(i));
 }
 
-void Card::getCards(std::vector<Card>& v)
-{
+void Card::getCards(std::vector<Card>& v) {
     v.clear();
     for (int i = 0; i < 52; ++i)
         v.push_back(Card(static_cast<CardEnum>(i)));

@@ -6,43 +6,37 @@
 
 Deck::Deck() = default;
 
-Deck::Deck(const std::vector<Card>& v)
-{
+Deck::Deck(const std::vector<Card>& v) {
     const int n = std::min(static_cast<int>(v.size()), kSlots);
     for (int i = 0; i < n; ++i)
         cards[i] = v[i];
     cardsCount = n;
 }
 
-void Deck::clear()
-{
+void Deck::clear() {
     cardsCount = 0;
     openCardsCount = 0;
 }
 
-void Deck::addCard(Card c)
-{
+void Deck::addCard(Card c) {
     if (cardsCount >= kSlots)
         return;
     cards[slot(cardsCount)] = c;
     ++cardsCount;
 }
 
-Card Deck::getCardAt(int i) const
-{
+Card Deck::getCardAt(int i) const {
     if (i < 0 || i >= cardsCount)
         return Card(NO_CARD);
     return cards[slot(i)];
 }
 
-void Deck::getCardsAsList(std::vector<Card>& out) const
-{
+void Deck::getCardsAsList(std::vector<Card>& out) const {
     for (int i = 0; i < cardsCount; ++i)
         out.push_back(cards[slot(i)]);
 }
 
-void Deck::shuffle()
-{
+void Deck::shuffle() {
     const int n = cardsCount;
     Card list[kSlots];
     for (int i = 0; i < n; ++i)
@@ -57,14 +51,12 @@ void Deck::shuffle()
         cards[slot(i)] = list[i];
 }
 
-void Deck::reverse()
-{
+void Deck::reverse() {
     for (int i = 0, j = cardsCount - 1; i < j; ++i, --j)
         std::swap(cards[slot(i)], cards[slot(j)]);
 }
 
-void Deck::takeFromFirst(int n, Deck& dest)
-{
+void Deck::takeFromFirst(int n, Deck& dest) {
     if (n <= 0)
         return;
     const int k = std::min(n, cardsCount);
@@ -78,8 +70,7 @@ void Deck::takeFromFirst(int n, Deck& dest)
     openCardsCount = std::max(0, std::min(cardsCount, openCardsCount - k));
 }
 
-void Deck::copyToFirst(const Deck& src)
-{
+void Deck::copyToFirst(const Deck& src) {
     for (int i = src.cardsCount - 1; i >= 0; --i) {
         first = first == 0 ? kSlots - 1 : first - 1;
         cards[first] = src.cards[src.slot(i)];
@@ -88,8 +79,7 @@ void Deck::copyToFirst(const Deck& src)
     openCardsCount += src.openCardsCount;
 }
 
-void Deck::putFirst(Deck& src)
-{
+void Deck::putFirst(Deck& src) {
     copyToFirst(src);
     src.cardsCount = 0;
     src.openCardsCount = 0;

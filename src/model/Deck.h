@@ -64,8 +64,7 @@ public:
 private:
     static constexpr int kSlots = 52;
 
-    int slot(int i) const
-    {
+    int slot(int i) const {
         int s = first + i;
         return s >= kSlots ? s - kSlots : s;
     }

@@ -34,8 +34,7 @@ public:
     void clear() { count = 0; }
 
     // Appends a move at the end of the listing.
-    void add(int from, int cardIndex, int to)
-    {
+    void add(int from, int cardIndex, int to) {
         entries[count++] = Entry {static_cast<int8_t>(from), static_cast<int8_t>(cardIndex),
                                   static_cast<int8_t>(to)};
     }

@@ -42,6 +42,8 @@ public:
     virtual void beginUndo(STable& table, Deck& scratch, std::vector<Card>& flipped) = 0;
 
     // Second half of the undo: puts the cards back, restores face-up counts and the score.
+    // Unlike complete it does not assert the table's consistency: an undo is also replayed on a
+    // saved history, which may be damaged, so the game's callers assert after it instead.
     virtual void completeUndo(STable& table, Deck& scratch, std::vector<Card>& flipped) = 0;
 
     // The change of score this move really applied when it completed.

@@ -4,15 +4,13 @@
 #include "model/STable.h"
 #include "model/TableCheck.h"
 
-void RecycleWasteMove::begin(STable& table, Deck& scratch, std::vector<Card>& flipped)
-{
+void RecycleWasteMove::begin(STable& table, Deck& scratch, std::vector<Card>& flipped) {
     scratch.clear();
     cardIndex = table.getWaste()->getCardsCount() - 1;
     table.getWaste()->getCardsAsList(flipped);
 }
 
-void RecycleWasteMove::complete(STable& table, Deck& scratch, std::vector<Card>& flipped)
-{
+void RecycleWasteMove::complete(STable& table, Deck& scratch, std::vector<Card>& flipped) {
     Deck& stock = *table.getGameDeck();
     Deck& waste = *table.getWaste();
     stock.putFirst(waste);
@@ -24,8 +22,7 @@ void RecycleWasteMove::complete(STable& table, Deck& scratch, std::vector<Card>&
     TableCheck::assertConsistent(table);
 }
 
-void RecycleWasteMove::completeUndo(STable& table, Deck& scratch, std::vector<Card>& flipped)
-{
+void RecycleWasteMove::completeUndo(STable& table, Deck& scratch, std::vector<Card>& flipped) {
     Deck& stock = *table.getGameDeck();
     Deck& waste = *table.getWaste();
     scratch.clear();
@@ -35,5 +32,4 @@ void RecycleWasteMove::completeUndo(STable& table, Deck& scratch, std::vector<Ca
     waste.reverse();
     subtractPoints(table);
     waste.getCardsAsList(flipped);
-    TableCheck::assertConsistent(table);
 }

@@ -3,20 +3,17 @@
 #include "model/Deck.h"
 #include "model/STable.h"
 
-void SAbstractMove::addPoints(int delta, STable& table)
-{
+void SAbstractMove::addPoints(int delta, STable& table) {
     const int applied = delta < -table.getPoints() ? -table.getPoints() : delta;
     pointsGiven = applied;
     table.setPoints(table.getPoints() + applied);
 }
 
-void SAbstractMove::subtractPoints(STable& table)
-{
+void SAbstractMove::subtractPoints(STable& table) {
     table.setPoints(table.getPoints() - pointsGiven);
 }
 
-void SAbstractMove::perform(STable& table, Deck& scratch)
-{
+void SAbstractMove::perform(STable& table, Deck& scratch) {
     std::vector<Card> flipped;
     begin(table, scratch, flipped);
     complete(table, scratch, flipped);

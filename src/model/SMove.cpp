@@ -10,8 +10,7 @@ SMove::SMove(int from, int cardIndex, int to) : SAbstractMove(cardIndex), from(f
 
 SMove::SMove(int from, int cardIndex) : SMove(from, cardIndex, -1) {}
 
-void SMove::begin(STable& table, Deck& scratch, std::vector<Card>& flipped)
-{
+void SMove::begin(STable& table, Deck& scratch, std::vector<Card>& flipped) {
     if (isDraw()) {
         cardIndex = table.isDrawThree() ? std::min(table.getGameDeck()->getCardsCount() - 1, 2) : 0;
     }
@@ -26,8 +25,7 @@ void SMove::begin(STable& table, Deck& scratch, std::vector<Card>& flipped)
     }
 }
 
-void SMove::abort(STable& table, Deck& scratch)
-{
+void SMove::abort(STable& table, Deck& scratch) {
     if (isDraw()) {
         scratch.reverse();
         table.getGameDeck()->putFirst(scratch);
@@ -37,8 +35,7 @@ void SMove::abort(STable& table, Deck& scratch)
     }
 }
 
-void SMove::complete(STable& table, Deck& scratch, std::vector<Card>& flipped)
-{
+void SMove::complete(STable& table, Deck& scratch, std::vector<Card>& flipped) {
     Deck& source = *table.getDeck(from);
     Deck& target = *table.getDeck(to);
     const int closedBefore = source.getCardsCount() - source.getOpenCardsCount();
@@ -64,8 +61,7 @@ void SMove::complete(STable& table, Deck& scratch, std::vector<Card>& flipped)
     TableCheck::assertConsistent(table);
 }
 
-void SMove::beginUndo(STable& table, Deck& scratch, std::vector<Card>& flipped)
-{
+void SMove::beginUndo(STable& table, Deck& scratch, std::vector<Card>& flipped) {
     scratch.clear();
     table.getDeck(to)->takeFromFirst(count, scratch);
     if (!STable::isInTableau(from))
@@ -79,8 +75,7 @@ void SMove::beginUndo(STable& table, Deck& scratch, std::vector<Card>& flipped)
         flipped.push_back(source.getCardAtUnchecked(0));
 }
 
-void SMove::completeUndo(STable& table, Deck& scratch, std::vector<Card>& flipped)
-{
+void SMove::completeUndo(STable& table, Deck& scratch, std::vector<Card>& flipped) {
     if (isDraw()) {
         scratch.reverse();
         scratch.getCardsAsList(flipped);
@@ -89,11 +84,9 @@ void SMove::completeUndo(STable& table, Deck& scratch, std::vector<Card>& flippe
     for (const SFlip& f : flips)
         table.getDeck(f.deckIndex)->setOpenCardsCount(f.openCount);
     subtractPoints(table);
-    TableCheck::assertConsistent(table);
 }
 
-int SMove::determinePoints(int closedBefore, int closedAfter) const
-{
+int SMove::determinePoints(int closedBefore, int closedAfter) const {
     if (from == 11)
         return to < 4 ? 10 : 5;
     if (from < 4 && STable::isInTableau(to))

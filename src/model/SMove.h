@@ -13,8 +13,7 @@ public:
     struct SFlip {
         int deckIndex = 0;
         int openCount = 0;
-        bool operator==(const SFlip& other) const
-        {
+        bool operator==(const SFlip& other) const {
             return deckIndex == other.deckIndex && openCount == other.openCount;
         }
     };

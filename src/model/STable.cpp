@@ -4,12 +4,12 @@
 #include "model/MoveInterface.h"
 #include "model/RecycleWasteMove.h"
 #include "model/SMove.h"
+#include "model/TableCheck.h"
 #include "model/TargetFinder.h"
 
 #include <algorithm>
 
-STable::STable() : foundations(4), tableau(7)
-{
+STable::STable() : foundations(4), tableau(7) {
     for (int i = 0; i < 4; ++i)
         decks[i] = &foundations[i];
     for (int i = 0; i < 7; ++i)
@@ -20,13 +20,11 @@ STable::STable() : foundations(4), tableau(7)
     init();
 }
 
-STable::~STable()
-{
+STable::~STable() {
     clearHistory();
 }
 
-void STable::reset()
-{
+void STable::reset() {
     clearHistory();
     for (Deck* d : decks)
         *d = Deck();
@@ -37,8 +35,7 @@ void STable::reset()
     points = 0;
 }
 
-void STable::init()
-{
+void STable::init() {
     for (int r = 0; r < 7; ++r) {
         for (int k = r; k < 7; ++k)
             gameDeck.takeFromFirst(1, tableau[k]);
@@ -47,8 +44,7 @@ void STable::init()
     }
 }
 
-void STable::initFrom(const STable& other)
-{
+void STable::initFrom(const STable& other) {
     for (int i = 0; i < 13; ++i) {
         decks[i]->clear();
         decks[i]->copyToFirst(*other.decks[i]);
@@ -56,31 +52,26 @@ void STable::initFrom(const STable& other)
     drawThree = other.drawThree;
 }
 
-void STable::getAllDecksInternal(std::vector<Deck*>& out)
-{
+void STable::getAllDecksInternal(std::vector<Deck*>& out) {
     out.assign(decks, decks + 13);
 }
 
-std::vector<Deck*> STable::getFoundations()
-{
+std::vector<Deck*> STable::getFoundations() {
     return std::vector<Deck*>(decks, decks + 4);
 }
 
-std::vector<Deck*> STable::getTableau()
-{
+std::vector<Deck*> STable::getTableau() {
     return std::vector<Deck*>(decks + 4, decks + 11);
 }
 
-void STable::clearHistory()
-{
+void STable::clearHistory() {
     while (!history.empty()) {
         delete history.back();
         history.pop_back();
     }
 }
 
-MoveInterface* STable::undo()
-{
+MoveInterface* STable::undo() {
     if (history.empty())
         return nullptr;
     MoveInterface* move = history.back();
@@ -89,19 +80,18 @@ MoveInterface* STable::undo()
     std::vector<Card> flipped;
     move->beginUndo(*this, scratch, flipped);
     move->completeUndo(*this, scratch, flipped);
+    TableCheck::assertConsistent(*this);
     return move;
 }
 
-bool STable::isSolved() const
-{
+bool STable::isSolved() const {
     for (const Deck& f : foundations)
         if (f.getCardsCount() != 13)
             return false;
     return true;
 }
 
-bool STable::findCard(Card c, int* where) const
-{
+bool STable::findCard(Card c, int* where) const {
     for (int d = 0; d < 13; ++d) {
         const Deck& deck = *decks[d];
         for (int i = 0; i < deck.getCardsCount(); ++i) {
@@ -115,8 +105,7 @@ bool STable::findCard(Card c, int* where) const
     return false;
 }
 
-bool STable::foundationAccepts(int f, Card c) const
-{
+bool STable::foundationAccepts(int f, Card c) const {
     const Deck& d = *decks[f];
     if (d.getCardsCount() == 0)
         return c.numberValue() == 1;
@@ -124,8 +113,7 @@ bool STable::foundationAccepts(int f, Card c) const
     return c.getSuit() == top.getSuit() && c.numberValue() == top.numberValue() + 1;
 }
 
-bool STable::tableauAccepts(int t, Card c) const
-{
+bool STable::tableauAccepts(int t, Card c) const {
     const Deck& d = *decks[t];
     if (d.getCardsCount() == 0)
         return c.numberValue() == 13;
@@ -133,8 +121,7 @@ bool STable::tableauAccepts(int t, Card c) const
     return c.isRed() != top.isRed() && top.numberValue() == c.numberValue() + 1;
 }
 
-void STable::getPossibleMoveTargets(int from, Card card, std::vector<int>& out) const
-{
+void STable::getPossibleMoveTargets(int from, Card card, std::vector<int>& out) const {
     if (from < 0 || from > 12)
         return;
     if (from == 12) {
@@ -153,15 +140,13 @@ void STable::getPossibleMoveTargets(int from, Card card, std::vector<int>& out) 
     }
 }
 
-void STable::getPossibleMoveTargets(int from, int cardIndex, std::vector<int>& out) const
-{
+void STable::getPossibleMoveTargets(int from, int cardIndex, std::vector<int>& out) const {
     if (from < 0 || from > 12)
         return;
     getPossibleMoveTargets(from, decks[from]->getCardAt(cardIndex), out);
 }
 
-void STable::getPossibleMoves(std::vector<MoveInterface*>& out) const
-{
+void STable::getPossibleMoves(std::vector<MoveInterface*>& out) const {
     LegalMoveList list;
     listLegalMoves(list);
     for (int i = 0; i < list.size(); ++i) {
@@ -173,8 +158,7 @@ void STable::getPossibleMoves(std::vector<MoveInterface*>& out) const
     }
 }
 
-void STable::listLegalMoves(LegalMoveList& out) const
-{
+void STable::listLegalMoves(LegalMoveList& out) const {
     out.clear();
     const TargetFinder finder(*this);
     int8_t piles[7];
@@ -206,8 +190,7 @@ void STable::listLegalMoves(LegalMoveList& out) const
         out.add(11, -1, 12);
 }
 
-bool STable::isMovePossible(int from, int cardIndex, int to) const
-{
+bool STable::isMovePossible(int from, int cardIndex, int to) const {
     if (from < 0 || from > 12 || to < 0 || to > 12)
         return false;
     if (cardIndex > 0 && (!isInTableau(from) || !isInTableau(to)))

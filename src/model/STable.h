@@ -85,8 +85,8 @@ public:
     // Destroys every move in the history, newest first.
     void clearHistory();
 
-    // Pops and undoes the newest move without animation and hands it to the caller;
-    // null when the history is empty.
+    // Pops and undoes the newest move without animation and hands it to the caller; null when
+    // the history is empty. Debug builds assert the table's consistency afterwards.
     MoveInterface* undo();
 
     // Whether each foundation holds 13 cards.

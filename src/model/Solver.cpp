@@ -18,8 +18,7 @@ constexpr int kAutoCompleteBound = 5000;
 
 // The greedy move of table, or null. Finds the first listed move of each class directly
 // instead of listing every move: the same choice as pickGreedy over the full listing.
-MoveInterface* greedyMove(const STable& table)
-{
+MoveInterface* greedyMove(const STable& table) {
     const TargetFinder finder(table);
     const Deck& waste = *table.getWaste();
     const Deck& stock = *table.getGameDeck();
@@ -73,8 +72,7 @@ MoveInterface* greedyMove(const STable& table)
     return nullptr;
 }
 
-void play(STable& table, MoveInterface* move, Deck& scratch, std::vector<Card>& flipped)
-{
+void play(STable& table, MoveInterface* move, Deck& scratch, std::vector<Card>& flipped) {
     scratch.clear();
     flipped.clear();
     move->begin(table, scratch, flipped);
@@ -84,8 +82,7 @@ void play(STable& table, MoveInterface* move, Deck& scratch, std::vector<Card>& 
 
 } // namespace
 
-int Solver::pickGreedy(const STable& table, const LegalMoveList& moves)
-{
+int Solver::pickGreedy(const STable& table, const LegalMoveList& moves) {
     constexpr int kClasses = 6;
     int firstOf[kClasses] = {-1, -1, -1, -1, -1, -1};
     for (int i = 0; i < moves.size(); ++i) {
@@ -120,13 +117,11 @@ int Solver::pickGreedy(const STable& table, const LegalMoveList& moves)
     return -1;
 }
 
-MoveInterface* Solver::getHint(STable& table) const
-{
+MoveInterface* Solver::getHint(STable& table) const {
     return greedyMove(table);
 }
 
-bool Solver::solve(STable& table, int maxMoves) const
-{
+bool Solver::solve(STable& table, int maxMoves) const {
     if (maxMoves < 1)
         return false;
     Deck scratch;
@@ -144,8 +139,7 @@ bool Solver::solve(STable& table, int maxMoves) const
     }
 }
 
-bool Solver::canAutoComplete(STable& table) const
-{
+bool Solver::canAutoComplete(STable& table) const {
     if (table.isDrawThree()
         && table.getWaste()->getCardsCount() + table.getGameDeck()->getCardsCount() > 1)
         return false;
@@ -161,8 +155,7 @@ bool Solver::canAutoComplete(STable& table) const
     return total == 52;
 }
 
-void Solver::autoComplete(STable& table) const
-{
+void Solver::autoComplete(STable& table) const {
     if (!canAutoComplete(table))
         return;
     Deck scratch;
@@ -175,14 +168,12 @@ void Solver::autoComplete(STable& table) const
     }
 }
 
-void Solver::initWinningGame(STable& table, bool alwaysSearch) const
-{
+void Solver::initWinningGame(STable& table, bool alwaysSearch) const {
     std::srand(static_cast<unsigned>(Util::getCurrentTime()));
     searchWinningGame(table, alwaysSearch);
 }
 
-void Solver::searchWinningGame(STable& table, bool alwaysSearch) const
-{
+void Solver::searchWinningGame(STable& table, bool alwaysSearch) const {
     STable scratch;
     const int r = std::rand();
     const int attempts = (r % 100 < 95 || alwaysSearch) ? 100 : 1;

@@ -7,14 +7,12 @@
 
 namespace {
 
-std::string pileProblem(int index, const std::string& what)
-{
+std::string pileProblem(int index, const std::string& what) {
     return "pile " + std::to_string(index) + ": " + what;
 }
 
 // Foundations: every card face up, one suit built from the Ace at the bottom.
-std::string foundationProblem(int index, const Deck& d)
-{
+std::string foundationProblem(int index, const Deck& d) {
     if (d.getOpenCardsCount() != d.getCardsCount())
         return pileProblem(index, "a foundation card lies face down");
     const int n = d.getCardsCount();
@@ -27,8 +25,7 @@ std::string foundationProblem(int index, const Deck& d)
 }
 
 // Tableau piles: a face-up run on top whenever the pile holds cards, descending in alternate colours.
-std::string tableauProblem(int index, const Deck& d)
-{
+std::string tableauProblem(int index, const Deck& d) {
     if (d.getOpenCardsCount() > d.getCardsCount())
         return pileProblem(index, "more face-up cards than cards");
     if (d.getCardsCount() > 0 && d.getOpenCardsCount() == 0)
@@ -44,8 +41,7 @@ std::string tableauProblem(int index, const Deck& d)
 
 } // namespace
 
-std::string TableCheck::findProblem(const STable& table)
-{
+std::string TableCheck::findProblem(const STable& table) {
     int seen[52] = {};
     int total = 0;
     for (int p = 0; p < 13; ++p) {
@@ -85,8 +81,7 @@ std::string TableCheck::findProblem(const STable& table)
     return {};
 }
 
-void TableCheck::abortIfInconsistent(const STable& table)
-{
+void TableCheck::abortIfInconsistent(const STable& table) {
     const std::string problem = findProblem(table);
     if (!problem.empty()) {
         std::fprintf(stderr, "inconsistent table: %s\n", problem.c_str());

@@ -17,8 +17,7 @@ public:
     static bool isConsistent(const STable& table) { return findProblem(table).empty(); }
 
     // In debug builds, aborts with the problem when the table is inconsistent; nothing otherwise.
-    static void assertConsistent(const STable& table)
-    {
+    static void assertConsistent(const STable& table) {
 #ifndef NDEBUG
         abortIfInconsistent(table);
 #else

@@ -4,8 +4,7 @@
 
 #include <cstring>
 
-TargetFinder::TargetFinder(const STable& table)
-{
+TargetFinder::TargetFinder(const STable& table) {
     std::memset(toppedBy, -1, sizeof toppedBy);
     std::memset(foundations, 0, sizeof foundations);
     for (int t = 4; t <= 10; ++t) {

@@ -16,16 +16,14 @@ public:
     unsigned foundationMask(int card) const { return foundations[card]; }
 
     // The lowest foundation that takes card, or -1.
-    int firstFoundation(int card) const
-    {
+    int firstFoundation(int card) const {
         const unsigned mask = foundations[card];
         return mask ? __builtin_ctz(mask) : -1;
     }
 
     // Writes the tableau piles that take card into out, lowest first, and returns how many:
     // the empty piles for a King, else the piles topped by the other colour one rank higher.
-    int tableauTargets(int card, int8_t out[7]) const
-    {
+    int tableauTargets(int card, int8_t out[7]) const {
         if (isKing(card)) {
             for (int e = 0; e < emptyCount; ++e)
                 out[e] = emptyPiles[e];
@@ -46,8 +44,7 @@ public:
     }
 
     // The lowest tableau pile that takes card, or -1.
-    int firstTableau(int card) const
-    {
+    int firstTableau(int card) const {
         if (isKing(card))
             return emptyCount > 0 ? emptyPiles[0] : -1;
         const int a = toppedBy[parentLow(card)];
@@ -61,8 +58,7 @@ public:
 
     // The first target of a card at position j of a pile in listing order: foundations are
     // offered only to a pile's top card (j == 0), tableau piles to any card.
-    int firstTarget(int j, int card) const
-    {
+    int firstTarget(int j, int card) const {
         if (j == 0 && foundations[card])
             return __builtin_ctz(foundations[card]);
         return firstTableau(card);

@@ -6,8 +6,10 @@
 #include "engine/director/Director.h"
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/LayoutPass.h"
+#include "engine/ui/ListView.h"
 #include "engine/ui/Widget.h"
 #include "screens/VisibleRect.h"
+#include "screens/WidgetLookup.h"
 
 bool BaseView::init() {
     if (!initColored(engine::Rgba8(0, 0, 0, kBackdropAlpha)))
@@ -16,7 +18,7 @@ bool BaseView::init() {
     // The layer's touch listener takes one touch at a time and swallows what it claims.
     setSwallowsTouches(true);
     setTouchEnabled(true);
-    initUI();
+    built_ = initUI();
     return true;
 }
 
@@ -54,4 +56,27 @@ void BaseView::popIn(engine::Node* panel) {
     const float targetScale = width > visibleWidth ? visibleWidth / width : 1.0f;
     panel->setScale(0.0f);
     panel->runAction(engine::EaseBackOut::create(engine::ScaleTo::create(kOpenDuration, targetScale)));
+}
+
+engine::Widget::TouchHandler BaseView::itemHandler() {
+    return [this](engine::Widget* sender, engine::TouchEventType type) { onItemAction(sender, type); };
+}
+
+bool BaseView::setUpPanel(const char* file, const char* titleKey) {
+    const engine::Widget* root = addScreenLayout(file);
+    panel_ = root ? root->childByName("bg") : nullptr;
+    engine::Widget* close = panel_ ? dynamic_cast<engine::Widget*>(panel_->childByName("closeBtn")) : nullptr;
+    if (!close)
+        return false;
+    popIn(panel_);
+    screens::setTextOf(panel_->childByName("topbg"), "Text_1", screens::localised(titleKey));
+    close->setTouchHandler(itemHandler());
+    return true;
+}
+
+engine::ListView* BaseView::setUpPanelList() {
+    engine::ListView* list = panel_ ? dynamic_cast<engine::ListView*>(panel_->childByName("listview")) : nullptr;
+    if (list)
+        list->setScrollBarEnabled(false);
+    return list;
 }

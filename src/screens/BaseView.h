@@ -1,10 +1,14 @@
 #pragma once
 
+#include "engine/base/Factory.h"
 #include "engine/scene/ColorLayer.h"
+#include "engine/ui/TouchEventType.h"
+#include "engine/ui/Widget.h"
 
 namespace engine {
-class Widget;
-}
+class ListView;
+class Object;
+} // namespace engine
 
 // The base of every pop-up view: a dim backdrop over the whole screen, above its parent's other
 // children, that swallows every touch so nothing under the view reacts while it is open.
@@ -20,7 +24,7 @@ public:
     static constexpr float kOpenDuration = 0.3f;
 
     // Initialises the backdrop, takes touches and builds the contents with initUI (whose
-    // result is not looked at); false when the colour layer cannot be initialised.
+    // result createBuilt looks at); false when the colour layer cannot be initialised.
     bool init() override;
 
     // Claims every touch that begins anywhere on the screen; true.
@@ -38,8 +42,38 @@ public:
     // Takes the view off the screen: removes it from its parent.
     virtual void dismiss();
 
+    // The touch handler of the view's widgets (see itemHandler); the base does nothing.
+    virtual void onItemAction(engine::Object* sender, engine::TouchEventType type) {}
+
+    // The dialog panel of a screen set up with setUpPanel; null before, and for other views.
+    engine::Node* panel() const { return panel_; }
+
 protected:
     BaseView() = default;
+
+    // A new view of class View, or null when its initUI failed, its layout file included (a
+    // screen without its close button would block the game for good). The view is in the
+    // autorelease pool, which frees it when nobody takes it.
+    template <class View>
+    static View* createBuilt() {
+        View* view = engine::createInitialised<View>();
+        return view && view->built_ ? view : nullptr;
+    }
+
+    // Whether initUI has finished and succeeded.
+    bool isBuilt() const { return built_; }
+
+    // A touch handler that hands every touch to onItemAction.
+    engine::Widget::TouchHandler itemHandler();
+
+    // Builds what every full screen shares from its layout file (see addScreenLayout): the
+    // panel "bg", whose close button "closeBtn" hands its touches to onItemAction and whose
+    // title "Text_1" in the title bar "topbg" shows the localised text of titleKey; then starts
+    // the pop-in. False when the file, the panel or the close button is missing.
+    bool setUpPanel(const char* file, const char* titleKey);
+
+    // The panel's list "listview", without a scroll bar; null when it is missing.
+    engine::ListView* setUpPanelList();
 
     // Loads a screen's layout file, gives its root the size of the visible area, lays it out,
     // centres it on the screen and adds it to the view. Null, adding nothing, when the file is
@@ -52,4 +86,8 @@ protected:
 
     template <class T, class... Args>
     friend T* engine::createInitialised(Args&&... args);
+
+private:
+    engine::Node* panel_ = nullptr;
+    bool built_ = false;
 };

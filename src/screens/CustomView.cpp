@@ -94,22 +94,14 @@ void forEachTile(const ListView* list, Fn fn) {
 } // namespace
 
 CustomView* CustomView::create() {
-    CustomView* view = engine::createInitialised<CustomView>();
-    // The view is in the autorelease pool, which frees it when nobody takes it.
-    return view && view->built_ ? view : nullptr;
+    return createBuilt<CustomView>();
 }
 
 bool CustomView::initUI() {
-    Widget* root = addScreenLayout(kLayoutFile);
-    if (!root)
+    if (!setUpPanel(kLayoutFile, "custom") || !findNodes())
         return false;
-
-    if (!findNodes(root))
-        return false;
-    popIn(panel_);
-    const Widget::TouchHandler handler = [this](Widget* sender, TouchEventType type) { onItemAction(sender, type); };
-    dynamic_cast<Widget*>(panel_->childByName("closeBtn"))->setTouchHandler(handler);
-    dynamic_cast<Widget*>(panel_->childByName("setBtn"))->setTouchHandler(handler);
+    const Widget::TouchHandler handler = itemHandler();
+    dynamic_cast<Widget*>(panel()->childByName("setBtn"))->setTouchHandler(handler);
     for (ImageWidget* tab : tabs_) {
         tab->setTouchEnabled(true);
         tab->setTouchHandler(handler);
@@ -123,21 +115,17 @@ bool CustomView::initUI() {
     for (int i = 0; i < kTabCount; ++i)
         highlight(i, settings.getInt(kSettingKeys[i], kSettingDefaults[i]));
     selectTab(0);
-    built_ = true;
     return true;
 }
 
-bool CustomView::findNodes(Node* root) {
-    panel_ = root->childByName("bg");
-    if (!panel_)
-        return false;
-    if (!dynamic_cast<Widget*>(panel_->childByName("closeBtn")) || !dynamic_cast<Widget*>(panel_->childByName("setBtn")))
+bool CustomView::findNodes() {
+    if (!dynamic_cast<Widget*>(panel()->childByName("setBtn")))
         return false;
     for (int i = 0; i < kTabCount; ++i) {
         char listName[16];
         std::snprintf(listName, sizeof listName, "listview%d", i + 1);
-        tabs_[i] = dynamic_cast<ImageWidget*>(panel_->childByName(kTabNames[i]));
-        lists_[i] = dynamic_cast<ListView*>(panel_->childByName(listName));
+        tabs_[i] = dynamic_cast<ImageWidget*>(panel()->childByName(kTabNames[i]));
+        lists_[i] = dynamic_cast<ListView*>(panel()->childByName(listName));
         if (!tabs_[i] || !lists_[i])
             return false;
     }
@@ -145,10 +133,9 @@ bool CustomView::findNodes(Node* root) {
 }
 
 void CustomView::setTexts() {
-    setTextOf(panel_->childByName("topbg"), "Text_1", localised("custom"));
     for (int i = 0; i < kTabCount; ++i)
         setTextOf(tabs_[i], "txt", localised(kTabTitleKeys[i]));
-    setTextOf(panel_->childByName("setBtn"), "txt", localised("custom_sure"));
+    setTextOf(panel()->childByName("setBtn"), "txt", localised("custom_sure"));
 }
 
 void CustomView::fillLists() {
@@ -203,7 +190,7 @@ Widget* CustomView::buildItem(int kind, int k) {
     tile->setTag(k);
     tile->setAnchorPoint(Vec2(0.5f, 0.5f));
     tile->setTouchEnabled(true);
-    tile->setTouchHandler([this](Widget* sender, TouchEventType type) { onItemAction(sender, type); });
+    tile->setTouchHandler(itemHandler());
 
     ImageWidget* light = fixedImage(kind == kFaceKind ? kWideLight : kTallLight,
                                     Size(size.width + kLightMargin, size.height + kLightMargin));
@@ -218,7 +205,7 @@ Widget* CustomView::buildItem(int kind, int k) {
 }
 
 void CustomView::show(int tab) {
-    if (tab >= 0 && tab < kTabCount && built_)
+    if (tab >= 0 && tab < kTabCount && isBuilt())
         selectTab(tab);
 }
 
@@ -272,7 +259,7 @@ int CustomView::highlightCount(int tab) const {
 }
 
 void CustomView::onItemAction(engine::Object* sender, TouchEventType type) {
-    if (type != TouchEventType::Ended || !built_)
+    if (type != TouchEventType::Ended || !isBuilt())
         return;
     const Node* node = dynamic_cast<Node*>(sender);
     if (!node)

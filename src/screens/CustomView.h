@@ -50,7 +50,7 @@ public:
     // The touch handler of the close and confirm buttons, the tabs and every tile; only a
     // release acts: close dismisses, a tab becomes active, a tile is selected (the gallery tile
     // asks for a photo instead), confirm stores and announces the changed choices.
-    void onItemAction(engine::Object* sender, engine::TouchEventType type);
+    void onItemAction(engine::Object* sender, engine::TouchEventType type) override;
 
     // A new tile of a kind (0 table background, 1 card face, 2 card back) for index k, tagged
     // k, touchable, with its hidden highlight "light"; null for an unknown kind.
@@ -61,9 +61,6 @@ public:
 
     // Stops listening for gallery photos when the view leaves.
     void onExit() override;
-
-    // The dialog panel (null when the layout could not be loaded).
-    engine::Node* panel() const { return panel_; }
 
     // Tab number 0..2 and its tile grid, or null.
     engine::ImageWidget* tab(int index) const;
@@ -81,7 +78,7 @@ private:
     template <class T, class... Args>
     friend T* engine::createInitialised(Args&&... args);
 
-    bool findNodes(engine::Node* root);
+    bool findNodes();
     void setTexts();
     void fillLists();
     void selectTab(int index);
@@ -89,8 +86,6 @@ private:
     void onPhotoSaved(const std::string& path);
     void confirm();
 
-    engine::Node* panel_ = nullptr;
     engine::ImageWidget* tabs_[kTabCount] = {};
     engine::ListView* lists_[kTabCount] = {};
-    bool built_ = false;
 };

@@ -13,6 +13,7 @@
 #include "screens/CustomView.h"
 #include "screens/VisibleRect.h"
 #include "screens/WidgetLookup.h"
+#include "storage/SettingsManager.h"
 
 #include <climits>
 #include <cstdlib>
@@ -41,9 +42,6 @@ using screens::textNamed;
 
 namespace {
 
-constexpr const char* kLeftHandKey = "pref_left_hand";
-constexpr const char* kAudioKey = "pref_audio";
-
 // A path as the path part of a file address: every byte but letters, digits, "/" and "-._~"
 // percent-encoded, so spaces and non-ASCII names survive the trip to the browser.
 std::string encodedPath(const std::string& path) {
@@ -65,33 +63,20 @@ std::string encodedPath(const std::string& path) {
 } // namespace
 
 SettingView* SettingView::create() {
-    SettingView* view = engine::createInitialised<SettingView>();
-    // The view is in the autorelease pool, which frees it when nobody takes it.
-    return view && view->built_ ? view : nullptr;
+    return createBuilt<SettingView>();
 }
 
 bool SettingView::initUI() {
-    Widget* root = addScreenLayout(kLayoutFile);
-    if (!root)
+    if (!setUpPanel(kLayoutFile, "title_activity_settings"))
         return false;
-
-    panel_ = root->childByName("bg");
-    if (!panel_)
+    listView_ = setUpPanelList();
+    if (!listView_)
         return false;
-    listView_ = dynamic_cast<engine::ListView*>(panel_->childByName("listview"));
-    Button* close = dynamic_cast<Button*>(panel_->childByName("closeBtn"));
-    if (!listView_ || !close)
-        return false;
-    popIn(panel_);
-
-    setTextOf(panel_->childByName("topbg"), "Text_1", localised("title_activity_settings"));
-    close->setTouchHandler([this](Widget* sender, TouchEventType type) { onItemAction(sender, type); });
-    listView_->setScrollBarEnabled(false);
     setUpRows();
-    leftHandSwitch_ = setUpSwitch("pref_left_hand", "lefthandbtn", kLeftHandKey, false);
-    soundSwitch_ = setUpSwitch("pref_audio", "audiobtn", kAudioKey, true);
-    built_ = leftHandSwitch_ && soundSwitch_;
-    return built_;
+    leftHandSwitch_ =
+        setUpSwitch("pref_left_hand", "lefthandbtn", SettingsManager::kLeftHand, SettingsManager::kLeftHandDefault);
+    soundSwitch_ = setUpSwitch("pref_audio", "audiobtn", SettingsManager::kAudio, SettingsManager::kAudioDefault);
+    return leftHandSwitch_ && soundSwitch_;
 }
 
 void SettingView::setUpRows() {
@@ -100,7 +85,7 @@ void SettingView::setUpRows() {
         if (!row)
             continue;
         if (kRowReacts[i])
-            row->setTouchHandler([this](Widget* sender, TouchEventType type) { onItemAction(sender, type); });
+            row->setTouchHandler(itemHandler());
         setTextOf(row, "title", localised(kRowTitleKeys[i]));
     }
 }
@@ -111,7 +96,7 @@ Button* SettingView::setUpSwitch(const char* row, const char* name, const char* 
     if (!button)
         return nullptr;
     showState(button, engine::UserSettings::instance().getBool(key, byDefault));
-    button->setTouchHandler([this](Widget* sender, TouchEventType type) { onItemAction(sender, type); });
+    button->setTouchHandler(itemHandler());
     return button;
 }
 
@@ -130,13 +115,13 @@ bool SettingView::flip(Button* button, const char* key) {
 }
 
 void SettingView::toggleLeftHand() {
-    flip(leftHandSwitch_, kLeftHandKey);
+    flip(leftHandSwitch_, SettingsManager::kLeftHand);
     // The table lays itself out again for the chosen hand.
     GameEvent::post(LeftHandSet);
 }
 
 void SettingView::toggleSound() {
-    AudioManager::setAudioOpen(flip(soundSwitch_, kAudioKey));
+    AudioManager::setAudioOpen(flip(soundSwitch_, SettingsManager::kAudio));
 }
 
 CustomView* SettingView::openCustomView(int tab) {

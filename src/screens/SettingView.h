@@ -51,7 +51,7 @@ public:
 
     // The touch handler of the close button, the active rows and the two switches. Only a
     // release acts; the sender's name decides what happens. Other stages and senders do nothing.
-    void onItemAction(engine::Object* sender, engine::TouchEventType type);
+    void onItemAction(engine::Object* sender, engine::TouchEventType type) override;
 
     // Opens the customisation screen on tab 0 (table background), 1 (card face) or 2 (card
     // back), added to this screen's parent; the screen returned, or null when this screen has
@@ -62,9 +62,7 @@ public:
     // when the file is not installed.
     static std::string privacyPolicyAddress();
 
-    // The dialog panel, the list of rows and the two switches (null when the layout could not
-    // be loaded).
-    engine::Node* panel() const { return panel_; }
+    // The list of rows and the two switches (null when the layout could not be loaded).
     engine::ListView* listView() const { return listView_; }
     engine::Button* leftHandSwitch() const { return leftHandSwitch_; }
     engine::Button* soundSwitch() const { return soundSwitch_; }
@@ -81,9 +79,7 @@ private:
     void toggleLeftHand();
     void toggleSound();
 
-    engine::Node* panel_ = nullptr;
     engine::ListView* listView_ = nullptr;
     engine::Button* leftHandSwitch_ = nullptr;
     engine::Button* soundSwitch_ = nullptr;
-    bool built_ = false;
 };

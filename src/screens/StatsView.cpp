@@ -43,28 +43,15 @@ std::string decimal(int64_t n) {
 } // namespace
 
 StatsView* StatsView::create() {
-    StatsView* view = engine::createInitialised<StatsView>();
-    // The view is in the autorelease pool, which frees it when nobody takes it.
-    return view && view->built_ ? view : nullptr;
+    return createBuilt<StatsView>();
 }
 
 bool StatsView::initUI() {
-    Widget* root = addScreenLayout(kLayoutFile);
-    if (!root)
+    if (!setUpPanel(kLayoutFile, "statstitle"))
         return false;
-
-    panel_ = root->childByName("bg");
-    if (!panel_)
+    listView_ = setUpPanelList();
+    if (!listView_)
         return false;
-    listView_ = dynamic_cast<engine::ListView*>(panel_->childByName("listview"));
-    Button* close = dynamic_cast<Button*>(panel_->childByName("closeBtn"));
-    if (!listView_ || !close)
-        return false;
-    popIn(panel_);
-
-    setTextOf(panel_->childByName("topbg"), "Text_1", localised("statstitle"));
-    close->setTouchHandler([this](Widget* sender, TouchEventType type) { onItemAction(sender, type); });
-    listView_->setScrollBarEnabled(false);
     for (int i = 0; i < kValueCount; ++i) {
         drawOneValues_[i] = textNamed(listView_->itemByName(kRowNames[i]), "value_txt");
         drawThreeValues_[i] =
@@ -72,10 +59,9 @@ bool StatsView::initUI() {
     }
     setTexts();
     if (Button* reset = dynamic_cast<Button*>(listView_->itemByName("resetBtn"))) {
-        reset->setTouchHandler([this](Widget* sender, TouchEventType type) { onItemAction(sender, type); });
+        reset->setTouchHandler(itemHandler());
         setTextOf(reset, "txt", localised("reset_stats"));
     }
-    built_ = true;
     updateStats();
     return true;
 }

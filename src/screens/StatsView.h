@@ -46,14 +46,13 @@ public:
     // The touch handler of the close and reset buttons: on a release on the button, "closeBtn"
     // closes the screen and "resetBtn" removes both statistics files and shows zeros. Other
     // stages and senders do nothing.
-    void onItemAction(engine::Object* sender, engine::TouchEventType type);
+    void onItemAction(engine::Object* sender, engine::TouchEventType type) override;
 
     // The text of a won row: the games won and, once a game was played, the winning share in
     // whole per cent, for example "3(60 %)" for 3 of 5.
     static std::string wonText(const Stats& stats);
 
-    // The dialog panel and the list of rows (null when the layout could not be loaded).
-    engine::Node* panel() const { return panel_; }
+    // The list of rows (null when the layout could not be loaded).
     engine::ListView* listView() const { return listView_; }
 
     // The value label of a row (index in kRowNames order) of one draw mode, or null.
@@ -67,9 +66,7 @@ private:
     void setTexts();
     void showStats(const Stats& stats, engine::TextWidget* const* labels);
 
-    engine::Node* panel_ = nullptr;
     engine::ListView* listView_ = nullptr;
     engine::TextWidget* drawOneValues_[kValueCount] = {};
     engine::TextWidget* drawThreeValues_[kValueCount] = {};
-    bool built_ = false;
 };

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 bool HistoryCheck::undoesCleanly(const STable& table) {
     STable copy;
@@ -25,25 +26,11 @@ bool HistoryCheck::undoesCleanly(const STable& table) {
     return true;
 }
 
-void HistoryCheck::undo(STable& table, const MoveInterface& move) {
-    Deck& stock = *table.getGameDeck();
-    Deck& waste = *table.getWaste();
-    if (dynamic_cast<const RecycleWasteMove*>(&move)) {
-        // The stock goes back onto the waste in the order in which it had been turned.
-        waste.putFirst(stock);
-        stock.setOpenCardsCount(0);
-        waste.setOpenCardsCount(52);
-        waste.reverse();
-    } else if (const auto* cardMove = dynamic_cast<const SMove*>(&move)) {
-        Deck hand;
-        table.getDeck(cardMove->getToDeckIndex())->takeFromFirst(cardMove->getCount(), hand);
-        if (cardMove->isDraw())
-            hand.reverse();
-        table.getDeck(cardMove->getFromDeckIndex())->putFirst(hand);
-        for (const SMove::SFlip& flip : cardMove->getFlips())
-            table.getDeck(flip.deckIndex)->setOpenCardsCount(flip.openCount);
-    }
-    table.setPoints(table.getPoints() - move.getPointsGiven());
+void HistoryCheck::undo(STable& table, MoveInterface& move) {
+    Deck scratch;
+    std::vector<Card> flipped;
+    move.beginUndo(table, scratch, flipped);
+    move.completeUndo(table, scratch, flipped);
 }
 
 bool HistoryCheck::fits(const STable& table, const MoveInterface& move) {

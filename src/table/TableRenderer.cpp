@@ -209,6 +209,15 @@ void TableRenderer::drawDeckSpot(const Vec2& center, DrawNode* node) {
                   kSpotWhite, node);
 }
 
+void TableRenderer::drawTableSpots(DrawNode* node) {
+    if (!layout || !node)
+        return;
+    for (int i = 0; i < 4; ++i)
+        drawFoundationSpot(layout->deckLoc[i], node);
+    for (int i = 4; i <= 10; ++i)
+        drawDeckSpot(layout->deckLoc[i], node);
+}
+
 std::string TableRenderer::getArtDrawableId(int cardValue) {
     const int suit = cardValue / 13;
     return "gameRes/suit" + std::to_string(suit >= 3 ? 3 : suit) + ".png";

@@ -84,6 +84,10 @@ public:
     // Draws the spot of a tableau pile centred on a pile position: the outline alone.
     void drawDeckSpot(const engine::Vec2& center, engine::DrawNode* node);
 
+    // Draws the spots of the four foundations and the seven tableau piles at the layout's
+    // pile positions.
+    void drawTableSpots(engine::DrawNode* node);
+
     // The suit picture of a card value: suit0 to suit3 in the game's pictures, numbered by
     // value / 13, any number of 3 or more giving suit 3.
     static std::string getArtDrawableId(int cardValue);

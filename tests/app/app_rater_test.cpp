@@ -9,6 +9,7 @@
 #include "engine/ui/TextWidget.h"
 #include "screens/AlertView.h"
 #include "screens/VisibleRect.h"
+#include "storage/SettingsManager.h"
 #include "support/WritableDirectory.h"
 
 #include <gtest/gtest.h>
@@ -47,8 +48,8 @@ protected:
     }
 
     static UserSettings& settings() { return UserSettings::instance(); }
-    static int count() { return settings().getInt(AppRater::kLaunchCount, -1); }
-    static double firstDate() { return settings().getDouble(AppRater::kDateFirstLaunch, -1.0); }
+    static int count() { return settings().getInt(SettingsManager::kLaunchCount, -1); }
+    static double firstDate() { return settings().getDouble(SettingsManager::kDateFirstLaunch, -1.0); }
 
     // The prompts on the running scene.
     std::vector<AlertView*> prompts() const {
@@ -142,7 +143,7 @@ TEST_F(AppRaterTest, LaterStartsTheCountAgain) {
     EXPECT_EQ(firstDate(), 0.0);
     settings().reload();
     EXPECT_EQ(count(), 0) << "the reset is flushed";
-    EXPECT_FALSE(settings().getBool(AppRater::kDontShowAgain, false));
+    EXPECT_FALSE(settings().getBool(SettingsManager::kDontShowAgain, false));
 
     EXPECT_EQ(launches(6, true), (Calls{3, 6}));
 }
@@ -151,39 +152,39 @@ TEST_F(AppRaterTest, NowNeverPromptsAgain) {
     launches(2, false);
     AppRater::app_launched();
     answer(true);
-    EXPECT_TRUE(settings().getBool(AppRater::kDontShowAgain, false));
+    EXPECT_TRUE(settings().getBool(SettingsManager::kDontShowAgain, false));
     EXPECT_EQ(count(), 0);
     EXPECT_EQ(firstDate(), 0.0);
 
     EXPECT_EQ(launches(10, false), Calls{});
     EXPECT_EQ(count(), 0);
     settings().reload();
-    EXPECT_TRUE(settings().getBool(AppRater::kDontShowAgain, false));
+    EXPECT_TRUE(settings().getBool(SettingsManager::kDontShowAgain, false));
     EXPECT_EQ(count(), 0);
 }
 
 TEST_F(AppRaterTest, AClockSetBackHoldsThePromptUntilItPassesTheFirstDate) {
     const double tomorrow = static_cast<double>(AppRater::getCurrentTime() + 24LL * 3600 * 1000);
-    settings().setInt(AppRater::kLaunchCount, 5);
-    settings().setDouble(AppRater::kDateFirstLaunch, tomorrow);
+    settings().setInt(SettingsManager::kLaunchCount, 5);
+    settings().setDouble(SettingsManager::kDateFirstLaunch, tomorrow);
     EXPECT_EQ(launches(2, false), Calls{});
     EXPECT_EQ(count(), 7) << "the count still rises";
     EXPECT_EQ(firstDate(), tomorrow);
 
     // Once the clock has passed the date the prompt is due at once.
-    settings().setDouble(AppRater::kDateFirstLaunch, static_cast<double>(AppRater::getCurrentTime() - 1));
+    settings().setDouble(SettingsManager::kDateFirstLaunch, static_cast<double>(AppRater::getCurrentTime() - 1));
     EXPECT_EQ(launches(1, false), Calls{1});
 }
 
 TEST_F(AppRaterTest, OnceAgreedACallWritesNothing) {
-    settings().setBool(AppRater::kDontShowAgain, true);
+    settings().setBool(SettingsManager::kDontShowAgain, true);
     ASSERT_TRUE(settings().flush());
     const std::string before = fileText();
     ASSERT_FALSE(before.empty());
 
     AppRater::app_launched();
-    EXPECT_FALSE(settings().has(AppRater::kLaunchCount));
-    EXPECT_FALSE(settings().has(AppRater::kDateFirstLaunch));
+    EXPECT_FALSE(settings().has(SettingsManager::kLaunchCount));
+    EXPECT_FALSE(settings().has(SettingsManager::kDateFirstLaunch));
     EXPECT_EQ(fileText(), before);
     EXPECT_TRUE(prompts().empty());
 }
@@ -197,7 +198,7 @@ TEST_F(AppRaterTest, ResetCounterClearsAndFlushes) {
 }
 
 TEST_F(AppRaterTest, ACountAtItsLimitStaysThereAndStillPrompts) {
-    settings().setInt(AppRater::kLaunchCount, INT32_MAX);
+    settings().setInt(SettingsManager::kLaunchCount, INT32_MAX);
     EXPECT_EQ(launches(1, false), Calls{1});
     EXPECT_EQ(count(), INT32_MAX);
 }

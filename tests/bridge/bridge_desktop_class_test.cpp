@@ -31,14 +31,12 @@ using testsupport::ScratchDirectory;
 const char* const kProperties[] = {"quillmere.picture", "quillmere.browser", "quillmere.home",
                                    "quillmere.links", "quillmere.data.dir"};
 
-std::string readFile(const std::string& path)
-{
+std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-std::vector<std::string> lines(const std::string& text)
-{
+std::vector<std::string> lines(const std::string& text) {
     std::vector<std::string> out;
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);)
@@ -47,8 +45,7 @@ std::vector<std::string> lines(const std::string& text)
 }
 
 // A PNG of the given size, red on its left half and blue on its right.
-void writeTwoColourPng(const std::string& path, int width, int height)
-{
+void writeTwoColourPng(const std::string& path, int width, int height) {
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
@@ -68,8 +65,7 @@ void writeTwoColourPng(const std::string& path, int width, int height)
 // native methods and the writable directory in a scratch folder.
 class BridgeWithDesktopClass : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         bridgetest::useDesktopClass();
         ASSERT_FALSE(scratch.path().empty());
         previousDir = engine::FileService::instance().writableDirectory();
@@ -77,16 +73,14 @@ protected:
         ASSERT_TRUE(engine::FileService::instance().setWritableDirectory(data));
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         for (const char* key : kProperties)
             bridgetest::clearJavaProperty(key);
         engine::FileService::instance().setWritableDirectory(previousDir);
         EXPECT_FALSE(bridgetest::exceptionPending());
     }
 
-    std::vector<std::string> dataFiles() const
-    {
+    std::vector<std::string> dataFiles() const {
         std::vector<std::string> names;
         for (const auto& entry : std::filesystem::directory_iterator(data))
             names.push_back(entry.path().filename().string());
@@ -98,8 +92,7 @@ protected:
     std::string previousDir;
 };
 
-TEST_F(BridgeWithDesktopClass, ShowAdsCallsBackAtOnceWithoutAnAdvertisement)
-{
+TEST_F(BridgeWithDesktopClass, ShowAdsCallsBackAtOnceWithoutAnAdvertisement) {
     struct Case { bool withCallback, newGame, result; std::vector<std::string> events; };
     const Case cases[] = {
         {true, true, true, {"newGame"}},
@@ -117,8 +110,7 @@ TEST_F(BridgeWithDesktopClass, ShowAdsCallsBackAtOnceWithoutAnAdvertisement)
     EXPECT_TRUE(ads.texts().empty());
 }
 
-TEST_F(BridgeWithDesktopClass, TwoPicturesPickedOneAfterTheOtherAreSavedUnderTwoNames)
-{
+TEST_F(BridgeWithDesktopClass, TwoPicturesPickedOneAfterTheOtherAreSavedUnderTwoNames) {
     const std::string source = scratch.file("photo.png");
     writeTwoColourPng(source, 64, 48);
     bridgetest::setJavaProperty("quillmere.picture", source);
@@ -151,8 +143,7 @@ TEST_F(BridgeWithDesktopClass, TwoPicturesPickedOneAfterTheOtherAreSavedUnderTwo
     EXPECT_EQ(dataFiles().size(), 2u);
 }
 
-TEST_F(BridgeWithDesktopClass, APictureThatDoesNotDecodeSavesAndAnnouncesNothing)
-{
+TEST_F(BridgeWithDesktopClass, APictureThatDoesNotDecodeSavesAndAnnouncesNothing) {
     EventRecorder pictures(LocalInfo::kPickerEvent);
     const std::string text = scratch.file("notes.png");
     std::ofstream(text) << "not a picture at all";
@@ -168,15 +159,13 @@ TEST_F(BridgeWithDesktopClass, APictureThatDoesNotDecodeSavesAndAnnouncesNothing
     EXPECT_TRUE(dataFiles().empty());
 }
 
-TEST_F(BridgeWithDesktopClass, WithoutADisplayNoPickerIsShown)
-{
+TEST_F(BridgeWithDesktopClass, WithoutADisplayNoPickerIsShown) {
     EventRecorder pictures(LocalInfo::kPickerEvent);
     LocalInfo::getLocalPic(0);
     EXPECT_TRUE(pictures.texts().empty());
 }
 
-TEST_F(BridgeWithDesktopClass, TransferPicIgnoresEmptyAndMissingArrays)
-{
+TEST_F(BridgeWithDesktopClass, TransferPicIgnoresEmptyAndMissingArrays) {
     EventRecorder pictures(LocalInfo::kPickerEvent);
     JNIEnv* env = engine::JavaBridge::getEnv();
     ASSERT_NE(env, nullptr);
@@ -188,8 +177,7 @@ TEST_F(BridgeWithDesktopClass, TransferPicIgnoresEmptyAndMissingArrays)
     EXPECT_TRUE(dataFiles().empty());
 }
 
-TEST_F(BridgeWithDesktopClass, AddressesOfKeywordsAndAcceptedSchemes)
-{
+TEST_F(BridgeWithDesktopClass, AddressesOfKeywordsAndAcceptedSchemes) {
     bridgetest::setJavaProperty("quillmere.home", scratch.path());
     const std::string readme = "file://" + scratch.path() + "/README.md";
     struct Case { std::string given, opened; };
@@ -223,8 +211,7 @@ TEST_F(BridgeWithDesktopClass, AddressesOfKeywordsAndAcceptedSchemes)
               "file://" + scratch.path() + "/docs/more.html");
 }
 
-TEST_F(BridgeWithDesktopClass, BrowserProgramGetsTheAddressAsItsOneArgument)
-{
+TEST_F(BridgeWithDesktopClass, BrowserProgramGetsTheAddressAsItsOneArgument) {
     const std::string opener = scratch.file("open-address");
     const std::string output = scratch.file("opened.txt");
     std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"$0.part\" && mv \"$0.part\" \"" << output
@@ -243,8 +230,7 @@ TEST_F(BridgeWithDesktopClass, BrowserProgramGetsTheAddressAsItsOneArgument)
     EXPECT_FALSE(std::filesystem::exists(scratch.file("x")));
 }
 
-TEST_F(BridgeWithDesktopClass, AnalyticsGoToASmallLocalLog)
-{
+TEST_F(BridgeWithDesktopClass, AnalyticsGoToASmallLocalLog) {
     bridgetest::setJavaProperty("quillmere.data.dir", data);
     LocalInfo::logEvent("btnHint");
     std::thread worker([] { LocalInfo::logEvent("card_face_1"); });

@@ -16,8 +16,7 @@
 namespace {
 
 // A picture whose columns alternate between two colours, or of one colour when both are equal.
-engine::Image stripes(int width, int height, std::uint32_t even, std::uint32_t odd)
-{
+engine::Image stripes(int width, int height, std::uint32_t even, std::uint32_t odd) {
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
@@ -33,8 +32,7 @@ engine::Image stripes(int width, int height, std::uint32_t even, std::uint32_t o
     return picture;
 }
 
-TEST(PickedPicture, LargePicturesAreScaledDownToTableSizeKeepingTheirShape)
-{
+TEST(PickedPicture, LargePicturesAreScaledDownToTableSizeKeepingTheirShape) {
     struct Case { int width, height, fittedWidth, fittedHeight; };
     const Case cases[] = {
         {4000, 3000, 1440, 1080},  // a 12-megapixel photo, landscape
@@ -54,8 +52,7 @@ TEST(PickedPicture, LargePicturesAreScaledDownToTableSizeKeepingTheirShape)
     }
 }
 
-TEST(PickedPicture, ScalingAveragesThePixelsItMerges)
-{
+TEST(PickedPicture, ScalingAveragesThePixelsItMerges) {
     // Columns of black and white halved in width average to an even grey, not a sample of one.
     const engine::Image fitted = PickedPicture::fitToTable(stripes(4800, 20, 0x000000ff, 0xffffffff));
     ASSERT_EQ(fitted.width(), 2400);
@@ -80,8 +77,7 @@ TEST(PickedPicture, ScalingAveragesThePixelsItMerges)
 
 class PickedPictureFiles : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         previousDir = engine::FileService::instance().writableDirectory();
         ASSERT_TRUE(engine::FileService::instance().setWritableDirectory(scratch.path()));
         dir = engine::FileService::instance().writableDirectory();
@@ -94,8 +90,7 @@ protected:
     std::string previousDir;
 };
 
-TEST_F(PickedPictureFiles, NamesAreTheMillisecondClockRaisedUntilFree)
-{
+TEST_F(PickedPictureFiles, NamesAreTheMillisecondClockRaisedUntilFree) {
     EXPECT_EQ(PickedPicture::newPath(1700000000123), dir + "1700000000123temp_game_bg.png");
     std::ofstream(dir + "1700000000123temp_game_bg.png") << "taken";
     std::ofstream(dir + "1700000000124temp_game_bg.png") << "taken";
@@ -106,8 +101,7 @@ TEST_F(PickedPictureFiles, NamesAreTheMillisecondClockRaisedUntilFree)
     EXPECT_GT(before, 1700000000000);  // after November 2023
 }
 
-TEST_F(PickedPictureFiles, BytesThatAreNoPictureWriteNothing)
-{
+TEST_F(PickedPictureFiles, BytesThatAreNoPictureWriteNothing) {
     const std::string text = "GIF89a but not really";
     EXPECT_EQ(PickedPicture::store(reinterpret_cast<const unsigned char*>(text.data()), text.size()), "");
     EXPECT_EQ(PickedPicture::store(nullptr, 0), "");

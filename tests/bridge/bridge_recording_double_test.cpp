@@ -15,22 +15,19 @@ using bridgetest::takeJournal;
 // The game's wrappers against a stand-in of tools.LocalInfo that records what reaches it.
 class BridgeWithRecordingDouble : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         bridgetest::useRecordingDouble();
         bridgetest::answerShowAds(false);
         takeJournal();
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         bridgetest::answerShowAds(false);
         EXPECT_FALSE(bridgetest::exceptionPending());
     }
 };
 
-TEST_F(BridgeWithRecordingDouble, EveryWrapperReachesItsJavaMethodWithItsArguments)
-{
+TEST_F(BridgeWithRecordingDouble, EveryWrapperReachesItsJavaMethodWithItsArguments) {
     struct Case { std::function<void()> call; std::string received; };
     const Case cases[] = {
         {[] { LocalInfo::openIOSUrlInBrowser("https://example.org/privacy?lang=en&v=2"); },
@@ -55,8 +52,7 @@ TEST_F(BridgeWithRecordingDouble, EveryWrapperReachesItsJavaMethodWithItsArgumen
     }
 }
 
-TEST_F(BridgeWithRecordingDouble, ShowAdsReturnsTheJavaResult)
-{
+TEST_F(BridgeWithRecordingDouble, ShowAdsReturnsTheJavaResult) {
     EXPECT_FALSE(LocalInfo::showAds(true, true));
     bridgetest::answerShowAds(true);
     EXPECT_TRUE(LocalInfo::showAds(true, true));
@@ -64,8 +60,7 @@ TEST_F(BridgeWithRecordingDouble, ShowAdsReturnsTheJavaResult)
     EXPECT_EQ(takeJournal(), "showAds(true,true)\nshowAds(true,true)\nshowAds(false,false)\n");
 }
 
-TEST_F(BridgeWithRecordingDouble, AJavaExceptionEndsInTheWrapper)
-{
+TEST_F(BridgeWithRecordingDouble, AJavaExceptionEndsInTheWrapper) {
     LocalInfo::openIOSUrlInBrowser("throw");
     EXPECT_FALSE(bridgetest::exceptionPending());
     bridgetest::answerShowAds(true);
@@ -75,8 +70,7 @@ TEST_F(BridgeWithRecordingDouble, AJavaExceptionEndsInTheWrapper)
     EXPECT_EQ(takeJournal(), "openUrlInBrowser(throw)\nshowAds(true,false)\nvibrate()\n");
 }
 
-TEST_F(BridgeWithRecordingDouble, StartUpWorkerReachesJavaFromItsOwnThread)
-{
+TEST_F(BridgeWithRecordingDouble, StartUpWorkerReachesJavaFromItsOwnThread) {
     std::thread worker([] {
         LocalInfo::logEvent("game_background_1");
         LocalInfo::logEvent("card_background_0");

@@ -10,8 +10,7 @@
 
 // The virtual machine handles its own SIGSEGV (null checks, stack banging) and keeps memory
 // for the life of the process; tell AddressSanitizer, when it is built in, to let it.
-extern "C" const char* __asan_default_options()
-{
+extern "C" const char* __asan_default_options() {
     return "handle_segv=0:allow_user_segv_handler=1:detect_leaks=0";
 }
 
@@ -24,8 +23,7 @@ namespace {
 // Starts the one virtual machine of the program.
 class JavaMachine : public ::testing::Environment {
 public:
-    void SetUp() override
-    {
+    void SetUp() override {
         std::string classPath = std::string("-Djava.class.path=") + QM_BRIDGE_SUPPORT_JAR;
         JavaVMOption options[3];
         options[0].optionString = const_cast<char*>(classPath.c_str());
@@ -45,8 +43,7 @@ public:
 
 const auto* const kMachine = ::testing::AddGlobalTestEnvironment(new JavaMachine);
 
-void callStaticVoid(const char* cls, const char* method, const char* signature, const std::string& argument)
-{
+void callStaticVoid(const char* cls, const char* method, const char* signature, const std::string& argument) {
     JavaBridge::StaticMethod m;
     ASSERT_TRUE(JavaBridge::findStaticMethod(m, cls, method, signature)) << cls << "." << method;
     jstring text = JavaBridge::newString(m.env, argument);
@@ -56,26 +53,22 @@ void callStaticVoid(const char* cls, const char* method, const char* signature, 
     JavaBridge::deleteLocalRef(m.env, m.classRef);
 }
 
-std::string desktopClasses()
-{
+std::string desktopClasses() {
     return std::string(QM_DESKTOP_JAR) + ":" + QM_BRIDGE_NATIVE_JAR;
 }
 
 } // namespace
 
-void useClasses(const std::string& jars)
-{
+void useClasses(const std::string& jars) {
     callStaticVoid("bridgetest/Loaders", "use", "(Ljava/lang/String;)V", jars);
     JavaBridge::rememberClassLoader(JavaBridge::getEnv());
 }
 
-void useRecordingDouble()
-{
+void useRecordingDouble() {
     useClasses(QM_BRIDGE_DOUBLE_JAR);
 }
 
-void useDesktopClass()
-{
+void useDesktopClass() {
     useClasses(desktopClasses());
     static bool loaded = false;
     if (!loaded) {
@@ -84,8 +77,7 @@ void useDesktopClass()
     }
 }
 
-std::string takeJournal()
-{
+std::string takeJournal() {
     JavaBridge::StaticMethod m;
     if (!JavaBridge::findStaticMethod(m, "tools/LocalInfo", "takeJournal", "()Ljava/lang/String;"))
         return "<missing>";
@@ -97,8 +89,7 @@ std::string takeJournal()
     return text;
 }
 
-void answerShowAds(bool answer)
-{
+void answerShowAds(bool answer) {
     JavaBridge::StaticMethod m;
     ASSERT_TRUE(JavaBridge::findStaticMethod(m, "tools/LocalInfo", "answerShowAds", "(Z)V"));
     m.env->CallStaticVoidMethod(m.classRef, m.method, static_cast<jboolean>(answer));
@@ -106,8 +97,7 @@ void answerShowAds(bool answer)
     JavaBridge::deleteLocalRef(m.env, m.classRef);
 }
 
-std::string callStringMethod(const char* cls, const char* method, const std::string& argument)
-{
+std::string callStringMethod(const char* cls, const char* method, const std::string& argument) {
     JavaBridge::StaticMethod m;
     if (!JavaBridge::findStaticMethod(m, cls, method, "(Ljava/lang/String;)Ljava/lang/String;"))
         return "<missing>";
@@ -121,8 +111,7 @@ std::string callStringMethod(const char* cls, const char* method, const std::str
     return out;
 }
 
-void setJavaProperty(const std::string& key, const std::string& value)
-{
+void setJavaProperty(const std::string& key, const std::string& value) {
     JavaBridge::StaticMethod m;
     ASSERT_TRUE(JavaBridge::findStaticMethod(m, "java/lang/System", "setProperty",
                                              "(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;"));
@@ -136,8 +125,7 @@ void setJavaProperty(const std::string& key, const std::string& value)
     JavaBridge::deleteLocalRef(m.env, m.classRef);
 }
 
-void clearJavaProperty(const std::string& key)
-{
+void clearJavaProperty(const std::string& key) {
     JavaBridge::StaticMethod m;
     ASSERT_TRUE(JavaBridge::findStaticMethod(m, "java/lang/System", "clearProperty",
                                              "(Ljava/lang/String;)Ljava/lang/String;"));
@@ -149,20 +137,17 @@ void clearJavaProperty(const std::string& key)
     JavaBridge::deleteLocalRef(m.env, m.classRef);
 }
 
-bool exceptionPending()
-{
+bool exceptionPending() {
     JNIEnv* env = JavaBridge::getEnv();
     return env != nullptr && env->ExceptionCheck();
 }
 
-EventRecorder::EventRecorder(const std::string& name) : name_(name)
-{
+EventRecorder::EventRecorder(const std::string& name) : name_(name) {
     engine::Director::instance()->customEvents().addListener(
         name, [this](engine::CustomEvent& event) { texts_.push_back(event.text()); });
 }
 
-EventRecorder::~EventRecorder()
-{
+EventRecorder::~EventRecorder() {
     engine::Director::instance()->customEvents().removeAllListeners(name_);
 }
 

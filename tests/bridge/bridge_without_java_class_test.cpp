@@ -12,8 +12,7 @@ namespace {
 using bridgetest::EventRecorder;
 
 // Calls every wrapper; returns what the two showAds calls with a call-back returned.
-bool callEveryWrapper()
-{
+bool callEveryWrapper() {
     LocalInfo::openIOSUrlInBrowser("rateapp");
     LocalInfo::getLocalPic(0);
     LocalInfo::vibrate();
@@ -23,8 +22,7 @@ bool callEveryWrapper()
     return LocalInfo::showAds(true, true) || LocalInfo::showAds(true, false);
 }
 
-TEST(BridgeWithoutJavaClass, EveryWrapperIsANoOp)
-{
+TEST(BridgeWithoutJavaClass, EveryWrapperIsANoOp) {
     bridgetest::useClasses("");
     EventRecorder ads(LocalInfo::kAdsEvent);
     EventRecorder pictures(LocalInfo::kPickerEvent);
@@ -41,8 +39,7 @@ TEST(BridgeWithoutJavaClass, EveryWrapperIsANoOp)
     EXPECT_TRUE(pictures.texts().empty());
 }
 
-TEST(BridgeWithoutJavaClass, WithoutAVirtualMachineEveryWrapperIsANoOp)
-{
+TEST(BridgeWithoutJavaClass, WithoutAVirtualMachineEveryWrapperIsANoOp) {
     bridgetest::useRecordingDouble();
     bridgetest::answerShowAds(true);
     JavaVM* vm = engine::JavaBridge::getJavaVM();

@@ -25,8 +25,7 @@ using engine::AudioEngine;
 using SoundId = AudioEngine::SoundId;
 
 // Writes a mono 16-bit PCM WAV file with a quiet 440 Hz tone.
-void writeWav(const std::string& path, int milliseconds)
-{
+void writeWav(const std::string& path, int milliseconds) {
     const int rate = 22050;
     const std::uint32_t samples = static_cast<std::uint32_t>(rate) * milliseconds / 1000;
     const std::uint32_t dataBytes = samples * 2;
@@ -89,8 +88,7 @@ const unsigned char kToneMp3[] = {
 // exists but is no sound.
 class SoundFiles {
 public:
-    SoundFiles()
-    {
+    SoundFiles() {
         writeWav(shortTone(), 60);
         writeWav(longTone(), 400);
         std::ofstream(garbage(), std::ios::binary) << "this is not a sound file at all, only words";
@@ -108,8 +106,7 @@ private:
 };
 
 // Calls update() until done() holds or the time is up; true when it held.
-bool updateUntil(AudioEngine& audio, const std::function<bool()>& done, int timeoutMs = 5000)
-{
+bool updateUntil(AudioEngine& audio, const std::function<bool()>& done, int timeoutMs = 5000) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (std::chrono::steady_clock::now() < end) {
         audio.update();
@@ -121,23 +118,20 @@ bool updateUntil(AudioEngine& audio, const std::function<bool()>& done, int time
 }
 
 // Lets time pass with updates, for checks that something does not happen.
-void updateFor(AudioEngine& audio, int ms)
-{
+void updateFor(AudioEngine& audio, int ms) {
     updateUntil(audio, [] { return false; }, ms);
 }
 
 enum class Backend { Mixer, Silent };
 
-std::string backendName(const ::testing::TestParamInfo<Backend>& info)
-{
+std::string backendName(const ::testing::TestParamInfo<Backend>& info) {
     return info.param == Backend::Mixer ? "Mixer" : "Silent";
 }
 
 // Runs each behaviour on both backends: SDL_mixer on the dummy audio driver, and silence.
 class AudioBackends : public ::testing::TestWithParam<Backend> {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 0);  // run by hand, the tests stay quiet too
         if (GetParam() == Backend::Mixer) {
             audio_ = engine::MixerAudioEngine::open();
@@ -151,8 +145,7 @@ protected:
     void TearDown() override { audio_.reset(); }
 
     // Plays a file with a finish call-back that counts and checks the thread it runs on.
-    SoundId playCounted(const std::string& path, bool loop, int& finished)
-    {
+    SoundId playCounted(const std::string& path, bool loop, int& finished) {
         const SoundId id = audio_->play(path, loop, 0.5f);
         audio_->setFinishCallback(id, [this, id, path, &finished](SoundId endedId, const std::string& endedPath) {
             EXPECT_EQ(endedId, id);
@@ -168,8 +161,7 @@ protected:
     std::thread::id mainThread_;
 };
 
-TEST_P(AudioBackends, OneShotEndsWithOneCallbackOnTheEngineThread)
-{
+TEST_P(AudioBackends, OneShotEndsWithOneCallbackOnTheEngineThread) {
     int finished = 0;
     const SoundId id = playCounted(files_.shortTone(), false, finished);
     ASSERT_NE(id, AudioEngine::kInvalidId);
@@ -182,8 +174,7 @@ TEST_P(AudioBackends, OneShotEndsWithOneCallbackOnTheEngineThread)
     EXPECT_EQ(audio_->isSilent(), GetParam() == Backend::Silent);
 }
 
-TEST_P(AudioBackends, LoopPlaysUntilStoppedWithoutCallback)
-{
+TEST_P(AudioBackends, LoopPlaysUntilStoppedWithoutCallback) {
     int finished = 0;
     const SoundId loop = playCounted(files_.shortTone(), true, finished);
     ASSERT_NE(loop, AudioEngine::kInvalidId);
@@ -195,8 +186,7 @@ TEST_P(AudioBackends, LoopPlaysUntilStoppedWithoutCallback)
     EXPECT_EQ(finished, 0);
 }
 
-TEST_P(AudioBackends, StopAllStopsEverythingWithoutCallbacks)
-{
+TEST_P(AudioBackends, StopAllStopsEverythingWithoutCallbacks) {
     int finished = 0;
     std::vector<SoundId> ids;
     for (int i = 0; i < 5; ++i)
@@ -219,8 +209,7 @@ TEST_P(AudioBackends, StopAllStopsEverythingWithoutCallbacks)
     EXPECT_TRUE(updateUntil(*audio_, [&] { return later == 1; }));
 }
 
-TEST_P(AudioBackends, PausedSoundWaitsForResume)
-{
+TEST_P(AudioBackends, PausedSoundWaitsForResume) {
     // The long tone: a loaded machine may take longer than a short one lasts to reach pauseAll.
     int finished = 0;
     const SoundId id = playCounted(files_.longTone(), false, finished);
@@ -240,8 +229,7 @@ TEST_P(AudioBackends, PausedSoundWaitsForResume)
     EXPECT_TRUE(updateUntil(*audio_, [&] { return finished == 1; }));
 }
 
-TEST_P(AudioBackends, BadRequestsAreHarmless)
-{
+TEST_P(AudioBackends, BadRequestsAreHarmless) {
     EXPECT_EQ(audio_->play(files_.missing()), AudioEngine::kInvalidId);
     EXPECT_EQ(audio_->play(""), AudioEngine::kInvalidId);
     audio_->stop(AudioEngine::kInvalidId);
@@ -253,8 +241,7 @@ TEST_P(AudioBackends, BadRequestsAreHarmless)
     EXPECT_EQ(audio_->playingCount(), 0);
 }
 
-TEST_P(AudioBackends, CallbacksMayCallBackIntoTheEngine)
-{
+TEST_P(AudioBackends, CallbacksMayCallBackIntoTheEngine) {
     // The game's effects stop their own playback when it ends, and a call-back may start more.
     int chained = 0;
     const SoundId first = audio_->play(files_.shortTone());
@@ -271,8 +258,7 @@ TEST_P(AudioBackends, CallbacksMayCallBackIntoTheEngine)
     EXPECT_EQ(audio_->playingCount(), 0);
 }
 
-TEST_P(AudioBackends, PreloadReportsOnTheEngineThread)
-{
+TEST_P(AudioBackends, PreloadReportsOnTheEngineThread) {
     std::vector<std::pair<std::string, bool>> results;
     auto record = [&](const std::string& name) {
         return [&results, name, this](bool ok) {
@@ -306,8 +292,7 @@ INSTANTIATE_TEST_SUITE_P(AudioEngine, AudioBackends, ::testing::Values(Backend::
 // Behaviour only the device backend has: decoding, channels, shutting down mid-play.
 class MixerAudio : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         audio_ = engine::MixerAudioEngine::open();
         ASSERT_TRUE(audio_);
@@ -317,8 +302,7 @@ protected:
     std::unique_ptr<engine::MixerAudioEngine> audio_;
 };
 
-TEST_F(MixerAudio, UndecodableFileEndsItsPlaybackAndIsRefusedAfterwards)
-{
+TEST_F(MixerAudio, UndecodableFileEndsItsPlaybackAndIsRefusedAfterwards) {
     bool preloadDone = false;
     bool preloaded = true;
     audio_->preload(files_.garbage(), [&](bool ok) { preloadDone = true; preloaded = ok; });
@@ -335,8 +319,7 @@ TEST_F(MixerAudio, UndecodableFileEndsItsPlaybackAndIsRefusedAfterwards)
     EXPECT_EQ(audio_->play(files_.garbage()), AudioEngine::kInvalidId);
 }
 
-TEST_F(MixerAudio, DecodesMp3)
-{
+TEST_F(MixerAudio, DecodesMp3) {
     bool preloaded = false;
     audio_->preload(files_.mp3(), [&](bool ok) { preloaded = ok; });
     ASSERT_TRUE(updateUntil(*audio_, [&] { return preloaded; }));
@@ -347,8 +330,7 @@ TEST_F(MixerAudio, DecodesMp3)
     EXPECT_TRUE(updateUntil(*audio_, [&] { return finished == 1; }));
 }
 
-TEST_F(MixerAudio, ManySoundsAtOnceAllGetAVoice)
-{
+TEST_F(MixerAudio, ManySoundsAtOnceAllGetAVoice) {
     audio_->preload(files_.shortTone(), nullptr);
     int finished = 0;
     const int count = 40;  // more than the mixer's first allotment of channels
@@ -362,8 +344,7 @@ TEST_F(MixerAudio, ManySoundsAtOnceAllGetAVoice)
     EXPECT_EQ(audio_->playingCount(), 0);
 }
 
-TEST_F(MixerAudio, ShutDownWhilePlayingAndLoadingIsClean)
-{
+TEST_F(MixerAudio, ShutDownWhilePlayingAndLoadingIsClean) {
     bool called = false;
     audio_->play(files_.longTone(), true);
     audio_->preload(files_.shortTone(), [&](bool) { called = true; });
@@ -380,23 +361,20 @@ TEST_F(MixerAudio, ShutDownWhilePlayingAndLoadingIsClean)
     EXPECT_TRUE(updateUntil(*audio_, [&] { return finished == 1; }));
 }
 
-TEST_F(MixerAudio, OnlyOneDeviceEngineAtATime)
-{
+TEST_F(MixerAudio, OnlyOneDeviceEngineAtATime) {
     EXPECT_EQ(engine::MixerAudioEngine::open(), nullptr);
 }
 
 // The process-wide engine: which backend it opens, and the frame step's update.
 class SharedAudio : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         const char* driver = std::getenv("SDL_AUDIODRIVER");
         savedDriver_ = driver ? std::optional<std::string>(driver) : std::nullopt;
         setenv("SDL_AUDIODRIVER", "dummy", 0);
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         AudioEngine::shutDown();
         AudioEngine::setForceSilent(false);
         AudioEngine::setPathResolver(nullptr);
@@ -407,8 +385,7 @@ protected:
     }
 
     // Plays the short tone through the shared engine and waits for its end via updateInstance().
-    bool playsToTheEnd(const std::string& name)
-    {
+    bool playsToTheEnd(const std::string& name) {
         bool ended = false;
         AudioEngine* audio = AudioEngine::instance();
         const SoundId id = audio->play(name);
@@ -427,8 +404,7 @@ protected:
     std::optional<std::string> savedDriver_;
 };
 
-TEST_F(SharedAudio, OpensTheDeviceWhenThereIsOne)
-{
+TEST_F(SharedAudio, OpensTheDeviceWhenThereIsOne) {
     AudioEngine* audio = AudioEngine::instance();
     ASSERT_NE(audio, nullptr);
     EXPECT_FALSE(audio->isSilent());
@@ -436,8 +412,7 @@ TEST_F(SharedAudio, OpensTheDeviceWhenThereIsOne)
     EXPECT_TRUE(playsToTheEnd(files_.shortTone()));
 }
 
-TEST_F(SharedAudio, WithoutAnyDeviceRunsSilentAndStillWorks)
-{
+TEST_F(SharedAudio, WithoutAnyDeviceRunsSilentAndStillWorks) {
     setenv("SDL_AUDIODRIVER", "no_such_audio_driver", 1);
     AudioEngine* audio = AudioEngine::instance();
     ASSERT_NE(audio, nullptr);
@@ -451,8 +426,7 @@ TEST_F(SharedAudio, WithoutAnyDeviceRunsSilentAndStillWorks)
     EXPECT_FALSE(audio->isPlaying(loop));
 }
 
-TEST_F(SharedAudio, ForcedSilenceAndReopening)
-{
+TEST_F(SharedAudio, ForcedSilenceAndReopening) {
     AudioEngine::setForceSilent(true);
     EXPECT_TRUE(AudioEngine::instance()->isSilent());
     AudioEngine::shutDown();
@@ -461,16 +435,14 @@ TEST_F(SharedAudio, ForcedSilenceAndReopening)
     EXPECT_FALSE(AudioEngine::instance()->isSilent());
 }
 
-TEST_F(SharedAudio, NamesGoThroughThePathResolver)
-{
+TEST_F(SharedAudio, NamesGoThroughThePathResolver) {
     const std::string dir = files_.shortTone().substr(0, files_.shortTone().rfind('/') + 1);
     AudioEngine::setPathResolver([dir](const std::string& name) { return dir + name; });
     EXPECT_TRUE(playsToTheEnd("short.wav"));
     EXPECT_EQ(AudioEngine::instance()->play("missing.wav"), AudioEngine::kInvalidId);
 }
 
-TEST_F(SharedAudio, FirstUseFromManyThreadsOpensOneEngine)
-{
+TEST_F(SharedAudio, FirstUseFromManyThreadsOpensOneEngine) {
     std::vector<AudioEngine*> seen(8, nullptr);
     std::vector<std::thread> threads;
     for (std::size_t i = 0; i < seen.size(); ++i)

@@ -23,8 +23,7 @@ const std::uint32_t kPixels[6] = {
     0x11223344u, 0xffffff00u, 0x80808080u,
 };
 
-SDL_Surface* makeSurface()
-{
+SDL_Surface* makeSurface() {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 3, 2, 32, SDL_PIXELFORMAT_RGBA32);
     auto* bytes = static_cast<std::uint8_t*>(surface->pixels);
     for (int y = 0; y < 2; ++y) {
@@ -40,14 +39,12 @@ SDL_Surface* makeSurface()
     return surface;
 }
 
-std::vector<unsigned char> readFile(const std::string& path)
-{
+std::vector<unsigned char> readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::vector<unsigned char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-bool fileExists(const std::string& path)
-{
+bool fileExists(const std::string& path) {
     return std::ifstream(path).good();
 }
 
@@ -58,8 +55,7 @@ protected:
 
     std::string path(const std::string& name) { return scratch_.file(name); }
 
-    std::vector<unsigned char> encodedPng()
-    {
+    std::vector<unsigned char> encodedPng() {
         SDL_Surface* surface = makeSurface();
         const std::string file = path("source.png");
         EXPECT_EQ(IMG_SavePNG(surface, file.c_str()), 0) << IMG_GetError();
@@ -67,8 +63,7 @@ protected:
         return readFile(file);
     }
 
-    std::vector<unsigned char> encodedJpeg(std::uint8_t r, std::uint8_t g, std::uint8_t b)
-    {
+    std::vector<unsigned char> encodedJpeg(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
         SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 16, 8, 24, SDL_PIXELFORMAT_RGB24);
         SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, r, g, b));
         const std::string file = path("source.jpg");
@@ -80,8 +75,7 @@ protected:
     testsupport::ScratchDirectory scratch_{"image"};
 };
 
-TEST_F(ImageFiles, DecodesPngExactlyWithAlpha)
-{
+TEST_F(ImageFiles, DecodesPngExactlyWithAlpha) {
     const auto bytes = encodedPng();
     engine::Image image;
     ASSERT_TRUE(image.decode(bytes.data(), bytes.size()));
@@ -93,8 +87,7 @@ TEST_F(ImageFiles, DecodesPngExactlyWithAlpha)
     EXPECT_EQ(image.pixels().size(), 3u * 2u * 4u);
 }
 
-TEST_F(ImageFiles, DecodesJpegToOpaqueColour)
-{
+TEST_F(ImageFiles, DecodesJpegToOpaqueColour) {
     const auto bytes = encodedJpeg(200, 40, 90);
     engine::Image image;
     ASSERT_TRUE(image.decode(bytes.data(), bytes.size()));
@@ -108,8 +101,7 @@ TEST_F(ImageFiles, DecodesJpegToOpaqueColour)
     EXPECT_EQ(p & 0xff, 0xffu);
 }
 
-TEST_F(ImageFiles, RefusesBytesThatAreNoPicture)
-{
+TEST_F(ImageFiles, RefusesBytesThatAreNoPicture) {
     const auto png = encodedPng();
     std::vector<std::vector<unsigned char>> refused;
     refused.push_back({});
@@ -139,8 +131,7 @@ TEST_F(ImageFiles, RefusesBytesThatAreNoPicture)
     EXPECT_FALSE(image.loadFile(scratch_.file("missing.png")));
 }
 
-TEST_F(ImageFiles, SavesRgbPngThatReadsBack)
-{
+TEST_F(ImageFiles, SavesRgbPngThatReadsBack) {
     const auto bytes = encodedPng();
     engine::Image image;
     ASSERT_TRUE(image.decode(bytes.data(), bytes.size()));
@@ -163,8 +154,7 @@ TEST_F(ImageFiles, SavesRgbPngThatReadsBack)
         EXPECT_EQ(reread.pixelAt(i % 3, i / 3), (kPixels[i] & 0xffffff00u) | 0xffu) << "pixel " << i;
 }
 
-TEST_F(ImageFiles, SavesRgbaPngWhenAskedAndReplacesOldFile)
-{
+TEST_F(ImageFiles, SavesRgbaPngWhenAskedAndReplacesOldFile) {
     const auto bytes = encodedPng();
     engine::Image image;
     ASSERT_TRUE(image.decode(bytes.data(), bytes.size()));
@@ -180,8 +170,7 @@ TEST_F(ImageFiles, SavesRgbaPngWhenAskedAndReplacesOldFile)
     EXPECT_EQ(reread.pixelAt(0, 1), kPixels[3]);
 }
 
-TEST_F(ImageFiles, RefusesToSaveEmptyImageOrIntoMissingFolder)
-{
+TEST_F(ImageFiles, RefusesToSaveEmptyImageOrIntoMissingFolder) {
     engine::Image empty;
     EXPECT_FALSE(empty.savePng(path("empty.png")));
     EXPECT_FALSE(fileExists(scratch_.file("empty.png")));

@@ -14,15 +14,13 @@ struct LocaleCase {
     const char* language;
 };
 
-std::ostream& operator<<(std::ostream& out, const LocaleCase& c)
-{
+std::ostream& operator<<(std::ostream& out, const LocaleCase& c) {
     return out << '"' << c.locale << "\" -> " << c.language;
 }
 
 class LocaleNames : public ::testing::TestWithParam<LocaleCase> {};
 
-TEST_P(LocaleNames, GiveTheirLanguageCode)
-{
+TEST_P(LocaleNames, GiveTheirLanguageCode) {
     EXPECT_EQ(engine::DeviceLanguage::fromLocaleName(GetParam().locale), GetParam().language)
         << "locale \"" << GetParam().locale << "\"";
 }
@@ -46,8 +44,7 @@ INSTANTIATE_TEST_SUITE_P(DeviceLanguage, LocaleNames, ::testing::Values(
 // Clears the three locale variables for one test and restores them afterwards.
 class LocaleEnvironment : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         for (int i = 0; i < 3; ++i) {
             const char* value = std::getenv(kNames[i]);
             saved_[i] = value ? std::optional<std::string>(value) : std::nullopt;
@@ -55,8 +52,7 @@ protected:
         }
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         for (int i = 0; i < 3; ++i) {
             if (saved_[i])
                 setenv(kNames[i], saved_[i]->c_str(), 1);
@@ -70,13 +66,11 @@ private:
     std::optional<std::string> saved_[3];
 };
 
-TEST_F(LocaleEnvironment, UnsetMeansEnglish)
-{
+TEST_F(LocaleEnvironment, UnsetMeansEnglish) {
     EXPECT_EQ(engine::DeviceLanguage::current(), "en");
 }
 
-TEST_F(LocaleEnvironment, VariablesAreReadInPriorityOrder)
-{
+TEST_F(LocaleEnvironment, VariablesAreReadInPriorityOrder) {
     setenv("LANG", "de_DE.UTF-8", 1);
     EXPECT_EQ(engine::DeviceLanguage::current(), "de");
 
@@ -87,16 +81,14 @@ TEST_F(LocaleEnvironment, VariablesAreReadInPriorityOrder)
     EXPECT_EQ(engine::DeviceLanguage::current(), "it");
 }
 
-TEST_F(LocaleEnvironment, EmptyVariablesAreSkipped)
-{
+TEST_F(LocaleEnvironment, EmptyVariablesAreSkipped) {
     setenv("LC_ALL", "", 1);
     setenv("LC_MESSAGES", "", 1);
     setenv("LANG", "es_ES", 1);
     EXPECT_EQ(engine::DeviceLanguage::current(), "es");
 }
 
-TEST_F(LocaleEnvironment, CLocaleOverridesLowerVariables)
-{
+TEST_F(LocaleEnvironment, CLocaleOverridesLowerVariables) {
     setenv("LC_ALL", "C", 1);
     setenv("LANG", "de_DE.UTF-8", 1);
     EXPECT_EQ(engine::DeviceLanguage::current(), "en");

@@ -5,6 +5,7 @@
 #include "support/GoldenPicture.h"
 #include "support/ScratchDirectory.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -75,4 +76,36 @@ TEST(TextureMade, PicturesMadeAtRunTimeAreFoundByKey) {
     EXPECT_EQ(TextureCache::instance().addPixels("made:none", 0, 2, px), nullptr);
     EXPECT_EQ(TextureCache::instance().addPixels("made:none", 2, 2, nullptr), nullptr);
     TextureCache::instance().remove("made:tiny");
+}
+
+// A picture file's pixels go once its GPU copy exists, and come back from the file for a
+// renderer that has none; pictures made in memory keep theirs, having no file to return to.
+TEST_F(TextureFiles, FilePicturesLetGoOfTheirPixelsAfterTheUpload) {
+    // Two software renderers drawing into surfaces of their own.
+    SDL_Surface* a = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ABGR8888);
+    SDL_Surface* b = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ABGR8888);
+    SDL_Renderer* first = SDL_CreateSoftwareRenderer(a);
+    SDL_Renderer* second = SDL_CreateSoftwareRenderer(b);
+    ASSERT_TRUE(first && second);
+
+    Texture* file = TextureCache::instance().load("pic.png");
+    ASSERT_NE(file, nullptr);
+    EXPECT_TRUE(file->holdsPixels());
+    ASSERT_NE(file->textureFor(first), nullptr);
+    EXPECT_FALSE(file->holdsPixels());
+    EXPECT_EQ(file->width(), 3);
+    EXPECT_NE(file->textureFor(second), nullptr) << "read again for the second renderer";
+    file->releaseGpuCopy();
+    EXPECT_NE(file->textureFor(first), nullptr);
+
+    const unsigned char px[4] = {1, 2, 3, 255};
+    Texture* made = TextureCache::instance().addPixels("test:one", 1, 1, px);
+    ASSERT_NE(made->textureFor(first), nullptr);
+    EXPECT_TRUE(made->holdsPixels());
+
+    TextureCache::instance().clear();
+    SDL_DestroyRenderer(first);
+    SDL_DestroyRenderer(second);
+    SDL_FreeSurface(a);
+    SDL_FreeSurface(b);
 }

@@ -7,8 +7,7 @@
 
 // The virtual machine handles its own SIGSEGV (null checks, stack banging) and keeps memory
 // for the life of the process; tell AddressSanitizer, when it is built in, to let it.
-extern "C" const char* __asan_default_options()
-{
+extern "C" const char* __asan_default_options() {
     return "handle_segv=0:allow_user_segv_handler=1:detect_leaks=0";
 }
 
@@ -22,8 +21,7 @@ const char* const kProbe = "enginetest/BridgeProbe";
 // with the probe classes on the class path.
 class JavaMachine : public ::testing::Environment {
 public:
-    void SetUp() override
-    {
+    void SetUp() override {
         std::string classPath = std::string("-Djava.class.path=") + QM_JNI_PROBE_JAR;
         JavaVMOption options[2];
         options[0].optionString = const_cast<char*>(classPath.c_str());
@@ -45,8 +43,7 @@ JavaVM* JavaMachine::vm = nullptr;
 const auto* const kMachine = ::testing::AddGlobalTestEnvironment(new JavaMachine);
 
 // Calls a static probe method and returns its string result as UTF-8.
-std::string callStringMethod(const char* name, const char* signature, const std::string& argument)
-{
+std::string callStringMethod(const char* name, const char* signature, const std::string& argument) {
     JavaBridge::StaticMethod m;
     if (!JavaBridge::findStaticMethod(m, kProbe, name, signature))
         return "<missing>";
@@ -59,8 +56,7 @@ std::string callStringMethod(const char* name, const char* signature, const std:
     return text;
 }
 
-std::string probeLastText()
-{
+std::string probeLastText() {
     JavaBridge::StaticMethod m;
     if (!JavaBridge::findStaticMethod(m, kProbe, "lastText", "()Ljava/lang/String;"))
         return "<missing>";
@@ -71,8 +67,7 @@ std::string probeLastText()
     return text;
 }
 
-bool probeBool(const char* name)
-{
+bool probeBool(const char* name) {
     JavaBridge::StaticMethod m;
     if (!JavaBridge::findStaticMethod(m, kProbe, name, "()Z"))
         return false;
@@ -81,8 +76,7 @@ bool probeBool(const char* name)
     return value;
 }
 
-TEST(JavaBridge, CallsStaticMethodWithStringAndBoolean)
-{
+TEST(JavaBridge, CallsStaticMethodWithStringAndBoolean) {
     JavaBridge::StaticMethod m;
     ASSERT_TRUE(JavaBridge::findStaticMethod(m, kProbe, "record", "(Ljava/lang/String;Z)V"));
     ASSERT_NE(m.env, nullptr);
@@ -98,8 +92,7 @@ TEST(JavaBridge, CallsStaticMethodWithStringAndBoolean)
     EXPECT_TRUE(probeBool("lastFlag"));
 }
 
-TEST(JavaBridge, PassesBooleanPairsAndReturnsTheResult)
-{
+TEST(JavaBridge, PassesBooleanPairsAndReturnsTheResult) {
     struct Case { bool first, second, expected; };
     for (const Case c : {Case{false, false, false}, Case{true, false, false}, Case{false, true, false},
                          Case{true, true, true}}) {
@@ -111,8 +104,7 @@ TEST(JavaBridge, PassesBooleanPairsAndReturnsTheResult)
     }
 }
 
-TEST(JavaBridge, MissingClassOrMethodIsAQuietFailure)
-{
+TEST(JavaBridge, MissingClassOrMethodIsAQuietFailure) {
     struct Case { const char* cls; const char* method; const char* signature; };
     const Case cases[] = {
         {"tools/NoSuchClass", "record", "(Ljava/lang/String;Z)V"},
@@ -137,8 +129,7 @@ TEST(JavaBridge, MissingClassOrMethodIsAQuietFailure)
     EXPECT_FALSE(JavaBridge::findStaticMethod(m, nullptr, "record", "()V"));
 }
 
-TEST(JavaBridge, WithoutVirtualMachineEverythingIsANoOp)
-{
+TEST(JavaBridge, WithoutVirtualMachineEverythingIsANoOp) {
     JavaBridge::setJavaVM(nullptr);
     JavaBridge::StaticMethod m;
     EXPECT_EQ(JavaBridge::getEnv(), nullptr);
@@ -151,8 +142,7 @@ TEST(JavaBridge, WithoutVirtualMachineEverythingIsANoOp)
     EXPECT_EQ(JavaBridge::getJavaVM(), JavaMachine::vm);
 }
 
-TEST(JavaBridge, StringsRoundTripAsUtf8)
-{
+TEST(JavaBridge, StringsRoundTripAsUtf8) {
     struct Case { std::string utf8; int javaLength; std::string back; };
     const Case cases[] = {
         {"", 0, ""},
@@ -176,8 +166,7 @@ TEST(JavaBridge, StringsRoundTripAsUtf8)
     }
 }
 
-TEST(JavaBridge, JavaExceptionsCanBeCleared)
-{
+TEST(JavaBridge, JavaExceptionsCanBeCleared) {
     JavaBridge::StaticMethod m;
     ASSERT_TRUE(JavaBridge::findStaticMethod(m, kProbe, "fail", "()V"));
     m.env->CallStaticVoidMethod(m.classRef, m.method);
@@ -186,8 +175,7 @@ TEST(JavaBridge, JavaExceptionsCanBeCleared)
     JavaBridge::deleteLocalRef(m.env, m.classRef);
 }
 
-TEST(JavaBridge, NativeThreadIsAttachedAndDetachedWhenItEnds)
-{
+TEST(JavaBridge, NativeThreadIsAttachedAndDetachedWhenItEnds) {
     bool attached = false;
     bool sameEnvTwice = false;
     std::thread worker([&] {
@@ -211,8 +199,7 @@ TEST(JavaBridge, NativeThreadIsAttachedAndDetachedWhenItEnds)
     EXPECT_FALSE(probeBool("lastThreadAlive"));
 }
 
-TEST(JavaBridge, LoadingTheLibraryFromJavaSetsTheVirtualMachine)
-{
+TEST(JavaBridge, LoadingTheLibraryFromJavaSetsTheVirtualMachine) {
     static bool loaded = false;
     if (loaded)
         GTEST_SKIP() << "Java runs a library's JNI_OnLoad only on its first load";
@@ -234,8 +221,7 @@ TEST(JavaBridge, LoadingTheLibraryFromJavaSetsTheVirtualMachine)
 }
 
 // Finds a class of the hidden jar from a fresh native thread and calls it; -1 when not found.
-int hiddenAnswerFromNativeThread()
-{
+int hiddenAnswerFromNativeThread() {
     int answer = -1;
     std::thread worker([&] {
         JavaBridge::StaticMethod m;
@@ -250,8 +236,7 @@ int hiddenAnswerFromNativeThread()
     return answer;
 }
 
-TEST(JavaBridge, RememberedClassLoaderFindsAppClassesFromNativeThreads)
-{
+TEST(JavaBridge, RememberedClassLoaderFindsAppClassesFromNativeThreads) {
     // A native thread's own loader is the system one: the hidden class stays out of reach.
     std::thread forget([] { JavaBridge::rememberClassLoader(JavaBridge::getEnv()); });
     forget.join();

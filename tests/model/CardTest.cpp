@@ -7,8 +7,7 @@
 
 #include <cstdlib>
 
-TEST(Card, SuitRankAndColourFollowFromTheValue)
-{
+TEST(Card, SuitRankAndColourFollowFromTheValue) {
     struct Case {
         int value;
         int rank;
@@ -30,8 +29,7 @@ TEST(Card, SuitRankAndColourFollowFromTheValue)
     EXPECT_EQ(HEARTS_SEVEN, card("7H").value);
 }
 
-TEST(Card, CornerTextsAndSuitSigns)
-{
+TEST(Card, CornerTextsAndSuitSigns) {
     struct Case {
         int value;
         const char* rank;
@@ -50,8 +48,7 @@ TEST(Card, CornerTextsAndSuitSigns)
     EXPECT_FALSE(Card(NO_CARD).isRed());
 }
 
-TEST(Card, AllCardsComeInValueOrderAndReplaceTheVectorContents)
-{
+TEST(Card, AllCardsComeInValueOrderAndReplaceTheVectorContents) {
     std::vector<Card> all(3, Card(SPADES_KING));
     Card::getCards(all);
     ASSERT_EQ(all.size(), 52u);
@@ -66,8 +63,7 @@ TEST(Card, AllCardsComeInValueOrderAndReplaceTheVectorContents)
     EXPECT_NE(Card(CLUBS_TWO), Card(CLUBS_THREE));
 }
 
-TEST(Util, RandomRangeStaysInsideItsBounds)
-{
+TEST(Util, RandomRangeStaysInsideItsBounds) {
     std::srand(7);
     for (int i = 0; i < 1000; ++i) {
         EXPECT_EQ(Util::getRandomIntRange(3, 3), 3);
@@ -77,15 +73,13 @@ TEST(Util, RandomRangeStaysInsideItsBounds)
     }
 }
 
-TEST(Util, CurrentTimeIsMillisecondsSinceTheEpoch)
-{
+TEST(Util, CurrentTimeIsMillisecondsSinceTheEpoch) {
     const int64_t now = Util::getCurrentTime();
     EXPECT_GT(now, 1600000000000LL); // after September 2020
     EXPECT_LT(now, 4102444800000LL); // before 2100
     EXPECT_GE(Util::getCurrentTime(), now);
 }
 
-TEST(Util, EmptyRandomRangeGivesItsLowerBound)
-{
+TEST(Util, EmptyRandomRangeGivesItsLowerBound) {
     EXPECT_EQ(Util::getRandomIntRange(5, 4), 5);
 }

@@ -9,8 +9,7 @@
 
 namespace {
 
-Deck deckOf(const std::vector<std::string>& topFirst, int open = 0)
-{
+Deck deckOf(const std::vector<std::string>& topFirst, int open = 0) {
     Deck d(cards(topFirst));
     d.setOpenCardsCount(open);
     return d;
@@ -18,8 +17,7 @@ Deck deckOf(const std::vector<std::string>& topFirst, int open = 0)
 
 } // namespace
 
-TEST(Deck, EmptyAndBuiltPiles)
-{
+TEST(Deck, EmptyAndBuiltPiles) {
     Deck empty;
     EXPECT_EQ(empty.getCardsCount(), 0);
     EXPECT_EQ(empty.getOpenCardsCount(), 0);
@@ -39,8 +37,7 @@ TEST(Deck, EmptyAndBuiltPiles)
     EXPECT_EQ(d.getCardsCount(), 0);
 }
 
-TEST(Deck, FaceUpCountIsNotClampedAboveButIsBelow)
-{
+TEST(Deck, FaceUpCountIsNotClampedAboveButIsBelow) {
     Deck d = deckOf({"KS", "QH"});
     d.setOpenCardsCount(52);
     EXPECT_EQ(d.getOpenCardsCount(), 52);
@@ -50,16 +47,14 @@ TEST(Deck, FaceUpCountIsNotClampedAboveButIsBelow)
     EXPECT_FALSE(d.isCardOpen(0));
 }
 
-TEST(Deck, CardsAsListAppends)
-{
+TEST(Deck, CardsAsListAppends) {
     Deck d = deckOf({"3C", "4C"});
     std::vector<Card> out = cards({"AS"});
     d.getCardsAsList(out);
     EXPECT_EQ(out, cards({"AS", "3C", "4C"}));
 }
 
-TEST(Deck, TakeFromFirstMovesTopCardsAndTheirFaces)
-{
+TEST(Deck, TakeFromFirstMovesTopCardsAndTheirFaces) {
     struct Case {
         int size;
         int open;
@@ -100,8 +95,7 @@ TEST(Deck, TakeFromFirstMovesTopCardsAndTheirFaces)
     }
 }
 
-TEST(Deck, PutFirstAndCopyToFirstLayCardsOnTop)
-{
+TEST(Deck, PutFirstAndCopyToFirstLayCardsOnTop) {
     Deck pile = deckOf({"AC", "2C"}, 1);
     Deck src = deckOf({"KH", "QS"}, 2);
     pile.copyToFirst(src);
@@ -117,8 +111,7 @@ TEST(Deck, PutFirstAndCopyToFirstLayCardsOnTop)
     EXPECT_EQ(src.getOpenCardsCount(), 0);
 }
 
-TEST(Deck, ReverseKeepsFaceUpCount)
-{
+TEST(Deck, ReverseKeepsFaceUpCount) {
     Deck d = deckOf({"AC", "2C", "3C", "4C"}, 2);
     d.reverse();
     EXPECT_EQ(pileCards(d), cards({"4C", "3C", "2C", "AC"}));
@@ -128,8 +121,7 @@ TEST(Deck, ReverseKeepsFaceUpCount)
     EXPECT_EQ(pileCards(odd), cards({"3C", "2C", "AC"}));
 }
 
-TEST(Deck, RingKeepsOrderWhenItWraps)
-{
+TEST(Deck, RingKeepsOrderWhenItWraps) {
     std::vector<Card> all;
     Card::getCards(all);
     Deck d(all);
@@ -156,8 +148,7 @@ TEST(Deck, RingKeepsOrderWhenItWraps)
     EXPECT_EQ(d.getCardAtUnchecked(0), rotated[0]);
 }
 
-TEST(Deck, ShuffleOfSmallPiles)
-{
+TEST(Deck, ShuffleOfSmallPiles) {
     std::srand(11);
     Deck one = deckOf({"QD"}, 1);
     one.shuffle();
@@ -175,8 +166,7 @@ TEST(Deck, ShuffleOfSmallPiles)
     }
 }
 
-TEST(Deck, ShuffleIsOneCycleThroughAllPositions)
-{
+TEST(Deck, ShuffleIsOneCycleThroughAllPositions) {
     const unsigned seed = testSeed(20261223);
     std::srand(seed);
     std::vector<Card> all;

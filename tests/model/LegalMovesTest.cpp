@@ -15,8 +15,7 @@ namespace {
 
 using Listed = std::tuple<int, int, int>; // from, cardIndex, to
 
-std::vector<Listed> listed(const STable& table)
-{
+std::vector<Listed> listed(const STable& table) {
     LegalMoveList list;
     table.listLegalMoves(list);
     std::vector<Listed> out;
@@ -25,8 +24,7 @@ std::vector<Listed> listed(const STable& table)
     return out;
 }
 
-std::vector<int> targets(const STable& table, int from, int cardIndex)
-{
+std::vector<int> targets(const STable& table, int from, int cardIndex) {
     std::vector<int> out;
     table.getPossibleMoveTargets(from, cardIndex, out);
     return out;
@@ -34,8 +32,7 @@ std::vector<int> targets(const STable& table, int from, int cardIndex)
 
 } // namespace
 
-TEST(MoveTargets, TargetsOfATappedCard)
-{
+TEST(MoveTargets, TargetsOfATappedCard) {
     struct Case {
         const char* name;
         TableBuilder setup;
@@ -69,8 +66,7 @@ TEST(MoveTargets, TargetsOfATappedCard)
     }
 }
 
-TEST(MoveTargets, AppendsWithoutEmptyingAndAcceptsACardDirectly)
-{
+TEST(MoveTargets, AppendsWithoutEmptyingAndAcceptsACardDirectly) {
     STable table;
     TableBuilder().pile(4, {"QH"}).pile(5, {"KS"}).build(table);
     std::vector<int> out {99};
@@ -84,8 +80,7 @@ TEST(MoveTargets, AppendsWithoutEmptyingAndAcceptsACardDirectly)
     EXPECT_TRUE(out.empty());
 }
 
-TEST(LegalMoves, ListingOrder)
-{
+TEST(LegalMoves, ListingOrder) {
     STable table;
     TableBuilder()
         .pile(0, {"AH"})
@@ -120,8 +115,7 @@ TEST(LegalMoves, ListingOrder)
     }
 }
 
-TEST(LegalMoves, RecycleComesLastAndOnlyWithAnEmptyStock)
-{
+TEST(LegalMoves, RecycleComesLastAndOnlyWithAnEmptyStock) {
     STable table;
     TableBuilder().pile(11, {"9H", "3S", "KD"}).rest(4).pile(4, {"QC"}).build(table);
     std::vector<MoveInterface*> moves {nullptr};
@@ -136,8 +130,7 @@ TEST(LegalMoves, RecycleComesLastAndOnlyWithAnEmptyStock)
     EXPECT_TRUE(listed(table).empty()) << "nothing to move, nothing to draw, nothing to recycle";
 }
 
-TEST(LegalMoves, FreshDealsListOnlyTableauMovesAcesAndTheDraw)
-{
+TEST(LegalMoves, FreshDealsListOnlyTableauMovesAcesAndTheDraw) {
     const unsigned seed = testSeed(4242);
     std::srand(seed);
     for (int deal = 0; deal < 200; ++deal) {
@@ -158,8 +151,7 @@ TEST(LegalMoves, FreshDealsListOnlyTableauMovesAcesAndTheDraw)
     }
 }
 
-TEST(LegalMoves, ListingAgreesWithTheTargetsOfEachCard)
-{
+TEST(LegalMoves, ListingAgreesWithTheTargetsOfEachCard) {
     // The listing rebuilt card by card from the tap targets: every face-up tableau card, the
     // top of every other pile, then the recycle.
     auto reference = [](const STable& table) {
@@ -206,8 +198,7 @@ TEST(LegalMoves, ListingAgreesWithTheTargetsOfEachCard)
     }
 }
 
-TEST(LegalMoves, CheckOfAProposedMove)
-{
+TEST(LegalMoves, CheckOfAProposedMove) {
     STable table;
     TableBuilder()
         .pile(4, {"9H", "10S", "JD"})

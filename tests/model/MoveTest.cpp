@@ -18,8 +18,7 @@ struct Played {
     std::vector<Card> secondHalf;
 };
 
-Played play(STable& table, MoveInterface* move)
-{
+Played play(STable& table, MoveInterface* move) {
     Deck scratch;
     Played p;
     move->begin(table, scratch, p.firstHalf);
@@ -29,21 +28,20 @@ Played play(STable& table, MoveInterface* move)
 }
 
 // Undoes the newest move the way the game does; returns the turned cards of both halves.
-Played undoNewest(STable& table)
-{
+Played undoNewest(STable& table) {
     Deck scratch;
     Played p;
     std::unique_ptr<MoveInterface> move(table.getHistory().back());
     table.getHistory().pop_back();
     move->beginUndo(table, scratch, p.firstHalf);
     move->completeUndo(table, scratch, p.secondHalf);
+    TableCheck::assertConsistent(table);
     return p;
 }
 
 } // namespace
 
-TEST(Scoring, EachKindOfMoveScoresAndUndoTakesItBack)
-{
+TEST(Scoring, EachKindOfMoveScoresAndUndoTakesItBack) {
     struct Case {
         const char* name;
         TableBuilder setup;
@@ -84,8 +82,7 @@ TEST(Scoring, EachKindOfMoveScoresAndUndoTakesItBack)
     }
 }
 
-TEST(Scoring, RecycleCostsAHundredButNeverBelowZero)
-{
+TEST(Scoring, RecycleCostsAHundredButNeverBelowZero) {
     for (const int before : {0, 40, 100, 250}) {
         STable table;
         TableBuilder().pile(11, {"9H", "3S", "KD"}).rest(4).pile(4, {"QC"}).build(table);
@@ -102,8 +99,7 @@ TEST(Scoring, RecycleCostsAHundredButNeverBelowZero)
     }
 }
 
-TEST(Scoring, AddPointsRecordsTheChangeReallyApplied)
-{
+TEST(Scoring, AddPointsRecordsTheChangeReallyApplied) {
     STable table;
     table.setPoints(12);
     RecycleWasteMove move;
@@ -120,8 +116,7 @@ TEST(Scoring, AddPointsRecordsTheChangeReallyApplied)
     EXPECT_EQ(table.getPoints(), 0) << "a loaded move taking back too much stops at 0";
 }
 
-TEST(Draw, DrawThreeTakesThreeTwoOrOneCards)
-{
+TEST(Draw, DrawThreeTakesThreeTwoOrOneCards) {
     struct Case {
         int stockSize;
         int expectIndex;
@@ -162,8 +157,7 @@ TEST(Draw, DrawThreeTakesThreeTwoOrOneCards)
     }
 }
 
-TEST(Draw, DrawOneTurnsOneCardOntoAFaceUpWaste)
-{
+TEST(Draw, DrawOneTurnsOneCardOntoAFaceUpWaste) {
     STable table;
     TableBuilder().pile(12, {"8D", "2C"}).pile(11, {"AS"}).rest(6).pile(6, {"KH"}).build(table);
     auto* move = new SMove(12, 0, 11);
@@ -174,8 +168,7 @@ TEST(Draw, DrawOneTurnsOneCardOntoAFaceUpWaste)
     EXPECT_EQ(pileCards(*table.getGameDeck()), cards({"2C"}));
 }
 
-TEST(Recycle, TurnsTheWasteBackIntoTheStockInDrawOrder)
-{
+TEST(Recycle, TurnsTheWasteBackIntoTheStockInDrawOrder) {
     STable table;
     TableBuilder().pile(11, {"9H", "3S", "KD"}).rest(4).pile(4, {"QC"}).points(40).build(table);
     auto* move = new RecycleWasteMove();
@@ -201,8 +194,7 @@ TEST(Recycle, TurnsTheWasteBackIntoTheStockInDrawOrder)
     EXPECT_EQ(table.getPoints(), 40);
 }
 
-TEST(TableauMove, TakingTheLastFaceUpCardTurnsTheNextOne)
-{
+TEST(TableauMove, TakingTheLastFaceUpCardTurnsTheNextOne) {
     STable table;
     TableBuilder().pile(4, {"QH", "3C", "7S"}, 1).pile(5, {"KS"}).build(table);
     auto* move = new SMove(4, 0, 5);
@@ -222,8 +214,7 @@ TEST(TableauMove, TakingTheLastFaceUpCardTurnsTheNextOne)
     EXPECT_EQ(table.getPoints(), 0);
 }
 
-TEST(TableauMove, EmptyingAPileTurnsNothing)
-{
+TEST(TableauMove, EmptyingAPileTurnsNothing) {
     STable table;
     TableBuilder().pile(4, {"QH", "KC"}).pile(5, {"KS"}).pile(6, {}).build(table);
     auto* move = new SMove(4, 1, 6);
@@ -237,8 +228,7 @@ TEST(TableauMove, EmptyingAPileTurnsNothing)
     EXPECT_EQ(table.getDeck(4)->getOpenCardsCount(), 2);
 }
 
-TEST(WasteMove, UndoRestoresTheWasteAsAllFaceUp)
-{
+TEST(WasteMove, UndoRestoresTheWasteAsAllFaceUp) {
     STable table;
     TableBuilder().pile(11, {"QH", "5C", "9S"}).pile(4, {"KS"}).build(table);
     auto* move = new SMove(11, 0, 4);
@@ -250,8 +240,7 @@ TEST(WasteMove, UndoRestoresTheWasteAsAllFaceUp)
     EXPECT_TRUE(TableCheck::isConsistent(table));
 }
 
-TEST(Abort, PutsTheTakenCardsBack)
-{
+TEST(Abort, PutsTheTakenCardsBack) {
     STable table;
     TableBuilder().drawThree().pile(12, {"4C", "9D", "JH", "2S"}).rest(4).pile(4, {"QH"}).pile(5, {"KS"}).build(table);
     const TableSnapshot before(table);
@@ -272,8 +261,7 @@ TEST(Abort, PutsTheTakenCardsBack)
     EXPECT_EQ(table.getPoints(), 0);
 }
 
-TEST(Moves, PerformAppliesBothHalves)
-{
+TEST(Moves, PerformAppliesBothHalves) {
     STable table;
     TableBuilder().pile(11, {"AD"}).build(table);
     Deck scratch;
@@ -284,8 +272,7 @@ TEST(Moves, PerformAppliesBothHalves)
     EXPECT_EQ(scratch.getCardsCount(), 0);
 }
 
-TEST(Moves, ConstructionAndLoadedFields)
-{
+TEST(Moves, ConstructionAndLoadedFields) {
     SMove m(7, 2);
     EXPECT_EQ(m.getFromDeckIndex(), 7);
     EXPECT_EQ(m.getToDeckIndex(), -1);

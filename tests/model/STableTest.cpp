@@ -8,8 +8,7 @@
 
 #include <cstdlib>
 
-TEST(STable, ResetPutsAllCardsShuffledInTheStock)
-{
+TEST(STable, ResetPutsAllCardsShuffledInTheStock) {
     STable table;
     table.setDrawThree(true);
     table.setAllowedRecycles(3);
@@ -32,8 +31,7 @@ TEST(STable, ResetPutsAllCardsShuffledInTheStock)
     EXPECT_TRUE(TableCheck::isConsistent(table));
 }
 
-TEST(STable, DealOrderAndFaceUpCards)
-{
+TEST(STable, DealOrderAndFaceUpCards) {
     std::srand(5);
     STable table;
     table.reset();
@@ -67,8 +65,7 @@ TEST(STable, DealOrderAndFaceUpCards)
     EXPECT_TRUE(TableCheck::isConsistent(table));
 }
 
-TEST(STable, NewTableIsDealtInDrawOne)
-{
+TEST(STable, NewTableIsDealtInDrawOne) {
     STable table;
     EXPECT_FALSE(table.isDrawThree());
     EXPECT_EQ(table.getAllowedRecycles(), -1);
@@ -77,8 +74,7 @@ TEST(STable, NewTableIsDealtInDrawOne)
     EXPECT_TRUE(TableCheck::isConsistent(table));
 }
 
-TEST(STable, InitFromCopiesPilesAndDrawModeOnly)
-{
+TEST(STable, InitFromCopiesPilesAndDrawModeOnly) {
     STable source;
     TableBuilder().pile(11, {"9H", "3S"}).pile(0, {"AC"}).drawThree().points(30).build(source);
     source.setTime(999);
@@ -97,8 +93,7 @@ TEST(STable, InitFromCopiesPilesAndDrawModeOnly)
     EXPECT_EQ(copy.getAllowedRecycles(), -1);
 }
 
-TEST(STable, PileAccessByIndex)
-{
+TEST(STable, PileAccessByIndex) {
     STable table;
     std::vector<Deck*> all {nullptr};
     table.getAllDecksInternal(all);
@@ -118,8 +113,7 @@ TEST(STable, PileAccessByIndex)
         EXPECT_EQ(STable::isInTableau(i), i >= 4 && i <= 10) << i;
 }
 
-TEST(STable, PointsNeverNegativeAndTimeStoredAsGiven)
-{
+TEST(STable, PointsNeverNegativeAndTimeStoredAsGiven) {
     STable table;
     table.setPoints(-5);
     EXPECT_EQ(table.getPoints(), 0);
@@ -131,8 +125,7 @@ TEST(STable, PointsNeverNegativeAndTimeStoredAsGiven)
     EXPECT_EQ(table.getTime(), 9000000000LL);
 }
 
-TEST(STable, SolvedOnlyWithFourFullFoundations)
-{
+TEST(STable, SolvedOnlyWithFourFullFoundations) {
     const std::vector<std::string> hearts = {"KH", "QH", "JH", "10H", "9H", "8H", "7H",
                                              "6H", "5H", "4H", "3H", "2H", "AH"};
     auto suit = [&](char s) {
@@ -152,8 +145,7 @@ TEST(STable, SolvedOnlyWithFourFullFoundations)
     EXPECT_FALSE(table.isSolved());
 }
 
-TEST(STable, FindCardReportsPileAndPosition)
-{
+TEST(STable, FindCardReportsPileAndPosition) {
     STable table;
     TableBuilder().pile(7, {"5H", "6S", "7D", "8C"}).build(table);
     int where[2] = {-1, -1};
@@ -166,8 +158,7 @@ TEST(STable, FindCardReportsPileAndPosition)
     EXPECT_FALSE(table.findCard(Card(NO_CARD), where));
 }
 
-TEST(STable, UndoOnEmptyHistoryChangesNothing)
-{
+TEST(STable, UndoOnEmptyHistoryChangesNothing) {
     STable table;
     const TableSnapshot before(table);
     EXPECT_EQ(table.undo(), nullptr);

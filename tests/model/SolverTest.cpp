@@ -19,8 +19,7 @@ namespace {
 using Listed = std::tuple<int, int, int>; // from, cardIndex, to; the recycle is (11, -1, 12)
 
 // The hint as (from, cardIndex, to), or (-1, -1, -1) for none.
-Listed hintOf(STable& table)
-{
+Listed hintOf(STable& table) {
     std::unique_ptr<MoveInterface> hint(Solver().getHint(table));
     if (!hint)
         return Listed(-1, -1, -1);
@@ -28,8 +27,7 @@ Listed hintOf(STable& table)
 }
 
 // The reference choice: the first move of the first matching class over the full listing.
-Listed referenceHint(const STable& table)
-{
+Listed referenceHint(const STable& table) {
     LegalMoveList list;
     table.listLegalMoves(list);
     const int pick = Solver::pickGreedy(table, list);
@@ -38,8 +36,7 @@ Listed referenceHint(const STable& table)
     return Listed(list[pick].from, list[pick].cardIndex, list[pick].to);
 }
 
-void playRandomMove(STable& table, std::mt19937& rng)
-{
+void playRandomMove(STable& table, std::mt19937& rng) {
     std::vector<MoveInterface*> moves;
     table.getPossibleMoves(moves);
     if (moves.empty())
@@ -57,8 +54,7 @@ void playRandomMove(STable& table, std::mt19937& rng)
 
 } // namespace
 
-TEST(Hint, ClassesInOrder)
-{
+TEST(Hint, ClassesInOrder) {
     struct Case {
         const char* name;
         TableBuilder setup;
@@ -96,8 +92,7 @@ TEST(Hint, ClassesInOrder)
     }
 }
 
-TEST(Hint, MatchesTheFullListingOnRandomGames)
-{
+TEST(Hint, MatchesTheFullListingOnRandomGames) {
     const unsigned seed = testSeed(777);
     std::srand(seed);
     std::mt19937 rng(seed);
@@ -111,8 +106,7 @@ TEST(Hint, MatchesTheFullListingOnRandomGames)
     }
 }
 
-TEST(Hint, IsNotAppliedAndIsOwnedByTheCaller)
-{
+TEST(Hint, IsNotAppliedAndIsOwnedByTheCaller) {
     STable table;
     const TableSnapshot before(table);
     std::unique_ptr<MoveInterface> hint(Solver().getHint(table));
@@ -121,8 +115,7 @@ TEST(Hint, IsNotAppliedAndIsOwnedByTheCaller)
     EXPECT_TRUE(table.getHistory().empty());
 }
 
-TEST(Solve, BudgetsAndHistory)
-{
+TEST(Solve, BudgetsAndHistory) {
     Solver solver;
     STable table;
     const TableSnapshot before(table);
@@ -135,8 +128,7 @@ TEST(Solve, BudgetsAndHistory)
     EXPECT_EQ(table.getHistory().size(), 1u);
 }
 
-TEST(Solve, WinsExactlyWhenTheBudgetCoversTheGreedyGame)
-{
+TEST(Solve, WinsExactlyWhenTheBudgetCoversTheGreedyGame) {
     const unsigned seed = testSeed(31337);
     std::srand(seed);
     Solver solver;
@@ -167,8 +159,7 @@ TEST(Solve, WinsExactlyWhenTheBudgetCoversTheGreedyGame)
     EXPECT_EQ(checked, 5) << "seed " << seed << ": too few won deals";
 }
 
-TEST(AutoComplete, WhenItMayStart)
-{
+TEST(AutoComplete, WhenItMayStart) {
     Solver solver;
     STable table;
     // Draw three: two cards left in the stock are too many, one is fine.
@@ -212,8 +203,7 @@ TEST(AutoComplete, WhenItMayStart)
     EXPECT_FALSE(solver.canAutoComplete(table));
 }
 
-TEST(AutoComplete, FinishesFromEveryStateItAccepts)
-{
+TEST(AutoComplete, FinishesFromEveryStateItAccepts) {
     const unsigned seed = testSeed(2024);
     std::srand(seed);
     std::mt19937 rng(seed);
@@ -250,8 +240,7 @@ TEST(AutoComplete, FinishesFromEveryStateItAccepts)
     EXPECT_GT(finished, 20) << "seed " << seed;
 }
 
-TEST(AutoComplete, DoesNothingWhenItMayNotStart)
-{
+TEST(AutoComplete, DoesNothingWhenItMayNotStart) {
     Solver solver;
     STable table;
     const TableSnapshot before(table);
@@ -260,8 +249,7 @@ TEST(AutoComplete, DoesNothingWhenItMayNotStart)
     EXPECT_TRUE(table.getHistory().empty());
 }
 
-TEST(WinningGame, AlwaysLeavesADealtTable)
-{
+TEST(WinningGame, AlwaysLeavesADealtTable) {
     Solver solver;
     for (bool alwaysSearch : {true, false}) {
         for (bool drawThree : {false, true}) {
@@ -284,8 +272,7 @@ TEST(WinningGame, AlwaysLeavesADealtTable)
     }
 }
 
-TEST(WinningGame, FoundDealsAreWonAndTheSearchIsReproducible)
-{
+TEST(WinningGame, FoundDealsAreWonAndTheSearchIsReproducible) {
     Solver solver;
     // Runs 20 searches from a seed; returns the stocks dealt and counts the deals solve wins.
     auto run = [&](unsigned seed, bool drawThree, int& won) {

@@ -16,15 +16,13 @@
 #include <vector>
 
 // The seed of a randomised test: QUILLMERE_TEST_SEED when set (to replay a failure), else fallback.
-inline unsigned testSeed(unsigned fallback)
-{
+inline unsigned testSeed(unsigned fallback) {
     const char* env = std::getenv("QUILLMERE_TEST_SEED");
     return env ? static_cast<unsigned>(std::strtoul(env, nullptr, 10)) : fallback;
 }
 
 // The card named by rank A, 2-10, J, Q, K and suit C, D, H, S; NO_CARD for bad text.
-inline Card card(const std::string& text)
-{
+inline Card card(const std::string& text) {
     if (text.size() < 2)
         return Card(NO_CARD);
     const std::string rank = text.substr(0, text.size() - 1);
@@ -42,8 +40,7 @@ inline Card card(const std::string& text)
     return Card(static_cast<CardEnum>(static_cast<int>(suit) * 13 + r - 1));
 }
 
-inline std::vector<Card> cards(const std::vector<std::string>& texts)
-{
+inline std::vector<Card> cards(const std::vector<std::string>& texts) {
     std::vector<Card> out;
     for (const std::string& t : texts)
         out.push_back(card(t));
@@ -51,8 +48,7 @@ inline std::vector<Card> cards(const std::vector<std::string>& texts)
 }
 
 // The cards of a pile, top first.
-inline std::vector<Card> pileCards(const Deck& d)
-{
+inline std::vector<Card> pileCards(const Deck& d) {
     std::vector<Card> out;
     d.getCardsAsList(out);
     return out;
@@ -64,34 +60,29 @@ class TableBuilder {
 public:
     // Pile index gets these cards, top first; open is the face-up count (-1: the pile kind's
     // usual value: all for tableau and foundations, 52 for a non-empty waste, 0 for the stock).
-    TableBuilder& pile(int index, const std::vector<std::string>& topFirst, int open = -1)
-    {
+    TableBuilder& pile(int index, const std::vector<std::string>& topFirst, int open = -1) {
         piles[index] = PileSetup {cards(topFirst), open};
         return *this;
     }
 
     // Where the unnamed cards go, face down under the named ones.
-    TableBuilder& rest(int index)
-    {
+    TableBuilder& rest(int index) {
         restPile = index;
         return *this;
     }
 
-    TableBuilder& drawThree(bool value = true)
-    {
+    TableBuilder& drawThree(bool value = true) {
         three = value;
         return *this;
     }
 
-    TableBuilder& points(int value)
-    {
+    TableBuilder& points(int value) {
         score = value;
         return *this;
     }
 
     // Overwrites every pile of table; fails the test when the result is not a consistent table.
-    void build(STable& table) const
-    {
+    void build(STable& table) const {
         table.clearHistory();
         table.setDrawThree(three);
         table.setPoints(score);
@@ -146,8 +137,7 @@ struct TableSnapshot {
     std::vector<int> open;
     int points = 0;
 
-    explicit TableSnapshot(const STable& t)
-    {
+    explicit TableSnapshot(const STable& t) {
         for (int i = 0; i < 13; ++i) {
             const Deck& d = *t.getDeck(i);
             cards.push_back(pileCards(d));
@@ -157,13 +147,9 @@ struct TableSnapshot {
         points = t.getPoints();
     }
 
-    bool operator==(const TableSnapshot& o) const
-    {
-        return cards == o.cards && open == o.open && points == o.points;
-    }
+    bool operator==(const TableSnapshot& o) const { return cards == o.cards && open == o.open && points == o.points; }
 };
 
-inline std::ostream& operator<<(std::ostream& os, const Card& c)
-{
+inline std::ostream& operator<<(std::ostream& os, const Card& c) {
     return os << c.getNumberSymbol() << "CDHS"[c.value >= 0 ? c.getSuit() : 0] << "(" << c.value << ")";
 }

@@ -8,16 +8,14 @@
 
 #include <functional>
 
-TEST(TableCheck, AcceptsDealtAndResetTables)
-{
+TEST(TableCheck, AcceptsDealtAndResetTables) {
     STable table;
     EXPECT_EQ(TableCheck::findProblem(table), "");
     table.reset();
     EXPECT_TRUE(TableCheck::isConsistent(table));
 }
 
-TEST(TableCheck, FindsEachKindOfDamage)
-{
+TEST(TableCheck, FindsEachKindOfDamage) {
     struct Case {
         const char* name;
         std::function<void(STable&)> damage;
@@ -73,8 +71,7 @@ TEST(TableCheck, FindsEachKindOfDamage)
     }
 }
 
-TEST(TableCheck, WasteCardsAreAllFaceUp)
-{
+TEST(TableCheck, WasteCardsAreAllFaceUp) {
     STable table;
     TableBuilder().pile(11, {"5C", "9D"}).build(table);
     table.getWaste()->setOpenCardsCount(2);
@@ -83,8 +80,7 @@ TEST(TableCheck, WasteCardsAreAllFaceUp)
     EXPECT_FALSE(TableCheck::isConsistent(table));
 }
 
-TEST(TableCheck, DebugBuildsStopAtAMoveThatBreaksTheTable)
-{
+TEST(TableCheck, DebugBuildsStopAtAMoveThatBreaksTheTable) {
 #ifdef NDEBUG
     GTEST_SKIP() << "the check is asserted in debug builds only";
 #else

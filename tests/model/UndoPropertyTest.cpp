@@ -12,8 +12,7 @@
 #include <memory>
 #include <random>
 
-TEST(UndoProperty, RandomGamesUndoneRestoreTheDeal)
-{
+TEST(UndoProperty, RandomGamesUndoneRestoreTheDeal) {
     const unsigned seed = testSeed(1234567);
     std::srand(seed);
     std::mt19937 rng(seed);

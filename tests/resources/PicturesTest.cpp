@@ -20,7 +20,7 @@ namespace {
 
 // What a picture must look like.
 enum class Shape {
-    Square,       // suit symbols, the foundation mark, particle sparks
+    Square,       // suit symbols, the foundation mark, particle sparks, the splash
     CourtArt,     // portrait, all twelve the same size
     CardBack,     // card aspect 2:3
     Background,   // portrait, at least 1080 x 1920
@@ -71,8 +71,8 @@ std::vector<Picture> pictures() {
                           "bg_light.png", "bg_light1.png", "draw1.png", "draw3.png"})
         p.push_back({n, Shape::Any, true, 64});
     // Artwork of the layout files: splash, menu, dialogs, win panel, application icon.
-    for (const char* n : {"splash_bg.png"})
-        p.push_back({n, Shape::Background, false, 1080});
+    // The splash picture is square, so that it stays round on any screen.
+    p.push_back({"splash_bg.png", Shape::Square, false, 1280});
     for (const char* n : {"splash_icon.png", "app_icon.png", "menu_stats.png", "menu_settings.png",
                           "menu_game.png", "menu_hint.png", "menu_undo.png", "top_bar.png", "bottom_bar.png",
                           "dialog_panel.png", "dialog_title.png", "alert_panel.png", "btn_primary.png",

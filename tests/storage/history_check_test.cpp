@@ -23,7 +23,7 @@ TEST(HistoryCheck, UndoMatchesTheMovesOwnUndo) {
         mine.initFrom(played);
         mine.setPoints(played.getPoints());
         while (!played.getHistory().empty()) {
-            const MoveInterface* newest = played.getHistory().back();
+            MoveInterface* newest = played.getHistory().back();
             ASSERT_TRUE(HistoryCheck::fits(mine, *newest));
             HistoryCheck::undo(mine, *newest);
             std::unique_ptr<MoveInterface> undone(played.undo());

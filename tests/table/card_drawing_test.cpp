@@ -298,6 +298,21 @@ TEST_F(CardDrawing, Spots) {
     EXPECT_NEAR(mark[0]->positionY(), o.y + (layout.cardHeight - side) / 2, kTol);
 }
 
+TEST_F(CardDrawing, TableSpotsAreTheFoundationsWithTheirMarksAndTheTableauOutlines) {
+    DrawNode* one = DrawNode::create();
+    renderer.drawDeckSpot(layout.deckLoc[4], one);
+    DrawNode* all = DrawNode::create();
+    renderer.drawTableSpots(all);
+    // Eleven outlines of one size, and one Ace mark on each foundation.
+    EXPECT_EQ(all->outlineTriangleCount(), 11 * one->outlineTriangleCount());
+    EXPECT_EQ(all->fillTriangleCount(), 0u);
+    const std::vector<ImageNode*> marks = pictures(all);
+    ASSERT_EQ(marks.size(), 4u);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(marks[i]->positionX() + marks[i]->contentSize().width / 2, layout.deckLoc[i].x, 2.5f) << i;
+    renderer.drawTableSpots(nullptr);
+}
+
 TEST_F(CardDrawing, NothingHappensWithoutANodeOrALayout) {
     renderer.drawCard(card("AS"), 0, 0, nullptr);
     renderer.drawCardBack(0, 0, nullptr);

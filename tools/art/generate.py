@@ -73,7 +73,7 @@ def manifest():
     m.append(("win_ribbon.png", "Win", _svg(ui.win_ribbon, 640, 170), {}))
     m.append(("star_on.png", "Win", _svg(lambda: ui.star(True), 96, 96), {}))
     m.append(("star_off.png", "Win", _svg(lambda: ui.star(False), 96, 96), {}))
-    m.append(("splash_bg.png", "Splash", _svg(ui.splash_bg, 1080, 1920), {"palette": True, "opaque": True}))
+    m.append(("splash_bg.png", "Splash", _svg(ui.splash_bg, 1280, 1280), {"palette": True, "opaque": True}))
     m.append(("splash_icon.png", "Splash", _svg(lambda: ui.emblem(512, False), 512, 512), {}))
     m.append(("app_icon.png", "Splash", _svg(lambda: ui.emblem(512, True), 512, 512), {}))
     return m

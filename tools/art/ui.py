@@ -313,18 +313,25 @@ def emblem(size=512, backdrop=True):
     return K.doc(size, size, body, defs, "0 0 512 512")
 
 
-def splash_bg():
-    """The splash screen: deep felt green with a faint ring of suits and a vignette."""
-    w, h = 1080, 1920
-    defs = (K.radial("g", [(0, "#23945A"), (0.6, "#0F5E36"), (1, "#07361F")], 0.5, 0.42, 0.75)
+# The splash's flat felt colour: the picture fades into it at its edge, and the layout fills
+# the rest of any screen with it.
+SPLASH_EDGE = "#07361F"
+
+
+def splash_bg(size=1280):
+    """The splash screen's glow: deep felt green brightening towards the middle, where the
+    emblem sits, with a faint ring of suits and two gold circles. Square and shown at one
+    design unit a pixel, so the ring stays round on every screen; from the inscribed circle
+    outwards it is the flat SPLASH_EDGE, which the layout puts round it."""
+    defs = (K.radial("g", [(0, "#23945A"), (0.45, "#0F5E36"), (1, SPLASH_EDGE)], 0.5, 0.5, 0.5)
             + K.linear("gd", [(0, K.GOLD_LIGHT), (1, K.GOLD_DARK)]))
-    body = f'<rect width="{w}" height="{h}" fill="url(#g)"/>'
-    cx, cy = w / 2, h * 0.42
+    body = f'<rect width="{size}" height="{size}" fill="url(#g)"/>'
+    c = size / 2
     for i in range(24):
         a = 2 * math.pi * i / 24
-        x, y = cx + 420 * math.cos(a), cy + 420 * math.sin(a)
-        body += (f'<g transform="translate({x - 22},{y - 22}) scale(0.44)" opacity="0.12">'
+        x, y = c + 280 * math.cos(a), c + 280 * math.sin(a)
+        body += (f'<g transform="translate({x - 15:.1f},{y - 15:.1f}) scale(0.3)" opacity="0.12">'
                  + suits.elements(i % 4, 'fill="#FFFFFF"') + '</g>')
-    body += f'<circle cx="{cx}" cy="{cy}" r="360" fill="none" stroke="url(#gd)" stroke-width="3" opacity="0.35"/>'
-    body += f'<circle cx="{cx}" cy="{cy}" r="480" fill="none" stroke="url(#gd)" stroke-width="2" opacity="0.2"/>'
-    return K.doc(w, h, body, defs)
+    body += f'<circle cx="{c}" cy="{c}" r="240" fill="none" stroke="url(#gd)" stroke-width="2" opacity="0.35"/>'
+    body += f'<circle cx="{c}" cy="{c}" r="320" fill="none" stroke="url(#gd)" stroke-width="1.5" opacity="0.2"/>'
+    return K.doc(size, size, body, defs)

@@ -1,13 +1,17 @@
-// Alert preview: draws, headless at 720 x 1280, the game's alert dialog as the game opens it,
-// with its own layout file, pictures and string files, over a picture of the table:
+// Layout preview: draws, headless, the game's layouts as the game opens them, with their own
+// layout files, pictures and string files. The alert dialog at 720 x 1280 over a picture of
+// the table:
 //   alert.png     the rating prompt (title, long message, two buttons) in English,
 //   alert_de.png  the same in German, whose texts are the longest,
-//   alert_one.png an alert with one button.
+//   alert_one.png an alert with one button;
+// and the game scene over a table dealt and drawn by the game's table drawing (GameScenePreview):
+//   game_scene*.png, win_panel*.png, game_menu*.png in English and German, portrait and landscape.
 //
-//   quillmere-layouts <output-dir> [--background picture.png] [--software|--opengl]
+//   quillmere-layouts <output-dir> [--background picture.png] [--only file.png]... [--software|--opengl]
 //
-// The pictures in the repository come from
-//   quillmere-layouts docs/screenshots --background docs/screenshots/table.png
+// --only limits the pictures written to those named. The pictures in the repository come from
+//   quillmere-layouts docs/screenshots --background docs/screenshots/table.png --only alert.png
+//       --only alert_de.png --only alert_one.png --only game_scene.png --only win_panel.png
 // (the background is the table preview's dealt table; without one a plain felt colour is used).
 
 #include "services/i18n/I18nManager.h"
@@ -17,12 +21,14 @@
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Scene.h"
 #include "screens/AlertView.h"
+#include "GameScenePreview.h"
 #include "screens/VisibleRect.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 using namespace engine;
 
@@ -34,7 +40,13 @@ constexpr int kHeight = 1280;
 struct Options {
     std::string outputDir;
     std::string background;
+    std::vector<std::string> only;
     RenderDriver driver = RenderDriver::Automatic;
+
+    // Whether the picture called file is to be written.
+    bool wants(const std::string& file) const {
+        return only.empty() || std::find(only.begin(), only.end(), file) != only.end();
+    }
 };
 
 bool parseOptions(int argc, char** argv, Options& options) {
@@ -43,6 +55,8 @@ bool parseOptions(int argc, char** argv, Options& options) {
         if (arg == "--background" && i + 1 < argc)
             // Absolute, so it is not looked for among the game's resources.
             options.background = std::filesystem::absolute(argv[++i]).string();
+        else if (arg == "--only" && i + 1 < argc)
+            options.only.push_back(argv[++i]);
         else if (arg == "--software")
             options.driver = RenderDriver::Software;
         else if (arg == "--opengl")
@@ -111,7 +125,8 @@ int main(int argc, char** argv) {
     Options options;
     if (!parseOptions(argc, argv, options)) {
         std::fprintf(stderr,
-                     "usage: quillmere-layouts <output-dir> [--background picture.png] [--software|--opengl]\n");
+                     "usage: quillmere-layouts <output-dir> [--background picture.png] [--only file.png]... "
+                     "[--software|--opengl]\n");
         return 2;
     }
     HeadlessRunner runner;
@@ -127,8 +142,12 @@ int main(int argc, char** argv) {
     };
     bool ok = true;
     for (const Shot& shot : shots)
-        ok = writeShot(runner, options, shot) && ok;
+        if (options.wants(shot.file))
+            ok = writeShot(runner, options, shot) && ok;
     Director::instance()->reset();
     runner.close();
+    ok = GameScenePreview::writeAll(options.outputDir, options.driver,
+                                    [&](const std::string& file) { return options.wants(file); }) &&
+         ok;
     return ok ? 0 : 1;
 }

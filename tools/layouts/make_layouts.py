@@ -237,12 +237,151 @@ def custom_view():
     ])
 
 
+# The game scene's menu entries, in the bottom menu's order: name stem, icon, label.
+MENU_ENTRIES = [("menu_stats", "menu_stats.png", "Stats"),
+                ("menu_settings", "menu_settings.png", "Settings"),
+                ("menu_game", "draw1.png", "Game"),
+                ("menu_hint", "menu_hint.png", "Hint"),
+                ("menu_undo", "menu_undo.png", "Undo")]
+
+GOLD_INK = [255, 214, 102]    # best results on the navy win panel
+PALE_INK = [196, 208, 234]    # row names on the navy win panel
+CAPTION_INK = [206, 222, 212]  # captions of the score bar
+SPLASH_EDGE = [7, 54, 31]     # the felt round the splash picture, which fades into it
+
+
+def score_bar():
+    """The score bar "top": a dark band across the top of the safe area, its top edge on the
+    parent's top, with moves, points and time in three columns (caption above, value below)."""
+    height = 96
+    columns = [("score_moves", "Moves", "0"), ("score_points", "Score", "0"), ("score_time", "Time", "0:00")]
+    children = [{"kind": "image", "name": "topBarBg", "picture": "gameRes/top_bar.png",
+                 "size": ["100%", height], "position": ["50%", "50%"], "zOrder": -1}]
+    for i, (name, caption, value) in enumerate(columns):
+        x = "%g%%" % round(100 * (2 * i + 1) / 6, 3)
+        children.append(text(name + "_title", caption, [x, 70], 24, REGULAR, CAPTION_INK))
+        children.append(text(name, value, [x, 34], 36, BOLD, WHITE))
+    return {"kind": "layout", "name": "top", "size": ["100%", height], "anchor": [0.5, 1],
+            "position": ["50%", "100%"], "zOrder": 5, "children": children}
+
+
+def bottom_menu():
+    """The bottom menu "bottom": five entries 144 wide across a 720-wide strip centred on the
+    screen (on a wide screen they stay together in the middle), over a dark band that runs past
+    both screen edges. Each entry takes touches over its whole strip; its button holds the icon
+    and, below it, the label "txt"."""
+    width, height = 720, 150
+    entry_width, icon = 144, 84
+    entries = []
+    for i, (stem, picture, label) in enumerate(MENU_ENTRIES):
+        entries.append({
+            "kind": "layout", "name": stem, "size": [entry_width, height], "touchEnabled": True,
+            "position": [entry_width * i + entry_width / 2, height / 2],
+            "children": [{"kind": "button", "name": stem + "_btn", "picture": "gameRes/" + picture,
+                          "size": [icon, icon], "position": [entry_width / 2, 96],
+                          "children": [text("txt", label, [icon / 2, -18], 22, REGULAR, WHITE)]}]})
+    band = {"kind": "image", "name": "bottomBarBg", "picture": "gameRes/bottom_bar.png",
+            "size": [8 * width, height], "position": [width / 2, height / 2], "zOrder": -1}
+    return {"kind": "layout", "name": "bottom", "size": [width, height], "anchor": [0.5, 0],
+            "position": ["50%", 0], "zOrder": 5, "children": [band] + entries}
+
+
+def win_view():
+    """The win panel "winView" over the whole table area, closed. Its rows "winViewContent"
+    hang from their top edge (the game places it below the tableau's top): the red banner with
+    the headline over the navy panel, a header row naming the best column, the score, time and
+    moves rows (name, this game, best) in the bands the panel picture marks every 96, and the
+    two buttons below the panel."""
+    width, height = 640, 800
+    panel_bottom = 100                     # the 620 x 600 panel, its body 24 up from its edge
+    middle = width / 2
+    name_x, value_x, best_x = 64, 352, 522
+    # Bands of the panel picture: its lines lie 200, 296 and 392 from its top.
+    row_y = {"winTitleRow": 448, "winScoreRow": 352, "winTimeRow": 256, "winMovesRow": 160}
+
+    def row(name, label):
+        y = panel_bottom + row_y[name]
+        cells = [text("winRowBest", "", [best_x, 0], 34, BOLD, GOLD_INK)]
+        if label is not None:
+            cells = [text("winRowProperty", label, [name_x, 0], 30, REGULAR, PALE_INK, anchor=[0, 0.5]),
+                     text("winRowValue", "0", [value_x, 0], 40, BOLD, WHITE)] + cells
+        return {"kind": "layout", "name": name, "size": [width, 0], "position": [middle, y], "children": cells}
+
+    pair = (280, 90)
+    buttons = [button("menu_new_game_win", "btn_confirm.png", [middle - 150, 50], pair, "New Game", 28, WHITE),
+               button("menu_replay_game_win", "btn_gold.png", [middle + 150, 50], pair, "Replay Deal", 28,
+                      [96, 58, 0])]
+    content = {
+        "kind": "layout", "name": "winViewContent", "size": [width, height], "anchor": [0.5, 1],
+        "position": ["50%", 1040],
+        "children": [
+            {"kind": "image", "name": "winPanel", "picture": "gameRes/win_panel.png", "size": [620, 600],
+             "position": [middle, panel_bottom + 300]},
+            {"kind": "image", "name": "winRibbon", "picture": "gameRes/win_ribbon.png", "size": [640, 170],
+             "position": [middle, 695], "zOrder": 1},
+            dict(text("winHeadline", "You Won!", [middle, 690], 40, BOLD, WHITE), zOrder=2),
+            row("winTitleRow", None), row("winScoreRow", "Score"), row("winTimeRow", "Time"),
+            row("winMovesRow", "Moves"),
+        ] + buttons,
+    }
+    return {"kind": "layout", "name": "winView", "size": ["100%", "100%"], "position": ["50%", "50%"],
+            "visible": False, "zOrder": 1, "children": [content]}
+
+
+def game_scene():
+    """The game scene: the table background, the table area "effectsView" (cards are added to it
+    by the game) with the closed win panel, the score bar along the top, the bottom menu, and
+    above everything the splash: felt over the whole screen (taking the touches while it shows)
+    with the square splash picture and the game's name, and the emblem in the picture's ring of
+    suits."""
+    return {
+        "kind": "layout", "name": "root", "size": ["100%", "100%"],
+        "children": [
+            {"kind": "image", "name": "background", "picture": "gameRes/custom_gamebg_00.png",
+             "size": ["100%", "100%"], "position": ["50%", "50%"]},
+            {"kind": "layout", "name": "effectsView", "size": ["100%", "100%"], "position": ["50%", "50%"],
+             "touchEnabled": True, "children": [win_view()]},
+            score_bar(),
+            bottom_menu(),
+            {"kind": "layout", "name": "splash_bg", "size": ["100%", "100%"], "position": ["50%", "50%"],
+             "background": SPLASH_EDGE, "zOrder": 100, "touchEnabled": True,
+             "children": [{"kind": "image", "name": "splashGlow", "picture": "gameRes/splash_bg.png",
+                           "size": [1280, 1280], "position": ["50%", "58%"]},
+                          text("splashTitle", "Quillmere", ["50%", "27%"], 64, BOLD, WHITE)]},
+            {"kind": "image", "name": "splash_icon", "picture": "gameRes/splash_icon.png", "size": [340, 340],
+             "position": ["50%", "58%"], "zOrder": 101},
+        ],
+    }
+
+
+def game_sub_pop_view():
+    """The game menu: a list along the bottom edge of the screen, anchored at its bottom middle;
+    the game fills it with entries and sizes it."""
+    return {"kind": "layout", "name": "root", "size": ["100%", "100%"],
+            "children": [{"kind": "listview", "name": "listview", "size": [720, 568], "anchor": [0.5, 0],
+                          "position": ["50%", 0], "itemMargin": 2, "scrollBar": False}]}
+
+
+def subpop_item():
+    """One entry of the game menu, "item", copied for every place (and never laid out again, so
+    every place is in units): the white strip, as wide as the portrait screen, with its label
+    "txt" on the strip's face (which lies a little above the picture's bottom shadow)."""
+    width, height = 720, 112
+    return {"kind": "layout", "name": "root", "size": [width, height],
+            "children": [{"kind": "image", "name": "item", "picture": "gameRes/menu_item.png",
+                          "size": [width, height], "position": [width / 2, height / 2], "touchEnabled": True,
+                          "children": [text("txt", "", [width / 2, 59], 34, BOLD, BLUE_INK)]}]}
+
+
 # Every layout file of the game, by file name.
 LAYOUTS = {
     "AlertView.csb": alert_view,
     "StatsView.csb": stats_view,
     "SettingView.csb": setting_view,
     "CustomView.csb": custom_view,
+    "GameScene.csb": game_scene,
+    "GameSubPopView.csb": game_sub_pop_view,
+    "subpopItem.csb": subpop_item,
 }
 
 

@@ -24,13 +24,11 @@ struct Options {
     unsigned seed = 1;
 };
 
-double millisSince(Clock::time_point start)
-{
+double millisSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-void printUsage()
-{
+void printUsage() {
     std::printf(
         "usage: quillmere-sim [--deals N] [--seed S] [--help]\n"
         "  --deals N  deals per draw mode, and winnable-deal searches per setting (default 1000)\n"
@@ -39,8 +37,7 @@ void printUsage()
         "then times the winnable-deal search with alwaysSearch false and true.\n");
 }
 
-bool parseNumber(const char* text, long minimum, long& out)
-{
+bool parseNumber(const char* text, long minimum, long& out) {
     char* end = nullptr;
     const long v = std::strtol(text, &end, 10);
     if (!text[0] || *end || v < minimum)
@@ -50,8 +47,7 @@ bool parseNumber(const char* text, long minimum, long& out)
 }
 
 // Returns 0 to run, 1 for a usage error, 2 when --help was asked for.
-int parseOptions(int argc, char** argv, Options& options)
-{
+int parseOptions(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
         long value = 0;
@@ -76,8 +72,7 @@ int parseOptions(int argc, char** argv, Options& options)
 }
 
 // Wilson score interval at 95 % for wins out of n.
-void wilson(int wins, int n, double& lo, double& hi)
-{
+void wilson(int wins, int n, double& lo, double& hi) {
     const double z = 1.959963984540054;
     const double p = static_cast<double>(wins) / n;
     const double denom = 1 + z * z / n;
@@ -87,8 +82,7 @@ void wilson(int wins, int n, double& lo, double& hi)
     hi = std::min(1.0, centre + half);
 }
 
-double percentile(std::vector<double> v, double q)
-{
+double percentile(std::vector<double> v, double q) {
     std::sort(v.begin(), v.end());
     const size_t idx = static_cast<size_t>(std::ceil(q * v.size())) - 1;
     return v[std::min(idx, v.size() - 1)];
@@ -102,8 +96,7 @@ struct PlayResult {
 };
 
 // Plays options.deals seeded deals greedily within the move budget.
-PlayResult playDeals(const Options& options, bool drawThree)
-{
+PlayResult playDeals(const Options& options, bool drawThree) {
     Solver solver;
     STable table;
     STable copy;
@@ -129,8 +122,7 @@ PlayResult playDeals(const Options& options, bool drawThree)
     return result;
 }
 
-void reportPlay(const char* mode, const PlayResult& r, int deals)
-{
+void reportPlay(const char* mode, const PlayResult& r, int deals) {
     double lo = 0, hi = 0;
     wilson(r.wins, deals, lo, hi);
     std::printf("  %-11s wins %6d of %d = %5.2f %%  (95 %% CI %5.2f-%5.2f %%)  mean moves of a won game %.1f\n",
@@ -141,8 +133,7 @@ void reportPlay(const char* mode, const PlayResult& r, int deals)
 }
 
 // Times options.deals winnable-deal searches and counts how many left a deal the greedy rule wins.
-void reportSearch(const Options& options, bool drawThree, bool alwaysSearch)
-{
+void reportSearch(const Options& options, bool drawThree, bool alwaysSearch) {
     Solver solver;
     STable table;
     STable check;
@@ -170,8 +161,7 @@ void reportSearch(const Options& options, bool drawThree, bool alwaysSearch)
 }
 
 // The worst case the rules allow: 100 attempts that each play all 500 moves and fail.
-void reportWorstCase(const Options& options, bool drawThree)
-{
+void reportWorstCase(const Options& options, bool drawThree) {
     Solver solver;
     STable table;
     STable scratch;
@@ -214,8 +204,7 @@ void reportWorstCase(const Options& options, bool drawThree)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     Options options;
     const int parsed = parseOptions(argc, argv, options);
     if (parsed == 2) {

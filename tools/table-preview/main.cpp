@@ -119,10 +119,7 @@ void addBackground(Scene* scene, const Size& area) {
 void addSpots(Scene* scene, TableRenderer& renderer, const SLayout& layout) {
     DrawNode* spots = DrawNode::create();
     spots->setLineWidth(2.0f);
-    for (int i = 0; i < 4; ++i)
-        renderer.drawFoundationSpot(layout.deckLoc[i], spots);
-    for (int i = 4; i <= 10; ++i)
-        renderer.drawDeckSpot(layout.deckLoc[i], spots);
+    renderer.drawTableSpots(spots);
     scene->addChild(spots, 1);
 
     DrawNode* stockSpot = DrawNode::create();

@@ -21,8 +21,7 @@ AudioEngine::PathResolver g_resolver;          // guarded by g_resolverMutex
 
 } // namespace
 
-AudioEngine* AudioEngine::instance()
-{
+AudioEngine* AudioEngine::instance() {
     if (AudioEngine* current = g_current.load(std::memory_order_acquire))
         return current;
     std::lock_guard<std::mutex> lock(g_instanceMutex);
@@ -36,33 +35,28 @@ AudioEngine* AudioEngine::instance()
     return g_instance.get();
 }
 
-void AudioEngine::shutDown()
-{
+void AudioEngine::shutDown() {
     std::lock_guard<std::mutex> lock(g_instanceMutex);
     g_current.store(nullptr, std::memory_order_release);
     g_instance.reset();
 }
 
-void AudioEngine::updateInstance()
-{
+void AudioEngine::updateInstance() {
     if (AudioEngine* current = g_current.load(std::memory_order_acquire))
         current->update();
 }
 
-void AudioEngine::setForceSilent(bool silent)
-{
+void AudioEngine::setForceSilent(bool silent) {
     std::lock_guard<std::mutex> lock(g_instanceMutex);
     g_forceSilent = silent;
 }
 
-void AudioEngine::setPathResolver(PathResolver resolver)
-{
+void AudioEngine::setPathResolver(PathResolver resolver) {
     std::lock_guard<std::mutex> lock(g_resolverMutex);
     g_resolver = std::move(resolver);
 }
 
-std::string AudioEngine::resolvePath(const std::string& name)
-{
+std::string AudioEngine::resolvePath(const std::string& name) {
     PathResolver resolver;
     {
         std::lock_guard<std::mutex> lock(g_resolverMutex);

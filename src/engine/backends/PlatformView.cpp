@@ -2,6 +2,7 @@
 
 #include "engine/backends/headless/HeadlessView.h"
 #include "engine/backends/sdl/WindowView.h"
+#include "engine/platform/AppIdentity.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -9,7 +10,7 @@
 namespace engine {
 
 bool PlatformView::headless() {
-    const char* flag = std::getenv("QUILLMERE_HEADLESS");
+    const char* flag = AppIdentity::environment("HEADLESS");
     if (flag && std::strcmp(flag, "1") == 0)
         return true;
     const char* video = std::getenv("SDL_VIDEODRIVER");

@@ -7,8 +7,9 @@ namespace engine {
 class View;
 
 // Creates the view a game runs in on this platform: a desktop window, or the offscreen view
-// when the run is headless (QUILLMERE_HEADLESS=1, or SDL_VIDEODRIVER set to "offscreen" or
-// "dummy"). Lets a game make its view without knowing the backends.
+// when the run is headless (<APP>_HEADLESS=1, <APP> the application's name in upper case, or
+// SDL_VIDEODRIVER set to "offscreen" or "dummy"). Lets a game make its view without knowing
+// the backends.
 class PlatformView {
 public:
     // A view titled name of width x height pixels (a window is shrunk to fit the monitor),

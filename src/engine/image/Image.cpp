@@ -26,16 +26,14 @@ using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
 // The formats a phone gallery or our own resources can hand over. Checking the
 // signature first keeps SDL_image from guessing at arbitrary bytes.
-bool isKnownPictureFormat(SDL_RWops* source)
-{
+bool isKnownPictureFormat(SDL_RWops* source) {
     return IMG_isPNG(source) || IMG_isJPG(source) || IMG_isWEBP(source) || IMG_isGIF(source)
         || IMG_isBMP(source);
 }
 
 } // namespace
 
-bool Image::decode(const unsigned char* data, std::size_t size)
-{
+bool Image::decode(const unsigned char* data, std::size_t size) {
     clear();
     if (data == nullptr || size == 0 || size > static_cast<std::size_t>(INT32_MAX))
         return false;
@@ -70,8 +68,7 @@ bool Image::decode(const unsigned char* data, std::size_t size)
     return true;
 }
 
-bool Image::loadFile(const std::string& path)
-{
+bool Image::loadFile(const std::string& path) {
     clear();
     std::ifstream in(path, std::ios::binary);
     if (!in)
@@ -85,8 +82,7 @@ bool Image::loadFile(const std::string& path)
 namespace {
 
 // Collects libpng's output in memory, so that the file can be replaced in one step.
-void appendToString(png_structp png, png_bytep data, png_size_t length)
-{
+void appendToString(png_structp png, png_bytep data, png_size_t length) {
     auto* out = static_cast<std::string*>(png_get_io_ptr(png));
     out->append(reinterpret_cast<const char*>(data), length);
 }
@@ -95,8 +91,7 @@ void flushNothing(png_structp) {}
 
 } // namespace
 
-bool Image::encodePng(std::string& out, bool withAlpha) const
-{
+bool Image::encodePng(std::string& out, bool withAlpha) const {
     out.clear();
     if (empty())
         return false;
@@ -143,24 +138,21 @@ bool Image::encodePng(std::string& out, bool withAlpha) const
     return true;
 }
 
-bool Image::savePng(const std::string& path, bool withAlpha) const
-{
+bool Image::savePng(const std::string& path, bool withAlpha) const {
     if (empty() || path.empty())
         return false;
     std::string encoded;
     return encodePng(encoded, withAlpha) && FileService::instance().writeFileAtomically(path, encoded);
 }
 
-std::uint32_t Image::pixelAt(int x, int y) const
-{
+std::uint32_t Image::pixelAt(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_)
         return 0;
     const std::uint8_t* p = pixels_.data() + (static_cast<std::size_t>(y) * width_ + x) * 4;
     return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
 }
 
-bool Image::assign(int width, int height, std::vector<std::uint8_t> rgba)
-{
+bool Image::assign(int width, int height, std::vector<std::uint8_t> rgba) {
     if (width <= 0 || height <= 0 || rgba.size() != static_cast<std::size_t>(width) * height * 4)
         return false;
     width_ = width;
@@ -169,8 +161,7 @@ bool Image::assign(int width, int height, std::vector<std::uint8_t> rgba)
     return true;
 }
 
-void Image::clear()
-{
+void Image::clear() {
     width_ = 0;
     height_ = 0;
     pixels_.clear();

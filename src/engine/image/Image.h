@@ -7,48 +7,48 @@
 
 namespace engine {
 
-/// A decoded picture in memory: 8-bit RGBA pixels, rows from top to bottom.
-/// Decodes encoded picture bytes (PNG, JPEG and the other formats a gallery hands over) and writes PNG files.
+// A decoded picture in memory (8-bit RGBA pixels, rows from top to bottom), decoded from the
+// bytes of a PNG, JPEG or other picture a gallery hands over, and written as PNG files.
 class Image {
 public:
-    /// An empty image (0 × 0).
+    // An empty image (0 × 0).
     Image() = default;
 
-    /// Decodes encoded bytes (PNG, JPEG, WebP, GIF or BMP). On success the image holds the
-    /// picture and true is returned; bytes that are not such a picture, or do not decode,
-    /// give false and leave the image empty.
+    // Decodes encoded bytes (PNG, JPEG, WebP, GIF or BMP). On success the image holds the
+    // picture and true is returned; bytes that are not such a picture, or do not decode,
+    // give false and leave the image empty.
     bool decode(const unsigned char* data, std::size_t size);
 
-    /// Reads a picture file and decodes it as decode() does; false when unreadable.
+    // Reads a picture file and decodes it as decode() does; false when unreadable.
     bool loadFile(const std::string& path);
 
-    /// Writes the image to path as PNG. By default the alpha channel is dropped and the
-    /// file is RGB; withAlpha keeps RGBA. The file is replaced atomically, so path holds
-    /// either its old content or the whole new picture. False when the image is empty or the
-    /// file cannot be written.
+    // Writes the image to path as PNG. By default the alpha channel is dropped and the
+    // file is RGB; withAlpha keeps RGBA. The file is replaced atomically, so path holds
+    // either its old content or the whole new picture. False when the image is empty or the
+    // file cannot be written.
     bool savePng(const std::string& path, bool withAlpha = false) const;
 
-    /// Encodes the image as PNG bytes into out (RGB unless withAlpha). False, leaving out
-    /// empty, when the image is empty or encoding fails.
+    // Encodes the image as PNG bytes into out (RGB unless withAlpha). False, leaving out
+    // empty, when the image is empty or encoding fails.
     bool encodePng(std::string& out, bool withAlpha = false) const;
 
-    /// Width in pixels (0 when empty).
+    // Width in pixels (0 when empty).
     int width() const { return width_; }
 
-    /// Height in pixels (0 when empty).
+    // Height in pixels (0 when empty).
     int height() const { return height_; }
 
-    /// True when no picture is held.
+    // True when no picture is held.
     bool empty() const { return pixels_.empty(); }
 
-    /// The pixels, width × height × 4 bytes in R, G, B, A order, rows top to bottom.
+    // The pixels, width × height × 4 bytes in R, G, B, A order, rows top to bottom.
     const std::vector<std::uint8_t>& pixels() const { return pixels_; }
 
-    /// The pixel at (x, y) as 0xRRGGBBAA; 0 outside the image.
+    // The pixel at (x, y) as 0xRRGGBBAA; 0 outside the image.
     std::uint32_t pixelAt(int x, int y) const;
 
-    /// Replaces the content with the given RGBA pixels (width × height × 4 bytes);
-    /// false, leaving the image unchanged, when the sizes do not match.
+    // Replaces the content with the given RGBA pixels (width × height × 4 bytes);
+    // false, leaving the image unchanged, when the sizes do not match.
     bool assign(int width, int height, std::vector<std::uint8_t> rgba);
 
 private:

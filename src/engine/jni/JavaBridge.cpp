@@ -18,8 +18,7 @@ jmethodID g_loadClass = nullptr;
 // still attached stays alive for the virtual machine and keeps it from shutting down.
 struct AttachedThread {
     JavaVM* vm = nullptr;
-    ~AttachedThread()
-    {
+    ~AttachedThread() {
         if (vm != nullptr)
             vm->DetachCurrentThread();
     }
@@ -27,8 +26,7 @@ struct AttachedThread {
 thread_local AttachedThread t_attached;
 
 // Decodes one UTF-8 sequence at text[i], advancing i; a malformed sequence yields one U+FFFD.
-char32_t nextCodePoint(const std::string& text, std::size_t& i)
-{
+char32_t nextCodePoint(const std::string& text, std::size_t& i) {
     const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
     const unsigned char lead = byte(i++);
     if (lead < 0x80)
@@ -57,8 +55,7 @@ char32_t nextCodePoint(const std::string& text, std::size_t& i)
     return cp;
 }
 
-void appendUtf8(std::string& out, char32_t cp)
-{
+void appendUtf8(std::string& out, char32_t cp) {
     if (cp < 0x80) {
         out += static_cast<char>(cp);
     } else if (cp < 0x800) {
@@ -78,8 +75,7 @@ void appendUtf8(std::string& out, char32_t cp)
 
 // Asks the remembered class loader for a class, by its dotted name. Null when there is no
 // remembered loader or it does not know the class.
-jclass loadWithRememberedLoader(JNIEnv* env, const char* className)
-{
+jclass loadWithRememberedLoader(JNIEnv* env, const char* className) {
     jobject loader = nullptr;
     jmethodID loadClass = nullptr;
     {
@@ -106,18 +102,15 @@ jclass loadWithRememberedLoader(JNIEnv* env, const char* className)
 
 } // namespace
 
-void JavaBridge::setJavaVM(JavaVM* vm)
-{
+void JavaBridge::setJavaVM(JavaVM* vm) {
     g_vm.store(vm);
 }
 
-JavaVM* JavaBridge::getJavaVM()
-{
+JavaVM* JavaBridge::getJavaVM() {
     return g_vm.load();
 }
 
-void JavaBridge::rememberClassLoader(JNIEnv* env)
-{
+void JavaBridge::rememberClassLoader(JNIEnv* env) {
     if (env == nullptr)
         return;
     jclass threadClass = env->FindClass("java/lang/Thread");
@@ -147,8 +140,7 @@ void JavaBridge::rememberClassLoader(JNIEnv* env)
     deleteLocalRef(env, loaderClass);
 }
 
-JNIEnv* JavaBridge::getEnv()
-{
+JNIEnv* JavaBridge::getEnv() {
     JavaVM* vm = g_vm.load();
     if (vm == nullptr)
         return nullptr;
@@ -170,8 +162,7 @@ JNIEnv* JavaBridge::getEnv()
 }
 
 bool JavaBridge::findStaticMethod(StaticMethod& out, const char* className, const char* methodName,
-                                  const char* signature)
-{
+                                  const char* signature) {
     out = StaticMethod{};
     if (className == nullptr || methodName == nullptr || signature == nullptr)
         return false;
@@ -198,8 +189,7 @@ bool JavaBridge::findStaticMethod(StaticMethod& out, const char* className, cons
     return true;
 }
 
-jstring JavaBridge::newString(JNIEnv* env, const std::string& utf8)
-{
+jstring JavaBridge::newString(JNIEnv* env, const std::string& utf8) {
     if (env == nullptr)
         return nullptr;
     // NewStringUTF expects Java's modified UTF-8, which differs from real UTF-8 for
@@ -223,8 +213,7 @@ jstring JavaBridge::newString(JNIEnv* env, const std::string& utf8)
     return result;
 }
 
-std::string JavaBridge::toUtf8(JNIEnv* env, jstring text)
-{
+std::string JavaBridge::toUtf8(JNIEnv* env, jstring text) {
     std::string out;
     if (env == nullptr || text == nullptr)
         return out;
@@ -248,14 +237,12 @@ std::string JavaBridge::toUtf8(JNIEnv* env, jstring text)
     return out;
 }
 
-void JavaBridge::deleteLocalRef(JNIEnv* env, jobject ref)
-{
+void JavaBridge::deleteLocalRef(JNIEnv* env, jobject ref) {
     if (env != nullptr && ref != nullptr)
         env->DeleteLocalRef(ref);
 }
 
-bool JavaBridge::clearException(JNIEnv* env)
-{
+bool JavaBridge::clearException(JNIEnv* env) {
     if (env == nullptr || !env->ExceptionCheck())
         return false;
     env->ExceptionClear();

@@ -8,20 +8,17 @@ namespace {
 
 const char* const kFallback = "en";
 
-bool isAsciiLetter(char c)
-{
+bool isAsciiLetter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-char toLowerAscii(char c)
-{
+char toLowerAscii(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 } // namespace
 
-std::string DeviceLanguage::current()
-{
+std::string DeviceLanguage::current() {
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         const char* value = std::getenv(name);
         if (value != nullptr && value[0] != '\0')
@@ -30,8 +27,7 @@ std::string DeviceLanguage::current()
     return kFallback;
 }
 
-std::string DeviceLanguage::fromLocaleName(const std::string& locale)
-{
+std::string DeviceLanguage::fromLocaleName(const std::string& locale) {
     // The language is what comes before the territory, code set or modifier:
     // "fr" in "fr_FR.UTF-8@euro". The code names a strings file, so only two
     // letters are let through; "C", "C.UTF-8", "POSIX" and longer codes read as English.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/platform/AppIdentity.h"
+
 #include <string>
 
 namespace engine {
@@ -7,7 +9,8 @@ namespace engine {
 // Which SDL renderer a display asks for.
 enum class RenderDriver {
     // OpenGL when it works, the software renderer otherwise. The environment variable
-    // QUILLMERE_RENDER_DRIVER ("opengl" or "software") overrides this choice.
+    // <APP>_RENDER_DRIVER ("opengl" or "software", <APP> the application's name in upper
+    // case) overrides this choice.
     Automatic,
     OpenGL,
     Software,
@@ -15,7 +18,7 @@ enum class RenderDriver {
 
 // How a display opens: window title, size in pixels, renderer and frame pacing.
 struct DisplayConfig {
-    std::string title = "Quillmere";
+    std::string title = AppIdentity::name();
     int width = 720;
     int height = 1280;
     RenderDriver driver = RenderDriver::Automatic;

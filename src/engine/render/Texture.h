@@ -10,11 +10,20 @@ struct SDL_Renderer;
 namespace engine {
 
 // A picture ready for drawing: its decoded pixels, and the GPU copy made on first use by a
-// renderer. Textures are owned by the texture cache or the text cache that made them.
+// renderer. A picture read from a file lets go of its pixels once the GPU copy exists (they
+// would only double its memory) and reads the file again if another renderer needs it.
+// Textures are owned by the texture cache or the text cache that made them.
 class Texture {
 public:
     // Takes ownership of a decoded surface; key is the name it was cached under.
     Texture(SDL_Surface* surface, std::string key);
+
+    // A texture of a picture file: the decoded surface of the file at path, which is also its
+    // key; the pixels are dropped after the upload.
+    static Texture* fromFile(SDL_Surface* surface, const std::string& path);
+
+    // Decodes a picture file into the one pixel layout of every texture; null when it cannot.
+    static SDL_Surface* decodeFile(const std::string& path);
     ~Texture();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
@@ -32,8 +41,11 @@ public:
     // after the renderer changes). Null when the upload fails.
     SDL_Texture* textureFor(SDL_Renderer* renderer);
 
-    // Drops the GPU copy; the pixels stay, so the next draw uploads again.
+    // Drops the GPU copy; the next draw uploads again (from the pixels, or the file read again).
     void releaseGpuCopy();
+
+    // Whether the decoded pixels are held (a file texture drops them after its upload).
+    bool holdsPixels() const { return surface_ != nullptr; }
 
     // The frame number when the texture was last drawn (the text cache evicts by it).
     uint64_t lastUsedFrame() const { return lastUsedFrame_; }
@@ -46,6 +58,8 @@ private:
     SDL_Texture* texture_ = nullptr;
     SDL_Renderer* owner_ = nullptr;
     std::string key_;
+    // The pixels can be read again from the file named by key_.
+    bool fromFile_ = false;
     int width_ = 0;
     int height_ = 0;
     uint64_t lastUsedFrame_ = 0;

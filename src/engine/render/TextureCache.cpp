@@ -5,7 +5,8 @@
 #include "engine/scene/ScreenChanges.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
+
+#include <memory>
 
 namespace engine {
 
@@ -25,13 +26,12 @@ Texture* TextureCache::load(const std::string& name) {
         return nullptr;
     if (Texture* known = find(path))
         return known;
-    SDL_Surface* decoded = IMG_Load(path.c_str());
-    if (!decoded)
+    std::unique_ptr<Texture> texture(Texture::fromFile(Texture::decodeFile(path), path));
+    if (!texture)
         return nullptr;
-    // One pixel layout for every texture keeps uploads and screenshots simple.
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ABGR8888, 0);
-    SDL_FreeSurface(decoded);
-    return addSurface(path, rgba);
+    Texture* raw = texture.get();
+    textures_[path] = std::move(texture);
+    return raw;
 }
 
 Texture* TextureCache::addSurface(const std::string& key, SDL_Surface* surface) {

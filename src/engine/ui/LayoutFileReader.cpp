@@ -1,5 +1,7 @@
 #include "engine/ui/LayoutFileReader.h"
 
+#include "engine/platform/AppIdentity.h"
+
 #include <json/json.h>
 
 #include <cstdlib>
@@ -221,8 +223,9 @@ std::unique_ptr<LayoutEntry> LayoutFileReader::parse(const std::string& text, st
             error = "the file must be an object with a \"root\" widget";
             return nullptr;
         }
-        if (doc.isMember("format") && (!doc["format"].isString() || doc["format"].asString() != "quillmere-layout")) {
-            error = "\"format\" must be \"quillmere-layout\"";
+        const std::string format = AppIdentity::lowerCaseName() + "-layout";
+        if (doc.isMember("format") && (!doc["format"].isString() || doc["format"].asString() != format)) {
+            error = "\"format\" must be \"" + format + "\"";
             return nullptr;
         }
         if (doc.isMember("version") && (!doc["version"].isInt() || doc["version"].asInt() != 1)) {

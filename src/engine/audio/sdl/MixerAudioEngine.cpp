@@ -17,8 +17,7 @@ const int kMaxChannels = 256;
 
 std::atomic<MixerAudioEngine*> MixerAudioEngine::s_open{nullptr};
 
-std::unique_ptr<MixerAudioEngine> MixerAudioEngine::open()
-{
+std::unique_ptr<MixerAudioEngine> MixerAudioEngine::open() {
     std::unique_ptr<MixerAudioEngine> engine(new MixerAudioEngine());
     MixerAudioEngine* none = nullptr;
     if (!s_open.compare_exchange_strong(none, engine.get()))
@@ -43,8 +42,7 @@ std::unique_ptr<MixerAudioEngine> MixerAudioEngine::open()
     return engine;
 }
 
-MixerAudioEngine::~MixerAudioEngine()
-{
+MixerAudioEngine::~MixerAudioEngine() {
     const bool open = device_ == DeviceState::Open;
     if (open) {
         Mix_ChannelFinished(nullptr);
@@ -68,8 +66,7 @@ MixerAudioEngine::~MixerAudioEngine()
     s_open.store(nullptr);
 }
 
-AudioEngine::SoundId MixerAudioEngine::play(const std::string& path, bool loop, float volume)
-{
+AudioEngine::SoundId MixerAudioEngine::play(const std::string& path, bool loop, float volume) {
     const std::string resolved = resolvePath(path);
     Sample sample = sampleFor(resolved);
     if (sample.state == LoadState::Failed)
@@ -86,15 +83,13 @@ AudioEngine::SoundId MixerAudioEngine::play(const std::string& path, bool loop, 
     return id;
 }
 
-void MixerAudioEngine::setFinishCallback(SoundId id, FinishCallback callback)
-{
+void MixerAudioEngine::setFinishCallback(SoundId id, FinishCallback callback) {
     auto it = playbacks_.find(id);
     if (it != playbacks_.end())
         it->second.onFinish = std::move(callback);
 }
 
-void MixerAudioEngine::stop(SoundId id)
-{
+void MixerAudioEngine::stop(SoundId id) {
     auto it = playbacks_.find(id);
     if (it == playbacks_.end())
         return;
@@ -107,8 +102,7 @@ void MixerAudioEngine::stop(SoundId id)
     }
 }
 
-void MixerAudioEngine::stopAll()
-{
+void MixerAudioEngine::stopAll() {
     Mix_HaltChannel(-1);
     playbacks_.clear();
     std::lock_guard<std::mutex> lock(mutex_);
@@ -116,22 +110,19 @@ void MixerAudioEngine::stopAll()
     ended_.clear();
 }
 
-void MixerAudioEngine::pauseAll()
-{
+void MixerAudioEngine::pauseAll() {
     Mix_Pause(-1);
     for (auto& entry : playbacks_)
         entry.second.paused = true;
 }
 
-void MixerAudioEngine::resumeAll()
-{
+void MixerAudioEngine::resumeAll() {
     for (auto& entry : playbacks_)
         entry.second.paused = false;
     Mix_Resume(-1);
 }
 
-void MixerAudioEngine::preload(const std::string& path, PreloadCallback callback)
-{
+void MixerAudioEngine::preload(const std::string& path, PreloadCallback callback) {
     const std::string resolved = resolvePath(path);
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -141,8 +132,7 @@ void MixerAudioEngine::preload(const std::string& path, PreloadCallback callback
     requestLoad(resolved);
 }
 
-void MixerAudioEngine::update()
-{
+void MixerAudioEngine::update() {
     std::vector<ChannelEnd> ended;
     std::vector<std::function<void()>> calls;
     {
@@ -191,18 +181,15 @@ void MixerAudioEngine::update()
         call();
 }
 
-bool MixerAudioEngine::isPlaying(SoundId id) const
-{
+bool MixerAudioEngine::isPlaying(SoundId id) const {
     return playbacks_.count(id) != 0;
 }
 
-int MixerAudioEngine::playingCount() const
-{
+int MixerAudioEngine::playingCount() const {
     return static_cast<int>(playbacks_.size());
 }
 
-void MixerAudioEngine::channelDone(int channel)
-{
+void MixerAudioEngine::channelDone(int channel) {
     // Runs on SDL's audio thread, or inside Mix_HaltChannel, with the mixer locked:
     // record the end only; no mixer calls and no game code here.
     MixerAudioEngine* engine = s_open.load();
@@ -214,14 +201,12 @@ void MixerAudioEngine::channelDone(int channel)
         engine->ended_.push_back(ChannelEnd{channel, engine->channelOwner_[channel]});
 }
 
-int MixerAudioEngine::runLoader(void* engine)
-{
+int MixerAudioEngine::runLoader(void* engine) {
     static_cast<MixerAudioEngine*>(engine)->loaderLoop();
     return 0;
 }
 
-bool MixerAudioEngine::openDevice()
-{
+bool MixerAudioEngine::openDevice() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return false;
     Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
@@ -236,8 +221,7 @@ bool MixerAudioEngine::openDevice()
     return true;
 }
 
-void MixerAudioEngine::loaderLoop()
-{
+void MixerAudioEngine::loaderLoop() {
     const bool opened = openDevice();
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -266,8 +250,7 @@ void MixerAudioEngine::loaderLoop()
     }
 }
 
-void MixerAudioEngine::requestLoad(const std::string& path)
-{
+void MixerAudioEngine::requestLoad(const std::string& path) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         if (samples_.count(path) != 0)
@@ -278,8 +261,7 @@ void MixerAudioEngine::requestLoad(const std::string& path)
     loadWanted_.notify_one();
 }
 
-MixerAudioEngine::Sample MixerAudioEngine::sampleFor(const std::string& path)
-{
+MixerAudioEngine::Sample MixerAudioEngine::sampleFor(const std::string& path) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         auto it = samples_.find(path);
@@ -299,8 +281,7 @@ MixerAudioEngine::Sample MixerAudioEngine::sampleFor(const std::string& path)
     return samples_[path];
 }
 
-bool MixerAudioEngine::start(SoundId id, Playback& playback, Mix_Chunk* chunk)
-{
+bool MixerAudioEngine::start(SoundId id, Playback& playback, Mix_Chunk* chunk) {
     const int channel = claimChannel(id);
     if (channel < 0)
         return false;
@@ -313,8 +294,7 @@ bool MixerAudioEngine::start(SoundId id, Playback& playback, Mix_Chunk* chunk)
     return true;
 }
 
-int MixerAudioEngine::claimChannel(SoundId id)
-{
+int MixerAudioEngine::claimChannel(SoundId id) {
     // The channel is owned before the mixer starts it, so an end reported at once is not
     // lost, and it stays owned until update() has seen that end, so it is never reused early.
     std::size_t count = 0;
@@ -340,15 +320,13 @@ int MixerAudioEngine::claimChannel(SoundId id)
     return channel;
 }
 
-void MixerAudioEngine::releaseChannel(int channel, SoundId id)
-{
+void MixerAudioEngine::releaseChannel(int channel, SoundId id) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (channel >= 0 && channel < static_cast<int>(channelOwner_.size()) && channelOwner_[channel] == id)
         channelOwner_[channel] = kInvalidId;
 }
 
-AudioEngine::SoundId MixerAudioEngine::takeNextId()
-{
+AudioEngine::SoundId MixerAudioEngine::takeNextId() {
     do {
         nextId_ = nextId_ == INT_MAX ? 0 : nextId_ + 1;
     } while (playbacks_.count(nextId_) != 0);

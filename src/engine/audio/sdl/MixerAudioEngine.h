@@ -15,16 +15,15 @@ struct SDL_Thread;
 
 namespace engine {
 
-/// The audio engine on the sound device, through SDL_mixer: each playback gets a mixer
-/// channel, files are decoded on a loader thread, and the mixer's end-of-channel reports,
-/// which arrive on SDL's audio thread, are handed to the engine's thread in update().
+// The audio engine on the sound device through SDL_mixer: a mixer channel per playback, files
+// decoded on a loader thread, end-of-channel reports handed from SDL's audio thread in update().
 class MixerAudioEngine : public AudioEngine {
 public:
-    /// Opens SDL's audio and the mixer on the default device; null when no device opens
-    /// or another one is open already (the mixer is one per process).
+    // Opens SDL's audio and the mixer on the default device; null when no device opens
+    // or another one is open already (the mixer is one per process).
     static std::unique_ptr<MixerAudioEngine> open();
 
-    /// Stops everything without call-backs, frees the loaded sounds and closes the device.
+    // Stops everything without call-backs, frees the loaded sounds and closes the device.
     ~MixerAudioEngine() override;
 
     // The AudioEngine operations; their contracts are documented there.

@@ -7,15 +7,13 @@ namespace engine {
 
 namespace {
 
-bool isReadableFile(const std::string& path)
-{
+bool isReadableFile(const std::string& path) {
     return !path.empty() && std::ifstream(path, std::ios::binary).good();
 }
 
 } // namespace
 
-AudioEngine::SoundId SilentAudioEngine::play(const std::string& path, bool loop, float volume)
-{
+AudioEngine::SoundId SilentAudioEngine::play(const std::string& path, bool loop, float volume) {
     const std::string resolved = resolvePath(path);
     if (!isReadableFile(resolved))
         return kInvalidId;
@@ -25,37 +23,31 @@ AudioEngine::SoundId SilentAudioEngine::play(const std::string& path, bool loop,
     return id;
 }
 
-void SilentAudioEngine::setFinishCallback(SoundId id, FinishCallback callback)
-{
+void SilentAudioEngine::setFinishCallback(SoundId id, FinishCallback callback) {
     auto it = playbacks_.find(id);
     if (it != playbacks_.end())
         it->second.onFinish = std::move(callback);
 }
 
-void SilentAudioEngine::stop(SoundId id)
-{
+void SilentAudioEngine::stop(SoundId id) {
     playbacks_.erase(id);
 }
 
-void SilentAudioEngine::stopAll()
-{
+void SilentAudioEngine::stopAll() {
     playbacks_.clear();
 }
 
-void SilentAudioEngine::pauseAll()
-{
+void SilentAudioEngine::pauseAll() {
     for (auto& entry : playbacks_)
         entry.second.paused = true;
 }
 
-void SilentAudioEngine::resumeAll()
-{
+void SilentAudioEngine::resumeAll() {
     for (auto& entry : playbacks_)
         entry.second.paused = false;
 }
 
-void SilentAudioEngine::preload(const std::string& path, PreloadCallback callback)
-{
+void SilentAudioEngine::preload(const std::string& path, PreloadCallback callback) {
     const bool ok = isReadableFile(resolvePath(path));
     if (!callback)
         return;
@@ -63,8 +55,7 @@ void SilentAudioEngine::preload(const std::string& path, PreloadCallback callbac
     preloadsDone_.emplace_back(ok, std::move(callback));
 }
 
-void SilentAudioEngine::update()
-{
+void SilentAudioEngine::update() {
     std::vector<std::function<void()>> calls;
     for (auto it = playbacks_.begin(); it != playbacks_.end();) {
         if (it->second.loop || it->second.paused) {
@@ -85,13 +76,11 @@ void SilentAudioEngine::update()
         call();
 }
 
-bool SilentAudioEngine::isPlaying(SoundId id) const
-{
+bool SilentAudioEngine::isPlaying(SoundId id) const {
     return playbacks_.count(id) != 0;
 }
 
-int SilentAudioEngine::playingCount() const
-{
+int SilentAudioEngine::playingCount() const {
     return static_cast<int>(playbacks_.size());
 }
 

@@ -8,11 +8,11 @@
 
 namespace engine {
 
-/// The audio engine without a sound device: every call behaves as on a real device, but
-/// nothing is heard and a one-shot sound ends at the next update().
+// The audio engine without a sound device: every call behaves as on a real device, but
+// nothing is heard and a one-shot sound ends at the next update().
 class SilentAudioEngine : public AudioEngine {
 public:
-    /// A silent engine with nothing playing.
+    // A silent engine with nothing playing.
     SilentAudioEngine() = default;
 
     // The AudioEngine operations; their contracts are documented there.

@@ -13,6 +13,23 @@
 
 namespace engine {
 
+namespace {
+
+// An offscreen GL surface is never presented, and a driver that draws lazily (Mesa's software
+// rasteriser) keeps every frame's buffers until it is told to draw them: without this the
+// memory of a long headless run grows by megabytes a frame.
+void finishGlDrawing(const std::string& driver) {
+    if (driver != "opengl")
+        return;
+    using GlCall = void (*)();
+    // Looked up each time: the GL library may be unloaded and loaded again between views.
+    const GlCall finish = reinterpret_cast<GlCall>(SDL_GL_GetProcAddress("glFinish"));
+    if (finish)
+        finish();
+}
+
+} // namespace
+
 HeadlessView::HeadlessView(const std::string& name) : View(name) {}
 
 HeadlessView::~HeadlessView() = default;
@@ -65,6 +82,7 @@ void HeadlessView::render(Scene* scene) {
     // The frame is not presented: it stays in the back buffer for screenshots. Flushing hands
     // the queued drawing to the GPU so nothing piles up between frames.
     SDL_RenderFlush(r->sdlRenderer());
+    finishGlDrawing(r->driverName());
     drawn_ = true;
 }
 

@@ -1,5 +1,6 @@
 #include "engine/backends/sdl/SdlDisplay.h"
 
+#include "engine/platform/AppIdentity.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextCache.h"
 #include "engine/render/TextureCache.h"
@@ -20,7 +21,7 @@ namespace {
 std::atomic<Uint32> g_wakeEvent{0};
 
 RenderDriver driverFromEnvironment(RenderDriver requested) {
-    const char* env = std::getenv("QUILLMERE_RENDER_DRIVER");
+    const char* env = AppIdentity::environment("RENDER_DRIVER");
     if (!env)
         return requested;
     if (std::strcmp(env, "software") == 0)

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "engine/base/Rgb8.h"
+#include "engine/ui/TouchEventType.h"
+#include "screens/BaseView.h"
+
+#include <string>
+
+namespace engine {
+class ListView;
+class Object;
+class Touch;
+}
+
+class GameMenuHost;
+
+// The game menu that slides up from the bottom edge: draw one, draw three, new game, replay
+// (once a move was made) and cancel. A touch anywhere outside its entries slides it away.
+class GameSubPopView : public BaseView {
+public:
+    // The layout files of the menu and of one entry.
+    static constexpr const char* kLayoutFile = "GameSubPopView.csb";
+    static constexpr const char* kItemFile = "subpopItem.csb";
+
+    // Seconds the menu takes to slide in or out.
+    static constexpr float kSlideDuration = 0.2f;
+
+    // Space between neighbouring entries.
+    static constexpr float kEntryGap = 2.0f;
+
+    // The most of the screen's height the menu may cover: on a wide screen it stops growing
+    // before its upper entries leave the screen.
+    static constexpr float kMostHeightShare = 0.6f;
+
+    // The tint of the entry of the draw mode in force.
+    static constexpr engine::Rgb8 kCurrentModeColor{191, 191, 191};
+
+    // Entry tags, which are their places in the list. With no replay offered, tag 3 is cancel.
+    static constexpr int kDrawOneTag = 0;
+    static constexpr int kDrawThreeTag = 1;
+    static constexpr int kNewGameTag = 2;
+    static constexpr int kReplayTag = 3;
+
+    // A closed menu acting on host (not owned, which outlives the menu); null when its layout
+    // file cannot be loaded.
+    static GameSubPopView* create(GameMenuHost* host);
+
+    // Loads the menu's layout and keeps its list; false when the layout lacks it.
+    bool initUI() override;
+
+    // Fills the list with four entries, or five with the replay, greys the entry of the draw
+    // mode in force and slides the menu up to the bottom edge, as wide as the screen.
+    void show(bool drawThree, bool canReplay);
+
+    // The touch handler of every entry: a release on an entry acts by its tag, then the menu
+    // slides out. Other stages, other senders and entries chosen while it closes do nothing.
+    void onItemAction(engine::Object* sender, engine::TouchEventType type);
+
+    // A touch outside the entries slides the menu out; the touch is always claimed.
+    bool onTouchBegan(engine::Touch* touch) override;
+
+    // Removes the menu from its parent, stopping its actions.
+    void dismiss() override;
+
+    // The list of entries, and the flags of the last show.
+    engine::ListView* listView() const { return listView_; }
+    bool drawThree() const { return drawThree_; }
+    bool canReplay() const { return canReplay_; }
+
+private:
+    GameSubPopView() = default;
+    template <class T, class... Args>
+    friend T* engine::createInitialised(Args&&... args);
+
+    bool addEntry(int tag, const std::string& label, int count);
+    void choose(int tag);
+    void slideOut();
+
+    engine::ListView* listView_ = nullptr;
+    GameMenuHost* host_ = nullptr;
+    bool drawThree_ = false;
+    bool canReplay_ = false;
+    bool chosen_ = false;
+};

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "services/AudioManager.h"
+
+class CardView;
+class GameTimer;
+class Mover;
+class SLayout;
+class STable;
+class TableHost;
+namespace engine {
+class Node;
+}
+
+// The running table as the card views and the mover see it: the model, its geometry, the 52
+// card views with their face flags, the base animation duration and the clock. A plain holder
+// owned by the game scene; it owns none of what it points to.
+struct TableState {
+    // Number of cards, and so of card views.
+    static constexpr int kCardCount = 52;
+
+    // Plays a sound effect by name ("sounds/click.mp3"); AudioManager::playEffect unless a
+    // test listens in.
+    using EffectPlayer = void (*)(const char* path);
+
+    // The running game (not owned; null until start-up has loaded it).
+    STable* table = nullptr;
+    // The table geometry (not owned).
+    SLayout* layout = nullptr;
+    // The card views, indexed by card value; owned by the node tree.
+    CardView* cardViews[kCardCount] = {};
+    // Whether each card view shows its face, indexed by card value.
+    bool cardFaceUp[kCardCount] = {};
+    // The base animation duration d in seconds; every card animation lasts a multiple of it.
+    float animDuration = 0.2f;
+    // The game clock (not owned).
+    GameTimer* timer = nullptr;
+    // The table area "effectsView": parent of the card views, the stock spot and the spots.
+    engine::Node* effectsView = nullptr;
+    // The game scene: particle bursts go on it at z 1000 and the mover's delayed calls run on it.
+    engine::Node* scene = nullptr;
+    // The mover the card views hand their moves to (not owned).
+    Mover* mover = nullptr;
+    // The scene's side of the table: menu and win panel (not owned).
+    TableHost* host = nullptr;
+    // How sound effects are played (null: silent).
+    EffectPlayer playEffect = &AudioManager::playEffect;
+};

@@ -1,0 +1,167 @@
+#include "table/TableViews.h"
+
+#include "engine/nodes/DrawNode.h"
+#include "engine/ui/ImageWidget.h"
+#include "model/Deck.h"
+#include "model/RecycleWasteMove.h"
+#include "model/SMove.h"
+#include "model/STable.h"
+#include "session/GameEvent.h"
+#include "table/CardView.h"
+#include "table/Mover.h"
+#include "table/SLayout.h"
+#include "table/TableHost.h"
+#include "table/TableState.h"
+
+using engine::DrawNode;
+using engine::Size;
+using engine::Vec2;
+
+namespace {
+
+constexpr int kStock = 12;
+// The card value drawn on every back layer (any card: a closed one-card deck shows the back).
+constexpr int kBackPlaceholder = 26;
+
+} // namespace
+
+TableViews::TableViews(TableState& s) : state(s) {}
+
+TableRenderer TableViews::renderer() const {
+    return TableRenderer(state.layout);
+}
+
+Size TableViews::layerSize() const {
+    return Size(static_cast<float>(static_cast<int>(state.layout->cardWidth + 2)),
+                static_cast<float>(static_cast<int>(state.layout->cardHeight + 2)));
+}
+
+DrawNode* TableViews::createLayer(const char* name) const {
+    DrawNode* layer = DrawNode::create();
+    if (!layer)
+        return nullptr;
+    const Size size = layerSize();
+    layer->setName(name);
+    layer->setLineWidth(2.0f);
+    layer->setAnchorPoint(Vec2(0.5f, 0.5f));
+    layer->setContentSize(size);
+    layer->setPosition(size.width / 2, size.height / 2);
+    return layer;
+}
+
+void TableViews::empty(DrawNode* layer) {
+    layer->removeAllChildren();
+    layer->clear();
+}
+
+void TableViews::drawFace(CardView* view, DrawNode* layer) {
+    empty(layer);
+    Deck deck(std::vector<Card>{view->getCard()});
+    deck.setOpenCardsCount(1);
+    renderer().drawDeckCompact(deck, Vec2(0, 0), layer);
+}
+
+void TableViews::drawBack(DrawNode* layer) {
+    empty(layer);
+    Deck deck(std::vector<Card>{Card(static_cast<CardEnum>(kBackPlaceholder))});
+    renderer().drawDeckCompact(deck, Vec2(0, 0), layer);
+}
+
+void TableViews::decoratePileSpots(DrawNode* spots) {
+    if (!spots || !state.layout)
+        return;
+    empty(spots);
+    renderer().drawTableSpots(spots);
+}
+
+bool TableViews::create() {
+    if (!createStockSpot() || !createCardViews())
+        return false;
+    if (state.mover)
+        state.mover->restoreTableState();
+    return true;
+}
+
+bool TableViews::createStockSpot() {
+    if (!state.layout || !state.effectsView)
+        return false;
+    engine::ImageWidget* widget = engine::ImageWidget::create();
+    DrawNode* outline = DrawNode::create();
+    if (!widget || !outline)
+        return false;
+    const Size size = layerSize();
+    widget->setAdaptToPicture(false);
+    widget->setContentSize(size);
+    widget->setTouchEnabled(true);
+    widget->setPosition(state.layout->deckLoc[kStock]);
+    widget->setTouchHandler([this](engine::Widget*, engine::TouchEventType type) {
+        if (type == engine::TouchEventType::Ended)
+            onStockSpotTap();
+    });
+    outline->setLineWidth(2.0f);
+    outline->setContentSize(size);
+    renderer().drawDeckCompact(Deck(), Vec2(0, 0), outline);
+    widget->addChild(outline);
+    state.effectsView->addChild(widget);
+    spot = widget;
+    return true;
+}
+
+bool TableViews::createCardViews() {
+    if (!state.layout || !state.effectsView)
+        return false;
+    std::vector<Card> cards;
+    Card::getCards(cards);
+    for (const Card& card : cards) {
+        CardView* view = CardView::create(card, &state);
+        DrawNode* face = createLayer(CardView::kFaceLayer);
+        DrawNode* back = createLayer(CardView::kBackLayer);
+        if (!view || !face || !back)
+            return false;
+        view->setContentSize(layerSize());
+        view->setPosition(state.layout->deckLoc[kStock]);
+        drawFace(view, face);
+        drawBack(back);
+        view->addChild(face);
+        view->addChild(back);
+        view->setTag(card.value);
+        state.effectsView->addChild(view);
+        GameEvent::addListener(view, {GameWon, GameStarted});
+        state.cardViews[card.value] = view;
+    }
+    return true;
+}
+
+void TableViews::redrawCardBacks() {
+    for (CardView* view : state.cardViews)
+        if (view)
+            if (DrawNode* back = dynamic_cast<DrawNode*>(view->childByName(CardView::kBackLayer)))
+                drawBack(back);
+}
+
+void TableViews::redrawCardFaces() {
+    for (CardView* view : state.cardViews)
+        if (view)
+            if (DrawNode* face = dynamic_cast<DrawNode*>(view->childByName(CardView::kFaceLayer)))
+                drawFace(view, face);
+}
+
+void TableViews::placeAfterLayoutChange() {
+    if (spot && state.layout)
+        spot->setPosition(state.layout->deckLoc[kStock]);
+    if (state.mover)
+        state.mover->restoreTableState();
+}
+
+void TableViews::onStockSpotTap() {
+    if (state.host)
+        state.host->showCtrlMenu();
+    if (!state.table || !state.mover)
+        return;
+    const bool wasteEmpty = state.table->getWaste()->getCardsCount() == 0;
+    const bool stockEmpty = state.table->getGameDeck()->getCardsCount() == 0;
+    if (!wasteEmpty && stockEmpty)
+        state.mover->move(new RecycleWasteMove());
+    else if (wasteEmpty && !stockEmpty)
+        state.mover->move(new SMove(kStock, 0, 11));
+}
