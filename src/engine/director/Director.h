@@ -151,6 +151,7 @@ public:
 
     // Frame steps made, and the sum of their deltas.
     uint64_t frameCount() const { return frames_; }
+    double totalTime() const { return totalTime_; }
 
     // Frames the view has drawn (steps with nothing new on screen draw none).
     uint64_t drawnFrameCount() const { return drawnFrames_; }
@@ -158,7 +159,6 @@ public:
     // For the view drawing a frame: true when only area (design units) changed since the last
     // frame and the rest of the screen may be kept; false when the whole frame is drawn.
     bool redrawArea(Rect& area) const;
-    double totalTime() const { return totalTime_; }
 
     // Ends the running scene, drops the pending one and the view, clears every service, drains
     // the autorelease pool and restores the default settings (tests start from here).
