@@ -92,8 +92,7 @@ TEST_F(DirectorRedraw, TheFirstStepDrawsAndARestDrawsNothing) {
 }
 
 TEST_F(DirectorRedraw, EachChangeOnScreenDrawsOneFrameAndTheSameValueNone) {
-    Texture* other = TextureCache::instance().addPixels("test:white", 1, 1,
-                                                        std::vector<unsigned char>(4, 255).data());
+    Texture* other = TextureCache::instance().addPixels("test:white", 1, 1, std::vector<unsigned char>(4, 255).data());
     const std::vector<ChangeCase> cases = {
         {"position", [](DirectorRedraw& t) { t.node_->setPosition(10, 20); }},
         {"position x", [](DirectorRedraw& t) { t.node_->setPositionX(30); }},
@@ -102,7 +101,10 @@ TEST_F(DirectorRedraw, EachChangeOnScreenDrawsOneFrameAndTheSameValueNone) {
         {"scale", [](DirectorRedraw& t) { t.node_->setScale(2.0f); }},
         {"rotation", [](DirectorRedraw& t) { t.node_->setRotation(45); }},
         {"card turn", [](DirectorRedraw& t) { t.node_->setRotationY(90); }},
-        {"orbit view", [](DirectorRedraw& t) { t.node_->setOrbitView(OrbitView{1, 30, 0}); }},
+        {"orbit view",
+         [](DirectorRedraw& t) {
+             t.node_->setOrbitView(OrbitView{1, 30, 0});
+         }},
         {"opacity", [](DirectorRedraw& t) { t.node_->setOpacity(128); }},
         {"colour", [](DirectorRedraw& t) { t.node_->setColor(Rgb8(255, 0, 0)); }},
         {"cascade", [](DirectorRedraw& t) { t.node_->setCascadeOpacityEnabled(true); }},
@@ -112,13 +114,14 @@ TEST_F(DirectorRedraw, EachChangeOnScreenDrawsOneFrameAndTheSameValueNone) {
         {"text colour", [](DirectorRedraw& t) { t.text_->setTextColor(Rgba8(0, 0, 0, 255)); }},
         {"font size", [](DirectorRedraw& t) { t.text_->setFontSize(40); }},
         {"picture", [other](DirectorRedraw& t) { t.image_->setTexture(other, false); }},
-        {"drawing", [](DirectorRedraw& t) {
+        {"drawing",
+         [](DirectorRedraw& t) {
              t.drawing_->addFilledPolygon({{0, 0}, {10, 0}, {10, 10}}, RgbaF(1, 0, 0, 1));
-         }, false},
+         },
+         false},
         {"background", [](DirectorRedraw& t) { t.panel_->setBackgroundColor(RgbaF(0, 0, 1, 1)); }},
-        {"child added", [](DirectorRedraw& t) {
-             t.node_->addChild(ColorLayer::create(Rgba8(0, 0, 200, 255), 10, 10));
-         }, false},
+        {"child added", [](DirectorRedraw& t) { t.node_->addChild(ColorLayer::create(Rgba8(0, 0, 200, 255), 10, 10)); },
+         false},
         {"child removed", [](DirectorRedraw& t) { t.panel_->removeFromParent(); }, false},
     };
     for (const ChangeCase& c : cases) {
@@ -154,8 +157,8 @@ TEST_F(DirectorRedraw, APressedButtonDrawsOnPressAndOnRelease) {
 }
 
 TEST_F(DirectorRedraw, AMoveDrawsEveryFrameWhileItRunsAndAPauseNone) {
-    node_->runAction(Sequence::create({MoveTo::create(0.3f, Vec2(90, 0)), Delay::create(0.5f),
-                                       MoveTo::create(0.2f, Vec2(0, 0))}));
+    node_->runAction(
+        Sequence::create({MoveTo::create(0.3f, Vec2(90, 0)), Delay::create(0.5f), MoveTo::create(0.2f, Vec2(0, 0))}));
     // Three steps reach the end of the move; the fourth is the first of the pause.
     EXPECT_EQ(framesOver(4, 0.1), 3u);
     // Waiting in place changes nothing on screen.

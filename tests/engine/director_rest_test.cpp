@@ -79,10 +79,12 @@ TEST_F(DirectorRest, TheLoopRestsUntilTheNextTimerAndNotWhileSomethingMoves) {
         {"a refresh every half second", [](Scene* s) { s->schedule([](float) {}, 0.5f, "refresh"); }, 0.5},
         {"a move", [](Scene* s) { s->runAction(MoveBy::create(1.0f, Vec2(10, 0))); }, -1},
         {"a per-frame update", [](Scene* s) { s->schedule([](float) {}, 0.0f, "tick"); }, -1},
-        {"drawing stopped", [](Scene* s) {
+        {"drawing stopped",
+         [](Scene* s) {
              s->schedule([](float) {}, 0.5f, "refresh");
              director()->stopDrawing();
-         }, forever},
+         },
+         forever},
     };
     for (const RestCase& c : cases) {
         SCOPED_TRACE(c.scene);

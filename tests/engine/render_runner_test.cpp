@@ -137,10 +137,14 @@ TEST_P(RenderRunner, AFrameOfChangedPartsEqualsAWholeFrame) {
         {"the clock ticks", [&] { clock->setText("00:01"); }},
         {"a card comes to the top", [&] { cards[0]->setLocalZOrder(5); }},
         {"a card turns over", [&] { cards[1]->setRotationY(60); }},
-        {"a shape is drawn", [&] { marks->addFilledPolygon({{5, 80}, {30, 80}, {18, 95}}, RgbaF(1, 1, 0, 1)); }},
+        {"a shape is drawn",
+         [&] {
+             marks->addFilledPolygon({{5, 80}, {30, 80}, {18, 95}}, RgbaF(1, 1, 0, 1));
+         }},
         {"a card is hidden", [&] { cards[2]->setVisible(false); }},
         {"a card leaves", [&] { cards[0]->removeFromParent(); }},
-        {"a card arrives", [&] {
+        {"a card arrives",
+         [&] {
              ImageNode* card = ImageNode::createWithTexture(rendertest::checkerboard());
              card->setContentSize(Size(20, 20));
              card->setPosition(95, 70);

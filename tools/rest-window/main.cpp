@@ -48,7 +48,8 @@ Scene* buildTable(bool clock) {
         scene->addChild(bg);
     }
     for (int card = 0; card < 52; ++card) {
-        const std::string file = "gameRes/card_" + std::to_string(card % 4) + "_" + std::to_string(11 + card % 3) + ".png";
+        const std::string file =
+            "gameRes/card_" + std::to_string(card % 4) + "_" + std::to_string(11 + card % 3) + ".png";
         ImageNode* view = ImageNode::create(file);
         if (!view)
             continue;
@@ -116,12 +117,13 @@ int main(int argc, char** argv) {
     const double cpu = processCpuSeconds() - cpuAtStart;
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() - 1.0;
     Renderer* renderer = static_cast<WindowView*>(director->view())->renderer();
-    std::printf("rest of %.1f s%s: cpu %.2f %% of one core, %llu steps (%llu in the rest), %llu frames drawn, renderer %s\n",
-                wall, clock ? " with the clock running" : "", 100.0 * cpu / wall,
-                static_cast<unsigned long long>(director->frameCount()),
-                static_cast<unsigned long long>(director->frameCount() - stepsAtStart),
-                static_cast<unsigned long long>(renderer ? renderer->frameNumber() : 0),
-                renderer ? renderer->driverName().c_str() : "none");
+    std::printf(
+        "rest of %.1f s%s: cpu %.2f %% of one core, %llu steps (%llu in the rest), %llu frames drawn, renderer %s\n",
+        wall, clock ? " with the clock running" : "", 100.0 * cpu / wall,
+        static_cast<unsigned long long>(director->frameCount()),
+        static_cast<unsigned long long>(director->frameCount() - stepsAtStart),
+        static_cast<unsigned long long>(renderer ? renderer->frameNumber() : 0),
+        renderer ? renderer->driverName().c_str() : "none");
     director->reset();
     return 0;
 }

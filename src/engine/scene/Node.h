@@ -320,7 +320,6 @@ protected:
         field = value;
     }
 
-
 private:
     void sortChildren() const;
     // Whether child may be added here: not null, without a parent, neither this node nor one
