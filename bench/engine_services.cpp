@@ -3,11 +3,13 @@
 
 #include "engine/audio/sdl/MixerAudioEngine.h"
 #include "engine/image/Image.h"
+#include "engine/settings/SettingsText.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <benchmark/benchmark.h>
+#include <json/value.h>
 
 #include <cmath>
 #include <cstdint>
@@ -133,5 +135,16 @@ void BM_SaveRgbPng(benchmark::State& state) {
     std::remove(out.c_str());
 }
 BENCHMARK(BM_SaveRgbPng)->Args({1600, 1200})->Args({4000, 3000})->Unit(benchmark::kMillisecond);
+
+// Recovering the members of a damaged settings file of a megabyte (four times the largest file
+// read): unmatched brackets were once quadratic here.
+void BM_RecoverDamagedSettings(benchmark::State& state) {
+    const std::string text = "{\"launch_count\": 4, \"bad\": " + std::string(500000, '[') + std::string(500000, '}');
+    for (auto _ : state) {
+        Json::Value values;
+        benchmark::DoNotOptimize(engine::SettingsText::parse(text, values));
+    }
+}
+BENCHMARK(BM_RecoverDamagedSettings)->Unit(benchmark::kMillisecond);
 
 } // namespace

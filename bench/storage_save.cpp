@@ -7,6 +7,7 @@
 #include "model/STable.h"
 #include "storage/JSONSerializer.h"
 #include "storage/JSONStorage.h"
+#include "storage/TableTextWriter.h"
 
 #include <benchmark/benchmark.h>
 #include <json/writer.h>
@@ -65,6 +66,13 @@ void SaveTable(benchmark::State& state) {
     for (auto _ : state)
         benchmark::DoNotOptimize(JSONStorage::saveTable(table.get()));
     state.counters["history"] = static_cast<double>(table->getHistory().size());
+    // What each move of history adds to the file: what the size cap on the table file is set by.
+    if (state.range(0) > 0) {
+        const auto empty = playedTable(0, false);
+        const double grown = static_cast<double>(TableTextWriter::tableText(*table).size()) -
+                             static_cast<double>(TableTextWriter::tableText(*empty).size());
+        state.counters["bytes_per_move"] = grown / static_cast<double>(table->getHistory().size());
+    }
 }
 BENCHMARK(SaveTable)->Arg(0)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 

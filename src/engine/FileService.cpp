@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -149,51 +150,127 @@ bool FileService::exists(const std::string& name) const {
     return !fullPath(name).empty();
 }
 
-bool FileService::readFile(const std::string& name, std::string& out) const {
+bool FileService::readFile(const std::string& name, std::string& out, std::size_t maxBytes) const {
     out.clear();
     const std::string path = fullPath(name);
-    if (path.empty())
-        return false;
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f)
-        return false;
-    char buffer[16384];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
-        out.append(buffer, n);
-    const bool ok = !std::ferror(f);
-    std::fclose(f);
-    if (!ok)
+    return !path.empty() && readRegularFile(path, maxBytes, out) == FileState::Read;
+}
+
+FileService::FileState FileService::readRegularFile(const std::string& path, std::size_t maxBytes,
+                                                    std::string& out) const {
+    out.clear();
+    struct stat st;
+    if (path.empty() || ::stat(path.c_str(), &st) != 0)
+        return errno == ENOENT || errno == ENOTDIR || path.empty() ? FileState::Missing : FileState::Unreadable;
+    if (!S_ISREG(st.st_mode))
+        return FileState::NotRegular;
+    // Non-blocking, so that a pipe put in the file's place between the two looks cannot hang
+    // the open; the check after it catches the swap.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return errno == ENOENT ? FileState::Missing : FileState::Unreadable;
+    FileState state = FileState::Read;
+    if (::fstat(fd, &st) != 0)
+        state = FileState::Unreadable;
+    else if (!S_ISREG(st.st_mode))
+        state = FileState::NotRegular;
+    else if (static_cast<unsigned long long>(st.st_size) > maxBytes)
+        state = FileState::TooLarge;
+    if (state == FileState::Read) {
+        // The size is only a hint (the file may grow while it is read); the cap is what counts.
+        out.reserve(static_cast<std::size_t>(st.st_size));
+        char buffer[16384];
+        for (;;) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
+                state = FileState::Unreadable;
+                break;
+            }
+            if (n == 0)
+                break;
+            if (out.size() + static_cast<std::size_t>(n) > maxBytes) {
+                state = FileState::TooLarge;
+                break;
+            }
+            out.append(buffer, static_cast<std::size_t>(n));
+        }
+    }
+    ::close(fd);
+    if (state != FileState::Read) {
         out.clear();
-    return ok;
+        out.shrink_to_fit();
+    }
+    return state;
+}
+
+bool FileService::setAside(const std::string& path, FileState why) const {
+    const char* problem = why == FileState::TooLarge     ? "is larger than it can ever be"
+                          : why == FileState::NotRegular ? "is not a regular file"
+                          : why == FileState::Damaged    ? "is damaged"
+                                                         : "cannot be read";
+    const std::string aside = path + kSetAsideSuffix;
+    bool moved = ::rename(path.c_str(), aside.c_str()) == 0;
+    if (!moved && (errno == EISDIR || errno == ENOTDIR || errno == ENOTEMPTY || errno == EEXIST)) {
+        // The older one set aside is of another kind (a file where a directory goes, or the
+        // reverse): it gives way to the newer, but a directory only when it is empty.
+        if (::unlink(aside.c_str()) == 0 || ::rmdir(aside.c_str()) == 0)
+            moved = ::rename(path.c_str(), aside.c_str()) == 0;
+    }
+    if (moved) {
+        std::fprintf(stderr, "%s %s: moved aside to %s, going on without it\n", path.c_str(), problem, aside.c_str());
+        return true;
+    }
+    const int error = errno;
+    {
+        std::lock_guard<std::mutex> lock(protectedMutex_);
+        protected_.insert(path);
+    }
+    std::fprintf(stderr, "%s %s and cannot be moved aside (%s): left as it is, going on without it\n", path.c_str(),
+                 problem, std::strerror(error));
+    return false;
+}
+
+bool FileService::isProtected(const std::string& path) const {
+    std::lock_guard<std::mutex> lock(protectedMutex_);
+    return protected_.count(path) != 0;
 }
 
 bool FileService::removeFile(const std::string& path) const {
     return !path.empty() && std::remove(path.c_str()) == 0;
 }
 
-int FileService::removeLeftoverTemporaryFiles(const std::string& path) const {
-    const auto slash = path.find_last_of('/');
-    const std::string directory = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-    const std::string prefix = (slash == std::string::npos ? path : path.substr(slash + 1)) + ".tmp-";
+std::vector<std::string> FileService::namesIn(const std::string& directory) {
+    std::vector<std::string> names;
     DIR* dir = ::opendir(directory.c_str());
     if (!dir)
-        return 0;
-    const std::string base = withSeparator(directory);
-    int removed = 0;
+        return names;
     while (dirent* entry = ::readdir(dir)) {
         const std::string name = entry->d_name;
-        const bool ours = name.size() == prefix.size() + kTemporarySuffixLength - 5 &&
-                          name.compare(0, prefix.size(), prefix) == 0;
-        if (ours && isRegularFile(base + name) && ::unlink((base + name).c_str()) == 0)
-            ++removed;
+        if (name != "." && name != "..")
+            names.push_back(name);
     }
     ::closedir(dir);
+    return names;
+}
+
+int FileService::removeLeftoverTemporaryFiles(const std::string& path) const {
+    const auto slash = path.find_last_of('/');
+    const std::string directory = slash == std::string::npos ? "./" : path.substr(0, slash + 1);
+    const std::string prefix = (slash == std::string::npos ? path : path.substr(slash + 1)) + ".tmp-";
+    int removed = 0;
+    for (const std::string& name : namesIn(directory)) {
+        const bool ours = name.size() == prefix.size() + kTemporarySuffixLength - 5 &&
+                          name.compare(0, prefix.size(), prefix) == 0;
+        if (ours && isRegularFile(directory + name) && ::unlink((directory + name).c_str()) == 0)
+            ++removed;
+    }
     return removed;
 }
 
 bool FileService::writeFileAtomically(const std::string& path, const std::string& data) const {
-    if (path.empty() || path.back() == '/')
+    if (path.empty() || path.back() == '/' || isProtected(path))
         return false;
     // The temporary file must live in the same directory so that rename replaces in one step.
     std::string temp = path + kTemporarySuffix;

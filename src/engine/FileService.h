@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -10,6 +13,13 @@ namespace engine {
 // Every operation reports failure by its return value and never throws.
 class FileService {
 public:
+    // What became of an attempt to read a file. Damaged is never returned by a read: it is what a
+    // caller passes to setAside for a file that was read but makes no sense.
+    enum class FileState { Read, Missing, Unreadable, NotRegular, TooLarge, Damaged };
+
+    // The largest file readFile reads unless told otherwise; far above any resource of a game.
+    static constexpr std::size_t kDefaultReadLimit = 64u << 20;
+
     // The one file service of the process.
     static FileService& instance();
 
@@ -44,8 +54,24 @@ public:
     bool exists(const std::string& name) const;
 
     // Reads a whole file (absolute path or resource name) into out. Returns false, leaving out
-    // empty, when the file cannot be found or read.
-    bool readFile(const std::string& name, std::string& out) const;
+    // empty, when the file cannot be found or read, is no regular file or is larger than
+    // maxBytes.
+    bool readFile(const std::string& name, std::string& out, std::size_t maxBytes = kDefaultReadLimit) const;
+
+    // Reads the regular file at path into out, at most maxBytes of it. Anything else in its
+    // place (a directory, a pipe, a device) is NotRegular and is never opened for reading, so it
+    // cannot block. Out is left empty unless Read is returned.
+    FileState readRegularFile(const std::string& path, std::size_t maxBytes, std::string& out) const;
+
+    // Moves a file the game could not use out of the way, to the same name with ".damaged"
+    // appended (replacing an older one there, so the newest is kept), and says so in one line on
+    // stderr. When it cannot be moved, the path is protected instead: writeFileAtomically then
+    // refuses to replace it for the rest of the process, so what the player had is never written
+    // over. Returns true when the file was moved.
+    bool setAside(const std::string& path, FileState why) const;
+
+    // The suffix setAside gives the files it moves.
+    static constexpr const char* kSetAsideSuffix = ".damaged";
 
     // Removes a file. Returns false when it did not exist or could not be removed.
     bool removeFile(const std::string& path) const;
@@ -53,7 +79,8 @@ public:
     // Replaces the file at path with data so that a crash or a full disk at any moment leaves
     // either the old file or the new one, never a damaged file: the data goes to a temporary
     // file in the same directory, which is then renamed over the old one. Returns false (and
-    // leaves the old file untouched) when any step fails.
+    // leaves the old file untouched) when any step fails, or when the path is one setAside
+    // could not move.
     bool writeFileAtomically(const std::string& path, const std::string& data) const;
 
     // Removes the temporary files that an interrupted writeFileAtomically of the file at path
@@ -61,6 +88,10 @@ public:
     // other files are left alone: their writers may still be at work. Returns how many were
     // removed.
     int removeLeftoverTemporaryFiles(const std::string& path) const;
+
+    // The names of the entries of a directory (without "." and ".."), in no particular order;
+    // empty when it cannot be listed.
+    static std::vector<std::string> namesIn(const std::string& directory);
 
     // Creates a directory and any missing parents. True when it exists afterwards.
     static bool makeDirectories(const std::string& directory);
@@ -73,8 +104,13 @@ private:
     static std::string defaultWritableDirectory();
     static std::string withSeparator(const std::string& directory);
 
+    bool isProtected(const std::string& path) const;
+
     std::string writableDirectory_;
     std::vector<std::string> resourceDirectories_;
+    // Paths setAside could not move; written by any thread that reads a file of the player's.
+    mutable std::mutex protectedMutex_;
+    mutable std::set<std::string> protected_;
 };
 
 } // namespace engine

@@ -1,5 +1,7 @@
 #include "screens/CustomView.h"
 
+#include "services/PickedPicture.h"
+
 #include "services/LocalInfo.h"
 #include "services/i18n/I18nManager.h"
 #include "session/GameEvent.h"
@@ -326,6 +328,8 @@ void CustomView::onPhotoSaved(const std::string& path) {
         return;
     engine::UserSettings& settings = engine::UserSettings::instance();
     settings.setString(SettingsManager::kCustomGameBackground, path);
-    settings.flush();
+    // The picture it replaces goes only once the new choice is on disk.
+    if (settings.flush())
+        PickedPicture::removeAllBut(path);
     highlight(kBackgroundKind, 0);
 }

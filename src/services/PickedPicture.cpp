@@ -103,11 +103,44 @@ int64_t PickedPicture::currentMilliseconds() {
 }
 
 std::string PickedPicture::store(const unsigned char* data, std::size_t size) {
-    engine::Image picture;
-    if (!picture.decode(data, size))
+    removePictures(std::string(), true);
+    try {
+        engine::Image picture;
+        if (!picture.decodeToFit(data, size, maxShortSide, maxLongSide))
+            return std::string();
+        const std::string path = newPath(currentMilliseconds());
+        if (!fitToTable(std::move(picture)).savePng(path))
+            return std::string();
+        return path;
+    } catch (...) {
+        // Out of memory while scaling or encoding: the picture is not taken.
         return std::string();
-    const std::string path = newPath(currentMilliseconds());
-    if (!fitToTable(std::move(picture)).savePng(path))
-        return std::string();
-    return path;
+    }
+}
+
+int PickedPicture::removeAllBut(const std::string& keep) {
+    return removePictures(keep, false);
+}
+
+bool PickedPicture::isPictureName(const std::string& name, bool temporaries) {
+    const std::string suffix = fileSuffix;
+    const std::size_t at = name.find(suffix);
+    if (at == 0 || at == std::string::npos || name.find_first_not_of("0123456789") != at)
+        return false;
+    const std::string rest = name.substr(at + suffix.size());
+    // The temporary files of the atomic write: ".tmp-" and six letters or digits.
+    return rest.empty() || (temporaries && rest.size() == 11 && rest.compare(0, 5, ".tmp-") == 0);
+}
+
+int PickedPicture::removePictures(const std::string& keep, bool onlyTemporaries) {
+    const engine::FileService& files = engine::FileService::instance();
+    const std::string& directory = files.writableDirectory();
+    int removed = 0;
+    for (const std::string& name : engine::FileService::namesIn(directory)) {
+        const bool picture = isPictureName(name, true);
+        const bool temporary = picture && !isPictureName(name, false);
+        if (picture && (temporary || !onlyTemporaries) && directory + name != keep)
+            removed += files.removeFile(directory + name);
+    }
+    return removed;
 }

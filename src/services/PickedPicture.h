@@ -19,10 +19,18 @@ public:
     // What every picked picture's file name ends in, after the millisecond clock.
     static constexpr const char* fileSuffix = "temp_game_bg.png";
 
-    // Decodes data and writes it as PNG (RGB) to newPath(now). Returns the path written, or an
-    // empty string, with nothing written, when the bytes are not a picture or the file cannot
-    // be written.
+    // Decodes data (Image::decodeToFit, so a large JPEG photo is shrunk while decoding) and
+    // writes it as PNG (RGB) to newPath(now). Returns the path written, or an
+    // empty string, with nothing written, when the bytes are not a picture (or one too large to
+    // decode, or too large for the memory there is) or the file cannot be written. First removes
+    // what an earlier store that was killed half-way left behind.
     static std::string store(const unsigned char* data, std::size_t size);
+
+    // Removes every picked picture in the writable directory but the one at keep (the one the
+    // table shows), with the temporary files of interrupted stores. Called once keep is the
+    // recorded choice, so that a replaced picture does not stay on disk for ever. Returns how
+    // many files were removed.
+    static int removeAllBut(const std::string& keep);
 
     // The picture scaled down (by area averaging) to fit maxShortSide and maxLongSide; a
     // picture that already fits is returned as it is.
@@ -38,4 +46,11 @@ public:
 
 private:
     PickedPicture() = delete;
+
+    // Whether a file name is that of a picked picture (the clock's digits and fileSuffix) or,
+    // with temporaries, of a temporary file of one.
+    static bool isPictureName(const std::string& name, bool temporaries);
+
+    // Removes the picked pictures (or only their temporaries) other than keep.
+    static int removePictures(const std::string& keep, bool onlyTemporaries);
 };

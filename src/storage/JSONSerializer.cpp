@@ -294,6 +294,12 @@ bool JSONSerializer::json2stats(const Json::Value& in, Stats& stats) {
         !readIntIn(in, "totalMoves", 0, kMax, totalMoves) || !readIntIn(in, "bestPoints", 0, kMax, bestPoints) ||
         !readInt(in, "strike", strike))
         return false;
+    // Figures no sequence of finished games can produce: the record has been tampered with or
+    // damaged, and showing it would show nonsense.
+    const int gamesLost = gamesPlayed - gamesWon;
+    if (timePlayed < 0 || bestTime < 0 || bestTime > timePlayed || gamesWon > gamesPlayed || bestMoves > totalMoves ||
+        strike > gamesWon || strike < -gamesLost)
+        return false;
     stats.setGamesPlayed(gamesPlayed);
     stats.setBestMoves(bestMoves);
     stats.setGamesWon(gamesWon);

@@ -61,6 +61,8 @@ public:
     static void stats2json(const Stats& stats, Json::Value& out);
 
     // Reads the statistics object into stats through its setters. Returns false, leaving stats
-    // unchanged, when a member has the wrong type or a count is negative.
+    // unchanged, when a member has the wrong type or the figures cannot come from real games: a
+    // negative count or time, more games won than played, a best beyond its total, a streak
+    // longer than the wins or losses.
     static bool json2stats(const Json::Value& in, Stats& stats);
 };

@@ -19,12 +19,31 @@ constexpr const char* kTableFile = "tbl.dc";
 constexpr const char* kStatsFile = "stats.dc";
 constexpr const char* kDrawThreeSuffix = "_draw3";
 
-// Far beyond any saved game (a 300-move game takes about 40 KB); larger files are not read,
-// so a damaged or foreign file cannot exhaust memory.
-constexpr long kMaxFileSize = 64L * 1024 * 1024;
+using FileState = engine::FileService::FileState;
 
 std::string inWritableDirectory(const std::string& name) {
     return engine::FileService::instance().writableDirectory() + name;
+}
+
+// Reads a saved file of at most maxBytes up to its first zero byte into text. A file that is
+// there but cannot be used is set aside, so that the fresh file written in its place never
+// destroys it; isUsable then decides whether the text read is what the file should hold, and
+// when it is not the file is set aside as damaged. True when text holds a usable file.
+template <typename Check>
+bool readSavedFile(const std::string& path, std::size_t maxBytes, std::string& text, Check isUsable) {
+    engine::FileService& files = engine::FileService::instance();
+    const FileState state = files.readRegularFile(path, maxBytes, text);
+    if (state == FileState::Missing)
+        return false;
+    if (state != FileState::Read) {
+        files.setAside(path, state);
+        return false;
+    }
+    text.resize(std::strlen(text.c_str()));
+    if (isUsable(text))
+        return true;
+    files.setAside(path, FileState::Damaged);
+    return false;
 }
 
 } // namespace
@@ -49,18 +68,8 @@ bool JSONStorage::json2file(const Json::Value& value, const std::string& path) {
 }
 
 std::string JSONStorage::file2string(const std::string& path) {
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return {};
     std::string text;
-    long size = -1;
-    if (std::fseek(file, 0, SEEK_END) == 0)
-        size = std::ftell(file);
-    if (size > 0 && size <= kMaxFileSize && std::fseek(file, 0, SEEK_SET) == 0) {
-        text.resize(static_cast<size_t>(size));
-        text.resize(std::fread(&text[0], 1, text.size(), file));
-    }
-    std::fclose(file);
+    engine::FileService::instance().readRegularFile(path, kMaxTableFileSize, text);
     text.resize(std::strlen(text.c_str()));
     return text;
 }
@@ -111,7 +120,12 @@ STable* JSONStorage::loadOrCreateTable(bool drawThree) {
     // A save that was killed half-way leaves its temporary file behind; the game starts here.
     for (const std::string& path : {getPersistenceFile(), getStatsFile(false), getStatsFile(true)})
         engine::FileService::instance().removeLeftoverTemporaryFiles(path);
-    STable* table = tableFromText(file2string(getPersistenceFile()));
+    STable* table = nullptr;
+    std::string text;
+    readSavedFile(getPersistenceFile(), kMaxTableFileSize, text, [&table](const std::string& saved) {
+        table = tableFromText(saved);
+        return table != nullptr;
+    });
     if (!table) {
         table = new STable();
         saveTable(table);
@@ -131,7 +145,9 @@ bool JSONStorage::saveStats(const Stats& stats, bool drawThree) {
 }
 
 bool JSONStorage::loadOrCreateStats(bool drawThree, Stats& stats) {
-    return statsFromText(file2string(getStatsFile(drawThree)), stats);
+    std::string text;
+    return readSavedFile(getStatsFile(drawThree), kMaxStatsFileSize, text,
+                         [&stats](const std::string& saved) { return statsFromText(saved, stats); });
 }
 
 void JSONStorage::delStatsFile() {

@@ -2,6 +2,7 @@
 
 #include <json/value.h>
 
+#include <cstddef>
 #include <string>
 
 class STable;
@@ -10,9 +11,18 @@ class Stats;
 // Keeps the game alive across launches: the running game in "tbl.dc" and the statistics of
 // each draw mode in "stats.dc" and "stats.dc_draw3", all in the writable directory. Every file
 // is replaced atomically, so a kill or a full disk during a save leaves the previous file.
-// A file that cannot be read, or holds what no game can reach, counts as absent.
+// A file that cannot be read, or holds what no game can reach, is moved aside (to the same name
+// with ".damaged" appended) and the game goes on as if there were none.
 class JSONStorage {
 public:
+    // The largest table file read. A saved move takes about 95 bytes, so this holds a game of
+    // more than 20 000 moves, far beyond any real one; it keeps what parsing a foreign file can
+    // cost near 100 MB.
+    static constexpr std::size_t kMaxTableFileSize = 2u << 20;
+
+    // The largest statistics file read; the record itself is about 150 bytes.
+    static constexpr std::size_t kMaxStatsFileSize = 64u << 10;
+
     // The path of the table file "tbl.dc".
     static std::string getPersistenceFile();
 
@@ -23,7 +33,8 @@ public:
     // file atomically. Returns false, leaving any old file intact, when the write fails.
     static bool json2file(const Json::Value& value, const std::string& path);
 
-    // The content of the file up to its first zero byte; empty when the file cannot be read.
+    // The content of the file up to its first zero byte; empty when the file cannot be read, is
+    // no regular file or is larger than kMaxTableFileSize.
     static std::string file2string(const std::string& path);
 
     // Parses JSON text (comments allowed) into out. False when the text is not JSON.
@@ -42,15 +53,16 @@ public:
     static bool saveTable(const STable* table);
 
     // The saved table, or when there is none readable a freshly dealt table, which is saved at
-    // once. Either way in the given draw mode. The caller owns the table.
+    // once (a file that was there but could not be used is first set aside). Either way in the
+    // given draw mode. The caller owns the table.
     static STable* loadOrCreateTable(bool drawThree);
 
     // Writes stats to the statistics file of that draw mode. False when it could not be written.
     static bool saveStats(const Stats& stats, bool drawThree);
 
     // Fills stats from the statistics file of that draw mode. Returns false, leaving stats as it
-    // was (callers pass a new, all-zero record), when the file is missing or unreadable.
-    // Writes nothing.
+    // was (callers pass a new, all-zero record), when the file is missing or unusable; an
+    // unusable one is set aside. Writes nothing else.
     static bool loadOrCreateStats(bool drawThree, Stats& stats);
 
     // Removes both statistics files.

@@ -260,4 +260,26 @@ TEST_F(BridgeWithDesktopClass, AnalyticsGoToASmallLocalLog) {
     LocalInfo::setBannerAdsVisible(false);
 }
 
+TEST_F(BridgeWithDesktopClass, AnalyticsLogFollowsNoLinkAndKeepsEveryEventOnOneLine) {
+    bridgetest::setJavaProperty("quillmere.data.dir", data);
+    // Every line and paragraph separator, in UTF-8: U+0085, U+2028, U+2029, and the controls.
+    LocalInfo::logEvent("a\xc2\x85"
+                        "b\xe2\x80\xa8"
+                        "c\xe2\x80\xa9"
+                        "d\re\x0b"
+                        "f");
+    const std::vector<std::string> logged = lines(readFile(data + "analytics.log"));
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_EQ(logged[0].substr(logged[0].find('\t') + 1), "a_b_c_d_e_f");
+
+    // A link in the log's place is not written through, wherever it points.
+    const std::string target = scratch.file("elsewhere");
+    std::ofstream(target) << "precious\n";
+    std::filesystem::remove(data + "analytics.log");
+    std::filesystem::create_symlink(target, data + "analytics.log");
+    LocalInfo::logEvent("btnHint");
+    EXPECT_EQ(readFile(target), "precious\n");
+    EXPECT_TRUE(std::filesystem::is_symlink(data + "analytics.log"));
+}
+
 } // namespace

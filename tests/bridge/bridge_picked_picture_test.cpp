@@ -4,6 +4,7 @@
 #include "support/ScratchDirectory.h"
 #include "engine/FileService.h"
 #include "engine/image/Image.h"
+#include "support/HostilePictures.h"
 
 #include <gtest/gtest.h>
 
@@ -106,6 +107,41 @@ TEST_F(PickedPictureFiles, BytesThatAreNoPictureWriteNothing) {
     EXPECT_EQ(PickedPicture::store(reinterpret_cast<const unsigned char*>(text.data()), text.size()), "");
     EXPECT_EQ(PickedPicture::store(nullptr, 0), "");
     EXPECT_TRUE(std::filesystem::is_empty(scratch.path()));
+}
+
+TEST_F(PickedPictureFiles, ReplacedPicturesAndLeftoverTemporariesAreRemoved) {
+    const std::vector<std::string> pictures = {"1700000000001temp_game_bg.png", "1700000000002temp_game_bg.png"};
+    const std::vector<std::string> temporaries = {"1700000000003temp_game_bg.png.tmp-a1B2c3"};
+    // Files of the player's or of other parts of the game that only look alike.
+    const std::vector<std::string> others = {"temp_game_bg.png", "x1700000000004temp_game_bg.png",
+                                             "1700000000005temp_game_bg.png.bak", "UserSettings.json"};
+    for (const auto& names : {pictures, temporaries, others})
+        for (const std::string& name : names)
+            std::ofstream(dir + name) << "x";
+
+    // A store first clears what a store that was killed half-way left behind.
+    const engine::Image one = stripes(4, 4, 0x102030ffu, 0x102030ffu);
+    std::string png;
+    ASSERT_TRUE(one.encodePng(png));
+    const std::string stored = PickedPicture::store(reinterpret_cast<const unsigned char*>(png.data()), png.size());
+    ASSERT_FALSE(stored.empty());
+    EXPECT_FALSE(std::filesystem::exists(dir + temporaries[0]));
+    EXPECT_TRUE(std::filesystem::exists(dir + pictures[0]));
+
+    // Once the new picture is the recorded choice, the pictures it replaced go.
+    EXPECT_EQ(PickedPicture::removeAllBut(stored), 2);
+    EXPECT_TRUE(std::filesystem::exists(stored));
+    for (const std::string& name : pictures)
+        EXPECT_FALSE(std::filesystem::exists(dir + name)) << name;
+    for (const std::string& name : others)
+        EXPECT_TRUE(std::filesystem::exists(dir + name)) << name;
+}
+
+TEST_F(PickedPictureFiles, PicturesClaimingHugeSizesWriteNothing) {
+    for (const std::string& bytes : {hostile::gif(65535, 65535, 1, 1), hostile::jpegHeader(20000, 20000)}) {
+        EXPECT_EQ(PickedPicture::store(hostile::bytesOf(bytes), bytes.size()), "");
+        EXPECT_TRUE(std::filesystem::is_empty(scratch.path()));
+    }
 }
 
 } // namespace

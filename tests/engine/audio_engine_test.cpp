@@ -3,6 +3,8 @@
 #include "engine/audio/silent/SilentAudioEngine.h"
 #include "support/ScratchDirectory.h"
 
+#include "support/HostileFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -239,6 +241,21 @@ TEST_P(AudioBackends, BadRequestsAreHarmless) {
     audio_->stopAll();
     audio_->update();
     EXPECT_EQ(audio_->playingCount(), 0);
+}
+
+TEST_P(AudioBackends, WhatIsNoSoundFileOfOursIsNotPlayedAndBlocksNothing) {
+    const std::string path = files_.missing();
+    for (hostile::Kind kind : {hostile::Kind::Pipe, hostile::Kind::Directory}) {
+        SCOPED_TRACE(hostile::nameOf(kind));
+        ASSERT_TRUE(hostile::make(kind, path));
+        EXPECT_EQ(audio_->play(path), AudioEngine::kInvalidId);
+    }
+    // A sound far larger than any of ours is refused, or ends at once without being decoded.
+    ASSERT_TRUE(hostile::make(hostile::Kind::Oversized, path, "RIFF", AudioEngine::kMaxFileSize + 1));
+    int finished = 0;
+    if (playCounted(path, false, finished) != AudioEngine::kInvalidId)
+        EXPECT_TRUE(updateUntil(*audio_, [&] { return audio_->playingCount() == 0; }));
+    hostile::removeAll(path);
 }
 
 TEST_P(AudioBackends, CallbacksMayCallBackIntoTheEngine) {

@@ -6,7 +6,11 @@
 #include "engine/ui/ListView.h"
 #include "engine/ui/TextWidget.h"
 
+#include "support/HostileFiles.h"
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include <string>
 
@@ -146,8 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadLayout{"empty", "", "not valid JSON"},
         BadLayout{"truncated", "{\"root\": {\"kind\": \"layout\", \"children\": [", "not valid JSON"},
-        BadLayout{"binary", "\x89PNG\r\n\x1a\n\x00\x00", "not valid JSON"},
-        BadLayout{"array", "[1, 2, 3]", "\"root\""},
+        BadLayout{"binary", "\x89PNG\r\n\x1a\n\x00\x00", "not valid JSON"}, BadLayout{"array", "[1, 2, 3]", "\"root\""},
         BadLayout{"no_root", "{\"format\": \"quillmere-layout\"}", "\"root\""},
         BadLayout{"wrong_format", "{\"format\": \"other\", \"root\": {}}", "format"},
         BadLayout{"wrong_version", "{\"version\": 3, \"root\": {}}", "version"},
@@ -158,8 +161,74 @@ INSTANTIATE_TEST_SUITE_P(
         BadLayout{"colour_out_of_range", "{\"root\": {\"color\": [0, 300, 0]}}", "\"color\""},
         BadLayout{"children_not_array", "{\"root\": {\"children\": {}}}", "children"},
         BadLayout{"bad_child", "{\"root\": {\"children\": [{\"name\": \"a\", \"tag\": \"x\"}]}}", "/a"},
-        BadLayout{"duplicate_key", "{\"root\": {\"name\": \"a\", \"name\": \"b\"}}", "not valid JSON"}),
+        BadLayout{"duplicate_key", "{\"root\": {\"name\": \"a\", \"name\": \"b\"}}", "not valid JSON"},
+        // Values a damaged installation can hold that would cost gigabytes or reach undefined
+        // conversions: each is refused with the usual one line.
+        BadLayout{"huge_font", "{\"root\": {\"kind\": \"text\", \"text\": \"A\", \"fontSize\": 2000}}", "\"fontSize\""},
+        BadLayout{"zero_font", "{\"root\": {\"kind\": \"text\", \"fontSize\": 0}}", "\"fontSize\""},
+        BadLayout{"infinite_font", "{\"root\": {\"kind\": \"text\", \"fontSize\": 1e999}}", "not valid JSON"},
+        BadLayout{"font_beyond_float", "{\"root\": {\"kind\": \"text\", \"fontSize\": 1e300}}", "\"fontSize\""},
+        BadLayout{"wrap_at_one", "{\"root\": {\"kind\": \"text\", \"text\": \"AB\", \"wrapWidth\": 1}}",
+                  "\"wrapWidth\""},
+        BadLayout{"negative_wrap", "{\"root\": {\"kind\": \"text\", \"wrapWidth\": -5}}", "\"wrapWidth\""},
+        BadLayout{"infinite_size", "{\"root\": {\"size\": [1e999, 10]}}", "not valid JSON"},
+        BadLayout{"huge_position", "{\"root\": {\"position\": [10, -1e12]}}", "\"position\""},
+        BadLayout{"huge_percentage", "{\"root\": {\"size\": [\"1e30%\", 10]}}", "\"size\""},
+        BadLayout{"nan_percentage", "{\"root\": {\"size\": [\"nan%\", 10]}}", "\"size\""},
+        BadLayout{"infinite_scale", "{\"root\": {\"scale\": -1e999}}", "not valid JSON"},
+        BadLayout{"huge_scale_pair", "{\"root\": {\"scale\": [1, 1000]}}", "\"scale\""},
+        BadLayout{"huge_anchor", "{\"root\": {\"anchor\": [1e20, 0]}}", "\"anchor\""},
+        BadLayout{"huge_rotation", "{\"root\": {\"rotation\": 1e30}}", "\"rotation\""},
+        BadLayout{"negative_margin", "{\"root\": {\"kind\": \"listview\", \"itemMargin\": -1}}", "\"itemMargin\""}),
     [](const ::testing::TestParamInfo<BadLayout>& i) { return std::string(i.param.name); });
+
+TEST(LayoutFile, TextsAndWidgetCountsBeyondAnyScreenAreRefused) {
+    const std::string longText = "{\"root\": {\"kind\": \"text\", \"text\": \"" + std::string(1 << 20, 'W') + "\"}}";
+    std::string many = "{\"root\": {\"kind\": \"listview\", \"children\": [";
+    for (int i = 0; i < 5000; ++i)
+        many += std::string(i ? "," : "") + "{\"kind\": \"widget\", \"size\": [10, 10]}";
+    many += "]}}";
+    for (const std::string& text : {longText, many}) {
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(LayoutLoader::loadFromText(text, "broken.csb"), nullptr);
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err.substr(0, 200);
+        EXPECT_TRUE(err.find("\"text\" is longer") != std::string::npos || err.find("widgets") != std::string::npos)
+            << err.substr(0, 200);
+    }
+    Director::instance()->reset();
+}
+
+TEST(LayoutFile, ALongListIsLaidOutWithItsItemsInOrder) {
+    std::string list = "{\"root\": {\"kind\": \"listview\", \"size\": [100, 50], \"itemMargin\": 2, \"children\": [";
+    for (int i = 0; i < 1500; ++i)
+        list += std::string(i ? "," : "") + "{\"kind\": \"widget\", \"size\": [10, 10]}";
+    list += "]}}";
+    Widget* root = LayoutLoader::loadFromText(list, "list.csb");
+    ASSERT_NE(root, nullptr);
+    ListView* view = dynamic_cast<ListView*>(root);
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->items().size(), 1500u);
+    EXPECT_FLOAT_EQ(view->itemsHeight(), 1500 * 10 + 1499 * 2);
+    // Items hang from the top, each 12 units below the one before.
+    EXPECT_FLOAT_EQ(view->itemAt(0)->position().y - view->itemAt(1)->position().y, 12.0f);
+    EXPECT_FLOAT_EQ(view->itemAt(1000)->position().y - view->itemAt(1001)->position().y, 12.0f);
+    Director::instance()->reset();
+}
+
+TEST(LayoutFile, WhatIsNoLayoutFileIsRefusedWithoutBeingRead) {
+    const std::string path = (std::filesystem::temp_directory_path() / "qm-layout-hostile.csb").string();
+    const long long tooLarge = static_cast<long long>(LayoutLoader::kMaxFileSize) + 1;
+    for (hostile::Kind kind : hostile::kAllKinds) {
+        SCOPED_TRACE(hostile::nameOf(kind));
+        ASSERT_TRUE(hostile::make(kind, path, "{\"root\": {}}", tooLarge));
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(LayoutLoader::load(path), nullptr);
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    }
+    hostile::removeAll(path);
+}
 
 TEST(LayoutFile, MissingFileIsRefusedCleanly) {
     ::testing::internal::CaptureStderr();

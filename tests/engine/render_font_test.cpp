@@ -1,8 +1,12 @@
+#include "engine/nodes/TextContent.h"
 #include "engine/render/FontLibrary.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/TextCache.h"
 #include "engine/render/Texture.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 using engine::FontLibrary;
 using engine::TextCache;
@@ -61,4 +65,63 @@ TEST(RenderFont, WrappedTextBreaksIntoSeveralLines) {
     ASSERT_NE(wrapped, nullptr);
     EXPECT_LE(wrapped->width(), 120);
     EXPECT_GE(wrapped->height(), one->height() * 2);
+}
+
+TEST(RenderFont, SizesNoScreenCanShowStayWithinWholePixels) {
+    // Infinite, huge and undefined sizes used to reach float-to-int conversions that are
+    // undefined; the sanitizer build checks that none does now.
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (float size : {inf, -inf, nan, 1e30f, 0.0f, -5.0f}) {
+        SCOPED_TRACE(size);
+        engine::TextContent text;
+        text.setText("Ace");
+        text.setFontSize(size);
+        EXPECT_GE(text.fontSize(), 1.0f);
+        EXPECT_LE(text.fontSize(), 1024.0f);
+        text.setWrapWidth(size);
+        EXPECT_GE(text.wrapWidth(), 0.0f);
+        EXPECT_LE(text.wrapWidth(), 16384.0f);
+    }
+    engine::Renderer renderer(nullptr);
+    renderer.setDesignSize(720.0f, 1280.0f);
+    renderer.pushClip(inf, nan, 1e30f, -inf);
+    renderer.pushClip(-1e30f, 0.0f, inf, 10.0f);
+    renderer.popClip();
+    renderer.popClip();
+}
+
+TEST(RenderFont, TextBeyondAnyScreenIsRefusedBeforeRendering) {
+    const std::string file = FontLibrary::instance().resolve("Arial");
+    TextCache& cache = TextCache::instance();
+    EXPECT_EQ(cache.render(file, 20, std::string(TextCache::kMaxTextBytes + 1, 'W')), nullptr);
+    EXPECT_EQ(cache.render(file, 2000, "A"), nullptr);
+    // A single line wider than the largest texture.
+    EXPECT_EQ(cache.render(file, 200, std::string(4000, 'W')), nullptr);
+    // Wrapping narrower than one letter is raised to the pixel size: every letter on its own
+    // line, and still a texture of sane width.
+    engine::Texture* narrow = cache.render(file, 20, "abc def", 1);
+    ASSERT_NE(narrow, nullptr);
+    EXPECT_LE(narrow->width(), 40);
+    EXPECT_NE(cache.render(file, 20, std::string(TextCache::kMaxTextBytes / 4, 'W'), 400), nullptr);
+    // Wrapped or broken into lines, a picture beyond any screen is refused before it is drawn.
+    EXPECT_EQ(cache.render(file, 512, std::string(4000, 'W'), 8192), nullptr);
+    EXPECT_EQ(cache.render(file, 400, "A" + std::string(3000, '\n') + "B"), nullptr);
+}
+
+TEST(RenderFont, AllCachedTextsTogetherStayWithinTheBudget) {
+    const std::string file = FontLibrary::instance().resolve("Arial");
+    TextCache& cache = TextCache::instance();
+    cache.clear();
+    // Distinct large texts, each well under the limit of one, drawn in the same frame.
+    int refused = 0;
+    for (int i = 0; i < 60 && refused == 0; ++i)
+        refused += cache.render(file, 300, "W" + std::to_string(i) + std::string(8, 'W'), 0) == nullptr;
+    EXPECT_EQ(refused, 1) << "the budget was never reached";
+    EXPECT_LE(cache.bytes(), TextCache::kBudgetBytes);
+    // In a later frame the texts not drawn since make way for new ones.
+    cache.evictUnused(1, 1000);
+    EXPECT_NE(cache.render(file, 300, "a new text", 0), nullptr);
+    cache.clear();
+    EXPECT_EQ(cache.bytes(), 0u);
 }

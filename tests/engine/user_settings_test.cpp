@@ -1,7 +1,11 @@
 #include "engine/FileService.h"
+#include "engine/settings/SettingsText.h"
 #include "engine/settings/UserSettings.h"
 #include "support/ScratchDirectory.h"
 #include "support/WritableDirectory.h"
+#include "support/HostileFiles.h"
+
+#include <json/value.h>
 
 #include <gtest/gtest.h>
 
@@ -83,6 +87,98 @@ TEST_F(UserSettingsTest, ADamagedFileReadsAsEmpty) {
         EXPECT_TRUE(settings().flush());
         settings().reload();
         EXPECT_EQ(settings().getInt("launch_count", 3), 4);
+    }
+}
+
+TEST_F(UserSettingsTest, ADamagedFileIsKeptAsideBeforeTheFlushWritesWhatWasSaved) {
+    const std::string text = "{\"pref_audio\": false, \"launch_count\": 4, \"date_firstlaunch\": tr";
+    writeFile(text);
+    settings().reload();
+    EXPECT_FALSE(settings().getBool("pref_audio", true));
+    EXPECT_TRUE(settings().flush());
+    std::string aside;
+    ASSERT_TRUE(FileService::instance().readFile(dir_ + "UserSettings.json.damaged", aside));
+    EXPECT_EQ(aside, text);
+}
+
+TEST_F(UserSettingsTest, AFileThatCannotBeReadIsMovedAsideAndDefaultsRule) {
+    const std::string path = dir_ + UserSettings::kFileName;
+    const long long tooLarge = static_cast<long long>(UserSettings::kMaxFileSize) + 1;
+    for (hostile::Kind kind : hostile::kAllKinds) {
+        SCOPED_TRACE(hostile::nameOf(kind));
+        ASSERT_TRUE(hostile::make(kind, path, "{\"pref_audio\": false}", tooLarge));
+        settings().reload();
+        EXPECT_TRUE(settings().getBool("pref_audio", true));
+        EXPECT_TRUE(hostile::is(kind, path + ".damaged", tooLarge));
+        settings().setInt("launch_count", 2);
+        EXPECT_TRUE(settings().flush());
+        settings().reload();
+        EXPECT_EQ(settings().getInt("launch_count", 0), 2);
+        hostile::removeAll(path + ".damaged");
+    }
+}
+
+TEST_F(UserSettingsTest, ASettingsFileThatCannotBeMovedAsideIsNeverFlushedOver) {
+    writeFile("{\"pref_audio\": fals");
+    const std::string aside = dir_ + UserSettings::kFileName + ".damaged";
+    ASSERT_TRUE(hostile::make(hostile::Kind::Directory, aside));
+    ASSERT_TRUE(hostile::make(hostile::Kind::Directory, aside + "/in-the-way"));
+    settings().reload();
+    settings().setInt("launch_count", 2);
+    EXPECT_FALSE(settings().flush());
+    std::string text;
+    ASSERT_TRUE(FileService::instance().readFile(dir_ + UserSettings::kFileName, text));
+    EXPECT_EQ(text, "{\"pref_audio\": fals");
+}
+
+TEST_F(UserSettingsTest, LeftoverTemporaryFilesOfAKilledFlushAreRemoved) {
+    writeFile("{\"launch_count\": 3}");
+    for (const char* name : {"UserSettings.json.tmp-a1b2c3", "UserSettings.json.tmp-zzzzzz"}) {
+        FILE* f = std::fopen((dir_ + name).c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fclose(f);
+    }
+    settings().reload();
+    EXPECT_EQ(settings().getInt("launch_count", 0), 3);
+    EXPECT_EQ(filesInDirectory(), 1);
+}
+
+TEST_F(UserSettingsTest, BytesThatAreNotUtf8SurviveAFlushUnchanged) {
+    // A picture path from a file system with Latin-1 names: the byte 0xe9 alone.
+    const std::string path = "/home/ren\xe9/1766563200123temp_game_bg.png";
+    settings().setString("user_custom_gamebackground", path);
+    settings().setString("key_\x8e", "v");
+    ASSERT_TRUE(settings().flush());
+    settings().reload();
+    EXPECT_EQ(settings().getString("user_custom_gamebackground"), path);
+    EXPECT_EQ(settings().getString("key_\x8e"), "v");
+    EXPECT_EQ(filesInDirectory(), 1) << "the written file must read back whole, not as damaged";
+}
+
+TEST(SettingsText, RecoveryOfLongRunsOfOpenBracketsKeepsTheGoodMembers) {
+    // Each of these once took seconds for a megabyte: every closing bracket searched the whole
+    // stack of open ones.
+    const struct {
+        const char* what;
+        std::string filler;
+    } cases[] = {
+        {"open squares closed by curlies", std::string(300000, '[') + std::string(300000, '}')},
+        {"open curlies closed by squares", std::string(300000, '{') + std::string(300000, ']')},
+        {"alternating",
+         [] {
+             std::string s;
+             for (int i = 0; i < 150000; ++i)
+                 s += "[{";
+             for (int i = 0; i < 150000; ++i)
+                 s += "]";
+             return s;
+         }()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Json::Value values;
+        EXPECT_FALSE(engine::SettingsText::parse("{\"launch_count\": 4, \"bad\": " + c.filler + ", \"x\": 1", values));
+        EXPECT_EQ(values.get("launch_count", 0).asInt(), 4);
     }
 }
 

@@ -54,6 +54,10 @@ Stats record(int won, int bestPoints, int64_t bestTime, int bestMoves) {
     stats.setBestPoints(bestPoints);
     stats.setBestTime(bestTime);
     stats.setBestMoves(bestMoves);
+    // Totals that real games could have given: the statistics loader refuses a record whose
+    // best game is longer than all its games together.
+    stats.setTimePlayedSec(bestTime * (won + 3));
+    stats.setTotalMoves(bestMoves * (won + 3));
     return stats;
 }
 

@@ -7,6 +7,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <sys/stat.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -140,6 +142,32 @@ TEST_F(I18nTest, MalformedOrEmptyFilesFallBackWithoutHarm) {
         const std::string& cancel = manager.getString("cancel");
         EXPECT_TRUE(cancel == "Cancel" || cancel == "Annuler") << language;
     }
+}
+
+TEST_F(I18nTest, DamagedInstallationsCannotMakeTextsHuge) {
+    writeStrings("en", kEnglish);
+    // A line of 64 KB in one entry: that entry is left out, the rest stay.
+    writeStrings("fr", "<string name=\"cancel\">Annuler</string><string name=\"undo\">" + std::string(64 << 10, 'W') +
+                           "</string>");
+    // A file beyond any string file, and a pipe, are not read at all (and do not hang).
+    writeStrings("de", "<string name=\"cancel\">Abbrechen</string>" + std::string(I18nInfo::kMaxFileSize, ' '));
+    ASSERT_EQ(::mkfifo((dir_ + "i18n/strings-es.xml").c_str(), 0644), 0);
+    const struct {
+        const char* language;
+        const char* cancel;
+        const char* undo;
+    } cases[] = {{"fr", "Annuler", "Undo"}, {"de", "Cancel", "Undo"}, {"es", "Cancel", "Undo"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        I18nManager manager;
+        manager.setLanguage(c.language);
+        EXPECT_EQ(manager.getString("cancel"), c.cancel);
+        EXPECT_EQ(manager.getString("undo"), c.undo);
+    }
+    // Right at the limit a text is still kept.
+    std::map<std::string, std::string> table;
+    I18nInfo::readStrings("<r><s name=\"k\">" + std::string(I18nInfo::kMaxTextBytes, 'a') + "</s></r>", table);
+    EXPECT_EQ(table["k"].size(), I18nInfo::kMaxTextBytes);
 }
 
 TEST_F(I18nTest, LanguageIsAskedOnEveryLookupAndTablesLoadOnce) {

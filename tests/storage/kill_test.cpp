@@ -3,14 +3,22 @@
 
 #include "storage/JSONStorage.h"
 
+#include "engine/image/Image.h"
+#include "engine/settings/SettingsText.h"
+#include "engine/settings/UserSettings.h"
+#include "services/PickedPicture.h"
+
 #include "model/STable.h"
 #include "storage/JSONSerializer.h"
 #include "storage/game_play.h"
 #include "storage/storage_fixture.h"
 
+#include <json/value.h>
 #include <json/writer.h>
 
 #include <chrono>
+#include <cstdint>
+#include <cstdio>
 #include <csignal>
 #include <cstdlib>
 #include <functional>
@@ -47,6 +55,13 @@ std::string savedText(const STable& table) {
     return writer.write(value);
 }
 
+// Tells the parent through the pipe that the child is at work (once).
+void sayReady(int readyFd, bool& told) {
+    const char byte = 1;
+    if (!told)
+        told = ::write(readyFd, &byte, 1) == 1;
+}
+
 // The child: replays the game up to state `from`, says so through the pipe, then saves state
 // after state (starting over at the end) until it is killed.
 [[noreturn]] void saveUntilKilled(unsigned gameSeed, int from, int readyFd) {
@@ -55,10 +70,7 @@ std::string savedText(const STable& table) {
         growGame(gameSeed, [&](int k, const STable& table) {
             if (k < from)
                 return true;
-            if (!told) {
-                const char byte = 1;
-                told = ::write(readyFd, &byte, 1) == 1;
-            }
+            sayReady(readyFd, told);
             JSONStorage::saveTable(&table);
             return true;
         });
@@ -66,15 +78,41 @@ std::string savedText(const STable& table) {
     }
 }
 
+// Runs work(readyFd) in a child process, waits until it says it is at work, lets it run for a
+// random moment of up to 3 ms and kills it with SIGKILL.
+void runAndKill(std::mt19937& rng, const std::function<void(int)>& work, int kill) {
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(ready[0]);
+        work(ready[1]);
+        std::_Exit(0);
+    }
+    ::close(ready[1]);
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1) << "the child did not start";
+    ::close(ready[0]);
+    ::usleep(rng() % 3000);
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "kill " << kill;
+}
+
+unsigned testSeed() {
+    const char* env = std::getenv("QUILLMERE_TEST_SEED");
+    return env ? static_cast<unsigned>(std::strtoul(env, nullptr, 10))
+               : static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count());
+}
+
 class KillTest : public testplay::StorageDirTest {};
 
 } // namespace
 
 TEST_F(KillTest, TableFileSurvivesSigkillDuringSaves) {
-    const char* env = std::getenv("QUILLMERE_TEST_SEED");
-    const unsigned seed =
-        env ? static_cast<unsigned>(std::strtoul(env, nullptr, 10))
-            : static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count());
+    const unsigned seed = testSeed();
     SCOPED_TRACE("seed " + std::to_string(seed) + " (rerun with QUILLMERE_TEST_SEED)");
     const unsigned gameSeed = seed % 1000 + 1;
 
@@ -93,23 +131,10 @@ TEST_F(KillTest, TableFileSurvivesSigkillDuringSaves) {
     std::mt19937 rng(seed);
     int survived = 0, interruptedWrites = 0, next = 1;
     for (int kill = 0; kill < kKills; ++kill) {
-        int ready[2];
-        ASSERT_EQ(::pipe(ready), 0);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::close(ready[0]);
-            saveUntilKilled(gameSeed, next, ready[1]);
-        }
-        ::close(ready[1]);
-        char byte = 0;
-        ASSERT_EQ(::read(ready[0], &byte, 1), 1) << "the saving child did not start";
-        ::close(ready[0]);
-        ::usleep(rng() % 3000);
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "kill " << kill;
+        runAndKill(
+            rng, [&](int readyFd) { saveUntilKilled(gameSeed, next, readyFd); }, kill);
+        if (HasFatalFailure())
+            return;
 
         const std::string text = testplay::readWhole(dir + "tbl.dc");
         const auto found = states.find(text);
@@ -129,4 +154,89 @@ TEST_F(KillTest, TableFileSurvivesSigkillDuringSaves) {
     }
     EXPECT_EQ(survived, kKills);
     std::printf("[ kills ] %d kills survived, %d of them in the middle of a write\n", survived, interruptedWrites);
+}
+
+TEST_F(KillTest, SettingsFileSurvivesSigkillDuringFlushes) {
+    const unsigned seed = testSeed();
+    SCOPED_TRACE("seed " + std::to_string(seed) + " (rerun with QUILLMERE_TEST_SEED)");
+    std::mt19937 rng(seed);
+    engine::UserSettings& settings = engine::UserSettings::instance();
+    settings.reload();
+    settings.setInt("launch_count", 0);
+    ASSERT_TRUE(settings.flush());
+    int last = 0;
+    for (int kill = 0; kill < kKills / 2; ++kill) {
+        runAndKill(
+            rng,
+            [last](int readyFd) {
+                engine::UserSettings& mine = engine::UserSettings::instance();
+                bool told = false;
+                for (int k = last + 1;; ++k) {
+                    mine.setInt("launch_count", k);
+                    // Values of changing length, so that a torn write would show.
+                    mine.setString("user_custom_gamebackground", std::string(static_cast<size_t>(k % 97), 'p'));
+                    mine.flush();
+                    sayReady(readyFd, told);
+                }
+            },
+            kill);
+        if (HasFatalFailure())
+            return;
+        Json::Value values;
+        ASSERT_TRUE(engine::SettingsText::parse(testplay::readWhole(settings.filePath()), values)) << "kill " << kill;
+        const int count = values.get("launch_count", -1).asInt();
+        ASSERT_GE(count, last) << "kill " << kill;
+        last = count;
+        // Loading clears the temporary file a kill in the middle of a flush left.
+        settings.reload();
+        EXPECT_EQ(settings.getInt("launch_count", -1), count);
+        EXPECT_EQ(files(), std::vector<std::string>{"UserSettings.json"}) << "kill " << kill;
+    }
+}
+
+TEST_F(KillTest, PickedPictureSurvivesSigkillWhileBeingStored) {
+    const unsigned seed = testSeed();
+    SCOPED_TRACE("seed " + std::to_string(seed) + " (rerun with QUILLMERE_TEST_SEED)");
+    std::mt19937 rng(seed);
+    std::vector<std::uint8_t> rgba(256 * 256 * 4);
+    for (size_t i = 0; i < rgba.size(); ++i)
+        rgba[i] = static_cast<std::uint8_t>(rng());
+    engine::Image noise;
+    ASSERT_TRUE(noise.assign(256, 256, std::move(rgba)));
+    std::string png;
+    ASSERT_TRUE(noise.encodePng(png));
+    const auto* bytes = reinterpret_cast<const unsigned char*>(png.data());
+    int temporariesSeen = 0;
+    for (int kill = 0; kill < kKills / 2; ++kill) {
+        runAndKill(
+            rng,
+            [&](int readyFd) {
+                bool told = false;
+                for (;;) {
+                    // As the customisation screen does: store, record the choice, drop the rest.
+                    const std::string path = PickedPicture::store(bytes, png.size());
+                    PickedPicture::removeAllBut(path);
+                    sayReady(readyFd, told);
+                }
+            },
+            kill);
+        if (HasFatalFailure())
+            return;
+        // A picture under its final name is always whole; a kill mid-write leaves a temporary.
+        for (const std::string& name : files()) {
+            if (name.find(".tmp-") != std::string::npos) {
+                ++temporariesSeen;
+                continue;
+            }
+            engine::Image loaded;
+            ASSERT_TRUE(loaded.loadFile(dir + name)) << "kill " << kill << ": " << name;
+            EXPECT_EQ(loaded.width(), 256);
+        }
+    }
+    // The next store clears what the killed ones left behind.
+    const std::string path = PickedPicture::store(bytes, png.size());
+    PickedPicture::removeAllBut(path);
+    EXPECT_EQ(files().size(), 1u);
+    std::printf("[ kills ] %d kills while storing pictures, %d temporaries left behind and removed\n", kKills / 2,
+                temporariesSeen);
 }

@@ -6,6 +6,7 @@
 #include "storage/Stats.h"
 #include "storage/game_play.h"
 #include "storage/storage_fixture.h"
+#include "support/HostileFiles.h"
 
 #include <cstdlib>
 #include <memory>
@@ -203,7 +204,49 @@ TEST_F(JSONStorageTest, DamagedTableFilesGiveAFreshSavedDeal) {
         std::unique_ptr<STable> onDisk(JSONStorage::tableFromText(readWhole(tablePath())));
         ASSERT_NE(onDisk, nullptr) << "the fresh deal was not saved";
         testplay::expectSamePiles(*t, *onDisk);
+        EXPECT_EQ(readWhole(tablePath() + ".damaged"), c.text) << "the damaged file was not kept aside";
     }
+}
+
+TEST_F(JSONStorageTest, UnusableFilesAreMovedAsideAndTheGameGoesOn) {
+    const long long tooLarge = static_cast<long long>(JSONStorage::kMaxTableFileSize) + 1;
+    for (hostile::Kind kind : hostile::kAllKinds) {
+        SCOPED_TRACE(hostile::nameOf(kind));
+        // An older damaged file gives way to the newer one.
+        writeWhole(tablePath() + ".damaged", "older");
+        ASSERT_TRUE(hostile::make(kind, tablePath(), golden("tbl.dc"), tooLarge));
+        std::unique_ptr<STable> t(JSONStorage::loadOrCreateTable(false));
+        ASSERT_NE(t, nullptr);
+        EXPECT_TRUE(t->getHistory().empty());
+        EXPECT_TRUE(hostile::is(kind, tablePath() + ".damaged", tooLarge));
+        std::unique_ptr<STable> onDisk(JSONStorage::tableFromText(readWhole(tablePath())));
+        ASSERT_NE(onDisk, nullptr) << "the fresh deal was not saved";
+        testplay::expectSamePiles(*t, *onDisk);
+
+        for (bool drawThree : {false, true}) {
+            const std::string path = JSONStorage::getStatsFile(drawThree);
+            ASSERT_TRUE(hostile::make(kind, path, golden("stats.dc"), tooLarge));
+            Stats s;
+            EXPECT_FALSE(JSONStorage::loadOrCreateStats(drawThree, s));
+            EXPECT_EQ(s, Stats());
+            EXPECT_TRUE(hostile::is(kind, path + ".damaged", tooLarge));
+            EXPECT_TRUE(JSONStorage::saveStats(s, drawThree));
+            hostile::removeAll(path + ".damaged");
+        }
+        hostile::removeAll(tablePath() + ".damaged");
+    }
+}
+
+TEST_F(JSONStorageTest, AFileThatCannotBeMovedAsideIsNeverWrittenOver) {
+    // A non-empty directory where the damaged file would go makes the move fail.
+    writeWhole(tablePath(), "{\"damaged\"");
+    ASSERT_TRUE(hostile::make(hostile::Kind::Directory, tablePath() + ".damaged"));
+    writeWhole(tablePath() + ".damaged/keep", "x");
+    std::unique_ptr<STable> t(JSONStorage::loadOrCreateTable(false));
+    ASSERT_NE(t, nullptr);
+    EXPECT_TRUE(t->getHistory().empty());
+    EXPECT_FALSE(JSONStorage::saveTable(t.get()));
+    EXPECT_EQ(readWhole(tablePath()), "{\"damaged\"");
 }
 
 TEST_F(JSONStorageTest, FailedSaveKeepsTheOldFile) {
@@ -276,10 +319,17 @@ TEST_F(JSONStorageTest, GoldenStatsLoadAndAreWrittenBackByteForByte) {
     EXPECT_EQ(readWhole(dir + "stats.dc_draw3"), golden("stats.dc"));
 }
 
-TEST_F(JSONStorageTest, MissingOrDamagedStatsReadAsZerosAndWriteNothing) {
-    const std::string good = golden("stats.dc");
+TEST_F(JSONStorageTest, MissingOrDamagedStatsReadAsZerosAndAreKeptAside) {
     const std::string cases[] = {"", "{\"gamesPlayed\":", "not json", "[7]", "{\"gamesPlayed\":\"7\"}",
-                                 "{\"gamesWon\":-3}", "{\"bestTime\":\"fast\"}", "{\"strike\":1.5}"};
+                                 "{\"gamesWon\":-3}", "{\"bestTime\":\"fast\"}", "{\"strike\":1.5}",
+                                 // Figures no run of real games can give.
+                                 "{\"gamesPlayed\":3,\"timePlayedSec\":-5.0}",
+                                 "{\"gamesPlayed\":3,\"gamesWon\":1,\"bestTime\":-1.0,\"timePlayedSec\":9.0}",
+                                 "{\"gamesPlayed\":3,\"gamesWon\":4}",
+                                 "{\"gamesPlayed\":3,\"gamesWon\":1,\"bestTime\":90.0,\"timePlayedSec\":60.0}",
+                                 "{\"gamesPlayed\":3,\"gamesWon\":1,\"bestMoves\":90,\"totalMoves\":60}",
+                                 "{\"gamesPlayed\":3,\"gamesWon\":1,\"strike\":2}",
+                                 "{\"gamesPlayed\":3,\"gamesWon\":1,\"strike\":-3}"};
     Stats s;
     EXPECT_FALSE(JSONStorage::loadOrCreateStats(false, s));
     EXPECT_EQ(s, Stats());
@@ -289,8 +339,14 @@ TEST_F(JSONStorageTest, MissingOrDamagedStatsReadAsZerosAndWriteNothing) {
         Stats fresh;
         EXPECT_FALSE(JSONStorage::loadOrCreateStats(true, fresh)) << text;
         EXPECT_EQ(fresh, Stats()) << text;
-        EXPECT_EQ(readWhole(dir + "stats.dc_draw3"), text) << "a statistics load must write nothing";
+        EXPECT_EQ(files(), (std::vector<std::string>{"stats.dc_draw3.damaged"})) << text;
+        EXPECT_EQ(readWhole(dir + "stats.dc_draw3.damaged"), text) << text;
     }
+    // The largest figures real games can reach still load.
+    writeWhole(dir + "stats.dc", "{\"gamesPlayed\":5,\"gamesWon\":2,\"strike\":-3,\"bestTime\":7.0,"
+                                 "\"timePlayedSec\":7.0,\"bestMoves\":9,\"totalMoves\":9}");
+    EXPECT_TRUE(JSONStorage::loadOrCreateStats(false, s));
+    EXPECT_EQ(s.getStrike(), -3);
 }
 
 TEST_F(JSONStorageTest, ClearAllDataRemovesTheThreeFiles) {

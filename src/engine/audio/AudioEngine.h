@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -18,6 +19,10 @@ public:
 
     // The id of a playback that was not started.
     static constexpr SoundId kInvalidId = -1;
+
+    // The largest sound file played: a sound is decoded whole, and 256 KB of the most compressed
+    // MP3 decode to about 45 MB. Ours are under 32 KB. Only regular files are played.
+    static constexpr std::size_t kMaxFileSize = 256u << 10;
 
     // Called when a playback has ended by itself (a one-shot reached its end, or its file
     // turned out to be unplayable). Not called for playbacks ended by stop() or stopAll().

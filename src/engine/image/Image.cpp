@@ -1,19 +1,21 @@
 #include "engine/image/Image.h"
 
 #include "engine/FileService.h"
+#include "engine/image/JpegDecoder.h"
+#include "engine/image/PictureHeader.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 #include <png.h>
 
 #include <algorithm>
+#include <cmath>
 #include <csetjmp>
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <memory>
+#include <new>
 
 namespace engine {
 
@@ -24,11 +26,29 @@ struct SurfaceDeleter {
 };
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
-// The formats a phone gallery or our own resources can hand over. Checking the
-// signature first keeps SDL_image from guessing at arbitrary bytes.
-bool isKnownPictureFormat(SDL_RWops* source) {
-    return IMG_isPNG(source) || IMG_isJPG(source) || IMG_isWEBP(source) || IMG_isGIF(source)
-        || IMG_isBMP(source);
+// Converts a decoded surface to tightly packed RGBA rows in out. Straight into out where SDL can
+// convert the layout directly, which saves a whole copy of the picture; through an RGBA surface
+// for pictures with a palette.
+bool toRgba(SDL_Surface* surface, std::vector<std::uint8_t>& out) {
+    const int w = surface->w;
+    const int h = surface->h;
+    const std::size_t rowBytes = static_cast<std::size_t>(w) * 4;
+    out.resize(rowBytes * static_cast<std::size_t>(h));
+    if (!SDL_ISPIXELFORMAT_INDEXED(surface->format->format) && SDL_LockSurface(surface) == 0) {
+        const int rc = SDL_ConvertPixels(w, h, surface->format->format, surface->pixels, surface->pitch,
+                                         SDL_PIXELFORMAT_RGBA32, out.data(), static_cast<int>(rowBytes));
+        SDL_UnlockSurface(surface);
+        if (rc == 0)
+            return true;
+    }
+    SurfacePtr rgba(SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0));
+    if (!rgba || SDL_LockSurface(rgba.get()) != 0)
+        return false;
+    const auto* rows = static_cast<const std::uint8_t*>(rgba->pixels);
+    for (int y = 0; y < h; ++y)
+        std::memcpy(out.data() + rowBytes * y, rows + static_cast<std::size_t>(rgba->pitch) * y, rowBytes);
+    SDL_UnlockSurface(rgba.get());
+    return true;
 }
 
 } // namespace
@@ -37,46 +57,68 @@ bool Image::decode(const unsigned char* data, std::size_t size) {
     clear();
     if (data == nullptr || size == 0 || size > static_cast<std::size_t>(INT32_MAX))
         return false;
+    // The size comes from the header before anything is decoded: a few bytes can claim a
+    // picture of gigabytes. Checking the format first also keeps SDL_image from guessing at
+    // arbitrary bytes.
+    PictureHeader header;
+    if (!header.probe(data, size) || !header.decodable())
+        return false;
 
     SDL_RWops* source = SDL_RWFromConstMem(data, static_cast<int>(size));
     if (source == nullptr)
         return false;
-    if (!isKnownPictureFormat(source)) {
-        SDL_RWclose(source);
+    SurfacePtr decoded(IMG_Load_RW(source, 1));
+    if (!decoded || decoded->w <= 0 || decoded->h <= 0 ||
+        static_cast<std::int64_t>(decoded->w) * decoded->h > PictureHeader::kMaxPixels)
+        return false;
+    try {
+        std::vector<std::uint8_t> pixels;
+        if (!toRgba(decoded.get(), pixels))
+            return false;
+        width_ = decoded->w;
+        height_ = decoded->h;
+        pixels_ = std::move(pixels);
+    } catch (const std::bad_alloc&) {
+        // Too little memory for this picture: it is not taken.
+        clear();
         return false;
     }
-    SurfacePtr decoded(IMG_Load_RW(source, 1));
-    if (!decoded)
-        return false;
-
-    SurfacePtr rgba(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0));
-    if (!rgba || rgba->w <= 0 || rgba->h <= 0)
-        return false;
-
-    const std::size_t rowBytes = static_cast<std::size_t>(rgba->w) * 4;
-    std::vector<std::uint8_t> pixels(rowBytes * static_cast<std::size_t>(rgba->h));
-    if (SDL_LockSurface(rgba.get()) != 0)
-        return false;
-    const auto* rows = static_cast<const std::uint8_t*>(rgba->pixels);
-    for (int y = 0; y < rgba->h; ++y)
-        std::memcpy(pixels.data() + rowBytes * y, rows + static_cast<std::size_t>(rgba->pitch) * y, rowBytes);
-    SDL_UnlockSurface(rgba.get());
-
-    width_ = rgba->w;
-    height_ = rgba->h;
-    pixels_ = std::move(pixels);
     return true;
+}
+
+bool Image::decodeToFit(const unsigned char* data, std::size_t size, int shortSide, int longSide) {
+    clear();
+    PictureHeader header;
+    if (data != nullptr && header.probe(data, size) && header.format() == PictureHeader::Format::Jpeg &&
+        header.decodable(PictureHeader::kMaxShrunkPixels) && shortSide > 0 && longSide > 0)
+        return decodeJpegToFit(data, size, header.width(), header.height(), shortSide, longSide);
+    return decode(data, size);
+}
+
+bool Image::decodeJpegToFit(const unsigned char* data, std::size_t size, int width, int height, int shortSide,
+                            int longSide) {
+    // The size it will be shown at, rounded up; each halving must still cover it.
+    const double factor = std::min({1.0, static_cast<double>(shortSide) / std::min(width, height),
+                                    static_cast<double>(longSide) / std::max(width, height)});
+    const double shownWidth = std::ceil(width * factor);
+    const double shownHeight = std::ceil(height * factor);
+    int denominator = 8;
+    while (denominator > 1 && ((width + denominator - 1) / denominator < shownWidth ||
+                               (height + denominator - 1) / denominator < shownHeight))
+        denominator /= 2;
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> pixels;
+    if (!JpegDecoder::decode(data, size, denominator, w, h, pixels))
+        return false;
+    return assign(w, h, std::move(pixels));
 }
 
 bool Image::loadFile(const std::string& path) {
     clear();
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    std::string bytes;
+    if (!FileService::instance().readFile(path, bytes, kMaxFileSize))
         return false;
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        return false;
-    return decode(bytes.data(), bytes.size());
+    return decode(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
 }
 
 namespace {

@@ -14,12 +14,24 @@ public:
     // An empty image (0 × 0).
     Image() = default;
 
+    // The largest picture file loadFile reads.
+    static constexpr std::size_t kMaxFileSize = 64u << 20;
+
     // Decodes encoded bytes (PNG, JPEG, WebP, GIF or BMP). On success the image holds the
-    // picture and true is returned; bytes that are not such a picture, or do not decode,
-    // give false and leave the image empty.
+    // picture and true is returned; bytes that are not such a picture, do not decode, or
+    // whose header claims more than PictureHeader::kMaxPixels give false and leave the image
+    // empty, as does running out of memory.
     bool decode(const unsigned char* data, std::size_t size);
 
-    // Reads a picture file and decodes it as decode() does; false when unreadable.
+    // Decodes as decode() does a picture that will be shown no larger than a box of shortSide
+    // by longSide (in either orientation). A JPEG of up to PictureHeader::kMaxShrunkPixels is
+    // shrunk while it is decoded, by the largest of 1/2, 1/4 and 1/8 that still leaves it
+    // covering the size it will be shown at, so a 50-megapixel photo takes a few megabytes;
+    // other formats decode whole, within PictureHeader::kMaxPixels.
+    bool decodeToFit(const unsigned char* data, std::size_t size, int shortSide, int longSide);
+
+    // Reads a picture file (a regular file of at most kMaxFileSize bytes) and decodes it as
+    // decode() does; false when unreadable.
     bool loadFile(const std::string& path);
 
     // Writes the image to path as PNG. By default the alpha channel is dropped and the
@@ -53,6 +65,8 @@ public:
 
 private:
     void clear();
+    bool decodeJpegToFit(const unsigned char* data, std::size_t size, int width, int height, int shortSide,
+                         int longSide);
 
     int width_ = 0;
     int height_ = 0;

@@ -12,8 +12,22 @@ namespace engine {
 
 namespace {
 
+// The largest font size and wrap width kept; nothing on a screen comes near them, and they keep
+// every conversion to whole pixels defined whatever a caller passes (infinity included).
+constexpr float kMaxFontSize = 1024.0f;
+constexpr float kMaxWrapWidth = 16384.0f;
+
 int pixelSizeOf(float size) {
-    return std::max(1, static_cast<int>(std::lround(size)));
+    // NaN fails every comparison and so becomes 1.
+    if (!(size >= 1.0f))
+        return 1;
+    return static_cast<int>(std::lround(std::min(size, kMaxFontSize)));
+}
+
+int wrapPixelsOf(float width) {
+    if (!(width > 0.0f))
+        return 0;
+    return static_cast<int>(std::min(width, kMaxWrapWidth));
 }
 
 } // namespace
@@ -39,7 +53,7 @@ void TextContent::setFontName(const std::string& name) {
 }
 
 void TextContent::setFontSize(float size) {
-    const float fitted = size >= 1.0f ? size : 1.0f;
+    const float fitted = size >= 1.0f ? std::min(size, kMaxFontSize) : 1.0f;
     if (fitted == fontSize_)
         return;
     willChange();
@@ -55,7 +69,7 @@ void TextContent::setColor(const Rgba8& color) {
 }
 
 void TextContent::setWrapWidth(float width) {
-    const float fitted = width > 0.0f ? width : 0.0f;
+    const float fitted = width > 0.0f ? std::min(width, kMaxWrapWidth) : 0.0f;
     if (fitted == wrapWidth_)
         return;
     willChange();
@@ -89,7 +103,7 @@ void TextContent::remeasure() {
     int w = 0, h = 0;
     if (wrapWidth_ > 0.0f || text_.find('\n') != std::string::npos) {
         // SDL_ttf cannot measure wrapped text, so it is rendered once at design size.
-        if (Texture* t = TextCache::instance().render(fontFile_, px, text_, static_cast<int>(wrapWidth_), align_)) {
+        if (Texture* t = TextCache::instance().render(fontFile_, px, text_, wrapPixelsOf(wrapWidth_), align_)) {
             w = t->width();
             h = t->height();
         }
@@ -105,7 +119,7 @@ void TextContent::draw(Renderer& renderer, const AffineTransform& toWorld, float
         return;
     const float scale = renderer.pixelsPerUnit();
     Texture* t = TextCache::instance().render(fontFile_, pixelSizeOf(fontSize_ * scale), text_,
-                                              static_cast<int>(wrapWidth_ * scale), align_);
+                                              wrapPixelsOf(wrapWidth_ * scale), align_);
     if (!t)
         return;
     const RgbaF tint(color_.r / 255.0f * modulate.r, color_.g / 255.0f * modulate.g, color_.b / 255.0f * modulate.b,

@@ -33,7 +33,7 @@ public:
     const std::string& fontName() const { return fontName_; }
     void setFontName(const std::string& name);
 
-    // The font size in design units (at least 1).
+    // The font size in design units, kept within 1 ... 1024.
     float fontSize() const { return fontSize_; }
     void setFontSize(float size);
 
@@ -41,7 +41,7 @@ public:
     const Rgba8& color() const { return color_; }
     void setColor(const Rgba8& color);
 
-    // Line-breaking width in design units; 0 keeps one line except at newlines.
+    // Line-breaking width in design units (at most 16384); 0 keeps one line except at newlines.
     float wrapWidth() const { return wrapWidth_; }
     void setWrapWidth(float width);
 

@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include "engine/render/TextCache.h"
+#include "engine/render/TextureCache.h"
 #include "engine/render/Texture.h"
 
 #include <SDL.h>
@@ -21,6 +22,14 @@ Uint8 toByte(float v) {
     return static_cast<Uint8>(v * 255.0f + 0.5f);
 }
 
+// A pixel coordinate rounded to the nearest whole pixel, kept far outside any screen but within
+// an int (a damaged layout can hand in any float, infinity or NaN included).
+int roundedPixel(float v) {
+    if (!(v == v))
+        return 0;
+    return static_cast<int>(std::floor(std::min(1.0e8f, std::max(-1.0e8f, v)) + 0.5f));
+}
+
 SDL_Color toColor(const RgbaF& c) {
     return SDL_Color{toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)};
 }
@@ -36,7 +45,10 @@ Renderer::Renderer(SDL_Renderer* sdlRenderer) : sdl_(sdlRenderer), scratch_(std:
         SDL_GetRendererOutputSize(sdl_, &pixelWidth_, &pixelHeight_);
         SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
         SDL_RendererInfo info;
-        software_ = SDL_GetRendererInfo(sdl_, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        if (SDL_GetRendererInfo(sdl_, &info) == 0) {
+            software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+            TextureCache::instance().setMaximumSize(info.max_texture_width, info.max_texture_height);
+        }
     }
     designWidth_ = static_cast<float>(pixelWidth_);
     designHeight_ = static_cast<float>(pixelHeight_);
@@ -245,9 +257,9 @@ void Renderer::pushClip(float x, float y, float width, float height) {
     const float right = (x + width) * scaleX_;
     const float top = pixelHeight_ - (y + height) * scaleY_;
     const float bottom = pixelHeight_ - y * scaleY_;
-    Clip clip{static_cast<int>(std::floor(left + 0.5f)), static_cast<int>(std::floor(top + 0.5f)), 0, 0};
-    clip.w = static_cast<int>(std::floor(right + 0.5f)) - clip.x;
-    clip.h = static_cast<int>(std::floor(bottom + 0.5f)) - clip.y;
+    Clip clip{roundedPixel(left), roundedPixel(top), 0, 0};
+    clip.w = roundedPixel(right) - clip.x;
+    clip.h = roundedPixel(bottom) - clip.y;
     if (!clips_.empty()) {
         const Clip& outer = clips_.back();
         const int x0 = std::max(clip.x, outer.x);

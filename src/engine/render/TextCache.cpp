@@ -2,9 +2,12 @@
 
 #include "engine/render/FontLibrary.h"
 #include "engine/render/Texture.h"
+#include "engine/render/TextureCache.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+
+#include <algorithm>
 
 namespace engine {
 
@@ -15,8 +18,10 @@ TextCache& TextCache::instance() {
 
 Texture* TextCache::render(const std::string& fontFile, int pixelSize, const std::string& utf8, int wrapWidth,
                            TextAlign align) {
-    if (utf8.empty())
+    if (utf8.empty() || utf8.size() > kMaxTextBytes || pixelSize < 1 || pixelSize > kMaxPixelSize)
         return nullptr;
+    if (wrapWidth > 0 && wrapWidth < pixelSize)
+        wrapWidth = pixelSize;
     const bool multiLine = wrapWidth > 0 || utf8.find('\n') != std::string::npos;
     Key key(fontFile, pixelSize, multiLine ? wrapWidth : 0, multiLine ? static_cast<int>(align) : 0, utf8);
     auto it = entries_.find(key);
@@ -30,6 +35,24 @@ Texture* TextCache::render(const std::string& fontFile, int pixelSize, const std
         return nullptr;
     const SDL_Color white{255, 255, 255, 255};
     SDL_Surface* surface = nullptr;
+    // Measuring costs no pixels: text whose picture would be too large is refused before it is
+    // drawn. Wrapping at word boundaries can leave each line half empty, hence the two lines
+    // for every wrap width the text measures.
+    int textWidth = 0, textHeight = 0;
+    if (TTF_SizeUTF8(font, utf8.c_str(), &textWidth, &textHeight) != 0)
+        return nullptr;
+    std::int64_t width = textWidth, lines = 1;
+    if (multiLine) {
+        lines += std::count(utf8.begin(), utf8.end(), '\n');
+        if (wrapWidth > 0) {
+            width = std::min<std::int64_t>(textWidth, wrapWidth);
+            lines += 2 * (textWidth / wrapWidth);
+        }
+    }
+    const std::int64_t height = lines * std::max(TTF_FontLineSkip(font), textHeight);
+    if (width > TextureCache::kDefaultMaximumSize || height > TextureCache::kDefaultMaximumSize ||
+        width * height > kMaxTextPixels)
+        return nullptr;
     if (multiLine) {
         TTF_SetFontWrappedAlign(font, align == TextAlign::Center  ? TTF_WRAPPED_ALIGN_CENTER
                                       : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
@@ -44,6 +67,12 @@ Texture* TextCache::render(const std::string& fontFile, int pixelSize, const std
     SDL_FreeSurface(surface);
     if (!rgba)
         return nullptr;
+    const std::size_t bytes = static_cast<std::size_t>(rgba->w) * rgba->h * 4;
+    if (!makeRoom(bytes)) {
+        SDL_FreeSurface(rgba);
+        return nullptr;
+    }
+    bytes_ += bytes;
     auto texture = std::make_unique<Texture>(rgba, utf8);
     Texture* raw = texture.get();
     raw->markUsed(frame_);
@@ -55,10 +84,28 @@ void TextCache::evictUnused(uint64_t frame, uint64_t maxIdleFrames) {
     frame_ = frame;
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (frame > it->second->lastUsedFrame() + maxIdleFrames)
-            it = entries_.erase(it);
+            it = erase(it);
         else
             ++it;
     }
+}
+
+bool TextCache::makeRoom(std::size_t bytes) {
+    if (bytes > kBudgetBytes)
+        return false;
+    for (auto it = entries_.begin(); it != entries_.end() && bytes_ + bytes > kBudgetBytes;) {
+        if (it->second->lastUsedFrame() < frame_)
+            it = erase(it);
+        else
+            ++it;
+    }
+    return bytes_ + bytes <= kBudgetBytes;
+}
+
+TextCache::Entries::iterator TextCache::erase(Entries::iterator it) {
+    const Texture& t = *it->second;
+    bytes_ -= std::min(bytes_, static_cast<std::size_t>(t.width()) * t.height() * 4);
+    return entries_.erase(it);
 }
 
 void TextCache::releaseGpuCopies() {
@@ -68,6 +115,7 @@ void TextCache::releaseGpuCopies() {
 
 void TextCache::clear() {
     entries_.clear();
+    bytes_ = 0;
 }
 
 } // namespace engine

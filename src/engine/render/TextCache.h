@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -21,10 +22,28 @@ public:
     // The one text cache of the process.
     static TextCache& instance();
 
+    // The longest text rendered, in bytes, and the largest pixel size.
+    static constexpr std::size_t kMaxTextBytes = 16384;
+    static constexpr int kMaxPixelSize = 1024;
+
+    // The most pixels one text may take (four full phone screens), and the most memory all
+    // cached texts together may take.
+    static constexpr std::int64_t kMaxTextPixels = 4'000'000;
+    static constexpr std::size_t kBudgetBytes = 64u << 20;
+
+    // The memory the cached texts take now.
+    std::size_t bytes() const { return bytes_; }
+
     // The texture showing text in a font file at a pixel size; wrapWidth > 0 breaks lines at
     // that many pixels (newlines always break). Null for empty text or a font that does not
-    // open. The cache keeps ownership; the texture stays valid until an evictUnused call finds
-    // it unused, so callers look it up again each frame rather than keeping the pointer.
+    // open, and for text that could cost more than any screen shows: longer than kMaxTextBytes,
+    // a pixel size above kMaxPixelSize, or a measured size beyond kMaxTextPixels or the largest
+    // texture side (checked before any pixel is drawn). A wrap width below the pixel size is
+    // raised to it (each letter on a line of its own costs time that grows with the square of
+    // the length). When the cached texts would take more than kBudgetBytes, the ones not drawn
+    // in the current frame are dropped first, and if that is not enough the text is refused.
+    // The cache keeps ownership; the texture stays valid until an evictUnused call finds it
+    // unused, so callers look it up again each frame rather than keeping the pointer.
     Texture* render(const std::string& fontFile, int pixelSize, const std::string& utf8, int wrapWidth = 0,
                     TextAlign align = TextAlign::Left);
 
@@ -43,8 +62,16 @@ public:
 private:
     TextCache() = default;
     using Key = std::tuple<std::string, int, int, int, std::string>;
-    std::map<Key, std::unique_ptr<Texture>> entries_;
+    using Entries = std::map<Key, std::unique_ptr<Texture>>;
+
+    // Makes room for bytes more within the budget by dropping texts not drawn this frame; false
+    // when even that is not enough.
+    bool makeRoom(std::size_t bytes);
+    Entries::iterator erase(Entries::iterator it);
+
+    Entries entries_;
     uint64_t frame_ = 0;
+    std::size_t bytes_ = 0;
 };
 
 } // namespace engine

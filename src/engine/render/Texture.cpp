@@ -1,5 +1,9 @@
 #include "engine/render/Texture.h"
 
+#include "engine/FileService.h"
+#include "engine/image/Image.h"
+#include "engine/image/PictureHeader.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -23,7 +27,19 @@ Texture* Texture::fromFile(SDL_Surface* surface, const std::string& path) {
 }
 
 SDL_Surface* Texture::decodeFile(const std::string& path) {
-    SDL_Surface* decoded = IMG_Load(path.c_str());
+    // Read through the file service (regular files only, size capped) and probed before
+    // decoding, so that a damaged installation cannot hang or exhaust memory here.
+    std::string bytes;
+    if (!FileService::instance().readFile(path, bytes, Image::kMaxFileSize))
+        return nullptr;
+    PictureHeader header;
+    if (!header.probe(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()) || !header.decodable())
+        return nullptr;
+    SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* decoded = source ? IMG_Load_RW(source, 1) : nullptr;
+    // The encoded bytes go before the conversion, so that at most two copies of the picture are
+    // ever held at once.
+    std::string().swap(bytes);
     if (!decoded)
         return nullptr;
     // One pixel layout for every texture keeps uploads and screenshots simple.

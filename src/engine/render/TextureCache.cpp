@@ -27,16 +27,29 @@ Texture* TextureCache::load(const std::string& name) {
     if (Texture* known = find(path))
         return known;
     std::unique_ptr<Texture> texture(Texture::fromFile(Texture::decodeFile(path), path));
-    if (!texture)
+    if (!texture || !fits(texture->width(), texture->height()))
         return nullptr;
     Texture* raw = texture.get();
     textures_[path] = std::move(texture);
     return raw;
 }
 
+void TextureCache::setMaximumSize(int width, int height) {
+    maxWidth_ = width > 0 ? width : kDefaultMaximumSize;
+    maxHeight_ = height > 0 ? height : kDefaultMaximumSize;
+}
+
+bool TextureCache::fits(int width, int height) const {
+    return width > 0 && height > 0 && width <= maxWidth_ && height <= maxHeight_;
+}
+
 Texture* TextureCache::addSurface(const std::string& key, SDL_Surface* surface) {
     if (!surface)
         return nullptr;
+    if (!fits(surface->w, surface->h)) {
+        SDL_FreeSurface(surface);
+        return nullptr;
+    }
     auto texture = std::make_unique<Texture>(surface, key);
     Texture* raw = texture.get();
     textures_[key] = std::move(texture);
@@ -46,7 +59,7 @@ Texture* TextureCache::addSurface(const std::string& key, SDL_Surface* surface) 
 }
 
 Texture* TextureCache::addPixels(const std::string& key, int width, int height, const unsigned char* rgba) {
-    if (!rgba || width <= 0 || height <= 0)
+    if (!rgba || !fits(width, height))
         return nullptr;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ABGR8888);
     if (!surface)

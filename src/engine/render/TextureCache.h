@@ -18,12 +18,21 @@ public:
     static TextureCache& instance();
 
     // The texture of a picture file (a resource name or an absolute path), decoding it on
-    // first use; a key given to addSurface or addPixels finds that picture. Null when the file is missing or cannot be decoded. The cache keeps ownership.
+    // first use; a key given to addSurface or addPixels finds that picture. Null when the file
+    // is missing, cannot be decoded or is larger than the maximum size. The cache keeps
+    // ownership.
     Texture* load(const std::string& name);
+
+    // The largest texture side assumed until the renderer says what it can hold.
+    static constexpr int kDefaultMaximumSize = 16384;
+
+    // The largest texture the renderer can hold (0 for unknown: the default). Pictures larger
+    // than this are refused by load, addSurface and addPixels.
+    void setMaximumSize(int width, int height);
 
     // Adds a picture made at run time under a key of the caller's choosing (replacing any
     // texture under that key) and returns it; the cache takes ownership of the surface. Null
-    // when surface is null.
+    // when surface is null or larger than the maximum size (the surface is then freed).
     Texture* addSurface(const std::string& key, SDL_Surface* surface);
 
     // Adds a picture made at run time from 32-bit RGBA pixels (row by row, top row first).
@@ -46,6 +55,10 @@ public:
 
 private:
     TextureCache() = default;
+    bool fits(int width, int height) const;
+
+    int maxWidth_ = kDefaultMaximumSize;
+    int maxHeight_ = kDefaultMaximumSize;
     std::map<std::string, std::unique_ptr<Texture>> textures_;
 };
 

@@ -1,95 +1,13 @@
 #include "engine/settings/UserSettings.h"
 
 #include "engine/FileService.h"
+#include "engine/settings/SettingsText.h"
 
 #include <json/json.h>
 
-#include <algorithm>
 #include <cmath>
-#include <iterator>
-#include <memory>
-#include <vector>
 
 namespace engine {
-
-namespace {
-
-// Parses text as a JSON object into root; false for bad JSON or anything but an object.
-bool parseStrictObject(const std::string& text, Json::Value& root) {
-    try {
-        Json::CharReaderBuilder builder;
-        builder["collectComments"] = false;
-        std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-        std::string errors;
-        return reader->parse(text.data(), text.data() + text.size(), &root, &errors) && root.isObject();
-    } catch (...) {
-        // jsoncpp reports some malformed input by throwing; it is bad input all the same.
-        return false;
-    }
-}
-
-// Cuts the text of a JSON object into the texts of its members ("key": value), keeping strings
-// and nested brackets whole. A text cut short yields the members before the cut and the
-// partial last one. Empty when the text does not start as an object.
-std::vector<std::string> splitMembers(const std::string& text) {
-    std::vector<std::string> members;
-    size_t i = text.find_first_not_of(" \t\r\n");
-    if (i == std::string::npos || text[i] != '{')
-        return members;
-    size_t start = ++i;
-    std::vector<char> open; // the brackets open inside the current member
-    bool inString = false;
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        if (inString) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '{' || c == '[') {
-            open.push_back(c);
-        } else if (open.empty() && (c == ',' || c == '}')) {
-            members.push_back(text.substr(start, i - start));
-            start = i + 1;
-            if (c == '}')
-                return members;
-        } else if (c == '}' || c == ']') {
-            // A closing bracket also closes what was left open inside it, so that one badly
-            // nested value does not swallow the members after it.
-            const auto match = std::find(open.rbegin(), open.rend(), c == '}' ? '{' : '[');
-            if (match != open.rend())
-                open.erase(std::next(match).base(), open.end());
-        }
-    }
-    members.push_back(text.substr(start));
-    return members;
-}
-
-// Reads the settings file's text. A file that parses whole is taken whole; otherwise each
-// member is parsed on its own and the bad ones are dropped, so that one damaged value (or a
-// file cut short) does not take every other setting with it. Anything else gives no values.
-Json::Value parseSettings(const std::string& text) {
-    Json::Value root;
-    if (parseStrictObject(text, root))
-        return root;
-    Json::Value kept(Json::objectValue);
-    try {
-        for (const std::string& member : splitMembers(text)) {
-            Json::Value one;
-            if (!parseStrictObject("{" + member + "}", one))
-                continue;
-            for (const std::string& key : one.getMemberNames())
-                kept[key] = one[key];
-        }
-    } catch (...) {
-        return Json::Value(Json::objectValue);
-    }
-    return kept;
-}
-
-} // namespace
 
 UserSettings& UserSettings::instance() {
     static UserSettings settings;
@@ -112,11 +30,19 @@ void UserSettings::loadIfNeeded() {
         return;
     loaded_ = true;
     loadedPath_ = path;
+    FileService& files = FileService::instance();
+    // A flush that was killed half-way leaves its temporary file behind.
+    files.removeLeftoverTemporaryFiles(path);
     std::string text;
-    if (FileService::instance().readFile(path, text))
-        *values_ = parseSettings(text);
-    else
-        *values_ = Json::Value(Json::objectValue);
+    const FileService::FileState state = files.readRegularFile(path, kMaxFileSize, text);
+    *values_ = Json::Value(Json::objectValue);
+    if (state == FileService::FileState::Read) {
+        // The damaged original is kept aside before the next flush writes what could be saved.
+        if (!SettingsText::parse(text, *values_))
+            files.setAside(path, FileService::FileState::Damaged);
+    } else if (state != FileService::FileState::Missing) {
+        files.setAside(path, state);
+    }
 }
 
 const Json::Value* UserSettings::find(const std::string& key) {
@@ -192,16 +118,8 @@ void UserSettings::remove(const std::string& key) {
 bool UserSettings::flush() {
     std::lock_guard<std::mutex> lock(mutex_);
     loadIfNeeded();
-    std::string text;
-    try {
-        Json::StreamWriterBuilder builder;
-        builder["indentation"] = "  ";
-        text = Json::writeString(builder, *values_);
-    } catch (...) {
-        return false;
-    }
-    text += '\n';
-    return FileService::instance().writeFileAtomically(loadedPath_, text);
+    const std::string text = SettingsText::write(*values_);
+    return !text.empty() && FileService::instance().writeFileAtomically(loadedPath_, text);
 }
 
 void UserSettings::reload() {

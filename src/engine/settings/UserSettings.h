@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -16,13 +17,18 @@ namespace engine {
 // atomically. The file is read on first use, and read again on the first use after the writable
 // directory has changed (values not flushed by then stay with the old directory and are lost).
 // A missing file reads as empty; a damaged one keeps the members that still parse, dropping the
-// rest. A value of another type than asked for reads as absent, so the getter returns its
+// rest. A file that is damaged, unreadable, no regular file or larger than kMaxFileSize is set
+// aside (FileService::setAside) before anything can be written in its place. A value of another type than asked for reads as absent, so the getter returns its
 // default. Never throws. The store takes a lock, so the start-up worker may read it while the
 // main thread runs.
 class UserSettings {
 public:
     // The name of the settings file in the writable directory.
     static constexpr const char* kFileName = "UserSettings.json";
+
+    // The largest settings file read. The game keeps a few dozen short values (well under 4 KB);
+    // the cap keeps reading a foreign file cheap.
+    static constexpr std::size_t kMaxFileSize = 256u << 10;
 
     // The one store of the process.
     static UserSettings& instance();

@@ -4,6 +4,7 @@
 
 #include <json/json.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <exception>
 #include <set>
@@ -14,6 +15,21 @@ namespace engine {
 namespace {
 
 const int kMaxDepth = 64;
+
+// What a layout may ask for. Far beyond any screen of a phone game, yet small enough that no
+// value, however damaged the file, can make a widget cost more than a few megabytes or a frame
+// more than a moment.
+const int kMaxWidgets = 2000;
+const double kMaxLength = 100000.0; // design units, either way
+const double kMaxPercent = 1000.0;  // of the parent, either way
+const double kMaxScale = 100.0;
+const double kMaxAnchor = 10.0;
+const double kMaxRotation = 3600.0; // degrees, either way
+const double kMaxFontSize = 512.0;
+const double kMinWrapWidth = 16.0; // a narrower wrap puts every letter on a line of its own
+const double kMaxWrapWidth = 8192.0;
+const double kMaxItemMargin = 10000.0;
+const std::size_t kMaxTextBytes = 4096;
 
 const std::set<std::string>& knownKinds() {
     static const std::set<std::string> kinds{"layout", "node", "widget", "image", "text", "button", "listview"};
@@ -27,31 +43,38 @@ public:
     std::unique_ptr<LayoutEntry> read(const Json::Value& v, const std::string& path, int depth) {
         if (depth > kMaxDepth)
             return fail(path, "nesting is too deep");
+        if (++widgets_ > kMaxWidgets)
+            return fail(path, "more than " + std::to_string(kMaxWidgets) + " widgets");
         if (!v.isObject())
             return fail(path, "a widget must be a JSON object");
         auto e = std::make_unique<LayoutEntry>();
         const std::string here = path + (v.isMember("name") && v["name"].isString() ? "/" + v["name"].asString() : "");
         if (!readString(v, "kind", e->kind, here) || !knownKinds().count(e->kind))
             return fail(here, "unknown kind \"" + e->kind + "\"");
-        bool ok = readString(v, "name", e->name, here) && readInt(v, "tag", e->tag, here) &&
-                  readLengths(v, "position", e->x, e->y, e->hasPosition, here) &&
-                  readLengths(v, "size", e->width, e->height, e->hasSize, here) &&
-                  readPair(v, "anchor", e->anchorX, e->anchorY, e->hasAnchor, here) &&
-                  readScale(v, here, *e) && readFloat(v, "rotation", e->rotation, here) &&
-                  readInt(v, "zOrder", e->zOrder, here) && readBool(v, "visible", e->visible, here) &&
-                  readInt(v, "opacity", e->opacity, here) && readColor(v, "color", e->color, &e->hasColor, here) &&
-                  readColor(v, "background", e->background, nullptr, here) &&
-                  readString(v, "picture", e->picture, here) &&
-                  readString(v, "pressedPicture", e->pressedPicture, here) &&
-                  readBool(v, "adaptToPicture", e->adaptToPicture, here) && readString(v, "text", e->text, here) &&
-                  readString(v, "font", e->font, here) && readFloat(v, "fontSize", e->fontSize, here) &&
-                  readColor(v, "textColor", e->textColor, nullptr, here) &&
-                  readString(v, "textAlign", e->textAlign, here) && readFloat(v, "wrapWidth", e->wrapWidth, here) &&
-                  readTriState(v, "touchEnabled", e->touchEnabled, here) && readBool(v, "enabled", e->enabled, here) &&
-                  readBool(v, "clipping", e->clipping, here) && readBool(v, "scrollBar", e->scrollBar, here) &&
-                  readFloat(v, "itemMargin", e->itemMargin, here);
+        bool ok =
+            readString(v, "name", e->name, here) && readInt(v, "tag", e->tag, here) &&
+            readLengths(v, "position", e->x, e->y, e->hasPosition, here) &&
+            readLengths(v, "size", e->width, e->height, e->hasSize, here) &&
+            readPair(v, "anchor", e->anchorX, e->anchorY, e->hasAnchor, kMaxAnchor, here) && readScale(v, here, *e) &&
+            readFloat(v, "rotation", e->rotation, -kMaxRotation, kMaxRotation, here) &&
+            readInt(v, "zOrder", e->zOrder, here) && readBool(v, "visible", e->visible, here) &&
+            readInt(v, "opacity", e->opacity, here) && readColor(v, "color", e->color, &e->hasColor, here) &&
+            readColor(v, "background", e->background, nullptr, here) && readString(v, "picture", e->picture, here) &&
+            readString(v, "pressedPicture", e->pressedPicture, here) &&
+            readBool(v, "adaptToPicture", e->adaptToPicture, here) && readString(v, "text", e->text, here) &&
+            readString(v, "font", e->font, here) && readFloat(v, "fontSize", e->fontSize, 1.0, kMaxFontSize, here) &&
+            readColor(v, "textColor", e->textColor, nullptr, here) && readString(v, "textAlign", e->textAlign, here) &&
+            readFloat(v, "wrapWidth", e->wrapWidth, 0.0, kMaxWrapWidth, here) &&
+            readTriState(v, "touchEnabled", e->touchEnabled, here) && readBool(v, "enabled", e->enabled, here) &&
+            readBool(v, "clipping", e->clipping, here) && readBool(v, "scrollBar", e->scrollBar, here) &&
+            readFloat(v, "itemMargin", e->itemMargin, 0.0, kMaxItemMargin, here);
         if (!ok)
             return nullptr;
+        if (e->wrapWidth > 0.0f && e->wrapWidth < kMinWrapWidth)
+            return fail(here,
+                        "\"wrapWidth\" must be 0 (no wrapping) or at least " + std::to_string(int(kMinWrapWidth)));
+        if (e->text.size() > kMaxTextBytes)
+            return fail(here, "\"text\" is longer than " + std::to_string(kMaxTextBytes) + " bytes");
         if (e->textAlign != "left" && e->textAlign != "center" && e->textAlign != "right")
             return fail(here, "textAlign must be left, center or right");
         if (v.isMember("children")) {
@@ -117,40 +140,58 @@ private:
         return true;
     }
 
-    bool readFloat(const Json::Value& v, const char* key, float& out, const std::string& path) {
-        if (!v.isMember(key))
-            return true;
-        if (!v[key].isNumeric())
-            return bad(path, key, "must be a number");
-        out = v[key].asFloat();
+    // A number within lo ... hi into out. Checked as a double, before it is narrowed: a huge
+    // number (or one jsoncpp reads as infinite) never reaches a float.
+    static bool numberIn(const Json::Value& v, double lo, double hi, float& out) {
+        if (!v.isNumeric())
+            return false;
+        const double d = v.asDouble();
+        if (!std::isfinite(d) || d < lo || d > hi)
+            return false;
+        out = static_cast<float>(d);
         return true;
     }
 
-    bool readPair(const Json::Value& v, const char* key, float& a, float& b, bool& present, const std::string& path) {
+    static std::string range(double lo, double hi) {
+        std::ostringstream text;
+        text << "from " << lo << " to " << hi;
+        return text.str();
+    }
+
+    bool readFloat(const Json::Value& v, const char* key, float& out, double lo, double hi, const std::string& path) {
+        if (!v.isMember(key))
+            return true;
+        if (!numberIn(v[key], lo, hi, out))
+            return bad(path, key, "must be a number " + range(lo, hi));
+        return true;
+    }
+
+    bool readPair(const Json::Value& v, const char* key, float& a, float& b, bool& present, double limit,
+                  const std::string& path) {
         if (!v.isMember(key))
             return true;
         const Json::Value& p = v[key];
-        if (!p.isArray() || p.size() != 2 || !p[0].isNumeric() || !p[1].isNumeric())
-            return bad(path, key, "must be an array of two numbers");
-        a = p[0].asFloat();
-        b = p[1].asFloat();
+        if (!p.isArray() || p.size() != 2 || !numberIn(p[0], -limit, limit, a) || !numberIn(p[1], -limit, limit, b))
+            return bad(path, key, "must be an array of two numbers " + range(-limit, limit));
         present = true;
         return true;
     }
 
     bool readScale(const Json::Value& v, const std::string& path, LayoutEntry& e) {
         if (v.isMember("scale") && v["scale"].isNumeric()) {
-            e.scaleX = e.scaleY = v["scale"].asFloat();
+            if (!numberIn(v["scale"], -kMaxScale, kMaxScale, e.scaleX))
+                return bad(path, "scale", "must be a number " + range(-kMaxScale, kMaxScale));
+            e.scaleY = e.scaleX;
             return true;
         }
         bool present = false;
-        return readPair(v, "scale", e.scaleX, e.scaleY, present, path);
+        return readPair(v, "scale", e.scaleX, e.scaleY, present, kMaxScale, path);
     }
 
     bool readLength(const Json::Value& v, LayoutLength& out) {
         if (v.isNumeric()) {
-            out = LayoutLength{v.asFloat(), false};
-            return true;
+            out.fraction = false;
+            return numberIn(v, -kMaxLength, kMaxLength, out.value);
         }
         if (!v.isString())
             return false;
@@ -159,10 +200,10 @@ private:
             return false;
         char* end = nullptr;
         const std::string number = s.substr(0, s.size() - 1);
-        const float percent = std::strtof(number.c_str(), &end);
-        if (end == number.c_str() || *end != '\0')
+        const double percent = std::strtod(number.c_str(), &end);
+        if (end == number.c_str() || *end != '\0' || !std::isfinite(percent) || std::fabs(percent) > kMaxPercent)
             return false;
-        out = LayoutLength{percent / 100.0f, true};
+        out = LayoutLength{static_cast<float>(percent / 100.0), true};
         return true;
     }
 
@@ -172,7 +213,9 @@ private:
             return true;
         const Json::Value& p = v[key];
         if (!p.isArray() || p.size() != 2 || !readLength(p[0], a) || !readLength(p[1], b))
-            return bad(path, key, "must be two lengths, each a number or a percentage such as \"50%\"");
+            return bad(path, key,
+                       "must be two lengths, each a number (at most 100000 either way) or a percentage such as \"50%\" "
+                       "(at most 1000%)");
         present = true;
         return true;
     }
@@ -196,6 +239,7 @@ private:
     }
 
     std::string& error_;
+    int widgets_ = 0;
 };
 
 } // namespace

@@ -110,15 +110,18 @@ Widget* LayoutLoader::build(const LayoutEntry& e, const std::string& source) {
         return nullptr;
     applyCommon(e, *w);
     ListView* list = dynamic_cast<ListView*>(w);
+    std::vector<Widget*> items;
     for (const auto& childEntry : e.children) {
         Widget* child = build(*childEntry, source);
         if (!child)
             return nullptr;
         if (list)
-            list->pushBackItem(child);
+            items.push_back(child);
         else
             w->addChild(child, child->localZOrder());
     }
+    if (list)
+        list->pushBackItems(items);
     if (Button* button = dynamic_cast<Button*>(w)) {
         if (!e.text.empty() && !button->titleText()) {
             button->setTitleText(e.text, e.fontSize);
@@ -149,8 +152,8 @@ Widget* LayoutLoader::loadFromText(const std::string& text, const std::string& s
 
 Widget* LayoutLoader::load(const std::string& file) {
     std::string text;
-    if (!FileService::instance().readFile(file, text)) {
-        report(file, "file not found or unreadable");
+    if (!FileService::instance().readFile(file, text, kMaxFileSize)) {
+        report(file, "file not found, unreadable or larger than 1 MB");
         return nullptr;
     }
     return loadFromText(text, file);

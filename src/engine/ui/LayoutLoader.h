@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace engine {
@@ -13,7 +14,11 @@ struct LayoutEntry;
 // the same way, so every named node still exists.
 class LayoutLoader {
 public:
-    // Loads a layout file (resource name or absolute path). The root is owned by the
+    // The largest layout file read; ours are under 16 KB.
+    static constexpr std::size_t kMaxFileSize = 1u << 20;
+
+    // Loads a layout file (resource name or absolute path; a regular file of at most
+    // kMaxFileSize bytes). The root is owned by the
     // autorelease pool until the caller adds it to a tree. Run LayoutPass::apply after sizing
     // the root to resolve fractional sizes and positions.
     static Widget* load(const std::string& file);

@@ -53,6 +53,14 @@ bool ListView::pushBackItem(Widget* item) {
     return true;
 }
 
+int ListView::pushBackItems(const std::vector<Widget*>& newItems) {
+    int added = 0;
+    for (Widget* item : newItems)
+        added += item && !item->parent() && addChild(item);
+    layoutContent();
+    return added;
+}
+
 void ListView::removeAllItems() {
     for (Widget* item : items())
         removeChild(item, true);

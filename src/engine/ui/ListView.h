@@ -25,6 +25,11 @@ public:
     // Appends an item at the end (a widget that is not yet in a tree); false otherwise.
     bool pushBackItem(Widget* item);
 
+    // Appends several items at the bottom and lays the list out once (pushing them one by one
+    // lays it out after each, which grows with the square of their number). Items that already
+    // have a parent are left out; returns how many were added.
+    int pushBackItems(const std::vector<Widget*>& items);
+
     // Removes every item.
     void removeAllItems();
 

@@ -4,6 +4,8 @@
 
 #include <tinyxml2.h>
 
+#include <cstring>
+
 namespace i18n {
 
 I18nInfo::I18nInfo(const std::string& language) : language(language) {
@@ -20,9 +22,12 @@ void I18nInfo::loadInfo() {
     if (!isPlainCode(language))
         return;
     std::string data;
-    if (!engine::FileService::instance().readFile(fileNameFor(language), data) || data.empty())
+    if (!engine::FileService::instance().readFile(fileNameFor(language), data, kMaxFileSize) || data.empty())
         return;
+    readStrings(data, strings);
+}
 
+void I18nInfo::readStrings(const std::string& data, std::map<std::string, std::string>& table) {
     tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
     document.Parse(data.data(), data.size());
     const tinyxml2::XMLElement* root = document.FirstChildElement();
@@ -34,7 +39,9 @@ void I18nInfo::loadInfo() {
         if (key == nullptr || *key == '\0')
             continue;
         const char* text = element->GetText();
-        strings[key] = text != nullptr ? text : "";
+        if (text != nullptr && std::strlen(text) > kMaxTextBytes)
+            continue;
+        table[key] = text != nullptr ? text : "";
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string>
 
@@ -16,7 +17,17 @@ public:
     // "name" attribute defines that key; its text (white space kept, entities decoded, empty
     // when it has none) is the value, and a later definition replaces an earlier one. A missing
     // or empty file leaves the table empty; a malformed one yields what the parser delivered.
+    // A file larger than kMaxFileSize is not read, and a text longer than kMaxTextBytes is
+    // left out (its key then reads as missing).
     void loadInfo();
+
+    // Fills table from the text of a string file, as loadInfo does.
+    static void readStrings(const std::string& data, std::map<std::string, std::string>& table);
+
+    // The largest string file read (ours are about 3 KB) and the longest text kept (ours are
+    // under 200 bytes): a damaged installation cannot make a text cost more than a screen.
+    static constexpr std::size_t kMaxFileSize = 1u << 20;
+    static constexpr std::size_t kMaxTextBytes = 4096;
 
     // The file name of a language's string file, for example "i18n/strings-fr.xml".
     static std::string fileNameFor(const std::string& language);

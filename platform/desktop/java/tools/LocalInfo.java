@@ -6,16 +6,25 @@ import java.io.InputStream;
 import java.lang.reflect.InvocationTargetException;
 import java.net.URI;
 import java.net.URISyntaxException;
+import java.nio.ByteBuffer;
+import java.nio.channels.SeekableByteChannel;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.InvalidPathException;
+import java.nio.file.LinkOption;
+import java.nio.file.NoSuchFileException;
+import java.nio.file.OpenOption;
 import java.nio.file.Path;
 import java.nio.file.Paths;
 import java.nio.file.StandardCopyOption;
 import java.nio.file.StandardOpenOption;
+import java.nio.file.attribute.BasicFileAttributes;
 import java.time.Instant;
+import java.util.Arrays;
+import java.util.HashSet;
 import java.util.Locale;
 import java.util.Properties;
+import java.util.Set;
 import javax.swing.JFileChooser;
 import javax.swing.SwingUtilities;
 import javax.swing.filechooser.FileNameExtensionFilter;
@@ -174,7 +183,12 @@ public final class LocalInfo {
         }
     }
 
-    /** Appends the event with the time to the analytics log, one line per event. */
+    /**
+     * Appends the event with the time to the analytics log, one line per event. Characters that
+     * could break the line (controls and the Unicode line and paragraph separators) become '_'.
+     * The log is never opened through a symbolic link: a link in its place, wherever it points,
+     * loses the event instead of writing there.
+     */
     public static synchronized void logEvent(String name) {
         Path directory = dataDirectory();
         if (directory == null || name == null)
@@ -182,17 +196,39 @@ public final class LocalInfo {
         StringBuilder line = new StringBuilder(Instant.now().toString()).append('\t');
         for (int i = 0; i < name.length() && i < EVENT_NAME_LIMIT; ++i) {
             char c = name.charAt(i);
-            line.append(Character.isISOControl(c) ? '_' : c);
+            line.append(breaksLine(c) ? '_' : c);
         }
         line.append('\n');
         Path log = directory.resolve(ANALYTICS_LOG);
         try {
-            if (Files.exists(log) && Files.size(log) >= ANALYTICS_LOG_LIMIT)
+            BasicFileAttributes attributes = existingAttributes(log);
+            if (attributes != null && !attributes.isRegularFile())
+                return;
+            if (attributes != null && attributes.size() >= ANALYTICS_LOG_LIMIT)
                 Files.move(log, directory.resolve(ANALYTICS_LOG_OLD), StandardCopyOption.REPLACE_EXISTING);
-            Files.write(log, line.toString().getBytes(StandardCharsets.UTF_8),
-                        StandardOpenOption.CREATE, StandardOpenOption.APPEND, StandardOpenOption.WRITE);
+            Set<OpenOption> options = new HashSet<>(Arrays.asList(StandardOpenOption.CREATE,
+                    StandardOpenOption.APPEND, StandardOpenOption.WRITE, LinkOption.NOFOLLOW_LINKS));
+            try (SeekableByteChannel out = Files.newByteChannel(log, options)) {
+                out.write(ByteBuffer.wrap(line.toString().getBytes(StandardCharsets.UTF_8)));
+            }
         } catch (IOException | RuntimeException e) {
-            // Analytics are best effort: an unwritable directory loses the event.
+            // Analytics are best effort: an unwritable directory, or a link in the log's place,
+            // loses the event.
+        }
+    }
+
+    /** Whether a character ends a line for some reader of the log. */
+    static boolean breaksLine(char c) {
+        int type = Character.getType(c);
+        return Character.isISOControl(c) || type == Character.LINE_SEPARATOR || type == Character.PARAGRAPH_SEPARATOR;
+    }
+
+    /** The attributes of the file at path itself (a link is not followed), or null when there is none. */
+    private static BasicFileAttributes existingAttributes(Path path) throws IOException {
+        try {
+            return Files.readAttributes(path, BasicFileAttributes.class, LinkOption.NOFOLLOW_LINKS);
+        } catch (NoSuchFileException e) {
+            return null;
         }
     }
 

@@ -1,5 +1,7 @@
 #include "engine/audio/sdl/MixerAudioEngine.h"
 
+#include "engine/FileService.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -241,8 +243,14 @@ void MixerAudioEngine::loaderLoop() {
             path = std::move(loadQueue_.front());
             loadQueue_.pop_front();
         }
-        SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
-        Mix_Chunk* chunk = file != nullptr ? Mix_LoadWAV_RW(file, 1) : nullptr;
+        // Read through the file service: regular files only (a pipe would block this thread
+        // for ever) and no larger than a sound of ours can be.
+        std::string bytes;
+        Mix_Chunk* chunk = nullptr;
+        if (FileService::instance().readFile(path, bytes, kMaxFileSize)) {
+            SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+            chunk = source != nullptr ? Mix_LoadWAV_RW(source, 1) : nullptr;
+        }
         std::lock_guard<std::mutex> lock(mutex_);
         Sample& sample = samples_[path];
         sample.chunk = chunk;
@@ -269,13 +277,11 @@ MixerAudioEngine::Sample MixerAudioEngine::sampleFor(const std::string& path) {
             return it->second;
     }
     // A file that is not there fails at once, so play() can refuse it without waiting.
-    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
-    if (file == nullptr) {
+    if (!FileService::instance().exists(path)) {
         Sample missing;
         missing.state = LoadState::Failed;
         return missing;
     }
-    SDL_RWclose(file);
     requestLoad(path);
     std::lock_guard<std::mutex> lock(mutex_);
     return samples_[path];

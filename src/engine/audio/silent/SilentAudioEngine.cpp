@@ -1,14 +1,19 @@
 #include "engine/audio/silent/SilentAudioEngine.h"
 
 #include <climits>
-#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace engine {
 
 namespace {
 
+// Whether the sound would play: a regular file no larger than a sound can be. Looked at, not
+// opened, so a pipe in its place cannot block.
 bool isReadableFile(const std::string& path) {
-    return !path.empty() && std::ifstream(path, std::ios::binary).good();
+    struct stat st;
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+           static_cast<unsigned long long>(st.st_size) <= AudioEngine::kMaxFileSize && ::access(path.c_str(), R_OK) == 0;
 }
 
 } // namespace
