@@ -1,4 +1,5 @@
 #include "engine/FileService.h"
+#include "support/ShippedResources.h"
 
 #include <gtest/gtest.h>
 
@@ -63,15 +64,7 @@ Mp3Frames walkFrames(const std::string& data) {
     return result;
 }
 
-class SoundFilesTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        saved_ = engine::FileService::instance().resourceDirectories();
-        engine::FileService::instance().setResourceDirectories({QM_RESOURCE_DIR});
-    }
-    void TearDown() override { engine::FileService::instance().setResourceDirectories(saved_); }
-    std::vector<std::string> saved_;
-};
+class SoundFilesTest : public testsupport::ShippedResourcesTest {};
 
 } // namespace
 

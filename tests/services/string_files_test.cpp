@@ -1,4 +1,5 @@
 #include "services/i18n/I18nInfo.h"
+#include "support/ShippedResources.h"
 #include "services/i18n/I18nManager.h"
 #include "engine/FileService.h"
 
@@ -139,16 +140,7 @@ std::vector<std::string> formatSpecifiers(const std::string& text) {
     return found;
 }
 
-// Reads the shipped resources for the duration of each test.
-class StringFilesTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        saved_ = engine::FileService::instance().resourceDirectories();
-        engine::FileService::instance().setResourceDirectories({QM_RESOURCE_DIR});
-    }
-    void TearDown() override { engine::FileService::instance().setResourceDirectories(saved_); }
-    std::vector<std::string> saved_;
-};
+class StringFilesTest : public testsupport::ShippedResourcesTest {};
 
 } // namespace
 

@@ -1,0 +1,108 @@
+#include "control/BottomMenu.h"
+
+#include "engine/actions/CallBack.h"
+#include "engine/actions/FadeIn.h"
+#include "engine/actions/FadeOut.h"
+#include "engine/actions/MoveTo.h"
+#include "engine/actions/Sequence.h"
+#include "engine/actions/Spawn.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/TextWidget.h"
+#include "screens/VisibleRect.h"
+#include "screens/WidgetLookup.h"
+#include "services/LocalInfo.h"
+
+const char* const BottomMenu::kEntryNames[EntryCount] = {"menu_stats", "menu_settings", "menu_game", "menu_hint",
+                                                         "menu_undo"};
+const char* const BottomMenu::kButtonNames[EntryCount] = {"menu_stats_btn", "menu_settings_btn", "menu_game_btn",
+                                                          "menu_hint_btn", "menu_undo_btn"};
+const char* const BottomMenu::kLabelKeys[EntryCount] = {"stats", "setting", "game", "hint", "undo"};
+
+namespace {
+
+constexpr const char* kDrawOnePicture = "gameRes/draw1.png";
+constexpr const char* kDrawThreePicture = "gameRes/draw3.png";
+
+} // namespace
+
+bool BottomMenu::attach(engine::Node* root, const engine::Widget::TouchHandler& handler) {
+    bottom = root ? root->childByName("bottom") : nullptr;
+    top = root ? root->childByName("top") : nullptr;
+    if (!bottom || !top)
+        return false;
+    top->setPositionY(VisibleRect::getMaxY());
+    for (int e = 0; e < EntryCount; ++e) {
+        entries[e] = dynamic_cast<engine::Widget*>(bottom->childByName(kEntryNames[e]));
+        if (!entries[e])
+            continue;
+        entries[e]->setTouchHandler(handler);
+        buttons[e] = screens::buttonNamed(entries[e], kButtonNames[e]);
+        if (!buttons[e])
+            continue;
+        buttons[e]->setTouchHandler(handler);
+        screens::setTextOf(buttons[e], "txt", screens::localised(kLabelKeys[e]));
+    }
+    return true;
+}
+
+bool BottomMenu::isShown() const {
+    return bottom && bottom->tag() != 0;
+}
+
+void BottomMenu::show(const std::function<void()>& done) {
+    if (!bottom)
+        return;
+    LocalInfo::setBannerAdsVisible(false);
+    bottom->setTag(1);
+    bottom->stopAllActions();
+    bottom->setOpacity(0);
+    slide(VisibleRect::getMinY(), engine::FadeIn::create(kSlideDuration), done);
+}
+
+void BottomMenu::hide(bool keepTopBarHidden, const std::function<void()>& done) {
+    if (!bottom)
+        return;
+    LocalInfo::setBannerAdsVisible(true);
+    bottom->setTag(0);
+    bottom->stopAllActions();
+    const float y = -kHiddenMargin - bottom->contentSize().height - VisibleRect::getMinY();
+    slide(y, engine::FadeOut::create(kSlideDuration), [this, keepTopBarHidden, done] {
+        if (done)
+            done();
+        if (!keepTopBarHidden)
+            setTopBarVisible(true);
+    });
+}
+
+void BottomMenu::refreshEntries(bool canUndo) {
+    for (engine::Widget* e : entries)
+        if (e)
+            e->setVisible(true);
+    if (entries[Undo])
+        entries[Undo]->setEnabled(canUndo);
+    if (engine::Button* undo = buttons[Undo]) {
+        undo->setEnabled(canUndo);
+        const unsigned char shade = canUndo ? 255 : kDisabledGrey;
+        if (engine::TextWidget* label = screens::textNamed(undo, "txt"))
+            label->setTextColor(engine::Rgba8{shade, shade, shade, 255});
+    }
+}
+
+void BottomMenu::showDrawMode(bool drawThree) {
+    if (buttons[Game])
+        buttons[Game]->loadNormalPicture(drawThree ? kDrawThreePicture : kDrawOnePicture);
+}
+
+void BottomMenu::setTopBarVisible(bool visible) {
+    if (top)
+        top->setVisible(visible);
+}
+
+void BottomMenu::slide(float y, engine::Action* fade, const std::function<void()>& done) {
+    const float x = VisibleRect::getVisibleRect().size.width / 2;
+    auto* move = engine::MoveTo::create(kSlideDuration, engine::Vec2(x, y));
+    bottom->runAction(engine::Sequence::create(engine::Spawn::create(fade, move), engine::CallBack::create([done] {
+        if (done)
+            done();
+    })));
+}

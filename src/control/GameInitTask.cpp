@@ -1,0 +1,180 @@
+#include "control/GameInitTask.h"
+
+#include "control/AutofinishListener.h"
+#include "control/CardBgSetListener.h"
+#include "control/CardFaceSetListener.h"
+#include "control/DrawThreeSetListener.h"
+#include "control/GameBgSetListener.h"
+#include "control/GameScene.h"
+#include "control/LeftHandSetListener.h"
+#include "control/UpdateStatsListener.h"
+#include "engine/director/Director.h"
+#include "engine/nodes/DrawNode.h"
+#include "engine/settings/UserSettings.h"
+#include "engine/ui/ImageWidget.h"
+#include "screens/StatsManager.h"
+#include "screens/VisibleRect.h"
+#include "services/AudioManager.h"
+#include "services/LocalInfo.h"
+#include "session/GameEvent.h"
+#include "session/StartupLoader.h"
+#include "storage/CustomConfig.h"
+#include "table/SLayout.h"
+#include "table/TableViews.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+bool startDetachedThread(pthread_t* thread, void* (*run)(void*), void* argument) {
+    return pthread_create(thread, nullptr, run, argument) == 0;
+}
+
+GameInitTask::ThreadStarter g_starter = &startDetachedThread;
+
+// The sound effects, in the order they are preloaded.
+constexpr const char* kEffects[] = {"sounds/click.mp3", "sounds/click_quick.mp3", "sounds/shuffle.mp3",
+                                    "sounds/collection_win.mp3", "sounds/error.mp3"};
+constexpr int kScoreSounds = 10;
+
+} // namespace
+
+GameInitTask::GameInitTask(GameScene& scene) : scene(scene), self(std::make_shared<GameInitTask*>(this)) {}
+
+GameInitTask::~GameInitTask() {
+    // The worker writes into the scene's session; it must be done before the scene goes.
+    if (workerStarted)
+        pthread_join(worker, nullptr);
+    *self = nullptr;
+}
+
+void GameInitTask::setThreadStarter(ThreadStarter starter) {
+    g_starter = starter ? starter : &startDetachedThread;
+}
+
+void GameInitTask::execute() {
+    settings = scene.settingsManager().getSettings();
+    // The worker may not touch nodes: the table area's size is taken here, on the main thread.
+    if (engine::Node* area = scene.effectsViewNode()) {
+        areaWidth = area->contentSize().width;
+        areaHeight = area->contentSize().height;
+    }
+    if (engine::Node* top = scene.bottomMenu().topBarNode())
+        areaHeight -= top->contentSize().height;
+    scene.animDuration = kAnimDuration;
+    scene.tableState().animDuration = kAnimDuration;
+
+    workerStarted = g_starter(&worker, &GameInitTask::runWorker, this);
+    onWorker = workerStarted;
+    // Without a thread the game still starts: the same sequence, on this thread.
+    if (!workerStarted)
+        executeOnThread();
+}
+
+void* GameInitTask::runWorker(void* task) {
+    static_cast<GameInitTask*>(task)->executeOnThread();
+    return nullptr;
+}
+
+void GameInitTask::executeOnThread() {
+    StartupLoader::run(scene.session(), settings.drawThree);
+    computeLayout();
+    attachWhiteboardListeners();
+
+    for (const char* effect : kEffects)
+        AudioManager::preload(effect);
+    for (int n = 1; n <= kScoreSounds; ++n)
+        AudioManager::preload(("sounds/score" + std::to_string(n) + ".mp3").c_str());
+    AudioManager::setAudioOpen(
+        engine::UserSettings::instance().getBool(SettingsManager::kAudio, SettingsManager::kAudioDefault));
+
+    LocalInfo::logEvent("game_background_" + std::to_string(settings.gameBackground));
+    LocalInfo::logEvent("card_background_" + std::to_string(settings.cardBackground));
+    LocalInfo::logEvent("card_face_" + std::to_string(settings.cardFace));
+
+    std::weak_ptr<GameInitTask*> alive = self;
+    engine::Director::instance()->scheduler().runOnMainThread([alive] {
+        if (auto task = alive.lock())
+            if (*task)
+                (*task)->onPostExecute();
+    });
+}
+
+void GameInitTask::computeLayout() {
+    SLayout* geometry = scene.layout();
+    geometry->initLayout(areaWidth, areaHeight);
+    layout = geometry;
+}
+
+void GameInitTask::attachWhiteboardListeners() {
+    gameListeners.emplace_back(new UpdateStatsListener(scene));
+    GameEvent::addListener(gameListeners.back().get(), {GameWon, GameAbandoned});
+    gameListeners.emplace_back(new AutofinishListener(scene));
+    GameEvent::addListener(gameListeners.back().get(), {GameStarted, MoveMade});
+    gameListeners.emplace_back(new GameBgSetListener(*this));
+    GameEvent::addListener(gameListeners.back().get(), {GameBgSet});
+    gameListeners.emplace_back(new CardBgSetListener(*this));
+    GameEvent::addListener(gameListeners.back().get(), {CardBgSet});
+    gameListeners.emplace_back(new CardFaceSetListener(*this));
+    GameEvent::addListener(gameListeners.back().get(), {CardFaceSet});
+    gameListeners.emplace_back(new LeftHandSetListener(*this));
+    GameEvent::addListener(gameListeners.back().get(), {LeftHandSet});
+    gameListeners.emplace_back(new DrawThreeSetListener(scene));
+    GameEvent::addListener(gameListeners.back().get(), {DrawThreeSet});
+}
+
+void GameInitTask::onPostExecute() {
+    TableState& cards = scene.tableState();
+    cards.table = scene.session().table();
+    decorateGameBackground();
+    loadBackground();
+    scene.updateMenu();
+    scene.showMenu();
+    scene.tableViews().create();
+    scene.statsManager()->centerWinViewContent(layout->panelAnchorY);
+    scene.unpause();
+    installScoreViewUpdater();
+    scene.initComplete();
+}
+
+void GameInitTask::decorateGameBackground() {
+    if (engine::DrawNode* spots = scene.spotsNode())
+        scene.tableViews().decoratePileSpots(spots);
+}
+
+void GameInitTask::installScoreViewUpdater() {
+    GameEvent::addListener(&scene, {MoveMade, GameStarted, GameAbandoned, GameWon, GamePaused, GameResumed});
+}
+
+void GameInitTask::loadBackground() {
+    auto* picture = dynamic_cast<engine::ImageWidget*>(scene.backgroundNode());
+    if (!picture || !picture->loadPicture(CustomConfig::getCurrentGameBg()))
+        return;
+    const engine::Size size = picture->pictureSize();
+    picture->setContentSize(size);
+    if (size.width <= 0 || size.height <= 0)
+        return;
+    const engine::Size visible = VisibleRect::getVisibleRect().size;
+    picture->setScale(std::max(visible.width / size.width, visible.height / size.height));
+}
+
+void GameInitTask::handleGameBgSet() {
+    loadBackground();
+}
+
+void GameInitTask::handleCardBgSet() {
+    scene.tableViews().redrawCardBacks();
+}
+
+void GameInitTask::handleCardFaceSet() {
+    scene.tableViews().redrawCardFaces();
+}
+
+void GameInitTask::handleLayoutChange() {
+    computeLayout();
+    scene.tableViews().placeAfterLayoutChange();
+    decorateGameBackground();
+    scene.statsManager()->centerWinViewContent(layout->panelAnchorY);
+    loadBackground();
+}

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "storage/Settings.h"
+
+#include <memory>
+#include <pthread.h>
+#include <vector>
+
+class GameEventListener;
+class GameScene;
+class SLayout;
+
+// Brings the game from the splash to a playable table, then stays as the owner of the
+// appearance handlers. The slow part (loading or dealing the table, the geometry, the
+// listeners, the sounds) runs on a worker thread so the splash keeps drawing; the part that
+// builds nodes runs back on the main thread. When no thread can be started the worker's part
+// runs on the main thread instead. Owns the seven game listeners.
+class GameInitTask {
+public:
+    // Starts a worker: a function of one argument; false when the thread cannot be made.
+    using ThreadStarter = bool (*)(pthread_t* thread, void* (*run)(void*), void* argument);
+
+    // The seconds of the base animation duration d.
+    static constexpr float kAnimDuration = 0.2f;
+
+    // A task for the scene, with nothing done yet.
+    explicit GameInitTask(GameScene& scene);
+
+    // Waits for a worker still running, then deletes the listeners.
+    ~GameInitTask();
+
+    GameInitTask(const GameInitTask&) = delete;
+    GameInitTask& operator=(const GameInitTask&) = delete;
+
+    // Main thread: takes the settings and the table area's size, sets d, and starts the worker
+    // (or, when no thread can be started, runs its sequence here). Returns at once.
+    void execute();
+
+    // The worker sequence: the table and clock (published together), the geometry, the
+    // listeners, the sounds, the analytics; then queues onPostExecute on the main thread.
+    void executeOnThread();
+
+    // Creates and registers the seven listeners, in their fixed order.
+    void attachWhiteboardListeners();
+
+    // Main thread, the frame after the worker: pile spots, background, menu, the cards in
+    // their places, the clock resumed, the score refresh registered, the splash fade.
+    void onPostExecute();
+
+    // Draws the foundation and tableau pile spots afresh.
+    void decorateGameBackground();
+
+    // Registers the scene's score bar for the events that refresh it.
+    void installScoreViewUpdater();
+
+    // The appearance handlers: a new table background, card back, card face, hand.
+    void handleGameBgSet();
+    void handleCardBgSet();
+    void handleCardFaceSet();
+    void handleLayoutChange();
+
+    // The settings taken when the task started.
+    const Settings& settingsSnapshot() const { return settings; }
+
+    // The scene's layout once the worker has computed it (null before).
+    SLayout* layoutObject() const { return layout; }
+
+    // Whether the worker sequence ran on its own thread (false: on the main thread).
+    bool ranOnWorker() const { return onWorker; }
+
+    // The seven listeners in registration order (empty before the worker attached them).
+    const std::vector<std::unique_ptr<GameEventListener>>& listeners() const { return gameListeners; }
+
+    // Replaces how the worker thread is started (tests use a starter that fails); null brings
+    // back the default.
+    static void setThreadStarter(ThreadStarter starter);
+
+private:
+    // The thread function.
+    static void* runWorker(void* task);
+
+    // Computes the geometry from the sizes taken in execute.
+    void computeLayout();
+
+    // Loads the current table background into the background node, covering the screen.
+    void loadBackground();
+
+    GameScene& scene;
+    SLayout* layout = nullptr;
+    Settings settings;
+    float areaWidth = 0.0f;
+    float areaHeight = 0.0f;
+    pthread_t worker{};
+    bool workerStarted = false;
+    bool onWorker = false;
+    std::vector<std::unique_ptr<GameEventListener>> gameListeners;
+    // Lets a completion queued for a task that is gone find out and do nothing.
+    std::shared_ptr<GameInitTask*> self;
+};

@@ -1,0 +1,271 @@
+#pragma once
+
+#include "control/BottomMenu.h"
+#include "control/ScoreBar.h"
+#include "engine/ui/TouchEventType.h"
+#include "screens/BaseLayer.h"
+#include "screens/GameMenuHost.h"
+#include "session/GameEventListener.h"
+#include "session/GameSession.h"
+#include "storage/SettingsManager.h"
+#include "table/Mover.h"
+#include "table/SLayout.h"
+#include "table/TableHost.h"
+#include "table/TableState.h"
+
+#include <functional>
+#include <string>
+
+namespace engine {
+class Node;
+class Object;
+class Scene;
+class Widget;
+}
+
+class GameInitTask;
+class StatsManager;
+class TableViews;
+
+namespace engine {
+class DrawNode;
+}
+
+// The one full screen of the game and its controller: carries out the player's commands (new
+// game, replay, undo, hint, the automatic finish, the draw mode), shows the win, keeps the score
+// bar and the bottom menu up to date, and saves when the app goes to the background. The work
+// is done by parts it owns: the game session (table, clock, rules of the commands), the table
+// state and mover (the cards on screen), the bottom menu and score bar, the start-up task and the
+// win panel. A singleton, reached through getInstance.
+class GameScene : public BaseLayer,
+                  public GameEventListener,
+                  public TableHost,
+                  public GameMenuHost {
+public:
+    // The layout file of the scene.
+    static constexpr const char* kLayoutFile = "GameScene.csb";
+
+    // Seconds between two refreshes of the score bar.
+    static constexpr float kScoreRefreshInterval = 0.5f;
+
+    // Seconds the splash stays before it fades out.
+    static constexpr float kSplashDelay = 0.5f;
+
+    // The running game scene; null before its layout is built and after it is destroyed.
+    static GameScene* getInstance();
+
+    // A new engine scene holding a new game scene; null when either cannot be made.
+    static engine::Scene* createScene();
+
+    // A new game scene, owned by the autorelease pool; null when it cannot be made.
+    static GameScene* create();
+
+    // Deletes the parts it owns and forgets the singleton.
+    ~GameScene() override;
+
+    // ----- building and life cycle -----
+
+    // Loads the layout, looks up its nodes, routes the widgets' touches, creates the owned
+    // parts and starts the start-up task.
+    void loadUI() override;
+
+    // Starts the notifications, "AdsEvent", and the score refresh every 0.5 seconds.
+    void onEntryTransitionFinished() override;
+
+    // Stops listening to "AdsEvent" and the notifications.
+    void onExit() override;
+
+    // The app went to the background: pause the clock, save when it ran, post GamePaused.
+    void onPause(engine::Object* sender) override;
+
+    // The app came back: resume the clock and post GameResumed.
+    void onResume(engine::Object* sender) override;
+
+    // The score-bar listener: GamePaused and GameResumed switch the refresh; MoveMade,
+    // GameStarted, GameAbandoned and GameWon refresh while it is on.
+    void onEventReceived(SEvent event) override;
+
+    // ----- commands -----
+
+    // A new winnable deal, dealt with animation; dropped while a deal runs.
+    void newGame() override;
+
+    // The current deal from its start; dropped while a deal runs or with no move made.
+    void replay() override;
+
+    // The deal animation alone, with no change to the table.
+    void resetAndDeal();
+
+    // The deal animation ended: commands and taps are taken again, the menu comes up.
+    void onDealFinished() override;
+
+    // Takes the newest move back with animation, when the session accepts an undo.
+    void undo();
+
+    // Plays the greedy rule's next move for the player, or offers a new game when the rule
+    // cannot win from here.
+    void hint();
+
+    // Finishes the game by itself: every card flies home, then the win panel opens.
+    void autofinish();
+
+    // Offers the automatic finish in an alert ("sure" finishes, "cancel" does nothing).
+    void showAutofinishMenu();
+
+    // Opens the win panel once per game.
+    void showWinMenu() override;
+
+    // Closes the win panel.
+    void hideWinView() override;
+
+    // Stores a changed draw mode, shows its picture and posts DrawThreeSet; nothing when the
+    // stored mode already equals on.
+    void setDrawThree(bool on) override;
+
+    // New games chosen from the game menu since the last win (0 again when a win shows).
+    int menuNewGameCount() const override { return newGamesFromMenu; }
+    void setMenuNewGameCount(int count) override { newGamesFromMenu = count; }
+
+    // Starts the score sounds of foundation moves from the first again.
+    void resetFoundationStreak() override;
+
+    // Asks for an interstitial advertisement that nothing waits for.
+    void requestAdvertisement() override;
+
+    // What runs when the win panel has faded in (the application hands in the rating prompt,
+    // which lives above this layer); empty runs nothing.
+    static void setWinPanelOpened(const std::function<void()>& hook);
+
+    // The end of start-up: resume the clock and post GameResumed.
+    void unpause();
+
+    // Shows moves, points and time of the running game (nothing while there is no table).
+    void updateScore();
+
+    // The periodic refresh: updateScore while the refresh is on.
+    void updateScore(float dt);
+
+    // Switch the score refresh on and off.
+    void start();
+    void stop();
+
+    // ----- bottom menu and layout -----
+
+    // Slides the bottom menu in, or out (keepTopBarHidden leaves the top bar hidden after it).
+    void showMenu();
+    void hideMenu(bool keepTopBarHidden);
+
+    // Toggles the bottom menu unless a slide is running.
+    void toggleMenu();
+
+    // A card or the stock was tapped: opens a hidden menu, never closes it.
+    void showCtrlMenu() override;
+
+    // Shows every entry and the undo entry's state.
+    void updateMenu() override;
+
+    // Shows the draw mode's picture on the game entry.
+    void updateDraw3();
+
+    // The end of start-up presentation: the splash fades out, then GameStarted is posted.
+    void initComplete();
+
+    // The touch handler of the table area, the menu entries and buttons, and the win panel's
+    // two buttons: on release, the sender's name picks the command.
+    void onItemAction(engine::Widget* sender, engine::TouchEventType type);
+
+    // ----- parts -----
+
+    GameSession& session() { return game; }
+    PlayState& state() { return game.state(); }
+    TableState& tableState() { return cards; }
+    Mover& mover() { return *cardMover; }
+    SLayout* layout() { return &geometry; }
+    TableViews& tableViews() { return *views; }
+    engine::DrawNode* spotsNode() const { return spots; }
+    SettingsManager& settingsManager() { return settingsReader; }
+    StatsManager* statsManager() { return winPanel; }
+    GameInitTask* initTask() { return startup; }
+    BottomMenu& bottomMenu() { return menu; }
+    ScoreBar& scoreBar() { return score; }
+
+    // Named nodes of the layout (null before loadUI).
+    engine::Node* splashBgNode() const { return splashBg; }
+    engine::Node* splashIconNode() const { return splashIcon; }
+    engine::Widget* backgroundNode() const { return background; }
+    engine::Widget* effectsViewNode() const { return effectsView; }
+    engine::Node* winViewNode() const { return winView; }
+
+    // Whether the score bar is refreshed.
+    bool isScoreRefreshOn() const { return scoreRefreshOn; }
+
+    // Base animation duration d in seconds (0 until start-up sets 0.2).
+    float animDuration = 0.0f;
+
+protected:
+    GameScene();
+    template <class T, class... Args>
+    friend T* engine::createInitialised(Args&&... args);
+
+private:
+    // One routed widget name and its command.
+    struct Route {
+        const char* name;
+        void (GameScene::*command)();
+    };
+    static const Route kRoutes[];
+
+    // The commands behind the widget names.
+    void onTableTap();
+    void openStats();
+    void openSettings();
+    void openGameMenu();
+    void onHintEntry();
+    void onUndoEntry();
+    void onWinNewGame();
+    void onWinReplay();
+
+    // Asks for the advertisement after the win panel's button; without a Java side to answer,
+    // the command follows at once (through "AdsEvent", as the answer would).
+    void requestAdThen(bool newGame);
+
+    // "AdsEvent": "newGame" or "replay" starts the command; other words are ignored.
+    void onAdsEvent(const std::string& word);
+
+    // The deal of a new game or replay: clock and sound, top bar, the cards gathered and dealt.
+    void dealAnimated();
+
+    // Vibrates and opens the alert offering a new game when no path is left.
+    void showNoPathAlert();
+
+    // Looks up the layout's nodes and routes their touches.
+    void attachLayout(engine::Widget* root);
+
+    // Refreshes the hidden bottom menu and slides it in.
+    void openMenu();
+
+    // Runs the slide-done bookkeeping of the bottom menu.
+    void menuSlideEnded(bool refresh);
+
+    GameSession game;
+    SLayout geometry;
+    TableState cards;
+    Mover* cardMover = nullptr;
+    TableViews* views = nullptr;
+    SettingsManager settingsReader;
+    BottomMenu menu;
+    ScoreBar score;
+    GameInitTask* startup = nullptr;
+    StatsManager* winPanel = nullptr;
+
+    engine::Node* splashBg = nullptr;
+    engine::Node* splashIcon = nullptr;
+    engine::Widget* background = nullptr;
+    engine::Widget* effectsView = nullptr;
+    engine::Node* winView = nullptr;
+    engine::Node* winViewContent = nullptr;
+    engine::DrawNode* spots = nullptr;
+    int newGamesFromMenu = 0;
+    bool scoreRefreshOn = false;
+    unsigned long adsListener = 0;
+};

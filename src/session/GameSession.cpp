@@ -1,0 +1,133 @@
+#include "session/GameSession.h"
+
+#include "model/MoveInterface.h"
+#include "model/STable.h"
+#include "session/GameEvent.h"
+#include "storage/JSONStorage.h"
+
+#include <utility>
+
+GameSession::GameSession() = default;
+
+GameSession::GameSession(GameTimer::ClockSource source) : clock(std::move(source)) {}
+
+GameSession::~GameSession() {
+    delete current.load(std::memory_order_acquire);
+}
+
+STable* GameSession::table() const {
+    return current.load(std::memory_order_acquire);
+}
+
+void GameSession::publish(STable* prepared) {
+    STable* previous = current.exchange(prepared, std::memory_order_acq_rel);
+    if (previous != prepared)
+        delete previous;
+}
+
+bool GameSession::newGame() {
+    STable* t = table();
+    if (!t || !play.acceptsCommands())
+        return false;
+    play.busy = true;
+    play.winShown = false;
+    // The statistics count the unfinished game as lost while its cards are still on the table.
+    if (!t->isSolved())
+        GameEvent::post(GameAbandoned);
+    t->reset();
+    greedy.initWinningGame(*t, false);
+    announceNewDeal();
+    return true;
+}
+
+bool GameSession::replay() {
+    STable* t = table();
+    if (!t || !play.acceptsCommands() || t->getHistory().empty())
+        return false;
+    play.busy = true;
+    play.winShown = false;
+    while (MoveInterface* move = t->undo())
+        delete move;
+    // The restarted deal is saved with no time on it, so a kill before its first move cannot
+    // bring back the time of the attempt before.
+    t->setTime(0);
+    announceNewDeal();
+    return true;
+}
+
+void GameSession::dealFinished() {
+    play.dealing = false;
+    play.busy = false;
+}
+
+bool GameSession::acceptsUndo() const {
+    const STable* t = table();
+    return t && !play.busy && !play.dealing && !t->isSolved() && !t->getHistory().empty();
+}
+
+bool GameSession::acceptsAutofinish() const {
+    const STable* t = table();
+    return t && !play.busy && !play.dealing && !t->isSolved();
+}
+
+void GameSession::finishedByItself() {
+    STable* t = table();
+    if (!t)
+        return;
+    clock.pause();
+    t->setTime(clock.getTime());
+    JSONStorage::saveTable(t);
+}
+
+HintDecision GameSession::decideHint() {
+    STable* t = table();
+    if (!t || !play.acceptsCommands() || t->isSolved())
+        return HintDecision(HintDecision::Kind::Refused);
+    STable copy;
+    copy.initFrom(*t);
+    copy.clearHistory();
+    if (!greedy.solve(copy, Solver::kMoveBudget))
+        return HintDecision(HintDecision::Kind::NoPath);
+    if (MoveInterface* move = greedy.getHint(*t))
+        return HintDecision(move);
+    return HintDecision(HintDecision::Kind::NoPath);
+}
+
+bool GameSession::countHintForAdvertisement() {
+    const bool due = hintsUntilAd <= 1;
+    hintsUntilAd = due ? kHintsPerAdvertisement : hintsUntilAd - 1;
+    return due;
+}
+
+bool GameSession::claimGameEnd() {
+    if (gameCounted || !table())
+        return false;
+    gameCounted = true;
+    return true;
+}
+
+bool GameSession::pause() {
+    STable* t = table();
+    if (!t || !clock.pause())
+        return false;
+    t->setTime(clock.getTime());
+    JSONStorage::saveTable(t);
+    return true;
+}
+
+void GameSession::resume() {
+    if (table())
+        clock.unpause();
+}
+
+void GameSession::holdClockAtZero() {
+    clock.stop();
+    clock.setTime(0);
+}
+
+void GameSession::announceNewDeal() {
+    JSONStorage::saveTable(table());
+    holdClockAtZero();
+    gameCounted = false;
+    GameEvent::post(GameStarted);
+}

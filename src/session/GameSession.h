@@ -1,0 +1,111 @@
+#pragma once
+
+#include "model/Solver.h"
+#include "session/GameTimer.h"
+#include "session/HintDecision.h"
+#include "session/PlayState.h"
+
+#include <atomic>
+
+class STable;
+
+// The running game without its pictures: the table, the solver, the clock and the play state,
+// with the commands that change them (new game, replay, the hint decision, undo acceptance,
+// the save on pause) and the rule that a game is counted in the statistics once. Posts the
+// game events that belong to these commands; knows nothing of nodes or the screen.
+//
+// The table is handed over once, by the start-up worker, through publish: from then on, and
+// only then, the main thread sees it together with the clock that was set for it.
+class GameSession {
+public:
+    // A session with no table yet, whose clock reads the wall clock.
+    GameSession();
+
+    // The same with a clock reading the given source (tests).
+    explicit GameSession(GameTimer::ClockSource clock);
+
+    // Destroys the table.
+    ~GameSession();
+
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    // The running table, or null until start-up has published it. Safe on any thread.
+    STable* table() const;
+
+    // Takes ownership of a table whose clock is already set and makes both visible to every
+    // thread that reads table() afterwards. The start-up worker's last act on the game state.
+    void publish(STable* prepared);
+
+    // The game clock. Only the thread that publishes the table may touch it before publish.
+    GameTimer& timer() { return clock; }
+
+    // The busy, dealing, win and menu flags.
+    PlayState& state() { return play; }
+    const PlayState& state() const { return play; }
+
+    // The greedy strategy behind hints, the automatic finish and the deals.
+    const Solver& solver() const { return greedy; }
+
+    // Replaces the game with a new winnable deal: refused (false) without a table or while
+    // busy. Sets busy, clears the win; posts GameAbandoned first when the old table is
+    // unsolved; then resets and deals, saves, sets the clock stopped at 0 and posts GameStarted.
+    bool newGame();
+
+    // Takes the current deal back to its start: refused (false) without a table, while busy or
+    // with no move made. Sets busy, clears the win, undoes the history, sets table time and
+    // clock stopped at 0, saves and posts GameStarted.
+    bool replay();
+
+    // The end of a deal's animation: the table takes commands and taps again.
+    void dealFinished();
+
+    // Whether an undo is taken now: a move to take back, no deal running, table not solved
+    // (a won game is already counted and its cards no longer take touches).
+    bool acceptsUndo() const;
+
+    // Whether the automatic finish may run now: a table that is not solved yet, no deal running.
+    bool acceptsAutofinish() const;
+
+    // The automatic finish has played every card home: the clock stops at the game's time,
+    // which goes into the table, and the table is saved.
+    void finishedByItself();
+
+    // Decides the hint: refused without a table, while busy or on a solved table; otherwise
+    // the greedy rule is first tried on a copy (500 moves) and the next move is handed out only
+    // when the copy is won.
+    HintDecision decideHint();
+
+    // Counts a hint that played a move towards the advertisement shown every tenth one;
+    // true when this hint is the tenth.
+    bool countHintForAdvertisement();
+
+    // Whether the game on the table is still to be counted in the statistics; true exactly once
+    // per game (until the next new game or replay), however the game ended.
+    bool claimGameEnd();
+
+    // Pauses the clock for the background; when it was running, stores its time in the table
+    // and saves. True when it saved. Does nothing before the table is published.
+    bool pause();
+
+    // Resumes the clock after the background (a stopped clock stays stopped). Does nothing
+    // before the table is published.
+    void resume();
+
+    // Hints between two advertisements.
+    static constexpr int kHintsPerAdvertisement = 10;
+
+private:
+    // The clock stopped at 0 for a fresh deal or a restarted one.
+    void holdClockAtZero();
+
+    // Saves the table, posts GameStarted and lets the new game be counted once.
+    void announceNewDeal();
+
+    std::atomic<STable*> current{nullptr};
+    GameTimer clock;
+    PlayState play;
+    Solver greedy;
+    int hintsUntilAd = kHintsPerAdvertisement;
+    bool gameCounted = false;
+};

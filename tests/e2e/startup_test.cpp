@@ -1,0 +1,87 @@
+#include "e2e_fixture.h"
+
+#include "control/AutofinishListener.h"
+#include "control/DrawThreeSetListener.h"
+#include "control/GameInitTask.h"
+#include "control/UpdateStatsListener.h"
+#include "model/Solver.h"
+#include "table/CardView.h"
+
+#include <typeinfo>
+
+using e2e::GameTest;
+
+TEST_F(GameTest, AFreshInstallDealsAWinnableGameAndSavesIt) {
+    launch();
+    EXPECT_TRUE(play->application().wipedOnLaunch());
+    EXPECT_TRUE(table().getHistory().empty());
+    EXPECT_EQ(savedText(), TableTextWriter::tableText(table())) << "the deal is on disk";
+    STable copy;
+    copy.initFrom(table());
+    EXPECT_TRUE(Solver().solve(copy, Solver::kMoveBudget));
+    EXPECT_FALSE(fileExists("stats.dc"));
+
+    // The worker ran on its own thread with the fresh install's appearance (the analytics carry
+    // these: background 1, card back 0, face 0) and registered the seven listeners in order.
+    GameInitTask& task = *scene().initTask();
+    EXPECT_TRUE(task.ranOnWorker());
+    EXPECT_EQ(task.settingsSnapshot().gameBackground, 1);
+    EXPECT_EQ(task.settingsSnapshot().cardBackground, 0);
+    EXPECT_EQ(task.settingsSnapshot().cardFace, 0);
+    ASSERT_EQ(task.listeners().size(), 7u);
+    EXPECT_EQ(typeid(*task.listeners()[0]), typeid(UpdateStatsListener));
+    EXPECT_EQ(typeid(*task.listeners()[1]), typeid(AutofinishListener));
+    EXPECT_EQ(typeid(*task.listeners()[6]), typeid(DrawThreeSetListener));
+
+    // Every card lies where the table says, the splash is gone and the clock waits.
+    for (int v = 0; v < TableState::kCardCount; ++v)
+        ASSERT_NE(scene().tableState().cardViews[v], nullptr);
+    EXPECT_FALSE(scene().splashBgNode()->isVisible());
+    EXPECT_TRUE(scene().session().timer().isStopped());
+    EXPECT_EQ(play->counts().started, 1);
+    // The splash stays 0.5 s after the table is ready, then fades for d.
+    EXPECT_GE(play->firstStartedAtVirtual(), 0.7 - 1e-6);
+    EXPECT_LT(play->firstStartedAtVirtual(), 1.0);
+}
+
+TEST_F(GameTest, AGameInProgressComesBackExactlyAfterARelaunch) {
+    launch();
+    hintMoves(6);
+    const std::string before = TableTextWriter::tableText(table());
+    ASSERT_EQ(table().getHistory().size(), 6u);
+    relaunch();
+    EXPECT_FALSE(play->application().wipedOnLaunch());
+    EXPECT_EQ(TableTextWriter::tableText(table()), before) << "piles, history, score and time";
+    EXPECT_EQ(scene().session().timer().getTime(), table().getTime());
+    EXPECT_EQ(scene().scoreBar().movesText()->text(), "6");
+}
+
+TEST_F(GameTest, ThreadThatCannotStartStillBringsUpTheTable) {
+    GameInitTask::setThreadStarter([](pthread_t*, void* (*)(void*), void*) { return false; });
+    launch();
+    GameInitTask::setThreadStarter(nullptr);
+    EXPECT_FALSE(scene().initTask()->ranOnWorker());
+    EXPECT_NE(scene().session().table(), nullptr);
+    EXPECT_EQ(play->counts().started, 1);
+    hintMoves(1);
+    EXPECT_EQ(table().getHistory().size(), 1u);
+}
+
+TEST_F(GameTest, ADamagedSettingsFileKeepsTheGameAndStatistics) {
+    launch();
+    hintMoves(4);
+    const std::string before = TableTextWriter::tableText(table());
+    play.reset();
+    Stats stats;
+    stats.setGamesPlayed(12);
+    ASSERT_TRUE(JSONStorage::saveStats(stats, false));
+    FILE* f = std::fopen((dir + "UserSettings.json").c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("{\"needClearData\": fa", f);
+    std::fclose(f);
+
+    relaunch();
+    EXPECT_FALSE(play->application().wipedOnLaunch());
+    EXPECT_EQ(TableTextWriter::tableText(table()), before);
+    EXPECT_EQ(storedStats(false).getGamesPlayed(), 12);
+}

@@ -1,0 +1,246 @@
+#include "session/session_fixture.h"
+
+#include "model/MoveInterface.h"
+#include "model/SMove.h"
+#include "storage/game_play.h"
+
+#include <memory>
+#include <random>
+
+using namespace sessiontest;
+
+namespace {
+
+// Plays a few random legal moves on the session's table, as the mover would.
+void playSomeMoves(STable& table, unsigned seed, int moves) {
+    std::mt19937 rng(seed);
+    testplay::playRandomMoves(table, rng, moves);
+}
+
+} // namespace
+
+TEST_F(SessionTest, CommandsWaitForThePublishedTable) {
+    EXPECT_EQ(session.table(), nullptr);
+    EXPECT_FALSE(session.newGame());
+    EXPECT_FALSE(session.replay());
+    EXPECT_FALSE(session.acceptsUndo());
+    EXPECT_FALSE(session.claimGameEnd());
+    EXPECT_EQ(session.decideHint().kind, HintDecision::Kind::Refused);
+    EXPECT_FALSE(session.pause());
+    EXPECT_TRUE(recorder.events.empty());
+    EXPECT_TRUE(files().empty());
+}
+
+TEST_F(SessionTest, NewGameOverAnUnsolvedTableCountsItAbandonedBeforeTheReset) {
+    publishTable();
+    STable& table = *session.table();
+    playSomeMoves(table, 7, 5);
+    ASSERT_FALSE(table.getHistory().empty());
+    size_t historyAtAbandon = 0;
+    recorder.reaction = [&](SEvent e) {
+        if (e == GameAbandoned)
+            historyAtAbandon = table.getHistory().size();
+    };
+    session.timer().stop();
+    session.timer().setTime(0);
+    session.timer().continueAndUnpause();
+    now += 30'000;
+
+    ASSERT_TRUE(session.newGame());
+    EXPECT_EQ(recorder.events, (std::vector<SEvent>{GameAbandoned, GameStarted}));
+    EXPECT_GT(historyAtAbandon, 0u);
+    EXPECT_TRUE(table.getHistory().empty());
+    EXPECT_EQ(table.getGameDeck()->getCardsCount(), 24);
+    EXPECT_TRUE(session.state().busy);
+    EXPECT_TRUE(session.timer().isStopped());
+    EXPECT_EQ(session.timer().getTime(), 0);
+    std::unique_ptr<STable> saved(savedTable());
+    ASSERT_TRUE(saved);
+    testplay::expectSameTable(*saved, table);
+
+    // The deal is still running: a second new game is dropped.
+    EXPECT_FALSE(session.newGame());
+    session.dealFinished();
+    EXPECT_FALSE(session.state().busy);
+    EXPECT_TRUE(session.newGame());
+}
+
+TEST_F(SessionTest, NewGameAfterAWinIsNoAbandonedGame) {
+    publishTable(buildSolved);
+    session.state().winShown = true;
+    ASSERT_TRUE(session.newGame());
+    EXPECT_EQ(recorder.events, (std::vector<SEvent>{GameStarted}));
+    EXPECT_FALSE(session.state().winShown);
+    EXPECT_FALSE(session.table()->isSolved());
+}
+
+TEST_F(SessionTest, ReplayWithoutAMoveChangesNothing) {
+    publishTable();
+    STable& table = *session.table();
+    const TableSnapshot before(table);
+    EXPECT_FALSE(session.replay());
+    EXPECT_TRUE(recorder.events.empty());
+    EXPECT_FALSE(session.state().busy);
+    EXPECT_TRUE(TableSnapshot(table) == before);
+    EXPECT_TRUE(files().empty());
+}
+
+TEST_F(SessionTest, ReplayReturnsToTheDealAndSavesItWithoutTheOldTime) {
+    publishTable();
+    STable& table = *session.table();
+    const TableSnapshot dealt(table);
+    playSomeMoves(table, 11, 12);
+    table.setTime(95'000);
+    session.timer().setTime(95'000);
+    JSONStorage::saveTable(&table);
+    session.state().winShown = true;
+
+    ASSERT_TRUE(session.replay());
+    EXPECT_EQ(recorder.events, (std::vector<SEvent>{GameStarted}));
+    EXPECT_TRUE(table.getHistory().empty());
+    EXPECT_TRUE(TableSnapshot(table) == dealt);
+    EXPECT_EQ(table.getTime(), 0);
+    EXPECT_TRUE(session.timer().isStopped());
+    EXPECT_EQ(session.timer().getTime(), 0);
+    EXPECT_TRUE(session.state().busy);
+    EXPECT_FALSE(session.state().winShown);
+    // A kill right now relaunches the restarted deal at 0:00, not at the old attempt's time.
+    std::unique_ptr<STable> saved(savedTable());
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->getTime(), 0);
+    EXPECT_TRUE(saved->getHistory().empty());
+    EXPECT_TRUE(TableSnapshot(*saved) == dealt);
+}
+
+TEST_F(SessionTest, UndoIsTakenOnlyWithAMoveToTakeBackOnAnOpenGame) {
+    struct Case {
+        const char* what;
+        bool move, busy, dealing, solved, accepted;
+    };
+    const Case cases[] = {
+        {"a move made", true, false, false, false, true},
+        {"no move yet", false, false, false, false, false},
+        {"a new deal running", true, true, false, false, false},
+        {"the finish flying", true, false, true, false, false},
+        {"the winning move made", true, false, false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        publishTable(c.solved ? buildTwoFromWin : std::function<void(STable&)>());
+        STable& table = *session.table();
+        if (c.move) {
+            if (c.solved) {
+                testplay::play(table, new SMove(4, 0, 0));
+                testplay::play(table, new SMove(5, 0, 0));
+                ASSERT_TRUE(table.isSolved());
+            } else {
+                playSomeMoves(table, 3, 1);
+            }
+        }
+        session.state().busy = c.busy;
+        session.state().dealing = c.dealing;
+        EXPECT_EQ(session.acceptsUndo(), c.accepted);
+    }
+}
+
+TEST_F(SessionTest, HintIsDecidedOnACopyAndRefusedOnceSolved) {
+    publishTable(buildTwoFromWin);
+    STable& table = *session.table();
+    const TableSnapshot before(table);
+    HintDecision hint = session.decideHint();
+    ASSERT_EQ(hint.kind, HintDecision::Kind::Play);
+    std::unique_ptr<MoveInterface> move(hint.move);
+    EXPECT_EQ(move->getToDeckIndex(), 0);
+    EXPECT_TRUE(TableSnapshot(table) == before) << "the trial run must leave the table alone";
+    EXPECT_TRUE(table.getHistory().empty());
+
+    session.state().busy = true;
+    EXPECT_EQ(session.decideHint().kind, HintDecision::Kind::Refused);
+    session.state().busy = false;
+
+    testplay::play(table, new SMove(4, 0, 0));
+    testplay::play(table, new SMove(5, 0, 0));
+    ASSERT_TRUE(table.isSolved());
+    EXPECT_EQ(session.decideHint().kind, HintDecision::Kind::Refused);
+}
+
+TEST_F(SessionTest, HintOnALostPositionIsTheNoPathAnswer) {
+    publishTable(buildStuck);
+    const TableSnapshot before(*session.table());
+    EXPECT_EQ(session.decideHint().kind, HintDecision::Kind::NoPath);
+    EXPECT_TRUE(TableSnapshot(*session.table()) == before);
+}
+
+TEST_F(SessionTest, EveryTenthHintRequestsAnAdvertisement) {
+    std::vector<int> due;
+    for (int hint = 1; hint <= 25; ++hint)
+        if (session.countHintForAdvertisement())
+            due.push_back(hint);
+    EXPECT_EQ(due, (std::vector<int>{10, 20}));
+}
+
+TEST_F(SessionTest, AGameIsCountedOnceWhateverEndsIt) {
+    publishTable(buildSolved);
+    EXPECT_TRUE(session.claimGameEnd());
+    EXPECT_FALSE(session.claimGameEnd()) << "a second GameWon for the same game";
+    ASSERT_TRUE(session.newGame());
+    session.dealFinished();
+    EXPECT_TRUE(session.claimGameEnd());
+    playSomeMoves(*session.table(), 5, 3);
+    ASSERT_TRUE(session.replay());
+    EXPECT_TRUE(session.claimGameEnd()) << "a restarted deal is a game of its own";
+}
+
+TEST_F(SessionTest, PauseSavesOnceWhenTheClockRan) {
+    publishTable();
+    session.timer().stop();
+    session.timer().setTime(0);
+    EXPECT_FALSE(session.pause()) << "no move yet: the stopped clock has nothing to save";
+    EXPECT_TRUE(files().empty());
+
+    session.timer().continueAndUnpause();
+    now += 42'000;
+    EXPECT_TRUE(session.pause());
+    std::unique_ptr<STable> saved(savedTable());
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->getTime(), 42'000);
+    EXPECT_EQ(session.table()->getTime(), 42'000);
+
+    std::remove((dir + "tbl.dc").c_str());
+    now += 5'000;
+    EXPECT_FALSE(session.pause());
+    EXPECT_TRUE(files().empty()) << "the second pause in a row saves nothing";
+
+    session.resume();
+    now += 1'000;
+    EXPECT_EQ(session.timer().getTime(), 43'000);
+}
+
+TEST_F(SessionTest, ResumeWithoutAPauseLeavesTheClock) {
+    publishTable();
+    session.timer().stop();
+    session.timer().setTime(12'000);
+    session.resume();
+    now += 3'000;
+    EXPECT_TRUE(session.timer().isStopped());
+    EXPECT_EQ(session.timer().getTime(), 12'000);
+
+    session.timer().continueAndUnpause();
+    session.resume();
+    now += 3'000;
+    EXPECT_EQ(session.timer().getTime(), 15'000);
+}
+
+TEST_F(SessionTest, TheAutomaticFinishStopsTheClockAndSavesTheTime) {
+    publishTable(buildSolved);
+    session.timer().stop();
+    session.timer().setTime(0);
+    session.timer().continueAndUnpause();
+    now += 64'000;
+    session.finishedByItself();
+    now += 10'000;
+    EXPECT_EQ(session.timer().getTime(), 64'000) << "the win panel shows a time that stands still";
+    std::unique_ptr<STable> saved(savedTable());
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->getTime(), 64'000);
+}
