@@ -1,13 +1,17 @@
-// Rest window: opens the desktop window on a table of 52 cards with a score bar and lets it
-// rest, to measure what a resting game costs. With --clock the bar's time text changes once a
-// second from a refresh every half second, as a running game clock does.
+// Rest window: opens the desktop window and lets it rest, to measure what a resting game costs.
+// By default it shows the game itself on a fresh writable directory: the deal, then the table
+// at rest with its clock stopped; with --clock one hinted move first starts the game clock, so
+// that the score bar's time changes once a second. With --cards it shows a plain engine table
+// of 52 cards and a score bar instead (with --clock its time text changes once a second).
 //
-//   quillmere-rest-window [--seconds N] [--clock]
+//   quillmere-rest-window [--seconds N] [--clock] [--cards]
 //
-// After one second of settling it measures N seconds (default 10) of rest and prints the
+// After some seconds of settling it measures N seconds (default 10) of rest and prints the
 // process's CPU time over them as a percentage of one core, the frame steps made and the
 // frames drawn.
 
+#include "app/GameApplication.h"
+#include "control/GameScene.h"
 #include "engine/FileService.h"
 #include "engine/backends/PlatformView.h"
 #include "engine/backends/sdl/WindowView.h"
@@ -17,14 +21,15 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/TextWidget.h"
 
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <ctime>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -38,8 +43,8 @@ double processCpuSeconds() {
     return static_cast<double>(t.tv_sec) + t.tv_nsec / 1e9;
 }
 
-// The table: a background, seven columns and four foundations of cards, the score bar.
-Scene* buildTable(bool clock) {
+// The engine table: a background, seven columns of cards, the score bar.
+Scene* buildCards(bool clock) {
     Scene* scene = Scene::create();
     if (!scene)
         return nullptr;
@@ -79,35 +84,82 @@ Scene* buildTable(bool clock) {
     return scene;
 }
 
+// Opens the window on the engine table; false when no window opens.
+bool openCards(bool clock) {
+    FileService::instance().addResourceDirectory(QM_RESOURCE_DIR);
+    View* view = PlatformView::create("Quillmere at rest", 720, 1280);
+    if (!view)
+        return false;
+    Director* director = Director::instance();
+    director->setView(view);
+    director->setDesignResolution(Size(720, 1280), ResolutionPolicy::FixedHeight);
+    director->setFrameInterval(1.0 / 30);
+    director->runFirstScene(buildCards(clock));
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     double seconds = 10.0;
     bool clock = false;
+    bool cards = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--clock") == 0)
             clock = true;
+        else if (std::strcmp(argv[i], "--cards") == 0)
+            cards = true;
         else if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc)
             seconds = std::atof(argv[++i]);
     }
-    FileService::instance().addResourceDirectory(QM_RESOURCE_DIR);
-    View* view = PlatformView::create("Quillmere at rest", 720, 1280);
-    if (!view) {
-        std::fprintf(stderr, "rest-window: no window\n");
-        return 1;
-    }
     Director* director = Director::instance();
-    director->setView(view);
-    director->setDesignResolution(Size(720, 1280), ResolutionPolicy::FixedHeight);
-    director->setFrameInterval(1.0 / 30);
-    director->runFirstScene(buildTable(clock));
+    std::unique_ptr<GameApplication> game;
+    // The game's deal and splash take a few seconds; the engine table none.
+    double settle = 1.0;
+    if (cards) {
+        if (!openCards(clock)) {
+            std::fprintf(stderr, "rest-window: no window\n");
+            return 1;
+        }
+    } else {
+        std::string directory = (std::filesystem::temp_directory_path() / "quillmere-rest-XXXXXX").string();
+        if (!::mkdtemp(directory.data())) {
+            std::fprintf(stderr, "rest-window: no writable directory\n");
+            return 1;
+        }
+        game = std::make_unique<GameApplication>(GameApplication::Places{directory + "/", {QM_RESOURCE_DIR}});
+        game->initContextAttributes();
+        if (!game->onLaunchFinished()) {
+            std::fprintf(stderr, "rest-window: the game did not launch\n");
+            return 1;
+        }
+        settle = 6.0;
+    }
 
-    std::atomic<double> cpuAtStart{0.0};
-    std::atomic<uint64_t> stepsAtStart{0};
+    // Taken on the main thread when the rest begins.
+    double cpuAtStart = 0.0;
+    uint64_t stepsAtStart = 0, framesAtStart = 0;
+    auto drawnFrames = [director] {
+        const WindowView* window = dynamic_cast<WindowView*>(director->view());
+        return window && window->renderer() ? window->renderer()->frameNumber() : 0;
+    };
     std::thread timer([&] {
-        std::this_thread::sleep_for(std::chrono::seconds(1));
-        cpuAtStart = processCpuSeconds();
-        stepsAtStart = director->frameCount();
+        if (game && clock) {
+            // A move starts the game clock; its animation is over well before the rest begins.
+            std::this_thread::sleep_for(std::chrono::duration<double>(settle - 2.0));
+            director->scheduler().runOnMainThread([] {
+                if (GameScene* scene = GameScene::getInstance())
+                    scene->hint();
+            });
+            std::this_thread::sleep_for(std::chrono::seconds(2));
+        } else {
+            std::this_thread::sleep_for(std::chrono::duration<double>(settle));
+        }
+        director->scheduler().runOnMainThread([&] {
+            cpuAtStart = processCpuSeconds();
+            stepsAtStart = director->frameCount();
+            framesAtStart = drawnFrames();
+        });
         std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
         director->endLoop();
     });
@@ -115,15 +167,20 @@ int main(int argc, char** argv) {
     director->runLoop();
     timer.join();
     const double cpu = processCpuSeconds() - cpuAtStart;
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() - 1.0;
-    Renderer* renderer = static_cast<WindowView*>(director->view())->renderer();
-    std::printf(
-        "rest of %.1f s%s: cpu %.2f %% of one core, %llu steps (%llu in the rest), %llu frames drawn, renderer %s\n",
-        wall, clock ? " with the clock running" : "", 100.0 * cpu / wall,
-        static_cast<unsigned long long>(director->frameCount()),
-        static_cast<unsigned long long>(director->frameCount() - stepsAtStart),
-        static_cast<unsigned long long>(renderer ? renderer->frameNumber() : 0),
-        renderer ? renderer->driverName().c_str() : "none");
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() - settle;
+    const WindowView* window = dynamic_cast<WindowView*>(director->view());
+    const Renderer* renderer = window ? window->renderer() : nullptr;
+    // What the score bar shows at the end, so that a running clock can be seen to have run.
+    std::string shown = "-";
+    if (GameScene* scene = GameScene::getInstance())
+        if (scene->scoreBar().timeText())
+            shown = scene->scoreBar().timeText()->text();
+    std::printf("%s at rest for %.1f s%s: cpu %.2f %% of one core, %llu frame steps and %llu frames drawn in the "
+                "rest, clock shows %s, renderer %s\n",
+                cards ? "engine table" : "game", wall, clock ? " with the clock running" : "", 100.0 * cpu / wall,
+                static_cast<unsigned long long>(director->frameCount() - stepsAtStart),
+                static_cast<unsigned long long>(drawnFrames() - framesAtStart), shown.c_str(),
+                renderer ? renderer->driverName().c_str() : "none");
     director->reset();
     return 0;
 }
