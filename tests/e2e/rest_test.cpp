@@ -1,6 +1,7 @@
 #include "e2e_fixture.h"
 
 #include "engine/director/Director.h"
+#include "support/DrawnFrames.h"
 
 #include <cstdint>
 #include <vector>
@@ -22,25 +23,12 @@ protected:
     // made to show clockMs (which the running-clock test moves on with the virtual time), so
     // that the wall clock, which runs far slower than the virtual one, changes nothing.
     std::vector<bool> drawnFrames(double seconds, double clockMsPerFrame = 0.0) {
-        engine::Director* director = engine::Director::instance();
         GameTimer& clock = scene().session().timer();
-        std::vector<bool> drawn;
-        const int frames = static_cast<int>(seconds / kFrame + 0.5);
-        for (int i = 0; i < frames; ++i) {
+        return testsupport::drawnFrames(static_cast<int>(seconds / kFrame + 0.5), [&] {
             clockMs += clockMsPerFrame;
             clock.setTime(static_cast<int64_t>(clockMs));
-            const uint64_t before = director->drawnFrameCount();
             step(kFrame);
-            drawn.push_back(director->drawnFrameCount() > before);
-        }
-        return drawn;
-    }
-
-    static int count(const std::vector<bool>& drawn) {
-        int n = 0;
-        for (bool d : drawn)
-            n += d ? 1 : 0;
-        return n;
+        });
     }
 
     // What a test starts (a move, a slide, a dialog) draws frames in one unbroken run from its
@@ -56,10 +44,10 @@ protected:
         while (end < drawn.size() && drawn[end])
             ++end;
         EXPECT_GT(end, first + 3) << "it drew only " << end - first << " frames";
-        EXPECT_EQ(count(drawn), static_cast<int>(end - first)) << "one unbroken run of frames";
+        EXPECT_EQ(testsupport::countDrawn(drawn), static_cast<int>(end - first)) << "one unbroken run of frames";
         EXPECT_FALSE(engine::Director::instance()->actions().hasAdvancingActions()) << "still moving after "
                                                                                   << longest << " s";
-        EXPECT_EQ(count(drawnFrames(10.0)), 0) << "the game at rest draws nothing";
+        EXPECT_EQ(testsupport::countDrawn(drawnFrames(10.0)), 0) << "the game at rest draws nothing";
     }
 
     double clockMs = 0.0;
@@ -70,7 +58,7 @@ protected:
 TEST_F(GameRest, TenSecondsAtRestWithTheClockStoppedDrawNoFrame) {
     launchAndSettle();
     const golden::Picture before = frame();
-    EXPECT_EQ(count(drawnFrames(10.0)), 0);
+    EXPECT_EQ(testsupport::countDrawn(drawnFrames(10.0)), 0);
     EXPECT_TRUE(frame().rgba == before.rgba) << "the screen keeps the last frame drawn";
 }
 
@@ -78,7 +66,7 @@ TEST_F(GameRest, WithTheClockRunningTheTimeDrawsAboutOneFrameASecond) {
     launchAndSettle();
     // The clock runs and follows the virtual seconds, as it follows the wall clock in play.
     scene().session().timer().continueAndUnpause();
-    const int drawn = count(drawnFrames(10.0, 1000.0 * kFrame));
+    const int drawn = testsupport::countDrawn(drawnFrames(10.0, 1000.0 * kFrame));
     EXPECT_GE(drawn, 9);
     EXPECT_LE(drawn, 11);
 }

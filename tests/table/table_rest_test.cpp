@@ -1,7 +1,7 @@
 #include "table/table_scene.h"
 
-#include "engine/director/Director.h"
 #include "model/SMove.h"
+#include "support/DrawnFrames.h"
 
 #include <gtest/gtest.h>
 
@@ -16,36 +16,21 @@ class TableRest : public TableScene {
 protected:
     // Whether each of the frames of 0.05 s over seconds drew a frame.
     std::vector<bool> drawnFrames(double seconds) {
-        std::vector<bool> drawn;
-        engine::Director* director = engine::Director::instance();
-        const int frames = static_cast<int>(seconds / 0.05 + 0.5);
-        for (int i = 0; i < frames; ++i) {
-            const uint64_t before = director->drawnFrameCount();
-            advance(0.05);
-            drawn.push_back(director->drawnFrameCount() > before);
-        }
-        return drawn;
-    }
-
-    static int count(const std::vector<bool>& drawn) {
-        int n = 0;
-        for (bool d : drawn)
-            n += d ? 1 : 0;
-        return n;
+        return testsupport::drawnFrames(static_cast<int>(seconds / 0.05 + 0.5), [this] { advance(0.05); });
     }
 
     // The frames drawn while anything moves, and then over ten seconds at rest (none).
     void expectDrawnWhileMovingThenRest(int movingFrames) {
         const std::vector<bool> moving = drawnFrames(movingFrames * 0.05);
-        EXPECT_EQ(count(moving), movingFrames) << "every frame of the animation is drawn";
-        EXPECT_EQ(count(drawnFrames(10.0)), 0) << "the table at rest draws nothing";
+        EXPECT_EQ(testsupport::countDrawn(moving), movingFrames) << "every frame of the animation is drawn";
+        EXPECT_EQ(testsupport::countDrawn(drawnFrames(10.0)), 0) << "the table at rest draws nothing";
     }
 };
 
 TEST_F(TableRest, ADealtTableAtRestDrawsNothing) {
     setUpTable(TableBuilder().pile(4, {"9S", "10H"}, 1).pile(5, {"JS"}).rest(4));
     drawnFrames(0.5);
-    EXPECT_EQ(count(drawnFrames(10.0)), 0);
+    EXPECT_EQ(testsupport::countDrawn(drawnFrames(10.0)), 0);
 }
 
 TEST_F(TableRest, AMoveDrawsEveryFrameUntilItsCardsLieStill) {
@@ -70,7 +55,7 @@ TEST_F(TableRest, TheFallingCardsDrawEveryFrameFromTheFirstFallToTheLastLanding)
     // Each card waits 0.5 s + 5d per rank + 2d per suit (d = 0.2 s), then falls for 10d: the
     // last one lands after 0.5 + 12 + 1.2 + 2 seconds.
     mover_.showGameWonEffect(0.5f);
-    EXPECT_EQ(count(drawnFrames(0.5)), 0) << "nothing moves before the first card falls";
+    EXPECT_EQ(testsupport::countDrawn(drawnFrames(0.5)), 0) << "nothing moves before the first card falls";
     expectDrawnWhileMovingThenRest(static_cast<int>((12.0 + 1.2 + 2.0) / 0.05 + 0.5));
 }
 
