@@ -13,7 +13,8 @@ PACKAGES=(
   openjdk-17-jdk-headless
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xauth
+  xvfb xauth xdotool
+  zenity
 )
 # Extra packages a caller may ask for (the picture and sound generators use this).
 PACKAGES+=("$@")

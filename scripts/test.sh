@@ -21,7 +21,9 @@ if [ "${CI:-}" = "true" ] || [ "${QUILLMERE_SANITIZE:-}" = "1" ]; then
   qm_build "$QM_ROOT/build-asan" -DQUILLMERE_SANITIZE=ON -DQUILLMERE_BUILD_TESTS=ON -DQUILLMERE_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
   # Programs that start a Java virtual machine (folders jni/ and bridge/) run without the leak
   # check: the JVM keeps its own allocations, and its compiled code has no symbols to suppress.
-  ctest --test-dir "$QM_ROOT/build-asan" --output-on-failure -j "$QM_JOBS" --no-tests=error -LE '^(jni|bridge|nosan)$' || status=1
+  # The desktop tests (folder desktop/) start the launcher, a plain Java process, which cannot
+  # load a library built with the sanitizers: they run in the normal build only.
+  ctest --test-dir "$QM_ROOT/build-asan" --output-on-failure -j "$QM_JOBS" --no-tests=error -LE '^(jni|bridge|desktop|nosan)$' || status=1
   ASAN_OPTIONS="detect_leaks=0" \
     ctest --test-dir "$QM_ROOT/build-asan" --output-on-failure -j "$QM_JOBS" -L '^(jni|bridge)$' || status=1
   "$QM_ROOT/scripts/fuzz.sh" || status=1

@@ -30,7 +30,7 @@ bool BottomMenu::attach(engine::Node* root, const engine::Widget::TouchHandler& 
     top = root ? root->childByName("top") : nullptr;
     if (!bottom || !top)
         return false;
-    top->setPositionY(VisibleRect::getMaxY());
+    fitScreen();
     for (int e = 0; e < EntryCount; ++e) {
         entries[e] = dynamic_cast<engine::Widget*>(bottom->childByName(kEntryNames[e]));
         if (!entries[e])
@@ -98,10 +98,27 @@ void BottomMenu::setTopBarVisible(bool visible) {
         top->setVisible(visible);
 }
 
+void BottomMenu::fitScreen() {
+    if (top)
+        top->setPositionY(VisibleRect::getMaxY());
+    if (!bottom)
+        return;
+    bottom->setPositionX(centreX());
+    // A screen narrower than the menu gets it smaller rather than cut at both ends.
+    const float width = bottom->contentSize().width;
+    const float visibleWidth = VisibleRect::getVisibleRect().size.width;
+    bottom->setScale(width > visibleWidth && width > 0 ? visibleWidth / width : 1.0f);
+}
+
+float BottomMenu::centreX() {
+    return VisibleRect::getVisibleRect().size.width / 2;
+}
+
 void BottomMenu::slide(float y, engine::Action* fade, const std::function<void()>& done) {
-    const float x = VisibleRect::getVisibleRect().size.width / 2;
-    auto* move = engine::MoveTo::create(kSlideDuration, engine::Vec2(x, y));
-    bottom->runAction(engine::Sequence::create(engine::Spawn::create(fade, move), engine::CallBack::create([done] {
+    auto* move = engine::MoveTo::create(kSlideDuration, engine::Vec2(centreX(), y));
+    bottom->runAction(engine::Sequence::create(engine::Spawn::create(fade, move), engine::CallBack::create([this, done] {
+        // The screen may have been resized during the slide.
+        bottom->setPositionX(centreX());
         if (done)
             done();
     })));

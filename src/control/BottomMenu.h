@@ -32,8 +32,8 @@ public:
     static constexpr unsigned char kDisabledGrey = 191;
 
     // Looks up "bottom", "top" and the five entries with their buttons under root, gives each
-    // entry and button the touch handler and its button its localised label, and puts the top
-    // bar at the top of the safe area. False when "bottom" or "top" is missing.
+    // entry and button the touch handler and its button its localised label, and fits both to
+    // the screen (fitScreen). False when "bottom" or "top" is missing.
     bool attach(engine::Node* root, const engine::Widget::TouchHandler& handler);
 
     // Whether the menu is shown (its tag is 1) or hidden (0).
@@ -57,6 +57,11 @@ public:
     // Shows or hides the top bar.
     void setTopBarVisible(bool visible);
 
+    // The top bar at the top of the safe area, the menu in the middle of the screen's width
+    // (shown or hidden as it was; a slide under way ends there) and, on a screen narrower than
+    // the menu, scaled down to the screen's width. Again after every resize of the screen.
+    void fitScreen();
+
     // The nodes (null before attach).
     engine::Node* menuNode() const { return bottom; }
     engine::Node* topBarNode() const { return top; }
@@ -64,6 +69,9 @@ public:
     engine::Button* button(Entry e) const { return buttons[e]; }
 
 private:
+    // The x of the menu's middle: the middle of the screen's width.
+    static float centreX();
+
     // Runs the slide to y with the fade, then done.
     void slide(float y, engine::Action* fade, const std::function<void()>& done);
 

@@ -56,12 +56,7 @@ void GameInitTask::setThreadStarter(ThreadStarter starter) {
 void GameInitTask::execute() {
     settings = scene.settingsManager().getSettings();
     // The worker may not touch nodes: the table area's size is taken here, on the main thread.
-    if (engine::Node* area = scene.effectsViewNode()) {
-        areaWidth = area->contentSize().width;
-        areaHeight = area->contentSize().height;
-    }
-    if (engine::Node* top = scene.bottomMenu().topBarNode())
-        areaHeight -= top->contentSize().height;
+    takeAreaSize();
     scene.animDuration = kAnimDuration;
     scene.tableState().animDuration = kAnimDuration;
 
@@ -70,6 +65,15 @@ void GameInitTask::execute() {
     // Without a thread the game still starts: the same sequence, on this thread.
     if (!workerStarted)
         executeOnThread();
+}
+
+void GameInitTask::takeAreaSize() {
+    if (engine::Node* area = scene.effectsViewNode()) {
+        areaWidth = area->contentSize().width;
+        areaHeight = area->contentSize().height;
+    }
+    if (engine::Node* top = scene.bottomMenu().topBarNode())
+        areaHeight -= top->contentSize().height;
 }
 
 void* GameInitTask::runWorker(void* task) {
@@ -136,6 +140,11 @@ void GameInitTask::onPostExecute() {
     scene.unpause();
     installScoreViewUpdater();
     scene.initComplete();
+    shown = true;
+    if (resizeWaiting) {
+        resizeWaiting = false;
+        handleScreenResize();
+    }
 }
 
 void GameInitTask::decorateGameBackground() {
@@ -169,6 +178,15 @@ void GameInitTask::handleCardBgSet() {
 
 void GameInitTask::handleCardFaceSet() {
     scene.tableViews().redrawCardFaces();
+}
+
+void GameInitTask::handleScreenResize() {
+    if (!shown) {
+        resizeWaiting = true;
+        return;
+    }
+    takeAreaSize();
+    handleLayoutChange();
 }
 
 void GameInitTask::handleLayoutChange() {

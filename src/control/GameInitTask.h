@@ -59,6 +59,11 @@ public:
     void handleCardFaceSet();
     void handleLayoutChange();
 
+    // The screen was resized (a desktop window): the table area's new size is taken and the
+    // table laid out again as for a change of hand. Before the table is on screen the worker may
+    // still be computing the old layout: then it happens once the table is shown.
+    void handleScreenResize();
+
     // The settings taken when the task started.
     const Settings& settingsSnapshot() const { return settings; }
 
@@ -79,6 +84,9 @@ private:
     // The thread function.
     static void* runWorker(void* task);
 
+    // Takes the size of the table area (less the top bar) from the scene's nodes.
+    void takeAreaSize();
+
     // Computes the geometry from the sizes taken in execute.
     void computeLayout();
 
@@ -93,6 +101,9 @@ private:
     pthread_t worker{};
     bool workerStarted = false;
     bool onWorker = false;
+    // Main thread only: the table is on screen; a resize came before it was.
+    bool shown = false;
+    bool resizeWaiting = false;
     std::vector<std::unique_ptr<GameEventListener>> gameListeners;
     // Lets a completion queued for a task that is gone find out and do nothing.
     std::shared_ptr<GameInitTask*> self;

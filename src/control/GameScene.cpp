@@ -1,6 +1,7 @@
 #include "control/GameScene.h"
 
 #include "control/GameInitTask.h"
+#include "control/KeyShortcuts.h"
 #include "engine/actions/CallBack.h"
 #include "engine/actions/Delay.h"
 #include "engine/actions/FadeOut.h"
@@ -14,6 +15,7 @@
 #include "engine/ui/LayoutPass.h"
 #include "model/STable.h"
 #include "screens/AlertView.h"
+#include "screens/BaseView.h"
 #include "screens/GameSubPopView.h"
 #include "screens/SettingView.h"
 #include "screens/StatsManager.h"
@@ -23,6 +25,7 @@
 #include "services/LocalInfo.h"
 #include "session/GameEvent.h"
 #include "storage/CustomConfig.h"
+#include "table/CardView.h"
 #include "table/TableViews.h"
 
 
@@ -99,6 +102,7 @@ void GameScene::loadUI() {
         engine::LayoutPass::apply(root);
         addChild(root);
         attachLayout(root);
+        layoutRoot = root;
     }
 
     cardMover = new Mover(cards, *this);
@@ -356,6 +360,67 @@ void GameScene::stop() {
 }
 
 // ----- bottom menu and layout -----
+
+void GameScene::onScreenResized() {
+    if (layoutRoot) {
+        // The layout's sizes and places are fractions of the screen; the bottom menu keeps the
+        // height its slides gave it.
+        engine::Node* bottom = menu.menuNode();
+        const float bottomY = bottom ? bottom->positionY() : 0.0f;
+        layoutRoot->setContentSize(engine::Director::instance()->visibleSize());
+        engine::LayoutPass::apply(layoutRoot);
+        if (bottom)
+            bottom->setPositionY(bottomY);
+        menu.fitScreen();
+    }
+    if (startup)
+        startup->handleScreenResize();
+}
+
+void GameScene::onKeyPressed(engine::KeyCode key) {
+    const KeyShortcuts::Command command =
+        KeyShortcuts::commandFor(key, engine::Director::instance()->input().keyModifiers());
+    if (command == KeyShortcuts::Command::None)
+        return;
+    BaseView* topmost = BaseView::topmostOn(engine::Director::instance()->runningScene());
+    if (command == KeyShortcuts::Command::CloseTopmost) {
+        if (topmost)
+            topmost->onBackKey();
+        return;
+    }
+    // A pop-up keeps every touch from the table, and the table takes none while cards are dealt.
+    if (topmost || state().dealing || !game.table())
+        return;
+    switch (command) {
+    case KeyShortcuts::Command::Undo:
+        onUndoEntry();
+        break;
+    case KeyShortcuts::Command::NewGame:
+        // The game menu's new game, which the menu offers only when commands are taken.
+        Mover::moveToFoundationCount = 0;
+        if (state().acceptsCommands())
+            GameSubPopView::startNewGame(this);
+        break;
+    case KeyShortcuts::Command::Hint:
+        onHintEntry();
+        break;
+    case KeyShortcuts::Command::Draw:
+        tapStock();
+        break;
+    default:
+        break;
+    }
+}
+
+void GameScene::tapStock() {
+    const Deck* stock = game.table()->getGameDeck();
+    if (stock->getCardsCount() > 0) {
+        if (CardView* top = cards.cardViews[stock->getCardAt(0).value])
+            top->click(0.0f, 0.0f);
+    } else {
+        views->onStockSpotTap();
+    }
+}
 
 void GameScene::showMenu() {
     menu.show([this] { menuSlideEnded(false); });

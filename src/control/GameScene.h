@@ -81,6 +81,15 @@ public:
     // The app came back: resume the clock and post GameResumed.
     void onResume(engine::Object* sender) override;
 
+    // The screen was resized (a desktop window): the layout takes the new size, the table is
+    // laid out again as for a change of hand (open screens fit themselves).
+    void onScreenResized() override;
+
+    // A key was pressed: the desktop's shortcuts (KeyShortcuts), each through the command its
+    // button or tap gives. Escape closes the topmost pop-up; the others act on the table, so
+    // they are refused under an open pop-up and while cards are dealt, as a touch would be.
+    void onKeyPressed(engine::KeyCode key) override;
+
     // The score-bar listener: GamePaused and GameResumed switch the refresh; MoveMade,
     // GameStarted, GameAbandoned and GameWon refresh while it is on.
     void onEventReceived(SEvent event) override;
@@ -241,6 +250,10 @@ private:
     // Looks up the layout's nodes and routes their touches.
     void attachLayout(engine::Widget* root);
 
+    // What a tap on the stock does: the draw from it, or the recycle of the waste when it is
+    // empty (through the top stock card or the stock spot, whichever the finger would meet).
+    void tapStock();
+
     // Refreshes the hidden bottom menu and slides it in.
     void openMenu();
 
@@ -258,6 +271,7 @@ private:
     GameInitTask* startup = nullptr;
     StatsManager* winPanel = nullptr;
 
+    engine::Widget* layoutRoot = nullptr;
     engine::Node* splashBg = nullptr;
     engine::Node* splashIcon = nullptr;
     engine::Widget* background = nullptr;

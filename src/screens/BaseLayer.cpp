@@ -1,6 +1,7 @@
 #include "screens/BaseLayer.h"
 
 #include "engine/director/Director.h"
+#include "screens/VisibleRect.h"
 
 using engine::Director;
 using engine::Object;
@@ -22,8 +23,13 @@ void BaseLayer::onEntryTransitionFinished() {
     // An entry finished twice without an exit must not make every notification arrive twice.
     centre.removeObserver(this, kResumeNotification);
     centre.removeObserver(this, kPauseNotification);
+    centre.removeObserver(this, Director::kScreenResizedNotification);
     centre.addObserver(this, kResumeNotification, [this](Object* sender) { onResume(sender); });
     centre.addObserver(this, kPauseNotification, [this](Object* sender) { onPause(sender); });
+    centre.addObserver(this, Director::kScreenResizedNotification, [this](Object*) {
+        VisibleRect::reset();
+        onScreenResized();
+    });
 }
 
 void BaseLayer::onExit() {

@@ -7,7 +7,8 @@ class Object;
 }
 
 // The base of a full screen: builds its contents with loadUI, hears key releases, and turns the
-// application's "onPause"/"onResume" into virtual calls from its entry's end to its exit.
+// application's "onPause"/"onResume" and the screen's resizing into virtual calls from its
+// entry's end to its exit.
 class BaseLayer : public engine::Layer {
 public:
     // The notifications the application posts when it goes to the background and comes back.
@@ -37,6 +38,10 @@ public:
     // The application went to the background; sender is the notification's object.
     // Empty in the base.
     virtual void onPause(engine::Object* sender) {}
+
+    // The screen was resized (a desktop window): the visible area has a new size, and
+    // VisibleRect already gives it. Empty in the base.
+    virtual void onScreenResized() {}
 
 protected:
     BaseLayer() = default;

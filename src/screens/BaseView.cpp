@@ -28,10 +28,44 @@ bool BaseView::onTouchBegan(engine::Touch* /*touch*/) {
 
 void BaseView::onEntryTransitionFinished() {
     ColorLayer::onEntryTransitionFinished();
+    engine::NotificationCenter& centre = engine::Director::instance()->notifications();
+    centre.removeObserver(this, engine::Director::kScreenResizedNotification);
+    centre.addObserver(this, engine::Director::kScreenResizedNotification, [this](engine::Object*) {
+        VisibleRect::reset();
+        onScreenResized();
+    });
 }
 
 void BaseView::onExit() {
+    engine::Director::instance()->notifications().removeObserver(this, engine::Director::kScreenResizedNotification);
     ColorLayer::onExit();
+}
+
+void BaseView::onScreenResized() {
+    const engine::Size visible = engine::Director::instance()->visibleSize();
+    setContentSize(visible);
+    if (screenLayout_) {
+        screenLayout_->setContentSize(visible);
+        engine::LayoutPass::apply(screenLayout_);
+        screenLayout_->setPosition(VisibleRect::center());
+    }
+    if (openedPanel_) {
+        openedPanel_->stopAllActions();
+        openedPanel_->setScale(fittingScale(openedPanel_));
+    }
+}
+
+BaseView* BaseView::topmostOn(engine::Node* root) {
+    BaseView* topmost = nullptr;
+    if (!root)
+        return nullptr;
+    // Drawing order: the last view drawn is the one on top.
+    root->walkInDrawOrder([&](engine::Node* node) {
+        if (BaseView* view = dynamic_cast<BaseView*>(node))
+            if (view->isVisible())
+                topmost = view;
+    });
+    return topmost;
 }
 
 void BaseView::dismiss() {
@@ -47,15 +81,20 @@ engine::Widget* BaseView::addScreenLayout(const char* file) {
     root->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     root->setPosition(VisibleRect::center());
     addChild(root);
+    screenLayout_ = root;
     return root;
 }
 
-void BaseView::popIn(engine::Node* panel) {
+float BaseView::fittingScale(const engine::Node* panel) {
     const float width = panel->contentSize().width;
     const float visibleWidth = engine::Director::instance()->visibleSize().width;
-    const float targetScale = width > visibleWidth ? visibleWidth / width : 1.0f;
+    return width > visibleWidth ? visibleWidth / width : 1.0f;
+}
+
+void BaseView::popIn(engine::Node* panel) {
+    openedPanel_ = panel;
     panel->setScale(0.0f);
-    panel->runAction(engine::EaseBackOut::create(engine::ScaleTo::create(kOpenDuration, targetScale)));
+    panel->runAction(engine::EaseBackOut::create(engine::ScaleTo::create(kOpenDuration, fittingScale(panel))));
 }
 
 engine::Widget::TouchHandler BaseView::itemHandler() {

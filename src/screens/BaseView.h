@@ -7,11 +7,13 @@
 
 namespace engine {
 class ListView;
+class Node;
 class Object;
 } // namespace engine
 
 // The base of every pop-up view: a dim backdrop over the whole screen, above its parent's other
-// children, that swallows every touch so nothing under the view reacts while it is open.
+// children, that swallows every touch so nothing under the view reacts while it is open. When
+// the screen is resized the view fits itself to the new visible area again.
 class BaseView : public engine::ColorLayer {
 public:
     // The backdrop's colour: black at alpha 120 of 255.
@@ -41,6 +43,19 @@ public:
 
     // Takes the view off the screen: removes it from its parent.
     virtual void dismiss();
+
+    // The back key (Escape on the desktop) was pressed while this view is on top: closes it as
+    // its close button does. The base calls dismiss.
+    virtual void onBackKey() { dismiss(); }
+
+    // The screen was resized: the backdrop covers the new visible area, the screen layout takes
+    // its size and centre, and the opened panel its scale (an opening still under way ends at
+    // once). Subclasses that place more themselves extend it.
+    virtual void onScreenResized();
+
+    // The view drawn on top among root and its descendants (the one the player sees and a back
+    // key closes), or null when none is open.
+    static BaseView* topmostOn(engine::Node* root);
 
     // The touch handler of the view's widgets (see itemHandler); the base does nothing.
     virtual void onItemAction(engine::Object* sender, engine::TouchEventType type) {}
@@ -82,12 +97,18 @@ protected:
 
     // Opens a panel from scale 0 with a back-out easing (a slight overshoot) to full size, or to
     // the screen's width when the panel is wider than the screen.
-    static void popIn(engine::Node* panel);
+    void popIn(engine::Node* panel);
 
     template <class T, class... Args>
     friend T* engine::createInitialised(Args&&... args);
 
 private:
+    // The scale at which a panel fits the screen's width (at most 1).
+    static float fittingScale(const engine::Node* panel);
+
     engine::Node* panel_ = nullptr;
     bool built_ = false;
+    // The layout added by addScreenLayout and the panel opened by popIn (children of the view).
+    engine::Widget* screenLayout_ = nullptr;
+    engine::Node* openedPanel_ = nullptr;
 };

@@ -46,6 +46,7 @@ void GameSubPopView::show(bool drawThree, bool canReplay) {
     drawThree_ = drawThree;
     canReplay_ = canReplay;
     chosen_ = false;
+    closing_ = false;
     listView_->removeAllItems();
 
     std::vector<const char*> keys = {"menu_draw1", "menu_draw3", "menu_new"};
@@ -61,7 +62,10 @@ void GameSubPopView::show(bool drawThree, bool canReplay) {
     listView_->setPositionY(-listView_->contentSize().height);
     listView_->runAction(
         engine::MoveTo::create(kSlideDuration, Vec2(listView_->positionX(), VisibleRect::getMinY())));
+    fitToScreen();
+}
 
+void GameSubPopView::fitToScreen() {
     // As wide as the screen, unless that would make it too tall for a wide screen.
     const engine::Size visible = engine::Director::instance()->visibleSize();
     const engine::Size own = listView_->contentSize();
@@ -116,17 +120,9 @@ void GameSubPopView::choose(int tag) {
         LocalInfo::logEvent("btnDraw3");
         host_->setDrawThree(true);
         break;
-    case kNewGameTag: {
-        LocalInfo::logEvent("btnNewGame");
-        host_->resetFoundationStreak();
-        host_->newGame();
-        const int started = host_->menuNewGameCount() + 1;
-        host_->setMenuNewGameCount(started);
-        // The first new game after start-up or a win goes without an advertisement.
-        if (started >= 2)
-            host_->requestAdvertisement();
+    case kNewGameTag:
+        startNewGame(host_);
         break;
-    }
     case kReplayTag:
         // Without the replay entry this place is cancel.
         if (!canReplay_)
@@ -141,6 +137,36 @@ void GameSubPopView::choose(int tag) {
     }
 }
 
+void GameSubPopView::startNewGame(GameMenuHost* host) {
+    if (!host)
+        return;
+    LocalInfo::logEvent("btnNewGame");
+    host->resetFoundationStreak();
+    host->newGame();
+    const int started = host->menuNewGameCount() + 1;
+    host->setMenuNewGameCount(started);
+    // The first new game after start-up or a win goes without an advertisement.
+    if (started >= 2)
+        host->requestAdvertisement();
+}
+
+void GameSubPopView::onBackKey() {
+    slideOut();
+}
+
+void GameSubPopView::onScreenResized() {
+    BaseView::onScreenResized();
+    if (!listView_)
+        return;
+    if (closing_) {
+        dismiss();
+        return;
+    }
+    listView_->stopAllActions();
+    listView_->setPositionY(VisibleRect::getMinY());
+    fitToScreen();
+}
+
 bool GameSubPopView::onTouchBegan(engine::Touch* /*touch*/) {
     slideOut();
     return true;
@@ -152,6 +178,7 @@ void GameSubPopView::slideOut() {
         return;
     }
     // Cuts an unfinished slide short and goes down from where the menu is now.
+    closing_ = true;
     listView_->stopAllActions();
     const float below = -(listView_->contentSize().height * listView_->scale());
     listView_->runAction(engine::Sequence::create(

@@ -62,6 +62,17 @@ public:
     // Removes the menu from its parent, stopping its actions.
     void dismiss() override;
 
+    // The back key (Escape) cancels the menu: it slides out.
+    void onBackKey() override;
+
+    // A resized screen: the open menu is as wide as the new screen and sits on its bottom edge
+    // at once; a menu on its way out is gone at once.
+    void onScreenResized() override;
+
+    // What the menu's new game entry does on host: the new deal, counted among the menu's new
+    // games, with an advertisement from the second one on. The keyboard's new game does the same.
+    static void startNewGame(GameMenuHost* host);
+
     // The list of entries, and the flags of the last show.
     engine::ListView* listView() const { return listView_; }
     bool drawThree() const { return drawThree_; }
@@ -75,10 +86,12 @@ private:
     bool addEntry(int tag, const std::string& label, int count);
     void choose(int tag);
     void slideOut();
+    void fitToScreen();
 
     engine::ListView* listView_ = nullptr;
     GameMenuHost* host_ = nullptr;
     bool drawThree_ = false;
     bool canReplay_ = false;
     bool chosen_ = false;
+    bool closing_ = false;
 };

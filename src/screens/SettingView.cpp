@@ -136,7 +136,10 @@ CustomView* SettingView::openCustomView(int tab) {
 }
 
 std::string SettingView::privacyPolicyAddress() {
-    const std::string found = engine::FileService::instance().fullPath(kPrivacyPolicyFile);
+    const engine::FileService& files = engine::FileService::instance();
+    std::string found = files.fullPath(kPrivacyPolicyFile);
+    if (found.empty())
+        found = files.fullPath(kCheckoutPrivacyPolicyFile);
     if (found.empty())
         return {};
     char resolved[PATH_MAX];

@@ -28,9 +28,10 @@ public:
     // The keyword that makes the platform open the page of our other games.
     static constexpr const char* kMoreGamesKeyword = "moregame";
 
-    // The privacy policy: a file of the installation's docs folder beside the resources,
-    // looked up through the resource directories.
-    static constexpr const char* kPrivacyPolicyFile = "../docs/PRIVACY.md";
+    // The privacy policy, looked up through the resource directories: an installed game keeps
+    // it among its resources, a checkout in the docs folder beside them.
+    static constexpr const char* kPrivacyPolicyFile = "docs/PRIVACY.md";
+    static constexpr const char* kCheckoutPrivacyPolicyFile = "../docs/PRIVACY.md";
 
     // The number of rows whose title the screen sets.
     static constexpr int kRowCount = 9;

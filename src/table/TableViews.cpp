@@ -20,6 +20,9 @@ using engine::Vec2;
 namespace {
 
 constexpr int kStock = 12;
+
+// The name of the stock spot's outline.
+constexpr const char* kStockOutline = "outline";
 // The card value drawn on every back layer (any card: a closed one-card deck shows the back).
 constexpr int kBackPlaceholder = 26;
 
@@ -99,8 +102,8 @@ bool TableViews::createStockSpot() {
             onStockSpotTap();
     });
     outline->setLineWidth(2.0f);
-    outline->setContentSize(size);
-    renderer().drawDeckCompact(Deck(), Vec2(0, 0), outline);
+    outline->setName(kStockOutline);
+    drawStockOutline(outline);
     widget->addChild(outline);
     state.effectsView->addChild(widget);
     spot = widget;
@@ -146,7 +149,40 @@ void TableViews::redrawCardFaces() {
                 drawFace(view, face);
 }
 
+void TableViews::drawStockOutline(DrawNode* outline) {
+    empty(outline);
+    outline->setContentSize(layerSize());
+    renderer().drawDeckCompact(Deck(), Vec2(0, 0), outline);
+}
+
+void TableViews::fitCardSize() {
+    const Size size = layerSize();
+    if (spot && !(spot->contentSize() == size)) {
+        spot->setContentSize(size);
+        if (DrawNode* outline = dynamic_cast<DrawNode*>(spot->childByName(kStockOutline)))
+            drawStockOutline(outline);
+    }
+    bool resized = false;
+    for (CardView* view : state.cardViews) {
+        if (!view || view->contentSize() == size)
+            continue;
+        resized = true;
+        view->setContentSize(size);
+        for (const char* name : {CardView::kFaceLayer, CardView::kBackLayer})
+            if (DrawNode* layer = dynamic_cast<DrawNode*>(view->childByName(name))) {
+                layer->setContentSize(size);
+                layer->setPosition(size.width / 2, size.height / 2);
+            }
+    }
+    if (!resized)
+        return;
+    redrawCardFaces();
+    redrawCardBacks();
+}
+
 void TableViews::placeAfterLayoutChange() {
+    if (state.layout)
+        fitCardSize();
     if (spot && state.layout)
         spot->setPosition(state.layout->deckLoc[kStock]);
     if (state.mover)

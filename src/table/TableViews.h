@@ -40,7 +40,9 @@ public:
     // Redraws the face layer of every card view in the current face style.
     void redrawCardFaces();
 
-    // After the layout was computed again: moves the stock spot and puts every card in place.
+    // After the layout was computed again: moves the stock spot and puts every card in place;
+    // when the card size changed too (a resized window), the stock spot and every card are
+    // first drawn again at the new size.
     void placeAfterLayoutChange();
 
     // A tap on the stock spot: the bottom menu, then the recycle when only the waste holds
@@ -62,6 +64,11 @@ private:
     void drawBack(engine::DrawNode* layer);
     // Clears the layer's drawing and its pictures.
     static void empty(engine::DrawNode* layer);
+    // Gives the stock spot and the card views the layout's card size, drawing them again;
+    // nothing for those that have it already.
+    void fitCardSize();
+    // Draws the empty pile's outline of the stock spot.
+    void drawStockOutline(engine::DrawNode* outline);
 
     // A renderer of the current layout (the state's layout may be set after this object).
     TableRenderer renderer() const;

@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -29,7 +30,18 @@ using bridgetest::EventRecorder;
 using testsupport::ScratchDirectory;
 
 const char* const kProperties[] = {"quillmere.picture", "quillmere.browser", "quillmere.home",
-                                   "quillmere.links", "quillmere.data.dir"};
+                                   "quillmere.links", "quillmere.data.dir", "quillmere.picker"};
+
+// Whether this program runs in a desktop session (the picker tests run under Xvfb).
+bool hasDisplay() {
+    const char* display = std::getenv("DISPLAY");
+    return display && *display;
+}
+
+// Whether a program is on the path.
+bool installed(const std::string& program) {
+    return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
+}
 
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -160,9 +172,69 @@ TEST_F(BridgeWithDesktopClass, APictureThatDoesNotDecodeSavesAndAnnouncesNothing
 }
 
 TEST_F(BridgeWithDesktopClass, WithoutADisplayNoPickerIsShown) {
+    if (hasDisplay())
+        GTEST_SKIP() << "this session has a display";
     EventRecorder pictures(LocalInfo::kPickerEvent);
     LocalInfo::getLocalPic(0);
     EXPECT_TRUE(pictures.texts().empty());
+}
+
+// The dialog program's answer: the file it prints when it exits 0; nothing on a cancel (exit 1),
+// an empty answer or no program at all. The file name reaches nobody's shell.
+TEST_F(BridgeWithDesktopClass, PickerDialogAnswerIsTheFileItPrints) {
+    if (!hasDisplay())
+        GTEST_SKIP() << "the dialog is only shown in a desktop session (run under Xvfb)";
+    const std::string photo = scratch.file("my photo $(touch x).png");
+    writeTwoColourPng(photo, 40, 30);
+    struct Case { std::string script; int pictures; };
+    const Case cases[] = {
+        {"printf '%s\\n' '" + photo + "'", 1},
+        {"printf '%s\\n' '" + photo + "'; exit 1", 0},
+        {"exit 0", 0},
+        {"printf '%s\\n' '" + scratch.file("missing.png") + "'", 0},
+    };
+    for (const Case& c : cases) {
+        const std::string dialog = scratch.file("dialog");
+        std::ofstream(dialog, std::ios::trunc) << "#!/bin/sh\n"
+                                                  "[ \"$1\" = --file-selection ] || exit 3\n" << c.script << "\n";
+        ::chmod(dialog.c_str(), 0755);
+        bridgetest::setJavaProperty("quillmere.picker", dialog);
+        EventRecorder pictures(LocalInfo::kPickerEvent);
+        LocalInfo::getLocalPic(0);
+        EXPECT_EQ(static_cast<int>(pictures.texts().size()), c.pictures) << c.script;
+    }
+    bridgetest::setJavaProperty("quillmere.picker", scratch.file("no-such-dialog"));
+    EventRecorder pictures(LocalInfo::kPickerEvent);
+    LocalInfo::getLocalPic(0);
+    EXPECT_TRUE(pictures.texts().empty());
+    EXPECT_FALSE(std::filesystem::exists(scratch.file("x")));
+}
+
+// The real desktop dialog: the player types the file's path and presses Return (xdotool plays
+// the player); the picture arrives as the picker event.
+TEST_F(BridgeWithDesktopClass, PickerDialogOfTheDesktopHandsOverTheChosenPicture) {
+    if (!hasDisplay())
+        GTEST_SKIP() << "the dialog is only shown in a desktop session (run under Xvfb)";
+    ASSERT_TRUE(installed("zenity") && installed("xdotool")) << "scripts/setup.sh installs zenity and xdotool";
+    const std::string photo = scratch.file("photo.png");
+    writeTwoColourPng(photo, 64, 48);
+    std::thread player([&] {
+        // Wait for the dialog, give it the keyboard (there is no window manager to do that),
+        // open its location field, type the path and choose it.
+        const std::string script =
+            "w=$(timeout 20 xdotool search --sync --onlyvisible --class zenity | head -n 1) && [ -n \"$w\" ] && "
+            "xdotool windowfocus --sync \"$w\" && sleep 0.3 && xdotool key ctrl+l && sleep 0.3 && "
+            "xdotool type --delay 5 '" + photo + "' && sleep 0.3 && xdotool key Return";
+        std::system(script.c_str());
+    });
+    EventRecorder pictures(LocalInfo::kPickerEvent);
+    LocalInfo::getLocalPic(0);
+    player.join();
+    ASSERT_EQ(pictures.texts().size(), 1u);
+    engine::Image saved;
+    ASSERT_TRUE(saved.loadFile(pictures.texts()[0]));
+    EXPECT_EQ(saved.width(), 64);
+    EXPECT_EQ(saved.pixelAt(0, 0), 0xdc141effu);
 }
 
 TEST_F(BridgeWithDesktopClass, TransferPicIgnoresEmptyAndMissingArrays) {

@@ -18,3 +18,14 @@ target_compile_definitions(test_bridge PRIVATE
   QM_BRIDGE_DOUBLE_JAR="$<TARGET_PROPERTY:qm_bridge_double,JAR_FILE>"
   QM_DESKTOP_JAR="$<TARGET_PROPERTY:quillmere_desktop,JAR_FILE>"
   QM_LIBRARY_FILE="$<TARGET_FILE:quillmere>")
+
+# The gallery picker shows the desktop's file dialog only in a desktop session: those tests run
+# once more on a real X server (Xvfb), when xvfb-run is installed.
+find_program(QM_XVFB_RUN xvfb-run)
+if(QM_XVFB_RUN)
+  add_test(NAME BridgePicker.UnderXvfb
+           COMMAND ${QM_XVFB_RUN} -a $<TARGET_FILE:test_bridge> --gtest_filter=BridgeWithDesktopClass.Picker*)
+  set_tests_properties(BridgePicker.UnderXvfb PROPERTIES
+    ENVIRONMENT "SDL_AUDIODRIVER=dummy;QUILLMERE_RESOURCE_DIR=${QUILLMERE_RESOURCE_DIR}"
+    LABELS "bridge;xvfb" TIMEOUT 90)
+endif()

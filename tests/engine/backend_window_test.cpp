@@ -1,6 +1,7 @@
 #include "engine/backends/sdl/WindowView.h"
 #include "engine/director/Application.h"
 #include "engine/director/Director.h"
+#include "engine/input/KeyboardListener.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -125,24 +127,156 @@ TEST_F(BackendWindow, MinimiseAndRestoreReachTheApplication) {
     EXPECT_EQ(app.touches, (std::vector<TouchEventType>{TouchEventType::Began, TouchEventType::Cancelled}));
 }
 
-TEST_F(BackendWindow, ClosingTheWindowEndsTheLoopCleanly) {
-    RecordingApp app;
-    int frames = 0;
+// Runs the application's real wall-clock loop, calling atFrame in the given frame; returns
+// run's result, with the number of frames made in frames.
+int runUntilFrame(RecordingApp& app, int frame, const std::function<void()>& atFrame, int& frames) {
+    frames = 0;
     app.onLaunched = [&] {
-        // Close the window after a few frames of the real wall-clock loop.
-        app.scene->schedule([&](float) {
-            if (++frames == 3)
-                pushWindowEvent(SDL_WINDOWEVENT_CLOSE);
+        app.scene->schedule([&, frame](float) {
+            if (++frames == frame)
+                atFrame();
         }, 0, "closer");
     };
-    const int rc = app.run();
+    return app.run();
+}
+
+TEST_F(BackendWindow, ClosingTheWindowSendsTheAppToTheBackgroundAndEndsTheLoop) {
+    RecordingApp app;
+    int frames = 0;
+    std::string driver;
+    const int rc = runUntilFrame(app, 3, [&] {
+        driver = static_cast<WindowView*>(Director::instance()->view())->renderer()->driverName();
+        pushWindowEvent(SDL_WINDOWEVENT_CLOSE);
+    }, frames);
     if (rc != 0 && frames == 0)
         GTEST_SKIP() << "no window can be opened here";
     EXPECT_EQ(rc, 0);
     EXPECT_GE(frames, 3);
-    Renderer* r = static_cast<WindowView*>(Director::instance()->view())->renderer();
-    ASSERT_NE(r, nullptr);
-    EXPECT_FALSE(r->driverName().empty());
+    EXPECT_FALSE(driver.empty());
+    // The game saves on the way out as it does when minimised; the window is gone.
+    EXPECT_EQ(app.calls, (std::vector<std::string>{"background"}));
+    EXPECT_EQ(Director::instance()->view(), nullptr);
+}
+
+TEST_F(BackendWindow, ClosingAMinimisedWindowDoesNotPauseTwice) {
+    RecordingApp app;
+    int frames = 0;
+    const int rc = runUntilFrame(app, 2, [] {
+        pushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+        pushWindowEvent(SDL_WINDOWEVENT_CLOSE);
+    }, frames);
+    if (rc != 0 && frames == 0)
+        GTEST_SKIP() << "no window can be opened here";
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(app.calls, (std::vector<std::string>{"background"}));
+}
+
+TEST_F(BackendWindow, AnEndAskedFromAnotherThreadAlsoPausesTheGame) {
+    RecordingApp app;
+    std::thread asker;
+    app.onLaunched = [&] {
+        asker = std::thread([] {
+            SDL_Delay(100);
+            Director::instance()->endLoop();
+        });
+    };
+    const int rc = app.run();
+    if (asker.joinable())
+        asker.join();
+    if (rc != 0)
+        GTEST_SKIP() << "no window can be opened here";
+    EXPECT_EQ(app.calls, (std::vector<std::string>{"background"}));
+    EXPECT_EQ(Director::instance()->view(), nullptr);
+}
+
+TEST_F(BackendWindow, OnlyTheLeftButtonTouches) {
+    RecordingApp app;
+    if (!app.onLaunchFinished())
+        GTEST_SKIP() << "no window can be opened here";
+    for (Uint8 button : {Uint8(SDL_BUTTON_RIGHT), Uint8(SDL_BUTTON_MIDDLE)}) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEBUTTONDOWN;
+        e.button.button = button;
+        e.button.x = 50;
+        e.button.y = 150;
+        SDL_PushEvent(&e);
+        e.type = SDL_MOUSEBUTTONUP;
+        SDL_PushEvent(&e);
+    }
+    EXPECT_TRUE(Director::instance()->view()->processEvents());
+    EXPECT_TRUE(app.touches.empty());
+}
+
+TEST_F(BackendWindow, KeysArriveOnceWithTheirModifiers) {
+    RecordingApp app;
+    if (!app.onLaunchFinished())
+        GTEST_SKIP() << "no window can be opened here";
+    struct Heard {
+        KeyCode key;
+        bool control;
+    };
+    std::vector<Heard> heard;
+    KeyboardListener* listener = KeyboardListener::create();
+    listener->onKeyPressed = [&](KeyCode k) {
+        heard.push_back({k, Director::instance()->input().keyModifiers().control});
+    };
+    Director::instance()->input().addKeyboardListener(listener, app.scene);
+    auto pushKey = [](SDL_Keycode sym, Uint16 mod, Uint8 repeat) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = sym;
+        e.key.keysym.mod = mod;
+        e.key.repeat = repeat;
+        e.key.state = SDL_PRESSED;
+        SDL_PushEvent(&e);
+    };
+    pushKey(SDLK_z, KMOD_LCTRL, 0);
+    pushKey(SDLK_z, KMOD_LCTRL, 1);  // held: the repeat is no new press
+    pushKey(SDLK_h, KMOD_NONE, 0);
+    pushKey(SDLK_SPACE, KMOD_NONE, 0);
+    pushKey(SDLK_ESCAPE, KMOD_NONE, 0);
+    pushKey(SDLK_n, KMOD_RCTRL, 0);
+    pushKey(SDLK_F5, KMOD_NONE, 0);
+    EXPECT_TRUE(Director::instance()->view()->processEvents());
+    ASSERT_EQ(heard.size(), 6u);
+    const Heard expected[] = {{KeyCode::Z, true},     {KeyCode::H, false},    {KeyCode::Space, false},
+                              {KeyCode::Back, false}, {KeyCode::N, true},     {KeyCode::Unknown, false}};
+    for (size_t i = 0; i < heard.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(heard[i].key, expected[i].key);
+        EXPECT_EQ(heard[i].control, expected[i].control);
+    }
+}
+
+TEST_F(BackendWindow, AResizedWindowRefitsTheDesignAndTouchesFollowIt) {
+    RecordingApp app;
+    if (!app.onLaunchFinished())
+        GTEST_SKIP() << "no window can be opened here";
+    Director* d = Director::instance();
+    int resizes = 0;
+    d->notifications().addObserver(this, Director::kScreenResizedNotification, [&](Object*) { ++resizes; });
+    auto* view = static_cast<WindowView*>(d->view());
+    // Twice as wide: the design keeps its height of 100 and becomes 200 wide.
+    view->resize(400, 200);
+    for (int i = 0; i < 100 && d->frameSize() != Size(400, 200); ++i) {
+        view->processEvents();
+        SDL_Delay(10);
+    }
+    ASSERT_EQ(d->frameSize(), Size(400, 200));
+    EXPECT_EQ(d->designSize(), Size(200, 100));
+    EXPECT_EQ(resizes, 1);
+    // Pixel (50, 150) is still design (25, 25), the button, and pixel (350, 150) is not.
+    pushMouse(SDL_MOUSEBUTTONDOWN, 350, 150);
+    pushMouse(SDL_MOUSEBUTTONUP, 350, 150);
+    pushMouse(SDL_MOUSEBUTTONDOWN, 50, 150);
+    pushMouse(SDL_MOUSEBUTTONUP, 50, 150);
+    EXPECT_TRUE(view->processEvents());
+    EXPECT_EQ(app.touches, (std::vector<TouchEventType>{TouchEventType::Began, TouchEventType::Ended}));
+    // The frame is drawn over the whole new window.
+    d->step(0.0);
+    EXPECT_EQ(view->renderer()->pixelWidth(), 400);
+    EXPECT_FLOAT_EQ(view->renderer()->designWidth(), 200.0f);
+    d->notifications().removeAllObservers(this);
 }
 
 TEST_F(BackendWindow, ARestingWindowWakesForATaskFromAnotherThread) {

@@ -101,6 +101,34 @@ TEST_F(DirectorTest, FixedHeightKeepsTheHeightAndRoundsTheWidthUp) {
     }
 }
 
+TEST_F(DirectorTest, ANewFrameSizeRefitsTheDesignAndAnnouncesAChangedOne) {
+    int posts = 0;
+    director()->notifications().addObserver(this, Director::kScreenResizedNotification,
+                                            [&](Object*) { ++posts; });
+    director()->setDesignResolution(Size(720, 1280), ResolutionPolicy::FixedHeight);
+    // The first frame size is where the game starts, not a change.
+    director()->setFrameSize(Size(612, 1088));
+    EXPECT_EQ(posts, 0);
+    struct Case {
+        float screenWidth, screenHeight, designWidth;
+        int posts;
+    } cases[] = {
+        {1000, 1000, 1280, 1},  // square: wider design
+        {2000, 2000, 1280, 1},  // same shape, larger: the design is unchanged, no post
+        {1920, 1080, 2276, 2},  // wide landscape
+        {360, 640, 720, 3},     // the smallest portrait window
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.screenWidth << " x " << c.screenHeight);
+        director()->setFrameSize(Size(c.screenWidth, c.screenHeight));
+        EXPECT_EQ(director()->designSize(), Size(c.designWidth, 1280));
+        EXPECT_EQ(director()->visibleSize(), Size(c.designWidth, 1280));
+        EXPECT_FLOAT_EQ(director()->scaleY(), c.screenHeight / 1280.0f);
+        EXPECT_EQ(posts, c.posts);
+    }
+    director()->notifications().removeAllObservers(this);
+}
+
 TEST_F(DirectorTest, ScreenPixelsMapToDesignUnitsWithYUp) {
     director()->setFrameSize(Size(1080, 2340));
     director()->setDesignResolution(Size(720, 1280), ResolutionPolicy::FixedHeight);
@@ -225,7 +253,14 @@ TEST_F(DirectorTest, TheApplicationRunsItsEntryPointsInOrder) {
         TestApplication app(true);
         EXPECT_EQ(Application::instance(), &app);
         EXPECT_EQ(app.run(), 0);
-        EXPECT_EQ(app.log, (std::vector<std::string>{"attributes", "launched"}));
+        // Leaving the loop is the last trip to the background.
+        EXPECT_EQ(app.log, (std::vector<std::string>{"attributes", "launched", "background"}));
+        app.enterForeground();
+        app.enterForeground();
+        app.enterBackground();
+        app.enterBackground();
+        EXPECT_EQ(app.log, (std::vector<std::string>{"attributes", "launched", "background", "foreground",
+                                                     "background"}));
     }
     EXPECT_EQ(Application::instance(), nullptr);
     // The attributes the application asked for are the ones the next view is created with.

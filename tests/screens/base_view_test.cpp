@@ -108,3 +108,26 @@ TEST_F(BaseViewTest, AnAlertKeepsTheTableFromItsTouchesToo) {
     EXPECT_EQ(table_->touches, 0);
     EXPECT_EQ(alertsOn(scene_).size(), 1u);
 }
+
+TEST_F(BaseViewTest, TheTopmostViewIsTheOneDrawnLast) {
+    EXPECT_EQ(BaseView::topmostOn(scene_), nullptr);
+    buildTable();
+    EXPECT_EQ(BaseView::topmostOn(scene_), nullptr);
+    EmptyView* first = EmptyView::create();
+    EmptyView* second = EmptyView::create();
+    EmptyView* nested = EmptyView::create();
+    EmptyView* below = EmptyView::create();
+    scene_->addChild(first);
+    scene_->addChild(second);
+    EXPECT_EQ(BaseView::topmostOn(scene_), second) << "same z-order: the later one";
+    // A view opened inside another is drawn over it; a view with a lower z-order is under.
+    first->addChild(nested);
+    EXPECT_EQ(BaseView::topmostOn(scene_), second);
+    second->setVisible(false);
+    EXPECT_EQ(BaseView::topmostOn(scene_), nested) << "a hidden view is not on top";
+    table_->addChild(below);
+    EXPECT_EQ(BaseView::topmostOn(scene_), nested);
+    first->removeFromParent();
+    EXPECT_EQ(BaseView::topmostOn(scene_), below);
+    EXPECT_EQ(BaseView::topmostOn(nullptr), nullptr);
+}

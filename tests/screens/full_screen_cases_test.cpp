@@ -5,6 +5,7 @@
 #include "full_screens.h"
 
 #include "engine/FileService.h"
+#include "engine/actions/ScaleTo.h"
 #include "engine/backends/headless/HeadlessRunner.h"
 #include "engine/director/Director.h"
 #include "screens/VisibleRect.h"
@@ -87,6 +88,37 @@ TYPED_TEST(FullScreen, APanelWiderThanTheScreenOpensToTheScreensWidth) {
     ASSERT_LT(visibleWidth, view->panel()->contentSize().width);
     EXPECT_NEAR(view->panel()->scale() * view->panel()->contentSize().width, visibleWidth, 0.01f);
     EXPECT_NEAR(this->middleOf(view->panel()).x, visibleWidth / 2, 0.01f);
+}
+
+TYPED_TEST(FullScreen, AResizedScreenFitsTheNewWindowAndStaysCentred) {
+    this->director()->setFrameSize(engine::Size(720, 1280));
+    auto* view = this->open();
+    ASSERT_NE(view, nullptr);
+    const float panelWidth = view->panel()->contentSize().width;
+    // Wide landscape, square, a window narrower than the panel, and back to the phone's shape;
+    // the second size reaches the screen while it is still opening.
+    const engine::Size windows[] = {{1920, 1080}, {1000, 1000}, {1000, 2340}, {720, 1280}};
+    for (const engine::Size& window : windows) {
+        SCOPED_TRACE(testing::Message() << window.width << " x " << window.height);
+        if (window.width == 1000 && window.height == 1000) {
+            view->dismiss();
+            view = this->open();
+            ASSERT_NE(view, nullptr);
+            view->panel()->setScale(0.5f);
+            view->panel()->runAction(engine::ScaleTo::create(0.3f, 1.0f));
+        }
+        this->director()->setFrameSize(window);
+        const engine::Size visible = this->director()->visibleSize();
+        EXPECT_EQ(view->contentSize(), visible) << "the backdrop covers the window";
+        const float expectedScale = std::min(1.0f, visible.width / panelWidth);
+        EXPECT_FLOAT_EQ(view->panel()->scale(), expectedScale);
+        const engine::Vec2 middle = this->middleOf(view->panel());
+        EXPECT_NEAR(middle.x, visible.width / 2, 0.5f);
+        EXPECT_NEAR(middle.y, visible.height / 2, 0.5f);
+        // Steps later nothing has moved it again (an opening cut short does not resume).
+        this->settle();
+        EXPECT_FLOAT_EQ(view->panel()->scale(), expectedScale);
+    }
 }
 
 TYPED_TEST(FullScreen, OnlyAReleaseOnTheCloseButtonCloses) {

@@ -257,3 +257,47 @@ TEST_F(GameSubPopViewTest, WithoutItsLayoutFileNoMenuIsMade) {
     files.setResourceDirectories(saved);
     EXPECT_NE(GameSubPopView::create(&host_), nullptr);
 }
+
+TEST_F(GameSubPopViewTest, TheKeyboardsNewGameCountsAsTheMenusOwn) {
+    host_.newGames = 1;
+    GameSubPopView::startNewGame(&host_);
+    EXPECT_EQ(host_.calls, (Calls{"resetStreak", "newGame", "ad"}));
+    EXPECT_EQ(host_.newGames, 2);
+    GameSubPopView::startNewGame(nullptr);
+}
+
+TEST_F(GameSubPopViewTest, TheBackKeySlidesTheMenuAwayLikeCancel) {
+    GameSubPopView* view = open(false, true);
+    ASSERT_NE(view, nullptr);
+    view->onBackKey();
+    EXPECT_TRUE(onScene(view)) << "it slides, as cancel does";
+    slide();
+    EXPECT_FALSE(onScene(view));
+    EXPECT_TRUE(host_.calls.empty());
+}
+
+TEST_F(GameSubPopViewTest, AResizedScreenKeepsTheOpenMenuOnItsBottomEdgeAsWideAsTheScreen) {
+    director()->setFrameSize(engine::Size(720, 1280));
+    GameSubPopView* view = open(false, true);
+    ASSERT_NE(view, nullptr);
+    // Square, then a tall narrow window, the second while the menu is still sliding in.
+    for (const engine::Size& window : {engine::Size(1000, 1000), engine::Size(540, 1280)}) {
+        SCOPED_TRACE(testing::Message() << window.width << " x " << window.height);
+        if (window.width == 540)
+            view->show(false, true);
+        director()->setFrameSize(window);
+        const engine::ListView* list = view->listView();
+        const float width = director()->visibleSize().width;
+        const float expected = std::min(width / list->contentSize().width,
+                                        1280.0f * GameSubPopView::kMostHeightShare / list->contentSize().height);
+        EXPECT_FLOAT_EQ(list->scale(), expected);
+        EXPECT_FLOAT_EQ(list->positionY(), VisibleRect::getMinY());
+        slide();
+        EXPECT_FLOAT_EQ(list->positionY(), VisibleRect::getMinY()) << "no slide resumes";
+        EXPECT_NEAR(middleOf(list).x, width / 2, 0.5f);
+    }
+    // A menu on its way out goes at once.
+    view->onBackKey();
+    director()->setFrameSize(engine::Size(720, 1280));
+    EXPECT_FALSE(onScene(view));
+}

@@ -290,6 +290,23 @@ TEST_F(SettingViewTest, ThePrivacyAddressEncodesAnInstallationPathWithSpaces) {
     EXPECT_EQ(missing, "") << "no policy installed: the entry opens nothing";
 }
 
+TEST_F(SettingViewTest, AnInstalledGameOpensThePolicyAmongItsResources) {
+    char pattern[] = "/tmp/qm-setting-view-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    // An installation: share/quillmere/resources holds the policy; no docs folder beside it.
+    const std::string resources = std::string(pattern) + "/share/quillmere/resources";
+    ASSERT_TRUE(engine::FileService::makeDirectories(resources + "/docs"));
+    std::ofstream(resources + "/docs/PRIVACY.md") << "policy\n";
+    engine::FileService& files = engine::FileService::instance();
+    const std::vector<std::string> saved = files.resourceDirectories();
+    files.setResourceDirectories({resources});
+    const std::string address = SettingView::privacyPolicyAddress();
+    files.setResourceDirectories(saved);
+    std::system(("rm -rf '" + std::string(pattern) + "'").c_str());
+
+    EXPECT_EQ(address, "file://" + resources + "/docs/PRIVACY.md");
+}
+
 // Each appearance entry opens the customisation screen on its tab, beside the settings screen
 // on the game scene; closing it leaves the settings screen open, and nothing is stored or posted.
 TEST_F(SettingViewTest, TheAppearanceEntriesOpenTheCustomisationScreenOnTheirTab) {

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace engine {
 
@@ -17,6 +18,23 @@ bool PlatformView::headless() {
     return video && (std::strcmp(video, "offscreen") == 0 || std::strcmp(video, "dummy") == 0);
 }
 
+namespace {
+
+WindowOptions& sharedOptions() {
+    static WindowOptions options;
+    return options;
+}
+
+} // namespace
+
+void PlatformView::setWindowOptions(const WindowOptions& options) {
+    sharedOptions() = options;
+}
+
+const WindowOptions& PlatformView::windowOptions() {
+    return sharedOptions();
+}
+
 View* PlatformView::create(const std::string& name, int width, int height) {
     DisplayConfig config;
     config.title = name;
@@ -24,6 +42,17 @@ View* PlatformView::create(const std::string& name, int width, int height) {
     config.height = height;
     if (headless())
         return HeadlessView::create(config);
+    const WindowOptions& options = windowOptions();
+    config.iconPath = options.iconPath;
+    config.resizable = true;
+    if (options.landscape && config.width < config.height)
+        std::swap(config.width, config.height);
+    if (options.width > 0 && options.height > 0) {
+        config.width = options.width;
+        config.height = options.height;
+    } else {
+        config.screenHeightShare = options.screenHeightShare;
+    }
     return WindowView::create(config);
 }
 

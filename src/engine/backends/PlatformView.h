@@ -1,20 +1,28 @@
 #pragma once
 
+#include "engine/backends/WindowOptions.h"
+
 #include <string>
 
 namespace engine {
 
 class View;
 
-// Creates the view a game runs in on this platform: a desktop window, or the offscreen view
-// when the run is headless (<APP>_HEADLESS=1, <APP> the application's name in upper case, or
-// SDL_VIDEODRIVER set to "offscreen" or "dummy"). Lets a game make its view without knowing
-// the backends.
+// Creates the view a game runs in on this platform: a resizable desktop window shaped and
+// sized by the platform's window options, or the offscreen view when the run is headless
+// (<APP>_HEADLESS=1, <APP> the application's name in upper case, or SDL_VIDEODRIVER set to
+// "offscreen" or "dummy"). Lets a game make its view without knowing the backends.
 class PlatformView {
 public:
-    // A view titled name of width x height pixels (a window is shrunk to fit the monitor),
-    // owned by the autorelease pool; null (with a line on stderr) when none can be opened.
+    // A view titled name, owned by the autorelease pool; null (with a line on stderr) when none
+    // can be opened. width x height is the game's shape: a headless surface has exactly that
+    // size; a window follows the window options (by default 85 % of the screen height in that
+    // shape) and always fits the screen.
     static View* create(const std::string& name, int width = 720, int height = 1280);
+
+    // The options windows made from now on follow (the launcher sets them from its command line).
+    static void setWindowOptions(const WindowOptions& options);
+    static const WindowOptions& windowOptions();
 
     // Whether views made now are headless.
     static bool headless();

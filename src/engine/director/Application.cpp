@@ -27,8 +27,25 @@ int Application::run() {
     initContextAttributes();
     if (!onLaunchFinished())
         return 1;
-    Director::instance()->runLoop();
+    Director* director = Director::instance();
+    director->runLoop();
+    enterBackground();
+    director->setView(nullptr);
     return 0;
+}
+
+void Application::enterBackground() {
+    if (background_)
+        return;
+    background_ = true;
+    onEnteredBackground();
+}
+
+void Application::enterForeground() {
+    if (!background_)
+        return;
+    background_ = false;
+    onEnteringForeground();
 }
 
 } // namespace engine

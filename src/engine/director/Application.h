@@ -26,13 +26,26 @@ public:
     virtual void onEnteringForeground() = 0;
 
     // Starts the application: initContextAttributes, onLaunchFinished, then the director's
-    // wall-clock loop until the view closes. Returns 0, or 1 when the launch failed.
+    // wall-clock loop until the view closes or Director::endLoop is called. Leaving is the last
+    // trip to the background: enterBackground runs (so the game saves), then the view is let
+    // go, which takes the window off the screen. Returns 0, or 1 when the launch failed.
     int run();
+
+    // What a platform calls when the app goes to the background or comes back: each calls its
+    // entry point only on a change, so a window minimised twice or closed while minimised
+    // pauses the game once.
+    void enterBackground();
+    void enterForeground();
+
+    // Whether the app is in the background.
+    bool isInBackground() const { return background_; }
 
 protected:
     Application();
 
 private:
+    bool background_ = false;
+
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
 };

@@ -104,8 +104,12 @@ void Director::setFrameInterval(double seconds) {
 }
 
 void Director::setFrameSize(const Size& pixels) {
+    const bool hadFrame = frameSize_.width > 0 && frameSize_.height > 0;
+    const Size before = designSize_;
     frameSize_ = pixels;
     fitDesignResolution();
+    if (hadFrame && !(designSize_ == before))
+        notifications_.post(kScreenResizedNotification);
 }
 
 void Director::setDesignResolution(const Size& design, ResolutionPolicy policy) {

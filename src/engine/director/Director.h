@@ -39,6 +39,11 @@ class View;
 // they were and are in (redrawArea).
 class Director {
 public:
+    // Posted (with no object) when a new frame size changes the fitted design size, as when
+    // the player resizes the window: the visible size is new and screens lay themselves out
+    // again from it.
+    static constexpr const char* kScreenResizedNotification = "screenResized";
+
     // The one director of the process (never destroyed).
     static Director* instance();
 
@@ -89,7 +94,9 @@ public:
 
     // ----- screen geometry -----
 
-    // The screen (surface) size in pixels; the view sets it. Recomputes the design resolution.
+    // The screen (surface) size in pixels; the view sets it. Recomputes the design resolution
+    // and posts kScreenResizedNotification when the fitted design size changed (the first
+    // frame size a view brings is no change).
     void setFrameSize(const Size& pixels);
     const Size& frameSize() const { return frameSize_; }
 

@@ -203,16 +203,18 @@ void InputDispatcher::finishTouch(int id, const Vec2* location, bool cancelled) 
     compact();
 }
 
-void InputDispatcher::keyPressed(KeyCode key) {
-    dispatchKey(key, &KeyboardListener::onKeyPressed);
+void InputDispatcher::keyPressed(KeyCode key, const KeyModifiers& modifiers) {
+    dispatchKey(key, modifiers, &KeyboardListener::onKeyPressed);
 }
 
-void InputDispatcher::keyReleased(KeyCode key) {
-    dispatchKey(key, &KeyboardListener::onKeyReleased);
+void InputDispatcher::keyReleased(KeyCode key, const KeyModifiers& modifiers) {
+    dispatchKey(key, modifiers, &KeyboardListener::onKeyReleased);
 }
 
-void InputDispatcher::dispatchKey(KeyCode key, std::function<void(KeyCode)> KeyboardListener::*handler) {
+void InputDispatcher::dispatchKey(KeyCode key, const KeyModifiers& modifiers,
+                                  std::function<void(KeyCode)> KeyboardListener::*handler) {
     Director::instance()->actions().beginFrame();
+    modifiers_ = modifiers;
     // Listeners may remove themselves or others while handling the key: keep them alive.
     std::vector<KeyboardListener*> listeners = keyListeners_;
     for (KeyboardListener* l : listeners)
@@ -255,6 +257,7 @@ void InputDispatcher::compact() {
 }
 
 void InputDispatcher::clear() {
+    modifiers_ = KeyModifiers();
     std::map<int, ActiveTouch> active;
     active.swap(active_);
     for (auto& entry : active) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/input/KeyCode.h"
+#include "engine/input/KeyModifiers.h"
 #include "engine/math/Vec2.h"
 
 #include <functional>
@@ -59,9 +60,13 @@ public:
     // The platform cancelled a touch.
     void touchCancelled(int id);
 
-    // A key went down / came up.
-    void keyPressed(KeyCode key);
-    void keyReleased(KeyCode key);
+    // A key went down / came up with the modifier keys held at that moment.
+    void keyPressed(KeyCode key, const KeyModifiers& modifiers = KeyModifiers());
+    void keyReleased(KeyCode key, const KeyModifiers& modifiers = KeyModifiers());
+
+    // The modifier keys held with the key being delivered (or delivered last), so that a
+    // handler can tell Ctrl+Z from Z.
+    const KeyModifiers& keyModifiers() const { return modifiers_; }
 
     // The number of registered touch listeners.
     size_t touchListenerCount() const;
@@ -74,7 +79,8 @@ public:
 
 private:
     // Offers a key to every enabled keyboard listener on a running node, through one of its two handlers.
-    void dispatchKey(KeyCode key, std::function<void(KeyCode)> KeyboardListener::*handler);
+    void dispatchKey(KeyCode key, const KeyModifiers& modifiers,
+                     std::function<void(KeyCode)> KeyboardListener::*handler);
     struct ActiveTouch {
         Touch* touch = nullptr;
         std::vector<TouchListener*> claimers;
@@ -87,6 +93,7 @@ private:
     std::vector<TouchListener*> touchListeners_;
     std::vector<KeyboardListener*> keyListeners_;
     std::map<int, ActiveTouch> active_;
+    KeyModifiers modifiers_;
     int dispatching_ = 0;
 };
 

@@ -2,7 +2,8 @@
 
 namespace engine {
 
-// The keys the engine reports. Back is the phone's back key and the desktop's Escape.
+// The keys the engine reports. Back is the phone's back key and the desktop's Escape; the
+// letters come from a desktop keyboard (by the letter printed on the key's layout).
 enum class KeyCode {
     Unknown = 0,
     Back,
@@ -13,6 +14,8 @@ enum class KeyCode {
     Right,
     Up,
     Down,
+    A, B, C, D, E, F, G, H, I, J, K, L, M,
+    N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
 };
 
 } // namespace engine

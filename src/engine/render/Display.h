@@ -35,7 +35,8 @@ public:
     // Whether this display has no window on screen.
     virtual bool isHeadless() const = 0;
 
-    // Moves the events that arrived since the last call to out, touches in design units.
+    // Moves the events that arrived since the last call to out, touches in design units. A
+    // Resized event ends the batch: the caller applies the new size, then polls for the rest.
     virtual void pollEvents(std::vector<DisplayEvent>& out) = 0;
 
     // Waits until an event arrives, wake() is called, or seconds pass (for ever when infinite).
@@ -49,6 +50,10 @@ public:
 
     // Shows the frame drawn since the last present.
     virtual void present() = 0;
+
+    // Changes the size of the surface in pixels, as when the player resizes the window; a
+    // Resized event follows for a window.
+    virtual void resize(int width, int height) = 0;
 
     // What went wrong in the last failed call.
     virtual std::string lastError() const = 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/input/KeyModifiers.h"
+
 namespace engine {
 
 // Something that happened to the display since the last poll: a touch (the mouse on the
@@ -21,11 +23,13 @@ struct DisplayEvent {
     };
 
     Kind kind = Kind::QuitRequested;
-    // Touch location in design units (origin bottom left, y up).
+    // Touch location in design units (origin bottom left, y up); the new size in pixels of
+    // a Resized event.
     float x = 0.0f;
     float y = 0.0f;
-    // Key code of a key event (SDL key codes).
+    // Key code of a key event (SDL key codes) and the modifier keys held with it.
     int key = 0;
+    KeyModifiers modifiers;
 };
 
 } // namespace engine

@@ -88,6 +88,20 @@ void Renderer::setDesignSize(float width, float height) {
     scaleY_ = pixelHeight_ / designHeight_;
 }
 
+void Renderer::updateOutputSize() {
+    if (!sdl_)
+        return;
+    SDL_GetRendererOutputSize(sdl_, &pixelWidth_, &pixelHeight_);
+    if (!designSet_) {
+        designWidth_ = static_cast<float>(pixelWidth_);
+        designHeight_ = static_cast<float>(pixelHeight_);
+    }
+    if (designWidth_ > 0.0f && designHeight_ > 0.0f) {
+        scaleX_ = pixelWidth_ / designWidth_;
+        scaleY_ = pixelHeight_ / designHeight_;
+    }
+}
+
 bool Renderer::beginFrame(const RgbaF& clearColor, const Rect* area) {
     drawCalls_ = 0;
     clips_.clear();
@@ -99,15 +113,7 @@ bool Renderer::beginFrame(const RgbaF& clearColor, const Rect* area) {
         SDL_SetRenderTarget(sdl_, nullptr);
         onCanvas_ = false;
     }
-    SDL_GetRendererOutputSize(sdl_, &pixelWidth_, &pixelHeight_);
-    if (!designSet_) {
-        designWidth_ = static_cast<float>(pixelWidth_);
-        designHeight_ = static_cast<float>(pixelHeight_);
-    }
-    if (designWidth_ > 0.0f && designHeight_ > 0.0f) {
-        scaleX_ = pixelWidth_ / designWidth_;
-        scaleY_ = pixelHeight_ / designHeight_;
-    }
+    updateOutputSize();
     // A whole frame goes straight to the output (the copy would cost more than the frame
     // itself on a CPU rasteriser); a partial one renews the canvas, which must then hold the
     // last frame, or first gets the whole of this one.

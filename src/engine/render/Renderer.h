@@ -51,6 +51,9 @@ public:
     // Pixels per design unit, vertically (the text cache renders glyphs at this scale).
     float pixelsPerUnit() const { return scaleY_; }
 
+    // Reads the output size again (after the window was resized); beginFrame does this too.
+    void updateOutputSize();
+
     // Starts a frame: reads the output size, clears it to a colour and resets the clip stack.
     // With an area (design units), only that part is cleared and drawn, and the rest of the
     // last frame stays; returns whether it does (false: the whole frame was cleared, as when

@@ -1,9 +1,8 @@
 package tools;
 
-import java.awt.GraphicsEnvironment;
+import java.io.ByteArrayOutputStream;
 import java.io.IOException;
 import java.io.InputStream;
-import java.lang.reflect.InvocationTargetException;
 import java.net.URI;
 import java.net.URISyntaxException;
 import java.nio.ByteBuffer;
@@ -25,14 +24,12 @@ import java.util.HashSet;
 import java.util.Locale;
 import java.util.Properties;
 import java.util.Set;
-import javax.swing.JFileChooser;
-import javax.swing.SwingUtilities;
-import javax.swing.filechooser.FileNameExtensionFilter;
 
 /**
  * The desktop's Java side of the game's native bridge: opens addresses with xdg-open, lets the
- * player pick a background picture with a file chooser, shows no advertisements (the new-game
- * and replay call-backs come back at once) and keeps analytics in a small local log.
+ * player pick a background picture with the desktop's file dialog (zenity), shows no
+ * advertisements (the new-game and replay call-backs come back at once) and keeps analytics in a
+ * small local log.
  *
  * <p>System properties it reads:
  * <ul>
@@ -45,6 +42,8 @@ import javax.swing.filechooser.FileNameExtensionFilter;
  * <li>{@value #BROWSER_PROPERTY}: the program that opens addresses (default "xdg-open").</li>
  * <li>{@value #PICTURE_PROPERTY}: a picture file that getLocalPic hands over instead of asking
  *     the player.</li>
+ * <li>{@value #PICKER_PROPERTY}: the file dialog program (default "zenity"); it is started with
+ *     zenity's arguments and prints the chosen file on its output.</li>
  * </ul>
  */
 public final class LocalInfo {
@@ -53,6 +52,7 @@ public final class LocalInfo {
     public static final String LINKS_PROPERTY = "quillmere.links";
     public static final String BROWSER_PROPERTY = "quillmere.browser";
     public static final String PICTURE_PROPERTY = "quillmere.picture";
+    public static final String PICKER_PROPERTY = "quillmere.picker";
 
     /** The analytics log in the writable directory, and the older half it is rolled into. */
     public static final String ANALYTICS_LOG = "analytics.log";
@@ -67,7 +67,13 @@ public final class LocalInfo {
     /** Largest picture file handed over; a gallery photo is a few megabytes. */
     static final long PICTURE_SIZE_LIMIT = 64L * 1024 * 1024;
 
+    /** Longest answer read from the file dialog: one path. */
+    static final int PICKER_ANSWER_LIMIT = 64 * 1024;
+
     private static final String DEFAULT_BROWSER = "xdg-open";
+    private static final String DEFAULT_PICKER = "zenity";
+    private static final String PICTURE_FILTER = "PNG, JPEG, WebP, GIF, BMP | "
+        + "*.png *.PNG *.jpg *.JPG *.jpeg *.JPEG *.webp *.WEBP *.gif *.GIF *.bmp *.BMP";
     private static volatile String writableDirectory;
 
     private LocalInfo() {}
@@ -142,8 +148,9 @@ public final class LocalInfo {
 
     /**
      * Lets the player pick a picture and hands its bytes to transferPic on the calling thread.
-     * The file named by {@value #PICTURE_PROPERTY} is taken without asking; without a display
-     * nothing is asked. Cancelling, or a file that cannot be read, hands nothing over.
+     * The file named by {@value #PICTURE_PROPERTY} is taken without asking; otherwise the file
+     * dialog opens when there is a display, and the game waits for the player's answer.
+     * Cancelling, no display or dialog program, or a file that cannot be read hands nothing over.
      */
     public static void getLocalPic(int request) {
         Path file = pictureFile();
@@ -280,49 +287,72 @@ public final class LocalInfo {
             directory = System.getProperty(DATA_DIR_PROPERTY);
         if (directory == null || directory.isEmpty())
             return null;
-        try {
-            return Paths.get(directory);
-        } catch (InvalidPathException e) {
-            return null;
-        }
+        return pathOf(directory);
     }
 
     private static Path pictureFile() {
         String named = System.getProperty(PICTURE_PROPERTY);
-        if (named != null && !named.isEmpty()) {
-            try {
-                return Paths.get(named);
-            } catch (InvalidPathException e) {
-                return null;
-            }
-        }
-        if (GraphicsEnvironment.isHeadless())
+        if (named != null && !named.isEmpty())
+            return pathOf(named);
+        if (!hasDisplay())
             return null;
         return askForPicture();
     }
 
-    /** Shows a file chooser for pictures on the Swing thread and waits for the player. */
+    /** Whether the game runs in a desktop session, where a dialog can be shown. */
+    private static boolean hasDisplay() {
+        String x11 = System.getenv("DISPLAY");
+        String wayland = System.getenv("WAYLAND_DISPLAY");
+        return (x11 != null && !x11.isEmpty()) || (wayland != null && !wayland.isEmpty());
+    }
+
+    /**
+     * Runs the file dialog program and waits for the player: its output is the chosen file, its
+     * exit status 0 when one was chosen. The arguments are a list: no shell sees the names.
+     */
     private static Path askForPicture() {
-        Path[] chosen = new Path[1];
-        Runnable ask = () -> {
-            JFileChooser chooser = new JFileChooser();
-            chooser.setFileFilter(new FileNameExtensionFilter("PNG, JPEG, WebP, GIF, BMP",
-                                                              "png", "jpg", "jpeg", "webp", "gif", "bmp"));
-            if (chooser.showOpenDialog(null) == JFileChooser.APPROVE_OPTION && chooser.getSelectedFile() != null)
-                chosen[0] = chooser.getSelectedFile().toPath();
-        };
+        String program = System.getProperty(PICKER_PROPERTY);
+        if (program == null || program.isEmpty())
+            program = DEFAULT_PICKER;
         try {
-            if (SwingUtilities.isEventDispatchThread())
-                ask.run();
-            else
-                SwingUtilities.invokeAndWait(ask);
+            Process dialog = new ProcessBuilder(program, "--file-selection", "--file-filter=" + PICTURE_FILTER)
+                .redirectInput(ProcessBuilder.Redirect.from(new java.io.File("/dev/null")))
+                .redirectError(ProcessBuilder.Redirect.DISCARD)
+                .start();
+            byte[] answer = readAtMost(dialog.getInputStream(), PICKER_ANSWER_LIMIT);
+            if (dialog.waitFor() != 0 || answer == null)
+                return null;
+            String chosen = new String(answer, StandardCharsets.UTF_8).trim();
+            return chosen.isEmpty() ? null : pathOf(chosen);
         } catch (InterruptedException e) {
             Thread.currentThread().interrupt();
             return null;
-        } catch (InvocationTargetException | RuntimeException e) {
+        } catch (IOException | RuntimeException e) {
+            // No dialog program: nothing is asked, as when the player cancels.
             return null;
         }
-        return chosen[0];
+    }
+
+    /** The whole stream when it holds at most limit bytes, else null (the rest is drained). */
+    private static byte[] readAtMost(InputStream in, int limit) throws IOException {
+        ByteArrayOutputStream out = new ByteArrayOutputStream();
+        byte[] buffer = new byte[4096];
+        boolean tooLong = false;
+        for (int n; (n = in.read(buffer)) >= 0;) {
+            if (out.size() + n > limit)
+                tooLong = true;
+            else
+                out.write(buffer, 0, n);
+        }
+        return tooLong ? null : out.toByteArray();
+    }
+
+    private static Path pathOf(String name) {
+        try {
+            return Paths.get(name);
+        } catch (InvalidPathException e) {
+            return null;
+        }
     }
 
     private static byte[] readPicture(Path file) {

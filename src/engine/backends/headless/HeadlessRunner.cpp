@@ -27,6 +27,11 @@ bool HeadlessRunner::open(int width, int height, float designHeight, RenderDrive
     return true;
 }
 
+void HeadlessRunner::resize(int width, int height) {
+    if (view_)
+        view_->resize(width, height);
+}
+
 void HeadlessRunner::close() {
     if (!view_)
         return;

@@ -25,6 +25,10 @@ public:
     // resolution of designHeight (width from the aspect ratio). False when no surface opens.
     bool open(int width, int height, float designHeight, RenderDriver driver = RenderDriver::Automatic);
 
+    // Resizes the surface to width x height pixels, keeping the design height, as when the
+    // player resizes the window.
+    void resize(int width, int height);
+
     // Leaves the director without a view.
     void close();
 

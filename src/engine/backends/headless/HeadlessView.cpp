@@ -57,6 +57,13 @@ Renderer* HeadlessView::renderer() const {
     return display_ ? display_->renderer() : nullptr;
 }
 
+void HeadlessView::resize(int width, int height) {
+    if (!display_)
+        return;
+    display_->resize(width, height);
+    Director::instance()->setFrameSize(frameSize());
+}
+
 std::string HeadlessView::driverName() const {
     Renderer* r = renderer();
     return r ? r->driverName() : std::string();

@@ -37,6 +37,10 @@ public:
     // The renderer drawing the surface.
     Renderer* renderer() const;
 
+    // Gives the surface a new pixel size, as a resized window gets, and hands it to the
+    // director (which posts its resize notification when the design size changes).
+    void resize(int width, int height);
+
     // The renderer driver in use ("opengl" or "software").
     std::string driverName() const;
 

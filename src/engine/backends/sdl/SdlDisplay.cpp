@@ -6,12 +6,14 @@
 #include "engine/render/TextureCache.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 namespace engine {
 
@@ -29,6 +31,17 @@ RenderDriver driverFromEnvironment(RenderDriver requested) {
     if (std::strcmp(env, "opengl") == 0)
         return RenderDriver::OpenGL;
     return requested;
+}
+
+// Whether the machine has a graphics device that OpenGL can draw with (a DRI render node).
+// Without one the only OpenGL is a software rasteriser, which costs tens of megabytes of
+// memory (LLVM) to draw what SDL's own software renderer draws in a few milliseconds.
+bool hasGraphicsDevice() {
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ignored))
+        if (entry.path().filename().string().rfind("renderD", 0) == 0)
+            return true;
+    return false;
 }
 
 } // namespace
@@ -57,21 +70,22 @@ bool SdlDisplay::open(const DisplayConfig& config) {
         return false;
     }
 
-    const RenderDriver driver = driverFromEnvironment(config.driver);
-    Uint32 flags = headless_ ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    RenderDriver driver = driverFromEnvironment(config.driver);
+    if (driver == RenderDriver::Automatic && !headless_ && !hasGraphicsDevice())
+        driver = RenderDriver::Software;
+    // SDL would otherwise draw a software window through an OpenGL texture, loading the whole
+    // GL driver (on a machine without a GPU, LLVM and tens of megabytes) for nothing.
+    if (driver == RenderDriver::Software)
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // A window is shown once it is complete, so that the desktop never sees it without its icon.
+    Uint32 flags = SDL_WINDOW_HIDDEN;
     if (config.resizable && !headless_)
         flags |= SDL_WINDOW_RESIZABLE;
     const int pos = headless_ ? 0 : SDL_WINDOWPOS_CENTERED;
     int width = config.width, height = config.height;
     SDL_Rect usable;
-    if (!headless_ && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && usable.w > 0) {
-        // A phone-shaped window must fit on a landscape monitor: shrink it, keeping its shape.
-        const double fit = std::min(0.92 * usable.h / height, 0.92 * usable.w / width);
-        if (fit < 1.0) {
-            width = static_cast<int>(width * fit);
-            height = static_cast<int>(height * fit);
-        }
-    }
+    if (!headless_ && SDL_GetDisplayUsableBounds(0, &usable) == 0)
+        windowSizeOnScreen(config, usable.w, usable.h, width, height);
     if (driver != RenderDriver::Software)
         window_ = SDL_CreateWindow(config.title.c_str(), pos, pos, width, height, flags | SDL_WINDOW_OPENGL);
     if (!window_)
@@ -80,6 +94,11 @@ bool SdlDisplay::open(const DisplayConfig& config) {
         error_ = std::string("no window: ") + SDL_GetError();
         close();
         return false;
+    }
+    if (!headless_) {
+        // A window opened smaller than the minimum keeps its size.
+        SDL_SetWindowMinimumSize(window_, std::min(config.minimumWidth, width), std::min(config.minimumHeight, height));
+        setIcon(config.iconPath);
     }
     if (!createRenderer(driver, config.vsync)) {
         close();
@@ -91,9 +110,50 @@ bool SdlDisplay::open(const DisplayConfig& config) {
         if (type != static_cast<Uint32>(-1))
             g_wakeEvent.store(type);
     }
+    if (!headless_)
+        SDL_ShowWindow(window_);
     // Events left from an earlier display (of this process) do not belong to this one.
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     return true;
+}
+
+void SdlDisplay::windowSizeOnScreen(const DisplayConfig& config, int usableWidth, int usableHeight,
+                                    int& width, int& height) {
+    width = config.width;
+    height = config.height;
+    if (width <= 0 || height <= 0 || usableWidth <= 0 || usableHeight <= 0)
+        return;
+    double w = width, h = height;
+    if (config.screenHeightShare > 0.0) {
+        h = config.screenHeightShare * usableHeight;
+        w = h * config.width / config.height;
+    }
+    // A phone-shaped window must fit on a landscape monitor and a wide one on a portrait
+    // monitor: shrink it, keeping its shape, to leave a margin around it.
+    const double fit = std::min(0.92 * usableHeight / h, 0.92 * usableWidth / w);
+    if (fit < 1.0) {
+        w *= fit;
+        h *= fit;
+    }
+    width = std::max(1, static_cast<int>(std::lround(w)));
+    height = std::max(1, static_cast<int>(std::lround(h)));
+}
+
+void SdlDisplay::setIcon(const std::string& path) {
+    if (path.empty())
+        return;
+    if (SDL_Surface* icon = IMG_Load(path.c_str())) {
+        SDL_SetWindowIcon(window_, icon);
+        SDL_FreeSurface(icon);
+    }
+}
+
+void SdlDisplay::resize(int width, int height) {
+    if (!window_ || width <= 0 || height <= 0)
+        return;
+    SDL_SetWindowSize(window_, width, height);
+    if (renderer_)
+        renderer_->updateOutputSize();
 }
 
 bool SdlDisplay::createRenderer(RenderDriver driver, bool vsync) {
@@ -166,8 +226,13 @@ void SdlDisplay::pollEvents(std::vector<DisplayEvent>& out) {
     if (!window_)
         return;
     SDL_Event event;
-    while (SDL_PollEvent(&event))
+    while (SDL_PollEvent(&event)) {
         translate(event, out);
+        // The events after a resize are in the new size's coordinates: the caller takes the
+        // new size first and polls again for them.
+        if (!out.empty() && out.back().kind == DisplayEvent::Kind::Resized)
+            break;
+    }
 }
 
 void SdlDisplay::waitForEvents(double seconds) {
@@ -236,8 +301,14 @@ void SdlDisplay::translate(const SDL_Event& event, std::vector<DisplayEvent>& ou
         break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
+        // A held key repeats its press; a game command is one press, so only the first counts.
+        if (event.key.repeat)
+            break;
         e.kind = event.type == SDL_KEYDOWN ? DisplayEvent::Kind::KeyPressed : DisplayEvent::Kind::KeyReleased;
         e.key = event.key.keysym.sym;
+        e.modifiers.control = (event.key.keysym.mod & KMOD_CTRL) != 0;
+        e.modifiers.shift = (event.key.keysym.mod & KMOD_SHIFT) != 0;
+        e.modifiers.alt = (event.key.keysym.mod & KMOD_ALT) != 0;
         out.push_back(e);
         break;
     case SDL_WINDOWEVENT:

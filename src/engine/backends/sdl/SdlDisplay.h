@@ -30,13 +30,21 @@ public:
     void wake() override;
     Renderer* renderer() override { return renderer_.get(); }
     void present() override;
+    void resize(int width, int height) override;
     std::string lastError() const override { return error_; }
+
+    // The window size config asks for on a screen whose usable area is usableWidth x
+    // usableHeight: a share of the screen height when screenHeightShare is set, and never more
+    // than 92 % of either side (shrunk keeping the shape).
+    static void windowSizeOnScreen(const DisplayConfig& config, int usableWidth, int usableHeight,
+                                   int& width, int& height);
 
     // Translates one SDL event into display events (exposed for tests of the mouse mapping).
     void translate(const SDL_Event& event, std::vector<DisplayEvent>& out);
 
 private:
     bool createRenderer(RenderDriver driver, bool vsync);
+    void setIcon(const std::string& path);
     void toDesign(int windowX, int windowY, float& x, float& y) const;
 
     bool headless_;

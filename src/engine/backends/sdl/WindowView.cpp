@@ -36,6 +36,8 @@ KeyCode toKeyCode(int sdlKey) {
     case SDLK_DOWN:
         return KeyCode::Down;
     default:
+        if (sdlKey >= SDLK_a && sdlKey <= SDLK_z)
+            return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (sdlKey - SDLK_a));
         return KeyCode::Unknown;
     }
 }
@@ -88,11 +90,21 @@ Size WindowView::frameSize() const {
 }
 
 bool WindowView::processEvents() {
-    Director* director = Director::instance();
     syncDesignSize();
-    std::vector<DisplayEvent> events;
-    display_->pollEvents(events);
     bool keepRunning = true;
+    std::vector<DisplayEvent> events;
+    bool resized = true;
+    while (resized) {
+        events.clear();
+        display_->pollEvents(events);
+        resized = !events.empty() && events.back().kind == DisplayEvent::Kind::Resized;
+        keepRunning = handle(events, keepRunning);
+    }
+    return keepRunning;
+}
+
+bool WindowView::handle(const std::vector<DisplayEvent>& events, bool keepRunning) {
+    Director* director = Director::instance();
     for (const DisplayEvent& e : events) {
         switch (e.kind) {
         case DisplayEvent::Kind::TouchBegan:
@@ -108,28 +120,24 @@ bool WindowView::processEvents() {
             director->input().touchCancelled(0);
             break;
         case DisplayEvent::Kind::KeyPressed:
-            director->input().keyPressed(toKeyCode(e.key));
+            director->input().keyPressed(toKeyCode(e.key), e.modifiers);
             break;
         case DisplayEvent::Kind::KeyReleased:
-            director->input().keyReleased(toKeyCode(e.key));
+            director->input().keyReleased(toKeyCode(e.key), e.modifiers);
             break;
         case DisplayEvent::Kind::EnteredBackground:
-            if (!background_) {
-                background_ = true;
-                if (Application* app = Application::instance())
-                    app->onEnteredBackground();
-            }
+            enterBackground();
             break;
         case DisplayEvent::Kind::EnteringForeground:
-            if (background_) {
-                background_ = false;
-                if (Application* app = Application::instance())
-                    app->onEnteringForeground();
-            }
+            if (Application* app = Application::instance())
+                app->enterForeground();
             director->requestRedraw();
             break;
         case DisplayEvent::Kind::Resized:
+            if (Renderer* r = renderer())
+                r->updateOutputSize();
             director->setFrameSize(frameSize());
+            syncDesignSize();
             director->requestRedraw();
             break;
         case DisplayEvent::Kind::Exposed:
@@ -137,11 +145,22 @@ bool WindowView::processEvents() {
             director->requestRedraw();
             break;
         case DisplayEvent::Kind::QuitRequested:
+            // The loop ends; leaving it sends the application to the background, which saves.
             keepRunning = false;
             break;
         }
     }
     return keepRunning;
+}
+
+void WindowView::enterBackground() {
+    if (Application* app = Application::instance())
+        app->enterBackground();
+}
+
+void WindowView::resize(int width, int height) {
+    if (display_)
+        display_->resize(width, height);
 }
 
 void WindowView::waitForEvents(double seconds) {

@@ -1,0 +1,47 @@
+// The native side of the desktop launcher (the Java class quillmere.Launcher): runs the game in
+// a window until the player closes it, and ends it from another thread when the session ends.
+
+#include "app/GameApplication.h"
+#include "engine/FileService.h"
+#include "engine/backends/PlatformView.h"
+#include "engine/director/Director.h"
+#include "engine/jni/JavaBridge.h"
+
+#include <jni.h>
+
+#include <new>
+#include <string>
+
+namespace {
+
+// The window's icon among the game's resources.
+constexpr const char* kIconResource = "gameRes/app_icon.png";
+
+} // namespace
+
+extern "C" JNIEXPORT jint JNICALL Java_quillmere_Launcher_run(JNIEnv* env, jclass, jstring writableDirectory,
+                                                             jstring resourceDirectory, jint width, jint height,
+                                                             jboolean landscape) {
+    GameApplication::Places places;
+    places.writableDirectory = engine::JavaBridge::toUtf8(env, writableDirectory);
+    const std::string resources = engine::JavaBridge::toUtf8(env, resourceDirectory);
+    if (!resources.empty())
+        places.resourceDirectories.push_back(resources);
+    // The engine reaches the application as its running one; it lives until the loop has ended.
+    GameApplication* application = new (std::nothrow) GameApplication(places);
+    if (!application)
+        return 1;
+    engine::WindowOptions window;
+    window.width = width;
+    window.height = height;
+    window.landscape = landscape == JNI_TRUE;
+    window.iconPath = engine::FileService::instance().fullPath(kIconResource);
+    engine::PlatformView::setWindowOptions(window);
+    const int status = application->run();
+    delete application;
+    return status;
+}
+
+extern "C" JNIEXPORT void JNICALL Java_quillmere_Launcher_stop(JNIEnv*, jclass) {
+    engine::Director::instance()->endLoop();
+}

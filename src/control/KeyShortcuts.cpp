@@ -1,0 +1,29 @@
+#include "control/KeyShortcuts.h"
+
+using engine::KeyCode;
+
+KeyShortcuts::Command KeyShortcuts::commandFor(KeyCode key, const engine::KeyModifiers& modifiers) {
+    const bool ctrlOnly = modifiers.control && !modifiers.shift && !modifiers.alt;
+    if (ctrlOnly) {
+        switch (key) {
+        case KeyCode::Z:
+            return Command::Undo;
+        case KeyCode::N:
+            return Command::NewGame;
+        default:
+            return Command::None;
+        }
+    }
+    if (!modifiers.none())
+        return Command::None;
+    switch (key) {
+    case KeyCode::Back:
+        return Command::CloseTopmost;
+    case KeyCode::H:
+        return Command::Hint;
+    case KeyCode::Space:
+        return Command::Draw;
+    default:
+        return Command::None;
+    }
+}
