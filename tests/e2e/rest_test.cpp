@@ -45,8 +45,8 @@ protected:
             ++end;
         EXPECT_GT(end, first + 3) << "it drew only " << end - first << " frames";
         EXPECT_EQ(testsupport::countDrawn(drawn), static_cast<int>(end - first)) << "one unbroken run of frames";
-        EXPECT_FALSE(engine::Director::instance()->actions().hasAdvancingActions()) << "still moving after "
-                                                                                  << longest << " s";
+        EXPECT_FALSE(engine::Director::instance()->actions().hasAdvancingActions())
+            << "still moving after " << longest << " s";
         EXPECT_EQ(testsupport::countDrawn(drawnFrames(10.0)), 0) << "the game at rest draws nothing";
     }
 
