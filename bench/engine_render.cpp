@@ -1,7 +1,8 @@
 // Frame cost of a full table on the headless backends: 52 card-sized pictures with rotation,
 // 20 text labels and a draw node of 60 rounded polygons with outlines, at 720 x 1280, on
 // OpenGL and on the software renderer. Each iteration steps the director once (update and
-// draw) and waits for the GPU to finish the frame.
+// draw) and waits for the GPU to finish the frame: a whole frame, a frame in which one card
+// moves (only its old and new places are drawn again on OpenGL), and a step at rest.
 
 #include "engine/backends/headless/HeadlessRunner.h"
 #include "engine/backends/headless/HeadlessView.h"
@@ -81,34 +82,61 @@ Scene* tableScene() {
     return scene;
 }
 
-void frame(benchmark::State& state, RenderDriver driver) {
+// What changes between two frames.
+enum class Change { Everything, OneCard, Nothing };
+
+void frame(benchmark::State& state, RenderDriver driver, Change change) {
     HeadlessRunner runner;
     if (!runner.open(720, 1280, 1280, driver)) {
         state.SkipWithError("renderer not available");
         return;
     }
-    runner.run(tableScene());
+    Scene* scene = tableScene();
+    runner.run(scene);
     Renderer* r = runner.view()->renderer();
     runner.step(1.0 / 30);
     r->finish();
+    Node* card = scene->childrenInDrawOrder()[10];
+    const uint64_t drawnBefore = Director::instance()->drawnFrameCount();
+    int i = 0;
     for (auto _ : state) {
+        if (change == Change::Everything)
+            Director::instance()->requestRedraw();
+        else if (change == Change::OneCard)
+            card->setPosition(300.0f + (++i % 40), 600.0f);
         runner.step(1.0 / 30);
         r->finish();
     }
+    state.counters["drawn"] = static_cast<double>(Director::instance()->drawnFrameCount() - drawnBefore);
     state.SetLabel(runner.view()->driverName());
     Director::instance()->reset();
     runner.close();
 }
 
 void BM_TableFrameOpenGL(benchmark::State& state) {
-    frame(state, RenderDriver::OpenGL);
+    frame(state, RenderDriver::OpenGL, Change::Everything);
 }
 
 void BM_TableFrameSoftware(benchmark::State& state) {
-    frame(state, RenderDriver::Software);
+    frame(state, RenderDriver::Software, Change::Everything);
+}
+
+void BM_TableOneCardMovesOpenGL(benchmark::State& state) {
+    frame(state, RenderDriver::OpenGL, Change::OneCard);
+}
+
+void BM_TableOneCardMovesSoftware(benchmark::State& state) {
+    frame(state, RenderDriver::Software, Change::OneCard);
+}
+
+void BM_TableAtRestOpenGL(benchmark::State& state) {
+    frame(state, RenderDriver::OpenGL, Change::Nothing);
 }
 
 } // namespace
 
 BENCHMARK(BM_TableFrameOpenGL)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_TableFrameSoftware)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_TableOneCardMovesOpenGL)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_TableOneCardMovesSoftware)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_TableAtRestOpenGL)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);

@@ -9,6 +9,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <thread>
 #include <vector>
@@ -276,4 +277,44 @@ TEST_F(BackendWindow, AResizedWindowRefitsTheDesignAndTouchesFollowIt) {
     EXPECT_EQ(view->renderer()->pixelWidth(), 400);
     EXPECT_FLOAT_EQ(view->renderer()->designWidth(), 200.0f);
     d->notifications().removeAllObservers(this);
+}
+
+TEST_F(BackendWindow, ARestingWindowWakesForATaskFromAnotherThread) {
+    RecordingApp app;
+    if (!app.onLaunchFinished())
+        GTEST_SKIP() << "no window can be opened here";
+    View* view = Director::instance()->view();
+    EXPECT_TRUE(view->processEvents());
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    std::thread poster([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        Director::instance()->scheduler().runOnMainThread([] {});
+    });
+    view->waitForEvents(5.0);
+    const double waited = std::chrono::duration<double>(Clock::now() - start).count();
+    poster.join();
+    EXPECT_LT(waited, 4.0) << "the window slept through the task";
+    // The wake-up is no event of the game's.
+    EXPECT_TRUE(view->processEvents());
+    EXPECT_TRUE(app.touches.empty());
+    EXPECT_TRUE(app.calls.empty());
+}
+
+TEST_F(BackendWindow, AnExposedWindowDrawsItsFrameAgain) {
+    RecordingApp app;
+    if (!app.onLaunchFinished())
+        GTEST_SKIP() << "no window can be opened here";
+    Director* d = Director::instance();
+    View* view = d->view();
+    EXPECT_TRUE(view->processEvents());
+    d->step(0.0);
+    d->step(0.1);
+    const uint64_t drawn = d->drawnFrameCount();
+    pushWindowEvent(SDL_WINDOWEVENT_EXPOSED);
+    EXPECT_TRUE(view->processEvents());
+    d->step(0.1);
+    EXPECT_EQ(d->drawnFrameCount(), drawn + 1);
+    d->step(0.1);
+    EXPECT_EQ(d->drawnFrameCount(), drawn + 1);
 }

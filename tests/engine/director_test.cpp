@@ -4,6 +4,7 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/director/Application.h"
 #include "engine/director/View.h"
+#include "engine/scene/ColorLayer.h"
 
 #include <chrono>
 #include <functional>
@@ -23,6 +24,8 @@ public:
     explicit CountingView(int rounds) : View("test"), rounds_(rounds) {}
     Size frameSize() const override { return Size(1080, 2340); }
     bool processEvents() override { return rounds_-- > 0; }
+    // Its next event round is always ready.
+    void waitForEvents(double) override {}
     void render(Scene* scene) override {
         ++frames;
         lastScene = scene;
@@ -47,6 +50,8 @@ public:
         return true;
     }
     void render(Scene*) override {}
+    // Its next round is always ready.
+    void waitForEvents(double) override {}
 
 private:
     std::vector<std::function<void()>> rounds_;
@@ -175,19 +180,23 @@ TEST_F(DirectorTest, AReplacedSceneChangesAtTheNextStep) {
     scene_->release();
 }
 
-TEST_F(DirectorTest, TheViewDrawsEveryStepAndTheLoopEndsWhenItCloses) {
+TEST_F(DirectorTest, TheViewDrawsWhatChangedAndTheLoopEndsWhenItCloses) {
     CountingView* view = new CountingView(3);
     director()->setView(view);
     view->release();
     EXPECT_EQ(director()->frameSize(), Size(1080, 2340));
     director()->setFrameInterval(0.001);
     director()->runLoop();
-    EXPECT_EQ(view->frames, 3);
+    // Three steps; the scene did not change after the first, so the view kept that frame.
+    EXPECT_EQ(director()->frameCount(), 3u);
+    EXPECT_EQ(view->frames, 1);
+    EXPECT_EQ(director()->drawnFrameCount(), 1u);
     EXPECT_EQ(view->lastScene, scene_);
 
     director()->stopDrawing();
+    scene_->addChild(ColorLayer::create(Rgba8(255, 0, 0, 255), 10, 10));
     director()->step(0.1);
-    EXPECT_EQ(view->frames, 4);
+    EXPECT_EQ(view->frames, 2);
     EXPECT_FALSE(director()->isAnimating());
     director()->startDrawing();
     EXPECT_TRUE(director()->isAnimating());
@@ -233,9 +242,9 @@ TEST_F(DirectorTest, AnEndSentBeforeTheLoopStartsIsKept) {
     director()->setFrameInterval(0.001);
     director()->endLoop();
     director()->runLoop();
-    EXPECT_EQ(view->frames, 0);
+    EXPECT_EQ(director()->frameCount(), 0u);
     director()->runLoop();
-    EXPECT_EQ(view->frames, 3);
+    EXPECT_EQ(director()->frameCount(), 3u);
 }
 
 TEST_F(DirectorTest, TheApplicationRunsItsEntryPointsInOrder) {

@@ -1,15 +1,48 @@
 #include "engine/actions/FadeOut.h"
 #include "engine/actions/MoveTo.h"
+#include "engine/nodes/DrawNode.h"
+#include "engine/nodes/ImageNode.h"
+#include "engine/nodes/TextNode.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 
+#include "engine/render/Renderer.h"
 #include "engine/render_support.h"
+
+#include <cstdlib>
+#include <functional>
+#include <utility>
+#include <vector>
 
 using namespace engine;
 using testsupport::DriverSceneTest;
 
-class RenderRunner : public DriverSceneTest {};
+class RenderRunner : public DriverSceneTest {
+protected:
+    // Pixels of two pictures of one size that differ by more than a little in any channel.
+    static int differingPixels(const golden::Picture& a, const golden::Picture& b) {
+        int n = 0;
+        for (size_t i = 0; i + 3 < a.rgba.size() && i + 3 < b.rgba.size(); i += 4) {
+            bool off = false;
+            for (size_t c = 0; c < 3; ++c)
+                off |= std::abs(int(a.rgba[i + c]) - int(b.rgba[i + c])) > 8;
+            n += off ? 1 : 0;
+        }
+        return n;
+    }
+
+    // Runs a 100 x 100 scene of black with a green 10 x 10 box at its lower-left corner.
+    ColorLayer* runBoxOnBlack() {
+        open(100, 100);
+        Scene* scene = Scene::create();
+        scene->addChild(ColorLayer::create(Rgba8(0, 0, 0, 255), 100, 100));
+        ColorLayer* box = ColorLayer::create(Rgba8(0, 255, 0, 255), 10, 10);
+        scene->addChild(box);
+        runner_.run(scene);
+        return box;
+    }
+};
 
 TEST_P(RenderRunner, DesignUnitsFollowTheFixedHeight) {
     // 180 x 320 pixels with a design height of 1280: four design units to a pixel, and a
@@ -40,12 +73,7 @@ TEST_P(RenderRunner, DesignUnitsFollowTheFixedHeight) {
 }
 
 TEST_P(RenderRunner, ActionsShowInTheFramesTheClockReaches) {
-    open(100, 100);
-    Scene* scene = Scene::create();
-    scene->addChild(ColorLayer::create(Rgba8(0, 0, 0, 255), 100, 100));
-    ColorLayer* box = ColorLayer::create(Rgba8(0, 255, 0, 255), 10, 10);
-    scene->addChild(box);
-    runner_.run(scene);
+    ColorLayer* box = runBoxOnBlack();
     box->runAction(MoveTo::create(1.0f, Vec2(80, 0)));
     box->runAction(FadeOut::create(1.0f));
 
@@ -58,6 +86,93 @@ TEST_P(RenderRunner, ActionsShowInTheFramesTheClockReaches) {
     p = frame();
     EXPECT_EQ(at(p, 85, 5)[1], 0) << "faded out completely";
     EXPECT_FLOAT_EQ(box->positionX(), 80.0f);
+}
+
+TEST_P(RenderRunner, AfterARestTheFrameIsTheLastOneDrawn) {
+    ColorLayer* box = runBoxOnBlack();
+    box->runAction(MoveTo::create(0.2f, Vec2(60, 30)));
+    runner_.stepFrames(10, 0.1);
+    Director* director = Director::instance();
+    const golden::Picture lastDrawn = frame();
+    const uint64_t drawn = director->drawnFrameCount();
+
+    // Ten seconds of rest at the frame interval draw nothing and keep that frame.
+    runner_.stepFrames(300, 1.0 / 30);
+    EXPECT_EQ(director->drawnFrameCount(), drawn);
+    const golden::Picture rested = frame();
+    EXPECT_EQ(rested.rgba, lastDrawn.rgba);
+    EXPECT_EQ(at(rested, 65, 35)[1], 255) << "the box where the move left it";
+
+    // And it is what a fresh drawing of the scene shows.
+    director->requestRedraw();
+    runner_.step(1.0 / 30);
+    EXPECT_EQ(director->drawnFrameCount(), drawn + 1);
+    EXPECT_EQ(frame().rgba, lastDrawn.rgba);
+}
+
+TEST_P(RenderRunner, AFrameOfChangedPartsEqualsAWholeFrame) {
+    open(120, 100);
+    Scene* scene = Scene::create();
+    scene->addChild(ColorLayer::create(Rgba8(10, 80, 40, 255), 120, 100));
+    std::vector<ImageNode*> cards;
+    for (int i = 0; i < 3; ++i) {
+        ImageNode* card = ImageNode::createWithTexture(rendertest::checkerboard());
+        card->setContentSize(Size(30, 40));
+        card->setAnchorPoint(Vec2(0.5f, 0.5f));
+        card->setPosition(25.0f + 22 * i, 50);
+        scene->addChild(card);
+        cards.push_back(card);
+    }
+    TextNode* clock = TextNode::create("00:00", "Arial", 14);
+    clock->setPosition(90, 10);
+    scene->addChild(clock);
+    DrawNode* marks = DrawNode::create();
+    scene->addChild(marks);
+    runner_.run(scene);
+
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"a card moves over another", [&] { cards[0]->setPosition(40, 55); }},
+        {"a card turns", [&] { cards[2]->setRotation(30); }},
+        {"a card fades", [&] { cards[1]->setOpacity(100); }},
+        {"the clock ticks", [&] { clock->setText("00:01"); }},
+        {"a card comes to the top", [&] { cards[0]->setLocalZOrder(5); }},
+        {"a card turns over", [&] { cards[1]->setRotationY(60); }},
+        {"a shape is drawn",
+         [&] {
+             marks->addFilledPolygon({{5, 80}, {30, 80}, {18, 95}}, RgbaF(1, 1, 0, 1));
+         }},
+        {"a card is hidden", [&] { cards[2]->setVisible(false); }},
+        {"a card leaves", [&] { cards[0]->removeFromParent(); }},
+        {"a card arrives",
+         [&] {
+             ImageNode* card = ImageNode::createWithTexture(rendertest::checkerboard());
+             card->setContentSize(Size(20, 20));
+             card->setPosition(95, 70);
+             scene->addChild(card);
+         }},
+    };
+    // A dot whose small change makes the frame before each case one that the canvas keeps.
+    ColorLayer* dot = ColorLayer::create(Rgba8(255, 255, 255, 255), 2, 2);
+    scene->addChild(dot);
+    Director* director = Director::instance();
+    Renderer* renderer = runner_.view()->renderer();
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.first);
+        dot->setOpacity(dot->opacity() == 255 ? 250 : 255);
+        runner_.step(0.1);
+        change.second();
+        runner_.step(0.1);
+        const int partialCalls = renderer->drawCalls();
+        const golden::Picture partial = frame();
+        director->requestRedraw();
+        runner_.step(0.0);
+        // A kept frame and a fresh one may round an edge through pixel centres apart; a stale
+        // or missing part would differ in a whole block.
+        EXPECT_LE(differingPixels(frame(), partial), 40);
+        if (GetParam() == RenderDriver::OpenGL) {
+            EXPECT_LT(partialCalls, renderer->drawCalls()) << "the frame was drawn whole";
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, RenderRunner, ::testing::Values(RenderDriver::OpenGL, RenderDriver::Software),

@@ -1,5 +1,6 @@
 #include "EngineTest.h"
 
+#include <cmath>
 #include <thread>
 #include <vector>
 
@@ -174,4 +175,46 @@ TEST_F(SchedulerTest, AFunctionScheduledFromTheQueueRunsFromTheNextStep) {
     director()->step(0.2);
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_FLOAT_EQ(calls[0], 0.2f);
+}
+
+TEST_F(SchedulerTest, TheNextDueTimeIsTheSoonestFunctionThatIsNotHeld) {
+    Scheduler& s = director()->scheduler();
+    EXPECT_TRUE(std::isinf(s.secondsUntilDue())) << "nothing scheduled";
+    node_->schedule([](float) {}, 0.5f, "refresh");
+    node_->scheduleOnce([](float) {}, 2.0f, "later");
+    steps(1, 0.2);
+    EXPECT_NEAR(s.secondsUntilDue(), 0.3, 1e-5);
+    steps(2, 0.2);
+    // The refresh fired at 0.6 s with 0.1 s carried over.
+    EXPECT_NEAR(s.secondsUntilDue(), 0.4, 1e-5);
+
+    // A node off the scene holds its functions; they are not waited for.
+    node_->retain();
+    scene_->removeChild(node_, false);
+    EXPECT_TRUE(std::isinf(s.secondsUntilDue()));
+    scene_->addChild(node_);
+    node_->release();
+    EXPECT_NEAR(s.secondsUntilDue(), 0.4, 1e-5);
+
+    // Work every step, or a queued task, is due at once.
+    Node* ticking = Node::create();
+    scene_->addChild(ticking);
+    ticking->scheduleUpdate();
+    EXPECT_EQ(s.secondsUntilDue(), 0.0);
+    ticking->unscheduleUpdate();
+    s.runOnMainThread([] {});
+    EXPECT_EQ(s.secondsUntilDue(), 0.0);
+    steps(1, 0.0);
+    EXPECT_NEAR(s.secondsUntilDue(), 0.4, 1e-5);
+}
+
+TEST_F(SchedulerTest, PostingATaskCallsTheQueueListenerOnThePostingThread) {
+    Scheduler s;
+    std::vector<std::thread::id> callers;
+    s.setQueueListener([&] { callers.push_back(std::this_thread::get_id()); });
+    std::thread poster([&] { s.runOnMainThread([] {}); });
+    const std::thread::id posterId = poster.get_id();
+    poster.join();
+    ASSERT_EQ(callers.size(), 1u);
+    EXPECT_EQ(callers[0], posterId);
 }

@@ -39,7 +39,8 @@ protected:
     // Runs the scene that make returns, made once the view and the directory are ready.
     bool run(const std::function<engine::Scene*()>& make) { return run(make ? make() : nullptr); }
 
-    // Advances the virtual clock by dt seconds: one update and one drawn frame.
+    // Advances the virtual clock by dt seconds: one update, and a drawn frame when anything on
+    // screen changed.
     void step(double dt);
     // Advances the clock by seconds in frame steps, the last one shorter when needed.
     void advance(double seconds);

@@ -10,8 +10,10 @@
 #include "screens/AlertView.h"
 #include "session/GameEvent.h"
 
+#include <chrono>
 #include <ctime>
 #include <string>
+#include <thread>
 #include <utility>
 
 Autoplay::Autoplay(const std::string& writableDirectory, int width, int height)
@@ -49,11 +51,21 @@ bool Autoplay::launch() {
 }
 
 bool Autoplay::waitForTable(double seconds) {
-    for (double t = 0; t < seconds; t += kFrame) {
+    // The start-up worker takes real time, while frames at rest take next to none: the virtual
+    // seconds count from the frame that takes the worker's table over to the card views
+    // (giving up after a real minute).
+    const int64_t giveUp = wallNanos() + 60 * 1000000000LL;
+    for (double t = 0; t < seconds;) {
         GameScene* game = scene();
         if (seen.started > 0 && game && game->bottomMenu().isShown() && !game->state().menuAnimating)
             return true;
         step(kFrame);
+        if (game && game->tableState().table)
+            t += kFrame;
+        else if (wallNanos() > giveUp)
+            return false;
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return false;
 }

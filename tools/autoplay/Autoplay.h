@@ -52,7 +52,8 @@ public:
     bool launch();
 
     // Steps until GameStarted has been posted and the bottom menu has come up, at most
-    // seconds of virtual time; false when it did not.
+    // seconds of virtual time counted from when the start-up worker's table reaches the card
+    // views; false when it did not.
     bool waitForTable(double seconds = 10.0);
 
     // Advances the virtual clock by seconds, frame by frame.

@@ -185,6 +185,17 @@ size_t ActionManager::runningActionCount(const Node* target) const {
                                              [](const Action* a) { return a != nullptr; }));
 }
 
+bool ActionManager::hasAdvancingActions() const {
+    for (const Entry* entry : entries_) {
+        if (entry->paused || !entry->target)
+            continue;
+        for (const Action* a : entry->actions)
+            if (a)
+                return true;
+    }
+    return false;
+}
+
 void ActionManager::pauseTarget(Node* target) {
     if (Entry* entry = find(target))
         entry->paused = true;

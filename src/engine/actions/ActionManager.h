@@ -64,6 +64,9 @@ public:
     // The number of actions of target.
     size_t runningActionCount(const Node* target) const;
 
+    // Whether any action will advance at the next update (actions of held targets do not).
+    bool hasAdvancingActions() const;
+
     // Holds target's actions where they are.
     void pauseTarget(Node* target);
 

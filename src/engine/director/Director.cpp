@@ -3,9 +3,11 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/director/View.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/ScreenChanges.h"
 
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <thread>
 
 namespace engine {
@@ -19,6 +21,10 @@ float roundUp(double x) {
 }
 
 } // namespace
+
+Director::Director() {
+    scheduler_.setQueueListener([this] { wakeLoop(); });
+}
 
 Director* Director::instance() {
     // Never destroyed: nodes released at process exit must still find their services.
@@ -35,6 +41,7 @@ void Director::runFirstScene(Scene* scene) {
     }
     scene->retain();
     running_ = scene;
+    ScreenChanges::markAll();
     running_->onEnter();
     running_->onEntryTransitionFinished();
 }
@@ -62,6 +69,7 @@ void Director::applyPendingScene() {
     if (old)
         endScene(old);
     running_ = next;
+    ScreenChanges::markAll();
     running_->onEnter();
     running_->onEntryTransitionFinished();
 }
@@ -77,9 +85,15 @@ void Director::setView(View* view) {
         return;
     if (view)
         view->retain();
+    {
+        // Before the old view goes, so that no other thread wakes it afterwards.
+        std::lock_guard<std::mutex> lock(wakeMutex_);
+        wakeView_ = view;
+    }
     if (view_)
         view_->release();
     view_ = view;
+    redrawWanted_ = true;
     if (view_)
         setFrameSize(view_->frameSize());
 }
@@ -105,6 +119,8 @@ void Director::setDesignResolution(const Size& design, ResolutionPolicy policy) 
 }
 
 void Director::fitDesignResolution() {
+    // Every node is placed in design units: a new fit moves everything on screen.
+    ScreenChanges::markAll();
     const double fw = frameSize_.width, fh = frameSize_.height;
     const double dw = requestedDesign_.width, dh = requestedDesign_.height;
     designSize_ = requestedDesign_;
@@ -150,12 +166,38 @@ void Director::step(double dt) {
     applyPendingScene();
     scheduler_.update(dt);
     actions_.update(dt);
-    if (view_)
-        view_->render(running_);
+    if (view_ && screenChanged())
+        drawFrame();
     AutoreleasePool::instance().drain();
     actions_.endFrame();
     ++frames_;
     totalTime_ += dt;
+}
+
+bool Director::screenChanged() const {
+    return redrawWanted_ || ScreenChanges::generation() != drawnGeneration_;
+}
+
+void Director::drawFrame() {
+    // Taken before drawing, so that a change made while drawing is not lost.
+    Rect area;
+    const bool partial = ScreenChanges::takeArea(running_, area) && !redrawWanted_;
+    redrawWanted_ = false;
+    drawnGeneration_ = ScreenChanges::generation();
+    // Changes to nodes that are not drawn (hidden, empty) leave the screen as it is.
+    if (partial && area.isEmpty())
+        return;
+    partialRedraw_ = partial;
+    redrawArea_ = area;
+    view_->render(running_);
+    partialRedraw_ = false;
+    ++drawnFrames_;
+}
+
+bool Director::redrawArea(Rect& area) const {
+    if (partialRedraw_)
+        area = redrawArea_;
+    return partialRedraw_;
 }
 
 void Director::stopDrawing() {
@@ -166,6 +208,25 @@ void Director::startDrawing() {
     if (!animating_)
         clockRestart_ = true;
     animating_ = true;
+}
+
+void Director::endLoop() {
+    loopEnding_ = true;
+    wakeLoop();
+}
+
+void Director::wakeLoop() {
+    std::lock_guard<std::mutex> lock(wakeMutex_);
+    if (wakeView_)
+        wakeView_->wake();
+}
+
+double Director::secondsOfRest() const {
+    if (!animating_)
+        return std::numeric_limits<double>::infinity();
+    if (pending_ || screenChanged() || actions_.hasAdvancingActions())
+        return 0.0;
+    return scheduler_.secondsUntilDue();
 }
 
 void Director::runLoop() {
@@ -193,6 +254,10 @@ void Director::runLoop() {
             AutoreleasePool::instance().drain();
             actions_.endFrame();
         }
+        const double rest = secondsOfRest();
+        if (rest > 0)
+            view_->waitForEvents(rest - std::chrono::duration<double>(Clock::now() - now).count());
+        // An event that ends the rest early still waits for the frame interval.
         std::this_thread::sleep_until(now + std::chrono::duration_cast<Clock::duration>(
                                                 std::chrono::duration<double>(frameInterval_)));
     }
@@ -228,6 +293,8 @@ void Director::reset() {
     loopEnding_ = false;
     frames_ = 0;
     totalTime_ = 0.0;
+    drawnFrames_ = 0;
+    redrawWanted_ = true;
 }
 
 } // namespace engine

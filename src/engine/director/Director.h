@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 
 namespace engine {
 
@@ -26,9 +27,16 @@ class View;
 // it with the wall clock. Main thread only, except Scheduler::runOnMainThread.
 //
 // One frame step, in order: a pending scene replacement takes effect; the main-thread queue
-// runs; scheduled functions run; actions advance; the view (if any) draws the running scene;
-// the autorelease pool is drained. Actions run during the step (or by a touch handled before
-// it) first advance at the next step; see ActionManager.
+// runs; scheduled functions run; actions advance; the view (if any) draws the running scene
+// when something on screen changed since the frame it drew last; the autorelease pool is
+// drained. Actions run during the step (or by a touch handled before it) first advance at the
+// next step; see ActionManager.
+//
+// A frame is drawn when anything visible recorded a change through ScreenChanges since the
+// last drawn one (node state, children, pictures, another running scene, the screen's
+// geometry) or when the view asked for one (exposed, resized, restored); otherwise the view
+// keeps the last frame on screen. A frame of changed nodes only renews the part of the screen
+// they were and are in (redrawArea).
 class Director {
 public:
     // Posted (with no object) when a new frame size changes the fitted design size, as when
@@ -65,8 +73,12 @@ public:
     // The drawing surface, or null (then nothing is drawn).
     View* view() const { return view_; }
 
-    // Sets the drawing surface (retained) and takes its frame size.
+    // Sets the drawing surface (retained) and takes its frame size; its first step draws.
     void setView(View* view);
+
+    // Makes the next frame step draw even when nothing changed: the view lost its pixels
+    // (exposed, resized, restored from the background).
+    void requestRedraw() { redrawWanted_ = true; }
 
     // Seconds between frames of the wall-clock loop (default 1/60).
     double frameInterval() const { return frameInterval_; }
@@ -123,7 +135,8 @@ public:
     // stopped; the wall-clock loop is what stopping holds.
     void step(double dt);
 
-    // Stops the drawing loop: runLoop keeps handling the view's events but makes no frame step.
+    // Stops the drawing loop: runLoop keeps handling the view's events (resting until the next
+    // one) but makes no frame step.
     void stopDrawing();
 
     // Restarts it; the first delta after a restart does not include the stopped time.
@@ -132,27 +145,44 @@ public:
     // Whether the drawing loop is making frame steps.
     bool isAnimating() const { return animating_; }
 
-    // The wall-clock loop: handles the view's events and makes a frame step every frame
-    // interval until the view closes or endLoop is called. Returns at once without a view.
+    // The wall-clock loop: handles the view's events and makes frame steps until the view
+    // closes or endLoop is called. Returns at once without a view. While something moves (an
+    // action runs, a function runs every step, a change waits to be drawn) the steps come one
+    // frame interval apart; at rest the loop sleeps in the view until the next scheduled
+    // function is due, a task is queued for the main thread or an event arrives.
     void runLoop();
 
     // Asks runLoop to return after the current frame; sent while no loop runs, it makes the
     // next runLoop return before its first frame. Safe from any thread.
-    void endLoop() { loopEnding_ = true; }
+    void endLoop();
 
     // Frame steps made, and the sum of their deltas.
     uint64_t frameCount() const { return frames_; }
     double totalTime() const { return totalTime_; }
+
+    // Frames the view has drawn (steps with nothing new on screen draw none).
+    uint64_t drawnFrameCount() const { return drawnFrames_; }
+
+    // For the view drawing a frame: true when only area (design units) changed since the last
+    // frame and the rest of the screen may be kept; false when the whole frame is drawn.
+    bool redrawArea(Rect& area) const;
 
     // Ends the running scene, drops the pending one and the view, clears every service, drains
     // the autorelease pool and restores the default settings (tests start from here).
     void reset();
 
 private:
-    Director() = default;
+    Director();
     void applyPendingScene();
     void endScene(Scene* scene);
     void fitDesignResolution();
+    bool screenChanged() const;
+    void drawFrame();
+    // Seconds the loop may rest after a step before the next one has work: 0 while something
+    // moves, infinity when only an event can bring work.
+    double secondsOfRest() const;
+    // Ends the rest of the loop; safe from any thread.
+    void wakeLoop();
 
     ActionManager actions_;
     Scheduler scheduler_;
@@ -179,8 +209,19 @@ private:
     bool animating_ = true;
     bool clockRestart_ = false;
     std::atomic<bool> loopEnding_{false};
+    // The view that other threads wake (the view while one is set), under its own lock.
+    std::mutex wakeMutex_;
+    View* wakeView_ = nullptr;
     uint64_t frames_ = 0;
     double totalTime_ = 0.0;
+
+    // Frames drawn, and the change count the last one was drawn at.
+    uint64_t drawnFrames_ = 0;
+    uint64_t drawnGeneration_ = 0;
+    bool redrawWanted_ = true;
+    // The part of the screen the frame being drawn renews, unless it renews all of it.
+    Rect redrawArea_;
+    bool partialRedraw_ = false;
 };
 
 } // namespace engine

@@ -4,6 +4,8 @@
 #include "engine/director/ContextAttributes.h"
 #include "engine/math/Size.h"
 
+#include <condition_variable>
+#include <mutex>
 #include <string>
 
 namespace engine {
@@ -31,11 +33,22 @@ public:
     // Draws the scene (may be null: clear the surface) and shows the frame.
     virtual void render(Scene* scene) = 0;
 
+    // Waits until the platform has an event for processEvents, wake() is called, or seconds
+    // pass (for ever when infinite). The base sees no platform events: it waits for wake() or
+    // the time. The director's loop rests here between frames with nothing to do.
+    virtual void waitForEvents(double seconds);
+
+    // Ends the current or the next waitForEvents at once. Safe to call from any thread.
+    virtual void wake();
+
 protected:
     explicit View(const std::string& name) : name_(name) {}
 
 private:
     std::string name_;
+    std::mutex wakeMutex_;
+    std::condition_variable wakeUp_;
+    bool woken_ = false;
 };
 
 } // namespace engine

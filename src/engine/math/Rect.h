@@ -26,6 +26,23 @@ struct Rect {
         return p.x >= minX() && p.x <= maxX() && p.y >= minY() && p.y <= maxY();
     }
 
+    // Whether the rectangle covers no area.
+    constexpr bool isEmpty() const { return !(size.width > 0 && size.height > 0); }
+
+    // Whether the two rectangles share some area.
+    constexpr bool intersects(const Rect& o) const {
+        return minX() < o.maxX() && o.minX() < maxX() && minY() < o.maxY() && o.minY() < maxY();
+    }
+
+    // The smallest rectangle holding both.
+    Rect unionWith(const Rect& o) const {
+        const float x0 = minX() < o.minX() ? minX() : o.minX();
+        const float y0 = minY() < o.minY() ? minY() : o.minY();
+        const float x1 = maxX() > o.maxX() ? maxX() : o.maxX();
+        const float y1 = maxY() > o.maxY() ? maxY() : o.maxY();
+        return Rect(x0, y0, x1 - x0, y1 - y0);
+    }
+
     constexpr bool operator==(const Rect& o) const { return origin == o.origin && size == o.size; }
 };
 

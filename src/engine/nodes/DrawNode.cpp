@@ -16,18 +16,18 @@ bool DrawNode::init() {
 }
 
 void DrawNode::addFilledPolygon(const std::vector<Vec2>& corners, const RgbaF& color) {
-    dirty_ = true;
+    changed();
     PolygonMesher::fill(corners, color, fills_);
 }
 
 void DrawNode::addPolygonOutline(const std::vector<Vec2>& corners, const RgbaF& color) {
-    dirty_ = true;
+    changed();
     PolygonMesher::outline(corners, lineWidth_, color, outlines_);
 }
 
 void DrawNode::addPolygon(const std::vector<Vec2>& corners, const RgbaF& fill, float outlineWidth,
                           const RgbaF& outlineColor) {
-    dirty_ = true;
+    changed();
     PolygonMesher::fill(corners, fill, fills_);
     if (outlineWidth > 0.0f)
         PolygonMesher::outline(corners, outlineWidth, outlineColor, outlines_);
@@ -39,15 +39,35 @@ void DrawNode::addSegment(const Vec2& from, const Vec2& to, float width, const R
     if (len <= 0.0f || width <= 0.0f)
         return;
     const Vec2 side = Vec2(-along.y, along.x) * (width * 0.5f / len);
-    dirty_ = true;
+    changed();
     PolygonMesher::fill({from - side, to - side, to + side, from + side}, color, outlines_);
 }
 
+void DrawNode::changed() {
+    noteChange();
+    dirty_ = true;
+}
+
 void DrawNode::clear() {
+    if (!fills_.empty() || !outlines_.empty())
+        noteChange();
     fills_.clear();
     outlines_.clear();
     combined_.clear();
     dirty_ = false;
+}
+
+Rect DrawNode::drawnRect() const {
+    Rect box;
+    bool any = false;
+    for (const std::vector<MeshVertex>* shapes : {&fills_, &outlines_}) {
+        for (const MeshVertex& v : *shapes) {
+            const Rect point(v.x, v.y, 0.0f, 0.0f);
+            box = any ? box.unionWith(point) : point;
+            any = true;
+        }
+    }
+    return box;
 }
 
 void DrawNode::draw(Renderer& renderer, const AffineTransform& toWorld) {

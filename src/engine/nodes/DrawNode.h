@@ -45,12 +45,18 @@ public:
 
     void draw(Renderer& renderer, const AffineTransform& toWorld) override;
 
+    // The box around the shapes.
+    Rect drawnRect() const override;
+
 protected:
     DrawNode() = default;
     template <class T, class... Args>
     friend T* createInitialised(Args&&... args);
 
 private:
+    // The shapes are about to change: the combined mesh is rebuilt at the next draw.
+    void changed();
+
     std::vector<MeshVertex> fills_;
     std::vector<MeshVertex> outlines_;
     // Fills followed by outlines, drawn in one call; rebuilt after a change.

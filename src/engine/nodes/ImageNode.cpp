@@ -45,7 +45,7 @@ bool ImageNode::setPicture(const std::string& file, bool resize) {
 }
 
 void ImageNode::setTexture(Texture* texture, bool resize) {
-    texture_ = texture;
+    setDrawn(texture_, texture);
     file_.clear();
     if (resize)
         setContentSize(pictureSize());

@@ -43,6 +43,7 @@ public:
     Size pictureSize() const;
 
     void draw(Renderer& renderer, const AffineTransform& toWorld) override;
+    Rect drawnRect() const override { return Rect(Vec2(), contentSize()); }
 
 protected:
     ImageNode() = default;

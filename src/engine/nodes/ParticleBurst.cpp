@@ -88,6 +88,9 @@ void ParticleBurst::emitParticle() {
 void ParticleBurst::update(float dt) {
     if (removing_ || dt < 0.0f)
         return;
+    // Living particles move and new ones appear.
+    if (!particles_.empty() || released_ < settings_.count)
+        noteChange();
     elapsed_ += dt;
     for (Particle& p : particles_)
         advance(p, dt);
@@ -123,6 +126,18 @@ void ParticleBurst::advance(Particle& p, float dt) const {
     p.age += dt;
     p.velocity += settings_.gravity * dt;
     p.position += p.velocity * dt;
+}
+
+Rect ParticleBurst::drawnRect() const {
+    Rect box;
+    bool any = false;
+    for (const Particle& p : particles_) {
+        const float half = std::max(p.startSize, p.endSize) * 0.5f;
+        const Rect square(p.position.x - half, p.position.y - half, 2.0f * half, 2.0f * half);
+        box = any ? box.unionWith(square) : square;
+        any = true;
+    }
+    return box;
 }
 
 void ParticleBurst::draw(Renderer& renderer, const AffineTransform& toWorld) {

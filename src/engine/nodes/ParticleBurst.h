@@ -74,6 +74,9 @@ public:
 
     void draw(Renderer& renderer, const AffineTransform& toWorld) override;
 
+    // The box around the living particles at their largest.
+    Rect drawnRect() const override;
+
 protected:
     ParticleBurst() = default;
     template <class T, class... Args>

@@ -3,6 +3,7 @@
 #include "engine/render/FontLibrary.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
+#include "engine/scene/Node.h"
 
 #include <algorithm>
 #include <cmath>
@@ -38,28 +39,61 @@ TextContent::TextContent() {
 void TextContent::setText(const std::string& text) {
     if (text == text_)
         return;
+    willChange();
     text_ = text;
     remeasure();
 }
 
 void TextContent::setFontName(const std::string& name) {
+    if (name == fontName_)
+        return;
+    willChange();
     fontName_ = name;
     remeasure();
 }
 
 void TextContent::setFontSize(float size) {
-    fontSize_ = size >= 1.0f ? std::min(size, kMaxFontSize) : 1.0f;
+    const float fitted = size >= 1.0f ? std::min(size, kMaxFontSize) : 1.0f;
+    if (fitted == fontSize_)
+        return;
+    willChange();
+    fontSize_ = fitted;
     remeasure();
 }
 
+void TextContent::setColor(const Rgba8& color) {
+    if (color == color_)
+        return;
+    willChange();
+    color_ = color;
+}
+
 void TextContent::setWrapWidth(float width) {
-    wrapWidth_ = width > 0.0f ? std::min(width, kMaxWrapWidth) : 0.0f;
+    const float fitted = width > 0.0f ? std::min(width, kMaxWrapWidth) : 0.0f;
+    if (fitted == wrapWidth_)
+        return;
+    willChange();
+    wrapWidth_ = fitted;
     remeasure();
 }
 
 void TextContent::setAlignment(TextAlign align) {
+    if (align == align_)
+        return;
+    willChange();
     align_ = align;
     remeasure();
+}
+
+void TextContent::willChange() {
+    if (owner_)
+        owner_->noteChange();
+}
+
+Rect TextContent::drawnRect(float width, float height) const {
+    const Rect box(0.0f, 0.0f, width, height);
+    const Rect text((width - size_.width) * 0.5f, (height - size_.height) * 0.5f, size_.width, size_.height);
+    return box.isEmpty() ? text : box.unionWith(text);
 }
 
 void TextContent::remeasure() {

@@ -3,6 +3,7 @@
 #include "engine/base/Rgba8.h"
 #include "engine/base/RgbaF.h"
 #include "engine/math/AffineTransform.h"
+#include "engine/math/Rect.h"
 #include "engine/math/Size.h"
 #include "engine/render/TextCache.h"
 
@@ -10,6 +11,7 @@
 
 namespace engine {
 
+class Node;
 class Renderer;
 
 // The text a text node or a text widget shows: string, font, size, colour, wrapping and
@@ -19,6 +21,9 @@ class TextContent {
 public:
     // Empty text in "Arial" at size 24, white.
     TextContent();
+
+    // The node showing the text, told before each change of its look (may be null).
+    void setOwner(Node* owner) { owner_ = owner; }
 
     // The text shown.
     const std::string& text() const { return text_; }
@@ -34,7 +39,7 @@ public:
 
     // The text colour (default opaque white).
     const Rgba8& color() const { return color_; }
-    void setColor(const Rgba8& color) { color_ = color; }
+    void setColor(const Rgba8& color);
 
     // Line-breaking width in design units (at most 16384); 0 keeps one line except at newlines.
     float wrapWidth() const { return wrapWidth_; }
@@ -47,12 +52,18 @@ public:
     // The size of the text in design units.
     const Size& size() const { return size_; }
 
+    // The rectangle the text covers when drawn over (0, 0)-(width, height): the text centred
+    // in it, with the rectangle itself.
+    Rect drawnRect(float width, float height) const;
+
     // Draws the text over the rectangle (0, 0)-(width, height) of the space placed by toWorld,
     // its colour modulated by modulate.
     void draw(Renderer& renderer, const AffineTransform& toWorld, float width, float height,
               const RgbaF& modulate) const;
 
 private:
+    // Tells the owner that the look is about to change.
+    void willChange();
     void remeasure();
 
     std::string text_;
@@ -63,6 +74,7 @@ private:
     float wrapWidth_ = 0.0f;
     TextAlign align_ = TextAlign::Center;
     Size size_;
+    Node* owner_ = nullptr;
 };
 
 } // namespace engine

@@ -16,6 +16,7 @@ bool TextNode::init() {
 bool TextNode::init(const std::string& text, const std::string& fontName, float fontSize) {
     if (!Node::init())
         return false;
+    content_.setOwner(this);
     content_.setFontName(fontName);
     content_.setFontSize(fontSize);
     content_.setText(text);
@@ -47,6 +48,10 @@ void TextNode::setWrapWidth(float width) {
 void TextNode::setAlignment(TextAlign align) {
     content_.setAlignment(align);
     fitSize();
+}
+
+Rect TextNode::drawnRect() const {
+    return content_.drawnRect(contentSize().width, contentSize().height);
 }
 
 void TextNode::draw(Renderer& renderer, const AffineTransform& toWorld) {

@@ -46,6 +46,9 @@ public:
 
     void draw(Renderer& renderer, const AffineTransform& toWorld) override;
 
+    // The content rectangle, and the text where it reaches outside it.
+    Rect drawnRect() const override;
+
 protected:
     TextNode() = default;
     template <class T, class... Args>

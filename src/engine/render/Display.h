@@ -39,6 +39,12 @@ public:
     // Resized event ends the batch: the caller applies the new size, then polls for the rest.
     virtual void pollEvents(std::vector<DisplayEvent>& out) = 0;
 
+    // Waits until an event arrives, wake() is called, or seconds pass (for ever when infinite).
+    virtual void waitForEvents(double seconds) = 0;
+
+    // Ends the current or next waitForEvents at once. Safe to call from any thread.
+    virtual void wake() = 0;
+
     // The renderer drawing on this display; null while closed.
     virtual Renderer* renderer() = 0;
 

@@ -6,7 +6,7 @@ namespace engine {
 
 // Something that happened to the display since the last poll: a touch (the mouse on the
 // desktop) in design coordinates, a key, the window going to or returning from the
-// background, or the player closing the window.
+// background, the window showing again after being covered, or the player closing the window.
 struct DisplayEvent {
     enum class Kind {
         TouchBegan,
@@ -18,6 +18,7 @@ struct DisplayEvent {
         EnteredBackground,
         EnteringForeground,
         Resized,
+        Exposed,
         QuitRequested,
     };
 

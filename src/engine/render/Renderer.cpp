@@ -45,14 +45,38 @@ Renderer::Renderer(SDL_Renderer* sdlRenderer) : sdl_(sdlRenderer), scratch_(std:
         SDL_GetRendererOutputSize(sdl_, &pixelWidth_, &pixelHeight_);
         SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
         SDL_RendererInfo info;
-        if (SDL_GetRendererInfo(sdl_, &info) == 0)
+        if (SDL_GetRendererInfo(sdl_, &info) == 0) {
+            software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
             TextureCache::instance().setMaximumSize(info.max_texture_width, info.max_texture_height);
+        }
     }
     designWidth_ = static_cast<float>(pixelWidth_);
     designHeight_ = static_cast<float>(pixelHeight_);
 }
 
-Renderer::~Renderer() = default;
+Renderer::~Renderer() {
+    if (canvas_)
+        SDL_DestroyTexture(canvas_);
+}
+
+void Renderer::prepareCanvas() {
+    if (canvas_ && canvasWidth_ == pixelWidth_ && canvasHeight_ == pixelHeight_)
+        return;
+    if (canvas_)
+        SDL_DestroyTexture(canvas_);
+    canvas_ = nullptr;
+    canvasHolds_ = false;
+    if (software_ || pixelWidth_ <= 0 || pixelHeight_ <= 0 || !SDL_RenderTargetSupported(sdl_))
+        return;
+    canvas_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, pixelWidth_, pixelHeight_);
+    if (canvas_) {
+        // Copied pixel for pixel, replacing what the output held.
+        SDL_SetTextureBlendMode(canvas_, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(canvas_, SDL_ScaleModeNearest);
+        canvasWidth_ = pixelWidth_;
+        canvasHeight_ = pixelHeight_;
+    }
+}
 
 void Renderer::setDesignSize(float width, float height) {
     if (width <= 0.0f || height <= 0.0f)
@@ -78,23 +102,58 @@ void Renderer::updateOutputSize() {
     }
 }
 
-void Renderer::beginFrame(const RgbaF& clearColor) {
+bool Renderer::beginFrame(const RgbaF& clearColor, const Rect* area) {
     drawCalls_ = 0;
     clips_.clear();
     clippedOut_ = false;
     if (!sdl_)
-        return;
+        return false;
+    if (onCanvas_) {
+        // A frame that was never ended: back to the output before its size is read.
+        SDL_SetRenderTarget(sdl_, nullptr);
+        onCanvas_ = false;
+    }
     updateOutputSize();
+    // A whole frame goes straight to the output (the copy would cost more than the frame
+    // itself on a CPU rasteriser); a partial one renews the canvas, which must then hold the
+    // last frame, or first gets the whole of this one.
+    if (area) {
+        prepareCanvas();
+        if (canvas_ && SDL_SetRenderTarget(sdl_, canvas_) == 0)
+            onCanvas_ = true;
+    }
+    const bool partial = onCanvas_ && canvasHolds_;
+    canvasHolds_ = onCanvas_;
     SDL_RenderSetClipRect(sdl_, nullptr);
     const SDL_Color c = toColor(clearColor);
     SDL_SetRenderDrawColor(sdl_, c.r, c.g, c.b, c.a);
-    SDL_RenderClear(sdl_);
+    if (partial) {
+        // The area stays the clip of the whole frame; clearing ignores the clip, filling does not.
+        pushClip(area->minX(), area->minY(), area->size.width, area->size.height);
+        SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+        if (!clippedOut_) {
+            const Clip& clip = clips_.back();
+            const SDL_Rect rect{clip.x, clip.y, clip.w, clip.h};
+            SDL_RenderFillRect(sdl_, &rect);
+        }
+    } else {
+        SDL_RenderClear(sdl_);
+    }
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+    return partial;
 }
 
 void Renderer::endFrame() {
     ++frame_;
     TextCache::instance().evictUnused(frame_, kTextIdleFrames);
+    if (!onCanvas_)
+        return;
+    clips_.clear();
+    clippedOut_ = false;
+    SDL_RenderSetClipRect(sdl_, nullptr);
+    SDL_SetRenderTarget(sdl_, nullptr);
+    onCanvas_ = false;
+    SDL_RenderCopy(sdl_, canvas_, nullptr, nullptr);
 }
 
 AffineTransform Renderer::toPixels(const AffineTransform& toWorld) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/math/AffineTransform.h"
+#include "engine/math/Rect.h"
 #include "engine/render/MeshVertex.h"
 #include "engine/base/RgbaF.h"
 
@@ -10,6 +11,7 @@
 #include <vector>
 
 struct SDL_Renderer;
+struct SDL_Texture;
 
 namespace engine {
 
@@ -18,6 +20,11 @@ class Texture;
 // Draws textured quads, coloured triangle meshes and clipped regions through SDL_Renderer.
 // Callers work in design units with the origin at the bottom left and y pointing up; the
 // renderer maps them onto the pixels of its output (design height onto output height).
+//
+// A frame that renews only part of the last one is drawn on a canvas the renderer keeps (a
+// target texture of the output's size) and copied to the output when it ends; whole frames are
+// drawn on the output directly. The software renderer draws every frame whole: its clipped
+// blits of scaled pictures sample differently from unclipped ones, which would leave seams.
 class Renderer {
 public:
     // A renderer drawing through an SDL renderer owned by the caller (the display).
@@ -48,9 +55,13 @@ public:
     void updateOutputSize();
 
     // Starts a frame: reads the output size, clears it to a colour and resets the clip stack.
-    void beginFrame(const RgbaF& clearColor);
+    // With an area (design units), only that part is cleared and drawn, and the rest of the
+    // last frame stays; returns whether it does (false: the whole frame was cleared, as when
+    // there is no canvas, the output size changed or the last frame was drawn whole).
+    bool beginFrame(const RgbaF& clearColor, const Rect* area = nullptr);
 
-    // Ends a frame; the display presents it afterwards. Counts frames for cache eviction.
+    // Ends a frame, putting the canvas on the output; the display presents it afterwards.
+    // Counts frames for cache eviction.
     void endFrame();
 
     // Draws a whole texture on the quad (0, 0)-(width, height) of a local space placed in the
@@ -104,8 +115,17 @@ private:
     };
     void applyClip();
     AffineTransform toPixels(const AffineTransform& toWorld) const;
+    // Makes sure the canvas has the output's size (none on the software renderer).
+    void prepareCanvas();
 
     SDL_Renderer* sdl_;
+    SDL_Texture* canvas_ = nullptr;
+    int canvasWidth_ = 0;
+    int canvasHeight_ = 0;
+    bool onCanvas_ = false;
+    bool software_ = true;
+    // Whether the canvas holds the last frame drawn.
+    bool canvasHolds_ = false;
     struct Scratch;
     std::unique_ptr<Scratch> scratch_;
     std::vector<Clip> clips_;

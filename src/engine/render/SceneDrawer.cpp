@@ -12,6 +12,8 @@ namespace engine {
 namespace {
 
 int g_nodeCount = 0;
+// The part of the design area being drawn again, or null while the whole frame is.
+const Rect* g_area = nullptr;
 
 // The solid-colour layer is drawn here, so the scene graph itself needs no renderer.
 void drawColorLayer(Renderer& renderer, const ColorLayer& layer, const AffineTransform& toWorld) {
@@ -40,9 +42,11 @@ void visit(Renderer& renderer, Node* node, const AffineTransform& parentToWorld)
     size_t i = 0;
     for (; i < children.size() && children[i]->localZOrder() < 0; ++i)
         visit(renderer, children[i], toWorld);
-    if (const ColorLayer* layer = dynamic_cast<const ColorLayer*>(node))
-        drawColorLayer(renderer, *layer, toWorld);
-    node->draw(renderer, toWorld);
+    if (!g_area || toWorld.applyToRect(node->drawnRect()).intersects(*g_area)) {
+        if (const ColorLayer* layer = dynamic_cast<const ColorLayer*>(node))
+            drawColorLayer(renderer, *layer, toWorld);
+        node->draw(renderer, toWorld);
+    }
     for (; i < children.size(); ++i)
         visit(renderer, children[i], toWorld);
     if (clipped)
@@ -51,9 +55,26 @@ void visit(Renderer& renderer, Node* node, const AffineTransform& parentToWorld)
 
 } // namespace
 
-void SceneDrawer::drawFrame(Renderer& renderer, Node* root, const RgbaF& clearColor) {
-    renderer.beginFrame(clearColor);
+void SceneDrawer::drawFrame(Renderer& renderer, Node* root, const RgbaF& clearColor, const Rect* area) {
+    if (!area) {
+        renderer.beginFrame(clearColor);
+        drawTree(renderer, root);
+        return;
+    }
+    // Most of the screen changed: a whole frame costs less than one renewed in parts.
+    if (area->size.width * area->size.height > 0.5f * renderer.designWidth() * renderer.designHeight()) {
+        drawFrame(renderer, root, clearColor, nullptr);
+        return;
+    }
+    // Widened by two pixels for the soft edges of scaled pictures; the renderer reports
+    // whether it kept the rest of the last frame.
+    const float margin = 2.0f / renderer.pixelsPerUnit();
+    const Rect widened(area->minX() - margin, area->minY() - margin, area->size.width + 2 * margin,
+                       area->size.height + 2 * margin);
+    const bool kept = renderer.beginFrame(clearColor, &widened);
+    g_area = kept ? &widened : nullptr;
     drawTree(renderer, root);
+    g_area = nullptr;
 }
 
 void SceneDrawer::drawTree(Renderer& renderer, Node* root) {

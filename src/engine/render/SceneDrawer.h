@@ -5,6 +5,7 @@
 namespace engine {
 
 class Node;
+struct Rect;
 class Renderer;
 
 // Draws a node tree: every visible node with its full node-to-world transform, in drawing
@@ -14,8 +15,10 @@ class Renderer;
 class SceneDrawer {
 public:
     // Draws one frame of the tree under root on the renderer: clears to the colour, draws, and
-    // leaves the frame open so that the caller may read it before presenting.
-    static void drawFrame(Renderer& renderer, Node* root, const RgbaF& clearColor);
+    // leaves the frame open so that the caller may read it before presenting. With an area
+    // (design units) only that part of the last frame is drawn again, and nodes wholly
+    // outside it are skipped; the renderer keeps the rest.
+    static void drawFrame(Renderer& renderer, Node* root, const RgbaF& clearColor, const Rect* area = nullptr);
 
     // Draws the tree under root without starting a frame.
     static void drawTree(Renderer& renderer, Node* root);

@@ -2,6 +2,7 @@
 
 #include "engine/FileService.h"
 #include "engine/render/Texture.h"
+#include "engine/scene/ScreenChanges.h"
 
 #include <SDL.h>
 
@@ -52,6 +53,8 @@ Texture* TextureCache::addSurface(const std::string& key, SDL_Surface* surface) 
     auto texture = std::make_unique<Texture>(surface, key);
     Texture* raw = texture.get();
     textures_[key] = std::move(texture);
+    // A picture under a key that nodes already show may have been replaced.
+    ScreenChanges::markAll();
     return raw;
 }
 
@@ -76,7 +79,8 @@ Texture* TextureCache::find(const std::string& key) const {
 }
 
 void TextureCache::remove(const std::string& key) {
-    textures_.erase(key);
+    if (textures_.erase(key) > 0)
+        ScreenChanges::markAll();
 }
 
 void TextureCache::releaseGpuCopies() {
@@ -86,6 +90,7 @@ void TextureCache::releaseGpuCopies() {
 
 void TextureCache::clear() {
     textures_.clear();
+    ScreenChanges::markAll();
 }
 
 } // namespace engine

@@ -31,6 +31,9 @@ public:
     // Initialises as a transparent black layer of the visible area's size.
     bool init() override { return initColored(Rgba8(0, 0, 0, 0)); }
 
+    // The content rectangle, which the fill covers.
+    Rect drawnRect() const override { return Rect(Vec2(), contentSize()); }
+
 protected:
     ColorLayer() = default;
     template <class T, class... Args>

@@ -99,6 +99,7 @@ bool Node::isVisibleAndEnabledInTree() const {
 void Node::setLocalZOrder(int z) {
     if (z == localZ_)
         return;
+    noteChange();
     localZ_ = z;
     if (parent_)
         parent_->childrenSorted_ = false;
@@ -124,6 +125,9 @@ void Node::insertChild(Node* child, int z) {
     child->arrival_ = ++g_nextArrival;
     children_.push_back(child);
     childrenSorted_ = false;
+    // Never drawn here before: only its new place is drawn.
+    child->changed_ = true;
+    ScreenChanges::mark();
     if (running_) {
         child->onEnter();
         child->onEntryTransitionFinished();
@@ -169,8 +173,10 @@ bool Node::addChild(Node* child, int localZOrder, const std::string& name) {
 void Node::detachChild(size_t index, bool cleanup) {
     Node* child = children_[index];
     child->retain();
-    if (running_)
+    if (running_) {
+        child->markTreeArea(child->nodeToWorldTransform());
         child->onExit();
+    }
     if (cleanup)
         child->cleanup();
     // The handlers above may have changed the list.
@@ -232,6 +238,36 @@ void Node::walkInDrawOrder(const std::function<void(Node*)>& fn) {
     fn(this);
     for (; i < children.size(); ++i)
         children[i]->walkInDrawOrder(fn);
+}
+
+void Node::noteChange() {
+    if (!running_)
+        return;
+    if (!changed_) {
+        changed_ = true;
+        markTreeArea(nodeToWorldTransform());
+    }
+    ScreenChanges::mark();
+}
+
+void Node::markTreeArea(const AffineTransform& toWorld) const {
+    if (!visible_)
+        return;
+    ScreenChanges::markArea(toWorld.applyToRect(drawnRect()));
+    for (const Node* c : children_)
+        c->markTreeArea(toWorld * c->nodeToParentTransform());
+}
+
+void Node::collectChanges(const AffineTransform& parentToWorld, bool below) {
+    if (!visible_)
+        return;
+    const AffineTransform toWorld = parentToWorld * nodeToParentTransform();
+    const bool changed = below || changed_;
+    changed_ = false;
+    if (changed)
+        ScreenChanges::markArea(toWorld.applyToRect(drawnRect()));
+    for (Node* c : children_)
+        c->collectChanges(toWorld, changed);
 }
 
 void Node::onEnter() {

@@ -8,6 +8,7 @@
 #include "engine/math/Size.h"
 #include "engine/math/Vec2.h"
 #include "engine/scene/OrbitView.h"
+#include "engine/scene/ScreenChanges.h"
 
 #include <cstdint>
 #include <functional>
@@ -47,54 +48,57 @@ public:
 
     // Position of the anchor point in the parent's space (default (0, 0)).
     const Vec2& position() const { return position_; }
-    void setPosition(const Vec2& p) { position_ = p; }
-    void setPosition(float x, float y) { position_ = {x, y}; }
+    void setPosition(const Vec2& p) { setDrawn(position_, p); }
+    void setPosition(float x, float y) { setDrawn(position_, Vec2(x, y)); }
     float positionX() const { return position_.x; }
     float positionY() const { return position_.y; }
-    void setPositionX(float x) { position_.x = x; }
-    void setPositionY(float y) { position_.y = y; }
+    void setPositionX(float x) { setDrawn(position_.x, x); }
+    void setPositionY(float y) { setDrawn(position_.y, y); }
 
     // The anchor point as a fraction of the content size (default (0, 0), the lower-left corner).
     const Vec2& anchorPoint() const { return anchor_; }
-    void setAnchorPoint(const Vec2& a) { anchor_ = a; }
+    void setAnchorPoint(const Vec2& a) { setDrawn(anchor_, a); }
 
     // The anchor point in the node's own space: anchor * content size.
     Vec2 anchorInPoints() const { return {anchor_.x * size_.width, anchor_.y * size_.height}; }
 
     // The size of the node's own content (default 0 x 0).
     const Size& contentSize() const { return size_; }
-    virtual void setContentSize(const Size& s) { size_ = s; }
+    virtual void setContentSize(const Size& s) { setDrawn(size_, s); }
 
     // Scale along x and y (default 1). scale() reads the x scale.
     float scale() const { return scaleX_; }
     float scaleX() const { return scaleX_; }
     float scaleY() const { return scaleY_; }
-    void setScale(float s) { scaleX_ = scaleY_ = s; }
-    void setScale(float sx, float sy) { scaleX_ = sx; scaleY_ = sy; }
-    void setScaleX(float s) { scaleX_ = s; }
-    void setScaleY(float s) { scaleY_ = s; }
+    void setScale(float s) { setScale(s, s); }
+    void setScale(float sx, float sy) {
+        setDrawn(scaleX_, sx);
+        setDrawn(scaleY_, sy);
+    }
+    void setScaleX(float s) { setDrawn(scaleX_, s); }
+    void setScaleY(float s) { setDrawn(scaleY_, s); }
 
     // In-plane rotation in degrees, counter-clockwise (default 0).
     float rotation() const { return rotation_; }
-    void setRotation(float degrees) { rotation_ = degrees; }
+    void setRotation(float degrees) { setDrawn(rotation_, degrees); }
 
     // Rotation about the node's x axis (tips the top away) and about its y axis (turns it like
     // a page), in degrees (default 0). Projected orthographically: cos of the angle squashes the
     // node along the other axis.
     float rotationX() const { return rotationX_; }
     float rotationY() const { return rotationY_; }
-    void setRotationX(float degrees) { rotationX_ = degrees; }
-    void setRotationY(float degrees) { rotationY_ = degrees; }
+    void setRotationX(float degrees) { setDrawn(rotationX_, degrees); }
+    void setRotationY(float degrees) { setDrawn(rotationY_, degrees); }
 
     // The orbit camera's view of this node (default face-on, radius 1).
     const OrbitView& orbitView() const { return orbit_; }
-    void setOrbitView(const OrbitView& v) { orbit_ = v; }
+    void setOrbitView(const OrbitView& v) { setDrawn(orbit_, v); }
 
     // ----- appearance -----
 
     // The node's own opacity, 0-255 (default 255).
     uint8_t opacity() const { return opacity_; }
-    virtual void setOpacity(uint8_t o) { opacity_ = o; }
+    virtual void setOpacity(uint8_t o) { setDrawn(opacity_, o); }
 
     // The opacity the node is drawn with: its own, times the displayed opacity of its parent
     // (/ 255) when the parent cascades its opacity.
@@ -103,11 +107,11 @@ public:
     // Whether the node's opacity reaches its children (default true; a colour layer's fill does
     // not cascade by default).
     bool isCascadeOpacityEnabled() const { return cascadeOpacity_; }
-    void setCascadeOpacityEnabled(bool enabled) { cascadeOpacity_ = enabled; }
+    void setCascadeOpacityEnabled(bool enabled) { setDrawn(cascadeOpacity_, enabled); }
 
     // The node's own colour (default white).
     const Rgb8& color() const { return color_; }
-    virtual void setColor(const Rgb8& c) { color_ = c; }
+    virtual void setColor(const Rgb8& c) { setDrawn(color_, c); }
 
     // The colour the node is drawn with: its own, multiplied by the displayed colour of its
     // parent when the parent cascades its colour.
@@ -115,11 +119,11 @@ public:
 
     // Whether the node's colour tints its children (default true; not for a colour layer).
     bool isCascadeColorEnabled() const { return cascadeColor_; }
-    void setCascadeColorEnabled(bool enabled) { cascadeColor_ = enabled; }
+    void setCascadeColorEnabled(bool enabled) { setDrawn(cascadeColor_, enabled); }
 
     // Whether the node and its children are drawn and may take touches (default true).
     bool isVisible() const { return visible_; }
-    virtual void setVisible(bool v) { visible_ = v; }
+    virtual void setVisible(bool v) { setDrawn(visible_, v); }
 
     // Whether the node and its children accept input (default true); the input dispatcher offers
     // no touch to a listener under a disabled node.
@@ -286,10 +290,35 @@ public:
     // Does nothing in the base; drawable nodes override it.
     virtual void draw(Renderer& /*renderer*/, const AffineTransform& /*toWorld*/) {}
 
+    // The rectangle of the node's own space that its own drawing covers (not its children's):
+    // none in the base, which draws nothing; drawable nodes give their content rectangle, or
+    // more where they draw outside it (shapes, particles, text larger than its box).
+    virtual Rect drawnRect() const { return Rect(); }
+
+    // Records that the node's look is about to change (call it before the change): the place
+    // the node and its children were drawn in, and the place they are in at the next frame,
+    // are drawn again. Setters of drawn state call it; a node with drawing state of its own
+    // calls it too. Nothing for a node that is not on screen.
+    void noteChange();
+
+    // For the frame being drawn: records with ScreenChanges the world places of the visible
+    // nodes of this tree that were marked changed (every node under a changed one counts),
+    // and clears their marks. parentToWorld places the parent; below: an ancestor changed.
+    void collectChanges(const AffineTransform& parentToWorld, bool below);
+
 protected:
     Node() = default;
     template <class T, class... Args>
     friend T* createInitialised(Args&&... args);
+
+    // Sets a field that the drawing reads, recording a screen change when the value differs.
+    template <class T>
+    void setDrawn(T& field, const T& value) {
+        if (field == value)
+            return;
+        noteChange();
+        field = value;
+    }
 
 private:
     void sortChildren() const;
@@ -298,6 +327,8 @@ private:
     bool canAdopt(const Node* child) const;
     void insertChild(Node* child, int z);
     void detachChild(size_t index, bool cleanup);
+    // Records the world places of this node and its visible descendants, placed by toWorld.
+    void markTreeArea(const AffineTransform& toWorld) const;
 
     Vec2 position_;
     Vec2 anchor_;
@@ -315,6 +346,8 @@ private:
     bool cascadeOpacity_ = true;
     bool cascadeColor_ = true;
     bool running_ = false;
+    // Changed since the last drawn frame, with the place it was drawn in already recorded.
+    bool changed_ = false;
     int tag_ = kNoTag;
     std::string name_;
     int localZ_ = 0;

@@ -3,6 +3,7 @@
 #include "engine/actions/Action.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace engine {
 
@@ -72,8 +73,27 @@ void Scheduler::resumeTarget(const void* owner) {
 void Scheduler::runOnMainThread(std::function<void()> fn) {
     if (!fn)
         return;
-    std::lock_guard<std::mutex> lock(queueMutex_);
-    queue_.push_back(std::move(fn));
+    {
+        std::lock_guard<std::mutex> lock(queueMutex_);
+        queue_.push_back(std::move(fn));
+    }
+    if (queueListener_)
+        queueListener_();
+}
+
+double Scheduler::secondsUntilDue() const {
+    {
+        std::lock_guard<std::mutex> lock(queueMutex_);
+        if (!queue_.empty())
+            return 0.0;
+    }
+    double soonest = std::numeric_limits<double>::infinity();
+    for (const Entry* e : entries_) {
+        if (e->removed || e->paused)
+            continue;
+        soonest = std::min(soonest, std::max(0.0, e->interval - e->accumulated - Action::kTimeEpsilon));
+    }
+    return soonest;
 }
 
 void Scheduler::update(double dt) {

@@ -49,8 +49,18 @@ public:
     void resumeTarget(const void* owner);
 
     // Queues fn to run on the main thread at the start of the next frame step, after the
-    // functions queued before it. Safe to call from any thread.
+    // functions queued before it, and then calls the queue listener. Safe to call from any
+    // thread.
     void runOnMainThread(std::function<void()> fn);
+
+    // Sets the function called, on the posting thread, after each runOnMainThread: the loop
+    // resting between frames is woken with it. Set once, before other threads post.
+    void setQueueListener(std::function<void()> listener) { queueListener_ = std::move(listener); }
+
+    // Seconds of frame time after the last update until a function is due: 0 when one runs
+    // every step or the main-thread queue holds work, infinity when nothing is scheduled.
+    // Held functions do not count.
+    double secondsUntilDue() const;
 
     // One frame step: runs the main-thread queue (what it queues or schedules in turn waits for
     // the next step), then the scheduled functions in the order they were scheduled.
@@ -82,8 +92,9 @@ private:
     uint64_t updateCount_ = 0;
     bool updating_ = false;
 
-    std::mutex queueMutex_;
+    mutable std::mutex queueMutex_;
     std::vector<std::function<void()>> queue_;
+    std::function<void()> queueListener_;
 };
 
 } // namespace engine

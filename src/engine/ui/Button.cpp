@@ -28,7 +28,7 @@ bool Button::loadNormalPicture(const std::string& file) {
     Texture* loaded = TextureCache::instance().load(file);
     if (!loaded)
         return false;
-    normal_ = loaded;
+    setDrawn(normal_, loaded);
     normalFile_ = file;
     if (adapt_)
         setContentSize(Size(static_cast<float>(normal_->width()), static_cast<float>(normal_->height())));
@@ -37,14 +37,14 @@ bool Button::loadNormalPicture(const std::string& file) {
 
 bool Button::loadPressedPicture(const std::string& file) {
     if (file.empty()) {
-        pressed_ = nullptr;
+        setDrawn(pressed_, static_cast<Texture*>(nullptr));
         pressedFile_.clear();
         return true;
     }
     Texture* loaded = TextureCache::instance().load(file);
     if (!loaded)
         return false;
-    pressed_ = loaded;
+    setDrawn(pressed_, loaded);
     pressedFile_ = file;
     return true;
 }
@@ -80,8 +80,8 @@ Widget* Button::createCloneInstance() const {
 
 void Button::copyPropertiesFrom(const Widget& other) {
     if (const Button* b = dynamic_cast<const Button*>(&other)) {
-        normal_ = b->normal_;
-        pressed_ = b->pressed_;
+        setDrawn(normal_, b->normal_);
+        setDrawn(pressed_, b->pressed_);
         normalFile_ = b->normalFile_;
         pressedFile_ = b->pressedFile_;
         adapt_ = b->adapt_;

@@ -41,6 +41,7 @@ public:
     void setTitleText(const std::string& text, float fontSize = 28.0f);
 
     void draw(Renderer& renderer, const AffineTransform& toWorld) override;
+    Rect drawnRect() const override { return Rect(Vec2(), contentSize()); }
 
 protected:
     Button() = default;

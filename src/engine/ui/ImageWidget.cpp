@@ -26,7 +26,7 @@ bool ImageWidget::loadPicture(const std::string& file) {
     Texture* loaded = TextureCache::instance().load(file);
     if (!loaded)
         return false;
-    texture_ = loaded;
+    setDrawn(texture_, loaded);
     file_ = file;
     if (adapt_)
         setContentSize(pictureSize());
@@ -50,7 +50,7 @@ Widget* ImageWidget::createCloneInstance() const {
 void ImageWidget::copyPropertiesFrom(const Widget& other) {
     if (const ImageWidget* image = dynamic_cast<const ImageWidget*>(&other)) {
         adapt_ = image->adapt_;
-        texture_ = image->texture_;
+        setDrawn(texture_, image->texture_);
         file_ = image->file_;
     }
     Widget::copyPropertiesFrom(other);

@@ -34,6 +34,7 @@ public:
     Size pictureSize() const;
 
     void draw(Renderer& renderer, const AffineTransform& toWorld) override;
+    Rect drawnRect() const override { return Rect(Vec2(), contentSize()); }
 
 protected:
     ImageWidget() = default;

@@ -20,8 +20,12 @@ Widget* LayoutWidget::createCloneInstance() const {
 
 void LayoutWidget::copyPropertiesFrom(const Widget& other) {
     if (const LayoutWidget* l = dynamic_cast<const LayoutWidget*>(&other))
-        background_ = l->background_;
+        setDrawn(background_, l->background_);
     Widget::copyPropertiesFrom(other);
+}
+
+Rect LayoutWidget::drawnRect() const {
+    return background_.a > 0.0f ? Rect(Vec2(), contentSize()) : Rect();
 }
 
 void LayoutWidget::draw(Renderer& renderer, const AffineTransform& toWorld) {

@@ -16,9 +16,12 @@ public:
 
     // Fills the rectangle with a colour (alpha 0, the default, draws nothing).
     const RgbaF& backgroundColor() const { return background_; }
-    void setBackgroundColor(const RgbaF& color) { background_ = color; }
+    void setBackgroundColor(const RgbaF& color) { setDrawn(background_, color); }
 
     void draw(Renderer& renderer, const AffineTransform& toWorld) override;
+
+    // The content rectangle when there is a background.
+    Rect drawnRect() const override;
 
 protected:
     LayoutWidget() = default;

@@ -158,6 +158,10 @@ void ListView::updateScrollBar() {
     const float maxOffset = total - view;
     const float top = view - travel * (offset_ / maxOffset);
     const float x = contentSize().width - kBarWidth - 2.0f;
+    const Rect place(x, top - barHeight, kBarWidth, barHeight);
+    if (bar_->isVisible() && place == barRect_)
+        return;
+    barRect_ = place;
     bar_->clear();
     bar_->addFilledPolygon({{x, top - barHeight}, {x + kBarWidth, top - barHeight}, {x + kBarWidth, top}, {x, top}},
                            RgbaF(0.5f, 0.5f, 0.5f, 0.7f));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/math/Rect.h"
 #include "engine/ui/Widget.h"
 
 #include <string>
@@ -100,6 +101,8 @@ private:
     Vec2 dragStart_;
     bool dragging_ = false;
     DrawNode* bar_ = nullptr;
+    // Where the bar is drawn now, so that an unchanged bar is not drawn again.
+    Rect barRect_;
 };
 
 } // namespace engine

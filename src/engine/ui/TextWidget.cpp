@@ -16,6 +16,7 @@ bool TextWidget::init() {
 bool TextWidget::init(const std::string& text, const std::string& fontName, float fontSize) {
     if (!Widget::init())
         return false;
+    content_.setOwner(this);
     content_.setFontName(fontName);
     content_.setFontSize(fontSize);
     content_.setText(text);
@@ -53,9 +54,16 @@ Widget* TextWidget::createCloneInstance() const {
 }
 
 void TextWidget::copyPropertiesFrom(const Widget& other) {
-    if (const TextWidget* t = dynamic_cast<const TextWidget*>(&other))
+    if (const TextWidget* t = dynamic_cast<const TextWidget*>(&other)) {
+        noteChange();
         content_ = t->content_;
+        content_.setOwner(this);
+    }
     Widget::copyPropertiesFrom(other);
+}
+
+Rect TextWidget::drawnRect() const {
+    return content_.drawnRect(contentSize().width, contentSize().height);
 }
 
 void TextWidget::draw(Renderer& renderer, const AffineTransform& toWorld) {

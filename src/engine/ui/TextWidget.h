@@ -43,6 +43,9 @@ public:
 
     void draw(Renderer& renderer, const AffineTransform& toWorld) override;
 
+    // The content rectangle, and the text where it reaches outside it.
+    Rect drawnRect() const override;
+
 protected:
     TextWidget() = default;
     template <class T, class... Args>

@@ -107,7 +107,7 @@ bool Widget::onTouchBegan(const Vec2& worldPoint) {
     if (!touchEnabled_ || !acceptsTouchAt(worldPoint))
         return false;
     touchBegan_ = touchMoved_ = worldPoint;
-    highlighted_ = true;
+    setDrawn(highlighted_, true);
     handedToList_ = false;
     notify(TouchEventType::Began);
     return true;
@@ -124,20 +124,20 @@ void Widget::onTouchMoved(const Vec2& worldPoint) {
         if (std::fabs(worldPoint.y - touchBegan_.y) > kScrollTakeOverDistance) {
             // The player is scrolling the list, not pressing this item.
             handedToList_ = true;
-            highlighted_ = false;
+            setDrawn(highlighted_, false);
             list->scrollTouchBegan(touchBegan_);
             list->scrollTouchMoved(worldPoint);
             notify(TouchEventType::Cancelled);
             return;
         }
     }
-    highlighted_ = hitTest(worldPoint) && insideClippingAncestors(worldPoint);
+    setDrawn(highlighted_, hitTest(worldPoint) && insideClippingAncestors(worldPoint));
     notify(TouchEventType::Moved);
 }
 
 void Widget::onTouchEnded(const Vec2& worldPoint) {
     touchEnded_ = worldPoint;
-    highlighted_ = false;
+    setDrawn(highlighted_, false);
     if (handedToList_) {
         handedToList_ = false;
         if (ListView* list = scrollingAncestor())
@@ -150,7 +150,7 @@ void Widget::onTouchEnded(const Vec2& worldPoint) {
 
 void Widget::onTouchCancelled(const Vec2& worldPoint) {
     touchEnded_ = worldPoint;
-    highlighted_ = false;
+    setDrawn(highlighted_, false);
     if (handedToList_) {
         handedToList_ = false;
         if (ListView* list = scrollingAncestor())

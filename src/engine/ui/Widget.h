@@ -67,7 +67,7 @@ public:
 
     // Whether children are drawn (and touched) only inside the widget's rectangle (default false).
     bool isClippingEnabled() const { return clipping_; }
-    void setClippingEnabled(bool enabled) { clipping_ = enabled; }
+    void setClippingEnabled(bool enabled) { setDrawn(clipping_, enabled); }
 
     bool clipRectInWorld(Rect& worldRect) const override;
 

@@ -11,8 +11,9 @@ class HeadlessView;
 class Scene;
 
 // Drives the engine without a window: opens an offscreen view as the director's view, steps
-// the director's virtual clock by chosen deltas (each step updates and draws one frame),
-// injects touches in design coordinates and takes screenshots of the last frame.
+// the director's virtual clock by chosen deltas (each step updates, and draws a frame when
+// something on screen changed), injects touches in design coordinates and takes screenshots
+// of the last frame drawn.
 class HeadlessRunner {
 public:
     HeadlessRunner() = default;
@@ -37,7 +38,7 @@ public:
     // Runs a scene (replacing any) and draws its first frame with a step of 0.
     void run(Scene* scene);
 
-    // Advances the virtual clock by dt seconds: one update and one drawn frame.
+    // Advances the virtual clock by dt seconds: one update, and a frame when anything changed.
     void step(double dt);
 
     // Advances by frames steps of dt each.

@@ -82,7 +82,9 @@ void HeadlessView::render(Scene* scene) {
         return;
     const Director* director = Director::instance();
     r->setDesignSize(r->pixelWidth() / director->scaleX(), r->pixelHeight() / director->scaleY());
-    SceneDrawer::drawFrame(*r, scene, RgbaF(0.0f, 0.0f, 0.0f, 1.0f));
+    Rect area;
+    const bool partial = director->redrawArea(area);
+    SceneDrawer::drawFrame(*r, scene, RgbaF(0.0f, 0.0f, 0.0f, 1.0f), partial ? &area : nullptr);
     r->endFrame();
     // The frame is not presented: it stays in the back buffer for screenshots. Flushing hands
     // the queued drawing to the GPU so nothing piles up between frames.

@@ -9,6 +9,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +18,9 @@
 namespace engine {
 
 namespace {
+
+// The event type that wakes a display waiting for events; registered with the first display.
+std::atomic<Uint32> g_wakeEvent{0};
 
 RenderDriver driverFromEnvironment(RenderDriver requested) {
     const char* env = AppIdentity::environment("RENDER_DRIVER");
@@ -101,6 +105,11 @@ bool SdlDisplay::open(const DisplayConfig& config) {
         return false;
     }
     renderer_ = std::make_unique<Renderer>(sdlRenderer_);
+    if (g_wakeEvent.load() == 0) {
+        const Uint32 type = SDL_RegisterEvents(1);
+        if (type != static_cast<Uint32>(-1))
+            g_wakeEvent.store(type);
+    }
     if (!headless_)
         SDL_ShowWindow(window_);
     // Events left from an earlier display (of this process) do not belong to this one.
@@ -226,6 +235,26 @@ void SdlDisplay::pollEvents(std::vector<DisplayEvent>& out) {
     }
 }
 
+void SdlDisplay::waitForEvents(double seconds) {
+    if (!window_ || !(seconds > 0))
+        return;
+    // Whole milliseconds, rounded up so that a timer is never woken for just before it is due;
+    // beyond a day counts as for ever. The event stays queued for pollEvents.
+    const int ms = seconds > 86400.0 ? -1 : static_cast<int>(std::ceil(seconds * 1000.0));
+    SDL_WaitEventTimeout(nullptr, ms);
+}
+
+void SdlDisplay::wake() {
+    const Uint32 type = g_wakeEvent.load();
+    if (type == 0)
+        return;
+    // Pushing an event ends SDL's wait on another thread; pollEvents then drops it.
+    SDL_Event event;
+    SDL_zero(event);
+    event.type = type;
+    SDL_PushEvent(&event);
+}
+
 void SdlDisplay::translate(const SDL_Event& event, std::vector<DisplayEvent>& out) {
     DisplayEvent e;
     switch (event.type) {
@@ -308,6 +337,10 @@ void SdlDisplay::translate(const SDL_Event& event, std::vector<DisplayEvent>& ou
                 e.kind = DisplayEvent::Kind::EnteringForeground;
                 out.push_back(e);
             }
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            e.kind = DisplayEvent::Kind::Exposed;
+            out.push_back(e);
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             e.kind = DisplayEvent::Kind::Resized;

@@ -26,6 +26,8 @@ public:
     bool isOpen() const override { return window_ != nullptr; }
     bool isHeadless() const override { return headless_; }
     void pollEvents(std::vector<DisplayEvent>& out) override;
+    void waitForEvents(double seconds) override;
+    void wake() override;
     Renderer* renderer() override { return renderer_.get(); }
     void present() override;
     void resize(int width, int height) override;

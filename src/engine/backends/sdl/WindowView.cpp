@@ -131,12 +131,18 @@ bool WindowView::handle(const std::vector<DisplayEvent>& events, bool keepRunnin
         case DisplayEvent::Kind::EnteringForeground:
             if (Application* app = Application::instance())
                 app->enterForeground();
+            director->requestRedraw();
             break;
         case DisplayEvent::Kind::Resized:
             if (Renderer* r = renderer())
                 r->updateOutputSize();
             director->setFrameSize(frameSize());
             syncDesignSize();
+            director->requestRedraw();
+            break;
+        case DisplayEvent::Kind::Exposed:
+            // The window manager lost the window's pixels: show the last frame again.
+            director->requestRedraw();
             break;
         case DisplayEvent::Kind::QuitRequested:
             // The loop ends; leaving it sends the application to the background, which saves.
@@ -157,6 +163,14 @@ void WindowView::resize(int width, int height) {
         display_->resize(width, height);
 }
 
+void WindowView::waitForEvents(double seconds) {
+    display_->waitForEvents(seconds);
+}
+
+void WindowView::wake() {
+    display_->wake();
+}
+
 void WindowView::syncDesignSize() {
     Renderer* r = renderer();
     const Director* director = Director::instance();
@@ -170,7 +184,9 @@ void WindowView::render(Scene* scene) {
     if (!r)
         return;
     syncDesignSize();
-    SceneDrawer::drawFrame(*r, scene, RgbaF(0.0f, 0.0f, 0.0f, 1.0f));
+    Rect area;
+    const bool partial = Director::instance()->redrawArea(area);
+    SceneDrawer::drawFrame(*r, scene, RgbaF(0.0f, 0.0f, 0.0f, 1.0f), partial ? &area : nullptr);
     r->endFrame();
     display_->present();
 }

@@ -29,6 +29,8 @@ public:
     Size frameSize() const override;
     bool processEvents() override;
     void render(Scene* scene) override;
+    void waitForEvents(double seconds) override;
+    void wake() override;
 
     // The renderer drawing the window.
     Renderer* renderer() const;

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "engine/math/Rect.h"
+
+#include <cstdint>
+
+namespace engine {
+
+class Node;
+
+// Records the changes to anything a frame shows, and where on screen they are: a node's drawn
+// state, a node added or removed, a picture replaced, the screen's geometry. The director
+// draws a frame only when the count of changes moved since its last frame, and then only the
+// part of the screen that changed: the places the changed nodes were drawn in and the places
+// they are in now. Main thread only, like the nodes.
+class ScreenChanges {
+public:
+    // Records a change that the next frame's walk of the tree places (a node marked changed).
+    static void mark() { ++generation_; }
+
+    // Records a change inside a rectangle of world space (design units).
+    static void markArea(const Rect& world);
+
+    // Records a change of unknown extent: the next frame is drawn whole.
+    static void markAll();
+
+    // The number of changes recorded so far.
+    static uint64_t generation() { return generation_; }
+
+    // Takes the changes for the frame of the tree under root (which may be null): adds the
+    // places of the nodes marked changed and clears their marks, then forgets everything
+    // recorded. True when the frame may be limited to area (empty when nothing visible
+    // changed); false when it must be drawn whole.
+    static bool takeArea(Node* root, Rect& area);
+
+private:
+    static inline uint64_t generation_ = 0;
+    static inline Rect area_;
+    static inline bool hasArea_ = false;
+    static inline bool everything_ = true;
+};
+
+} // namespace engine
