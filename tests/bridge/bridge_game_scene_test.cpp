@@ -104,9 +104,13 @@ TEST_F(BridgeGameScene, TheWinPanelWaitsForTheAdvertisementsAnswer) {
     play->advance(3.0);
 
     // A Java side that shows no advertisement and will not answer (or fails): the replay
-    // follows by itself.
+    // follows by itself. A card drawn from the stock gives the replay a move to take back (a
+    // hint would not on a later deal that the hint rule cannot win).
     bridgetest::answerShowAds(false);
-    play->tapHint();
+    const Card top = Autoplay::scene()->session().table()->getGameDeck()->getCardAt(0);
+    play->tapNode(Autoplay::scene()->tableState().cardViews[top.value]);
+    play->advance(0.7);
+    ASSERT_FALSE(Autoplay::scene()->session().table()->getHistory().empty());
     releaseWinButton("menu_replay_game_win");
     EXPECT_NE(bridgetest::takeJournal().find("showAds(true,false)"), std::string::npos);
     play->advance(0.5);
