@@ -1,6 +1,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/sdl/MixerAudioEngine.h"
 #include "engine/audio/silent/SilentAudioEngine.h"
+#include "engine/director/Director.h"
 #include "support/ScratchDirectory.h"
 
 #include "support/HostileFiles.h"
@@ -471,3 +472,25 @@ TEST_F(SharedAudio, FirstUseFromManyThreadsOpensOneEngine) {
 }
 
 } // namespace
+
+// The game never updates the audio engine itself: the frame step does. Without it a finished
+// sound would keep its mixer channel, and after a few hundred clicks every sound would be
+// refused.
+TEST(AudioFrameStep, TheFrameStepHandsBackFinishedSoundsAndTheirChannels) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    SoundFiles files;
+    AudioEngine::shutDown();
+    AudioEngine* audio = AudioEngine::instance();
+    int finished = 0;
+    const SoundId id = audio->play(files.shortTone(), false, 0.5f);
+    ASSERT_NE(id, AudioEngine::kInvalidId);
+    audio->setFinishCallback(id, [&](SoundId, const std::string&) { ++finished; });
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (finished == 0 && std::chrono::steady_clock::now() < end) {
+        engine::Director::instance()->step(0.01);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(audio->playingCount(), 0);
+    AudioEngine::shutDown();
+}

@@ -1,5 +1,6 @@
 #include "engine/director/Director.h"
 
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/director/View.h"
 #include "engine/scene/Scene.h"
@@ -165,6 +166,8 @@ void Director::step(double dt) {
     actions_.beginFrame();
     applyPendingScene();
     scheduler_.update(dt);
+    // Sounds that ended hand back their channels and run their call-backs on this thread.
+    AudioEngine::updateInstance();
     actions_.update(dt);
     if (view_ && screenChanged())
         drawFrame();
