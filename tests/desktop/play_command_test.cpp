@@ -16,9 +16,11 @@ TEST(PlayCommand, WithoutADisplaySaysSoInOneLineAndRunsTheAutoplay) {
     testsupport::ScratchDirectory scratch("play");
     ASSERT_TRUE(scratch.ok());
     const std::string shots = scratch.file("shots");
-    const std::string out = run("env -u DISPLAY -u WAYLAND_DISPLAY QM_AUTOPLAY_DIR='" + shots + "' '" QM_SOURCE_DIR
-                                "/scripts/play.sh' 2>&1; echo \"status=$?\"");
+    // As a player runs it: no resource folder named in the environment either.
+    const std::string out = run("env -u DISPLAY -u WAYLAND_DISPLAY -u QUILLMERE_RESOURCE_DIR QM_AUTOPLAY_DIR='" + shots +
+                                "' '" QM_SOURCE_DIR "/scripts/play.sh' 2>&1; echo \"status=$?\"");
     EXPECT_NE(out.find("status=0"), std::string::npos) << out;
+    EXPECT_NE(out.find("\nwon: "), std::string::npos) << out;
     EXPECT_EQ(out.rfind("play: no display (DISPLAY and WAYLAND_DISPLAY are unset), so no window: running the headless "
                         "autoplay instead\n",
                         0),
