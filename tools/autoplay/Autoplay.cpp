@@ -2,7 +2,6 @@
 
 #include "app/GameApplication.h"
 #include "control/GameScene.h"
-#include "engine/FileService.h"
 #include "engine/backends/headless/HeadlessRunner.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Scene.h"
@@ -24,21 +23,8 @@ Autoplay::Autoplay(const std::string& writableDirectory, int width, int height)
     viewHeight = height;
 }
 
-namespace {
-
-// Where the game's resources are: those the environment names (QUILLMERE_RESOURCE_DIR), else
-// the checkout's, so that the tool also runs straight from the build folder.
-std::vector<std::string> resourceDirectories() {
-    if (!engine::FileService::instance().resourceDirectories().empty())
-        return {};
-    return {QM_RESOURCE_DIR};
-}
-
-} // namespace
-
 Autoplay::Autoplay(engine::HeadlessRunner& openRunner, const std::string& writableDirectory)
-    : runner(&openRunner),
-      app(new GameApplication(GameApplication::Places{writableDirectory, resourceDirectories()})) {
+    : runner(&openRunner), app(new GameApplication(GameApplication::Places{writableDirectory, {}})) {
     GameEvent::addListener(this, {GameStarted, MoveMade, GameWon, GameAbandoned, AutofinishOffered});
 }
 

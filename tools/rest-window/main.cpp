@@ -86,7 +86,6 @@ Scene* buildCards(bool clock) {
 
 // Opens the window on the engine table; false when no window opens.
 bool openCards(bool clock) {
-    FileService::instance().addResourceDirectory(QM_RESOURCE_DIR);
     View* view = PlatformView::create("Quillmere at rest", 720, 1280);
     if (!view)
         return false;
