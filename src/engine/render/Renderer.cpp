@@ -124,6 +124,7 @@ bool Renderer::beginFrame(const RgbaF& clearColor, const Rect* area) {
     }
     const bool partial = onCanvas_ && canvasHolds_;
     canvasHolds_ = onCanvas_;
+    partialFrame_ = partial;
     SDL_RenderSetClipRect(sdl_, nullptr);
     const SDL_Color c = toColor(clearColor);
     SDL_SetRenderDrawColor(sdl_, c.r, c.g, c.b, c.a);
@@ -145,7 +146,10 @@ bool Renderer::beginFrame(const RgbaF& clearColor, const Rect* area) {
 
 void Renderer::endFrame() {
     ++frame_;
-    TextCache::instance().evictUnused(frame_, kTextIdleFrames);
+    // A partial frame draws only the texts in its area, so only a whole frame tells which
+    // texts are no longer on screen.
+    if (!partialFrame_)
+        TextCache::instance().evictUnused(frame_, kTextIdleFrames);
     if (!onCanvas_)
         return;
     clips_.clear();

@@ -126,6 +126,8 @@ private:
     bool software_ = true;
     // Whether the canvas holds the last frame drawn.
     bool canvasHolds_ = false;
+    // Whether the frame being drawn redraws only a part of the screen.
+    bool partialFrame_ = false;
     struct Scratch;
     std::unique_ptr<Scratch> scratch_;
     std::vector<Clip> clips_;

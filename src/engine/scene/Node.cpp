@@ -127,8 +127,9 @@ void Node::insertChild(Node* child, int z) {
     childrenSorted_ = false;
     // Never drawn here before: only its new place is drawn.
     child->changed_ = true;
-    ScreenChanges::mark();
     if (running_) {
+        // Off screen nothing changes: the subtree is marked when it joins the running tree.
+        ScreenChanges::mark();
         child->onEnter();
         child->onEntryTransitionFinished();
     }
