@@ -80,9 +80,11 @@ GameScene* GameScene::create() {
 GameScene::GameScene() = default;
 
 GameScene::~GameScene() {
-    // The game's listeners (the task's seven, the card views, this scene) go with the scene.
-    GameEvent::destroy();
+    // The start-up task goes first: deleting it waits for a worker still running, which may
+    // yet register the seven listeners. Then the game's listeners (the task's seven, the card
+    // views, this scene) go with the scene.
     delete startup;
+    GameEvent::destroy();
     delete views;
     delete cardMover;
     delete winPanel;
