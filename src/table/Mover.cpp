@@ -15,6 +15,7 @@
 #include "model/RecycleWasteMove.h"
 #include "model/STable.h"
 #include "model/Solver.h"
+#include "model/TableCheck.h"
 #include "session/GameEvent.h"
 #include "session/GameTimer.h"
 #include "storage/JSONStorage.h"
@@ -255,6 +256,7 @@ void Mover::undo() {
     createFlipAnims(flipped, true, 2 * d, 0);
     flipped.clear();
     m->completeUndo(table, scratch, flipped);
+    TableCheck::assertConsistent(table);
     JSONStorage::saveTable(&table);
     createFlipAnims(flipped, recycle != isLeftHand(), 2 * d, 0);
 
