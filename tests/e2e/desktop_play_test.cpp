@@ -4,7 +4,7 @@
 #include "e2e_fixture.h"
 
 #include "control/BottomMenu.h"
-#include "model/TableBuilder.h"
+#include "support/TableBuilder.h"
 #include "table/CardView.h"
 #include "table/SLayout.h"
 #include "table/TableState.h"
