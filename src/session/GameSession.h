@@ -7,12 +7,14 @@
 
 #include <atomic>
 
+class GameEventListener;
 class STable;
 
 // The running game without its pictures: the table, the solver, the clock and the play state,
 // with the commands that change them (new game, replay, the hint decision, undo acceptance,
-// the save on pause) and the rule that a game is counted in the statistics once. Posts the
-// game events that belong to these commands; knows nothing of nodes or the screen.
+// the save on pause), the record of every move and undo the table has played, and the rule
+// that a game is counted in the statistics once. Posts the game events that belong to these
+// commands; knows nothing of nodes or the screen.
 //
 // The table is handed over once, by the start-up worker, through publish: from then on, and
 // only then, the main thread sees it together with the clock that was set for it.
@@ -34,8 +36,9 @@ public:
     STable* table() const;
 
     // Takes ownership of a table whose clock is already set and makes both visible to every
-    // thread that reads table() afterwards. The start-up worker's last act on the game state.
-    void publish(STable* prepared);
+    // thread that reads table() afterwards; saved tells whether the table is on disk (see
+    // lastSaveFailed). The start-up worker's last act on the game state.
+    void publish(STable* prepared, bool saved = true);
 
     // The game clock. Only the thread that publishes the table may touch it before publish.
     GameTimer& timer() { return clock; }
@@ -60,6 +63,28 @@ public:
     // The end of a deal's animation: the table takes commands and taps again.
     void dealFinished();
 
+    // A move is about to be played: the clock runs from now on, also when it was held stopped
+    // for a fresh deal (the first move starts it) or paused.
+    void moveBegins();
+
+    // A move has just been played on the table (STable::play): the clock's time goes into the
+    // table and the table is saved; when the move won the game, the clock stops and GameWon is
+    // posted; then MoveMade. Returns whether the table was saved (false without a table).
+    bool recordMove();
+
+    // A move has just been taken back on the table (STable::undo): the table is saved; posts
+    // nothing. Returns whether the table was saved (false without a table).
+    bool recordUndo();
+
+    // Whether the newest save of the table failed (a full disk, a folder gone): the game on
+    // disk is older than the one on the table until a save succeeds again. False before any
+    // save; the start-up deal's save counts.
+    bool lastSaveFailed() const { return saveFailed; }
+
+    // Registers listener for GameWon and GameStarted: a card view takes no touch from a win
+    // until the next deal.
+    void listenForWinAndDeal(GameEventListener* listener);
+
     // Whether an undo is taken now: a move to take back, no deal running, table not solved
     // (a won game is already counted and its cards no longer take touches).
     bool acceptsUndo() const;
@@ -68,13 +93,14 @@ public:
     bool acceptsAutofinish() const;
 
     // The automatic finish has played every card home: the clock stops at the game's time,
-    // which goes into the table, and the table is saved.
-    void finishedByItself();
+    // which goes into the table, and the table is saved. Returns whether it was saved (false
+    // without a table).
+    bool finishedByItself();
 
     // Decides the hint: refused without a table, while busy or on a solved table; otherwise
     // the greedy rule is first tried on a copy (500 moves) and the next move is handed out only
     // when the copy is won.
-    HintDecision decideHint();
+    [[nodiscard]] HintDecision decideHint();
 
     // Counts a hint that played a move towards the advertisement shown every tenth one;
     // true when this hint is the tenth.
@@ -82,10 +108,11 @@ public:
 
     // Whether the game on the table is still to be counted in the statistics; true exactly once
     // per game (until the next new game or replay), however the game ended.
-    bool claimGameEnd();
+    [[nodiscard]] bool claimGameEnd();
 
     // Pauses the clock for the background; when it was running, stores its time in the table
-    // and saves. True when it saved. Does nothing before the table is published.
+    // and saves. True when it saved (false too when the save failed, see lastSaveFailed).
+    // Does nothing before the table is published.
     bool pause();
 
     // Resumes the clock after the background (a stopped clock stays stopped). Does nothing
@@ -102,10 +129,14 @@ private:
     // Saves the table, posts GameStarted and lets the new game be counted once.
     void announceNewDeal();
 
+    // Saves table and remembers whether it worked (lastSaveFailed); true when saved.
+    bool save(const STable* table);
+
     std::atomic<STable*> current{nullptr};
     GameTimer clock;
     PlayState play;
     Solver greedy;
     int hintsUntilAd = kHintsPerAdvertisement;
     bool gameCounted = false;
+    bool saveFailed = false;
 };

@@ -93,14 +93,52 @@ float SLayout::getDrawThreeWasteOffset() const {
     return cardWidth / 3.0f;
 }
 
-float SLayout::computeDeckYOffset(const Deck& deck, int index) const {
-    const int open = deck.getOpenCardsCount();
+float SLayout::getSmallestOpenStep() const {
+    // The rank's glyphs end some 0.9 of the label size below the card's top edge, the suit
+    // sooner; a little more keeps a clear line of the card under it.
+    return std::min(getPartiallyCoveredOpenCard(), 0.95f * static_cast<float>(labelSize) + 2.0f);
+}
+
+float SLayout::getSmallestBackStep() const {
+    return std::min(getPartiallyCoveredBackCard(), cardHeight / 14.0f);
+}
+
+SLayout::PileSteps SLayout::computePileSteps(int faceDown, int faceUp) const {
+    PileSteps steps;
+    steps.faceDown = getPartiallyCoveredBackCard();
+    steps.faceUp = getPartiallyCoveredOpenCard();
+    faceDown = std::max(faceDown, 0);
+    faceUp = std::max(faceUp, 0);
+    // Steps lie below every card but the top one.
+    const float downSteps = static_cast<float>(faceUp > 0 ? faceDown : std::max(faceDown - 1, 0));
+    const float upSteps = static_cast<float>(std::max(faceUp - 1, 0));
+    // The top card's lower edge stays on or above the limit.
+    const float room = deckLoc[4].y - cardHeight / 2.0f - bottomLimit;
+    if (downSteps * steps.faceDown + upSteps * steps.faceUp <= room)
+        return steps;
+    if (downSteps > 0.0f)
+        steps.faceDown = std::max(getSmallestBackStep(), (room - upSteps * steps.faceUp) / downSteps);
+    if (upSteps > 0.0f && downSteps * steps.faceDown + upSteps * steps.faceUp > room)
+        steps.faceUp = std::max(getSmallestOpenStep(), (room - downSteps * steps.faceDown) / upSteps);
+    return steps;
+}
+
+SLayout::PileSteps SLayout::computePileSteps(const Deck& deck) const {
     const int count = deck.getCardsCount();
+    const int open = std::min(deck.getOpenCardsCount(), count);
+    return computePileSteps(count - open, open);
+}
+
+float SLayout::computeDeckYOffset(const Deck& deck, int index) const {
+    const int count = deck.getCardsCount();
+    const int open = std::min(deck.getOpenCardsCount(), count);
+    // Cards about to land lie face up on the pile.
+    const int landing = index < 0 ? -index : 0;
+    const PileSteps steps = computePileSteps(count - open, open + landing);
     const int a = open - index - 1;
     if (a >= 0)
-        return getPartiallyCoveredOpenCard() * static_cast<float>(a) +
-               getPartiallyCoveredBackCard() * static_cast<float>(count - open);
-    return getPartiallyCoveredBackCard() * static_cast<float>(count - index - 1);
+        return steps.faceUp * static_cast<float>(a) + steps.faceDown * static_cast<float>(count - open);
+    return steps.faceDown * static_cast<float>(count - index - 1);
 }
 
 Vec2 SLayout::computeLocForIndex(int n, const Vec2& base, int vertical) const {
@@ -113,11 +151,10 @@ Vec2 SLayout::computeLocForIndex(int n, const Vec2& base, int vertical) const {
 int SLayout::computeCardIndexByYOffset(const Deck& deck, float y, float top) const {
     if (y < top)
         return -1;
+    const PileSteps steps = computePileSteps(deck);
     float start = top;
     for (int i = deck.getCardsCount() - 1; i >= 0; --i) {
-        const float length = i == 0                ? cardHeight
-                             : deck.isCardOpen(i) ? getPartiallyCoveredOpenCard()
-                                                  : getPartiallyCoveredBackCard();
+        const float length = i == 0 ? cardHeight : deck.isCardOpen(i) ? steps.faceUp : steps.faceDown;
         if (y >= start && y < start + length)
             return i;
         start += length;
@@ -134,13 +171,13 @@ DragEndInfo* SLayout::computeDragEndInfo(float x, float y, STable& table, SLayou
     const Vec2 p(x + cw / 2.0f, y + ch / 2.0f);
     const Vec2* loc = layout.deckLoc;
 
-    if (inRect(p, loc[11], cw, ch)) {
+    if (inRect(p, loc[STable::kWaste], cw, ch)) {
         if (table.getWaste()->getCardsCount() > 0)
-            info->deckIndex = 11;
+            info->deckIndex = STable::kWaste;
         return info;
     }
-    if (inRect(p, loc[12], cw, ch)) {
-        info->deckIndex = 12;
+    if (inRect(p, loc[STable::kStock], cw, ch)) {
+        info->deckIndex = STable::kStock;
         return info;
     }
 
@@ -151,7 +188,7 @@ DragEndInfo* SLayout::computeDragEndInfo(float x, float y, STable& table, SLayou
             for (int i = 0; i < 7; ++i) {
                 const float left = loc[4].x + static_cast<float>(i) * step;
                 if (p.x >= left && p.x <= left + cw) {
-                    info->deckIndex = 4 + i;
+                    info->deckIndex = STable::kFirstTableau + i;
                     return info;
                 }
             }
@@ -213,11 +250,11 @@ void SLayout::placePortrait(bool leftHand) {
     auto column = [&](float k) { return left + k * step; };
     for (int i = 0; i < 4; ++i)
         deckLoc[i] = Vec2(column(static_cast<float>(leftHand ? 3 + i : i)), top);
-    deckLoc[12] = Vec2(column(leftHand ? 0.0f : 6.0f), top);
-    deckLoc[11] = Vec2(column(leftHand ? 1.5f : 4.5f), top);
+    deckLoc[STable::kStock] = Vec2(column(leftHand ? 0.0f : 6.0f), top);
+    deckLoc[STable::kWaste] = Vec2(column(leftHand ? 1.5f : 4.5f), top);
     const float tableauTop = top + cardHeight + rowGap;
     for (int i = 0; i < 7; ++i)
-        deckLoc[4 + i] = Vec2(column(static_cast<float>(i)), tableauTop);
+        deckLoc[STable::kFirstTableau + i] = Vec2(column(static_cast<float>(i)), tableauTop);
 }
 
 void SLayout::placeLandscape(bool leftHand) {
@@ -243,9 +280,9 @@ void SLayout::placeLandscape(bool leftHand) {
     for (int i = 0; i < 4; ++i)
         deckLoc[i] = Vec2(foundationX, top + static_cast<float>(i) * rowStep);
     for (int i = 0; i < 7; ++i)
-        deckLoc[4 + i] = Vec2(tableauX + static_cast<float>(i) * step, top);
-    deckLoc[11] = Vec2(wasteX, top);
-    deckLoc[12] = Vec2(stockX, top);
+        deckLoc[STable::kFirstTableau + i] = Vec2(tableauX + static_cast<float>(i) * step, top);
+    deckLoc[STable::kWaste] = Vec2(wasteX, top);
+    deckLoc[STable::kStock] = Vec2(stockX, top);
 }
 
 bool SLayout::convertAndFit(float height, const UsableHeight& usableHeight) {
@@ -258,6 +295,10 @@ bool SLayout::convertAndFit(float height, const UsableHeight& usableHeight) {
             return false;
     }
     return true;
+}
+
+void SLayout::setBottomLimit(float y) {
+    bottomLimit = std::isfinite(y) ? y : 0.0f;
 }
 
 void SLayout::makeEmpty() {
