@@ -126,8 +126,21 @@ Clock::duration toDuration(double millis) {
     return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double, std::milli>(millis));
 }
 
-// The share of the time budget the narrow search may take.
-constexpr double kNarrowShare = 0.25;
+// The searches one solve runs, each until the end of its share of the time budget (counted
+// from the start) unless it finds a win first. Narrow searches, without the rarely needed moves
+// (part of a run, a card back down from a foundation), find most wins in a fraction of the
+// time, and the two move orders find different ones quickly; only the complete search at the
+// end can prove a deal lost.
+struct Stage {
+    bool narrow;
+    SearchPosition::Order order;
+    double budgetShareEnd;
+};
+constexpr Stage kStages[] = {
+    {true, SearchPosition::FoundationsFirst, 0.10},
+    {true, SearchPosition::UncoveringFirst, 0.20},
+    {false, SearchPosition::FoundationsFirst, 1.00},
+};
 
 // Where one search stops.
 struct Limits {
@@ -141,10 +154,11 @@ struct Limits {
 // it met; narrow leaves out the rarely needed moves.
 class DepthFirstSearch {
 public:
-    DepthFirstSearch(const STable& table, bool narrow, const Limits& limits)
+    DepthFirstSearch(const STable& table, const Stage& stage, const Limits& limits)
         : table(table), limits(limits), seen(limits.maxMemoryBytes) {
         position.load(table);
-        position.setNarrow(narrow);
+        position.setNarrow(stage.narrow);
+        position.setOrder(stage.order);
         moves.reserve(1024);
         safe.reserve(256);
         path.reserve(256);
@@ -277,25 +291,29 @@ CompleteSolver::Result CompleteSolver::solve(const STable& table) {
         result.figures.millis = millisSince(start);
         return result;
     }
-    // A narrow search first, without the rarely needed moves (part of a run, a card back down
-    // from a foundation), finds most wins in a fraction of the time; only the complete search
-    // after it can prove a deal lost.
     const double total = static_cast<double>(budget.maxMillis);
-    const Limits narrowLimits {budget.maxNodes / 4, start + toDuration(total * kNarrowShare),
-                               budget.maxMemoryBytes, &cancelled};
-    DepthFirstSearch narrow(table, true, narrowLimits);
-    Verdict verdict = narrow.run(result);
-    const int64_t narrowNodes = result.figures.nodes;
-    const size_t narrowPeak = result.figures.peakBytes;
-    if (verdict != Verdict::Won) {
-        const Limits completeLimits {budget.maxNodes - narrowNodes, start + toDuration(total),
-                                     budget.maxMemoryBytes, &cancelled};
+    Verdict verdict = Verdict::Undecided;
+    Figures spent;
+    for (const Stage& stage : kStages) {
+        // The node budget is shared the same way, so that a search bounded by nodes alone
+        // gives the same answer on any machine.
+        const int64_t nodesEnd = stage.budgetShareEnd >= 1.0
+                                     ? budget.maxNodes
+                                     : static_cast<int64_t>(static_cast<double>(budget.maxNodes) * stage.budgetShareEnd);
+        const Limits limits {std::max<int64_t>(nodesEnd - spent.nodes, 0),
+                             start + toDuration(total * stage.budgetShareEnd), budget.maxMemoryBytes, &cancelled};
         result = Result();
-        DepthFirstSearch complete(table, false, completeLimits);
-        verdict = complete.run(result);
-        result.figures.nodes += narrowNodes;
-        result.figures.peakBytes = std::max(result.figures.peakBytes, narrowPeak);
+        DepthFirstSearch search(table, stage, limits);
+        verdict = search.run(result);
+        spent.nodes += result.figures.nodes;
+        spent.peakBytes = std::max(spent.peakBytes, result.figures.peakBytes);
+        // A narrow search that runs out of moves has proved nothing.
+        if (verdict == Verdict::Won || (verdict == Verdict::Lost && !stage.narrow) || isCancelled())
+            break;
+        verdict = Verdict::Undecided;
     }
+    result.figures.nodes = spent.nodes;
+    result.figures.peakBytes = spent.peakBytes;
     result.verdict = verdict;
     result.figures.millis = millisSince(start);
     result.figures.cancelled = isCancelled();

@@ -26,6 +26,27 @@ uint64_t mix(uint64_t x) {
 
 constexpr uint64_t kSequencePrime = 0x100000001b3ULL;
 
+// Appends the moves of card (alone or at the bottom of a run, as base says) onto the columns
+// that take it, except column except. Empty columns are all alike, so a King gets one of them.
+void appendCardToColumns(const SearchPosition::ColumnTargets& targets, SearchPosition::Move base,
+                         int card, int except, std::vector<SearchPosition::Move>& out) {
+    base.card = static_cast<uint8_t>(card);
+    if (isKing(card)) {
+        if (targets.firstEmpty >= 0 && targets.firstEmpty != except) {
+            base.to = static_cast<int8_t>(targets.firstEmpty);
+            out.push_back(base);
+        }
+        return;
+    }
+    for (unsigned mask = targets.takers[card]; mask; mask &= mask - 1) {
+        const int c = __builtin_ctz(mask);
+        if (c != except) {
+            base.to = static_cast<int8_t>(c);
+            out.push_back(base);
+        }
+    }
+}
+
 } // namespace
 
 bool SearchPosition::load(const STable& table) {
@@ -199,36 +220,26 @@ uint64_t SearchPosition::reachableTalon() const {
     return mask;
 }
 
-bool SearchPosition::columnTakes(int c, int card) const {
-    if (count[c] == 0 || count[c] == down[c])
-        return false;
-    const int top = cards[c][count[c] - 1];
-    return rankOf(top) == rankOf(card) + 1 && isRed(top) != isRed(card);
-}
-
-int SearchPosition::firstEmptyColumn() const {
-    for (int c = 0; c < 7; ++c)
-        if (count[c] == 0)
-            return c;
-    return -1;
-}
-
-void SearchPosition::listCardToColumns(Move base, int card, int except, std::vector<Move>& out) const {
-    base.card = static_cast<uint8_t>(card);
-    if (isKing(card)) {
-        // Empty columns are all alike; one of them is enough.
-        const int e = firstEmptyColumn();
-        if (e >= 0 && e != except) {
-            base.to = static_cast<int8_t>(e);
-            out.push_back(base);
+void SearchPosition::findColumnTargets(ColumnTargets& out) const {
+    std::memset(out.takers, 0, sizeof out.takers);
+    out.firstEmpty = -1;
+    for (int c = 6; c >= 0; --c) {
+        if (count[c] == 0) {
+            out.firstEmpty = c;
+            continue;
         }
-        return;
-    }
-    for (int c = 0; c < 7; ++c) {
-        if (c != except && columnTakes(c, card)) {
-            base.to = static_cast<int8_t>(c);
-            out.push_back(base);
-        }
+        if (count[c] == down[c])
+            continue;
+        const int top = cards[c][count[c] - 1];
+        if (rankOf(top) == 0)
+            continue;
+        // The two cards of the other colour one rank lower: clubs and spades under a red
+        // card, diamonds and hearts under a black one.
+        const int lowerRank = rankOf(top) - 1;
+        const int suitA = isRed(top) ? 0 : 1;
+        const int suitB = isRed(top) ? 3 : 2;
+        out.takers[suitA * 13 + lowerRank] |= static_cast<uint8_t>(1u << c);
+        out.takers[suitB * 13 + lowerRank] |= static_cast<uint8_t>(1u << c);
     }
 }
 
@@ -281,24 +292,42 @@ void SearchPosition::listMoves(std::vector<Move>& out, int need) const {
 
 void SearchPosition::listAllMoves(std::vector<Move>& out) const {
     const uint64_t reach = reachableTalon();
+    ColumnTargets targets;
+    findColumnTargets(targets);
+    if (order == FoundationsFirst) {
+        listFoundationMoves(reach, out);
+        listUncoveringMoves(targets, out);
+    } else {
+        listUncoveringMoves(targets, out);
+        listFoundationMoves(reach, out);
+    }
+    listTalonToColumns(reach, targets, out);
+    listEmptyingMoves(targets, out);
+    if (narrow)
+        return;
+    listPartRunMoves(targets, out);
+    listFoundationToColumns(targets, out);
+}
 
-    // Whole face-up runs that uncover a card, the columns with most cards face down first.
-    int order[7];
+void SearchPosition::listUncoveringMoves(const ColumnTargets& targets, std::vector<Move>& out) const {
+    // The columns with most cards face down first.
+    int columns[7];
     for (int c = 0; c < 7; ++c)
-        order[c] = c;
-    std::stable_sort(order, order + 7, [this](int a, int b) { return down[a] > down[b]; });
+        columns[c] = c;
+    std::stable_sort(columns, columns + 7, [this](int a, int b) { return down[a] > down[b]; });
     for (int k = 0; k < 7; ++k) {
-        const int c = order[k];
+        const int c = columns[k];
         if (down[c] == 0 || count[c] == down[c])
             continue;
         Move m;
         m.kind = ColumnToColumn;
         m.from = static_cast<int8_t>(c);
         m.count = static_cast<uint8_t>(count[c] - down[c]);
-        listCardToColumns(m, cards[c][down[c]], c, out);
+        appendCardToColumns(targets, m, cards[c][down[c]], c, out);
     }
+}
 
-    // Up to the foundations (the safe ones are already there).
+void SearchPosition::listFoundationMoves(uint64_t reach, std::vector<Move>& out) const {
     for (int c = 0; c < 7; ++c) {
         if (count[c] == 0)
             continue;
@@ -311,7 +340,8 @@ void SearchPosition::listAllMoves(std::vector<Move>& out) const {
             out.push_back(m);
         }
     }
-    for (int i = 0; i < talonSize; ++i) {
+    for (int k = 0; k < talonSize; ++k) {
+        const int i = talonInDrawingOrder(k);
         const int card = talon[i];
         if ((reach >> i & 1) && built[suitOf(card)] == rankOf(card)) {
             Move m;
@@ -321,19 +351,22 @@ void SearchPosition::listAllMoves(std::vector<Move>& out) const {
             out.push_back(m);
         }
     }
+}
 
-    // Talon cards onto the columns.
-    for (int i = 0; i < talonSize; ++i) {
+void SearchPosition::listTalonToColumns(uint64_t reach, const ColumnTargets& targets, std::vector<Move>& out) const {
+    for (int k = 0; k < talonSize; ++k) {
+        const int i = talonInDrawingOrder(k);
         if (!(reach >> i & 1))
             continue;
         Move m;
         m.kind = TalonToColumn;
         m.talonIndex = static_cast<uint8_t>(i);
-        listCardToColumns(m, talon[i], -1, out);
+        appendCardToColumns(targets, m, talon[i], -1, out);
     }
+}
 
-    // Emptying a column whose bottom card is not a King (moving a King from the bottom of one
-    // column into an empty one would change nothing).
+void SearchPosition::listEmptyingMoves(const ColumnTargets& targets, std::vector<Move>& out) const {
+    // A King at the bottom of a column stays: moving it into an empty column changes nothing.
     for (int c = 0; c < 7; ++c) {
         if (count[c] == 0 || down[c] > 0 || isKing(cards[c][0]))
             continue;
@@ -341,24 +374,25 @@ void SearchPosition::listAllMoves(std::vector<Move>& out) const {
         m.kind = ColumnToColumn;
         m.from = static_cast<int8_t>(c);
         m.count = count[c];
-        listCardToColumns(m, cards[c][0], c, out);
+        appendCardToColumns(targets, m, cards[c][0], c, out);
     }
+}
 
-    if (narrow)
-        return;
-
-    // Part of a face-up run, to free the card beneath it. A King is always a run's deepest card.
+void SearchPosition::listPartRunMoves(const ColumnTargets& targets, std::vector<Move>& out) const {
+    // A King is always a run's deepest card, so none moves here.
     for (int c = 0; c < 7; ++c) {
         for (int j = down[c] + 1; j < count[c]; ++j) {
             Move m;
             m.kind = ColumnToColumn;
             m.from = static_cast<int8_t>(c);
             m.count = static_cast<uint8_t>(count[c] - j);
-            listCardToColumns(m, cards[c][j], c, out);
+            appendCardToColumns(targets, m, cards[c][j], c, out);
         }
     }
+}
 
-    // Back down from a foundation, unless no card that could be laid on it is still in play.
+void SearchPosition::listFoundationToColumns(const ColumnTargets& targets, std::vector<Move>& out) const {
+    // Not a card that nothing still in play could be laid on.
     for (int s = 0; s < 4; ++s) {
         if (built[s] == 0)
             continue;
@@ -367,7 +401,7 @@ void SearchPosition::listAllMoves(std::vector<Move>& out) const {
             continue;
         Move m;
         m.kind = FoundationToColumn;
-        listCardToColumns(m, card, -1, out);
+        appendCardToColumns(targets, m, card, -1, out);
     }
 }
 

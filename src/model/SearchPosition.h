@@ -34,6 +34,13 @@ public:
         bool turnedUp = false;   // play turned up the card under the moved cards
     };
 
+    // The columns that take each card on one position: bit c of takers[card] when the top of
+    // column c is face up and one rank higher in the other colour; the first empty column or -1.
+    struct ColumnTargets {
+        uint8_t takers[52];
+        int firstEmpty;
+    };
+
     // Reads table. False (and the position left unusable) when the table is not a consistent
     // game of 52 cards.
     bool load(const STable& table);
@@ -41,6 +48,11 @@ public:
     // A narrow position lists no part of a run and no card back down from a foundation: a
     // quicker search that finds most wins, and proves nothing when it finds none.
     void setNarrow(bool value) { narrow = value; }
+
+    // Which moves listMoves offers first: those to the foundations, or those that uncover a
+    // card. Searches differ a lot in how soon they meet a win with one order or the other.
+    enum Order : uint8_t { FoundationsFirst, UncoveringFirst };
+    void setOrder(Order value) { order = value; }
 
     // Plays move and records in it what undo needs.
     void play(Move& move);
@@ -94,23 +106,35 @@ private:
     // Appends every move worth trying, most promising first.
     void listAllMoves(std::vector<Move>& out) const;
 
+    // The kinds of moves listAllMoves appends, one function each: to the foundations; a whole
+    // face-up run off a face-down card; a talon card onto a column; a whole column that is not
+    // a King's onto another; part of a run; a card back down from a foundation.
+    void listFoundationMoves(uint64_t reach, std::vector<Move>& out) const;
+    void listUncoveringMoves(const ColumnTargets& targets, std::vector<Move>& out) const;
+    void listTalonToColumns(uint64_t reach, const ColumnTargets& targets, std::vector<Move>& out) const;
+    void listEmptyingMoves(const ColumnTargets& targets, std::vector<Move>& out) const;
+    void listPartRunMoves(const ColumnTargets& targets, std::vector<Move>& out) const;
+    void listFoundationToColumns(const ColumnTargets& targets, std::vector<Move>& out) const;
+
     // Bit i is set when talon card i can be brought to the waste's top by draws and recycles.
     uint64_t reachableTalon() const;
+
+    // The talon index of the k-th card a player drawing from here meets (0 <= k < talon
+    // size): the waste's top first, then the stock in order, then the waste from its earliest card.
+    int talonInDrawingOrder(int k) const {
+        const int i = (pointer > 0 ? pointer - 1 : 0) + k;
+        return i < talonSize ? i : i - talonSize;
+    }
 
     // Whether no line can need card (next for its suit) to stay off the foundation.
     bool isSafeToBuild(int card) const;
 
-    // Whether the top card of column c takes card.
-    bool columnTakes(int c, int card) const;
-
-    // The first empty column, or -1.
-    int firstEmptyColumn() const;
-
-    // Appends the moves of card (not a run) onto columns, except column `except`.
-    void listCardToColumns(Move base, int card, int except, std::vector<Move>& out) const;
+    // Fills out with the columns that take each card.
+    void findColumnTargets(ColumnTargets& out) const;
 
     bool drawThree = false;
     bool narrow = false;
+    Order order = FoundationsFirst;
     uint8_t cards[7][52] = {};
     uint8_t count[7] = {};
     uint8_t down[7] = {};

@@ -7,10 +7,19 @@ constexpr size_t kFirstSlots = size_t(1) << 14;
 // Slot value 0 marks an empty slot, so the one key 0 is stored as 1 instead.
 uint64_t stored(uint64_t key) { return key == 0 ? 1 : key; }
 
+// The first size: kFirstSlots, or the largest power of two the limit allows (at least 16).
+size_t firstSlots(size_t maxSlots) {
+    size_t n = kFirstSlots;
+    while (n > 16 && n > maxSlots)
+        n /= 2;
+    return n;
+}
+
 } // namespace
 
 TranspositionSet::TranspositionSet(size_t maxBytes)
-    : slots(kFirstSlots, 0), peak(kFirstSlots * sizeof(uint64_t)), maxSlots(maxBytes / sizeof(uint64_t)) {}
+    : slots(firstSlots(maxBytes / sizeof(uint64_t)), 0), peak(slots.size() * sizeof(uint64_t)),
+      maxSlots(maxBytes / sizeof(uint64_t)) {}
 
 TranspositionSet::Outcome TranspositionSet::insert(uint64_t key) {
     key = stored(key);
