@@ -294,7 +294,12 @@ CompleteSolver::Result CompleteSolver::solve(const STable& table) {
     const double total = static_cast<double>(budget.maxMillis);
     Verdict verdict = Verdict::Undecided;
     Figures spent;
+    bool narrowExhausted = false;
     for (const Stage& stage : kStages) {
+        // The narrow moves are the same in either order: once they ran out, another order
+        // of them cannot win either.
+        if (stage.narrow && narrowExhausted)
+            continue;
         // The node budget is shared the same way, so that a search bounded by nodes alone
         // gives the same answer on any machine.
         const int64_t nodesEnd = stage.budgetShareEnd >= 1.0
@@ -310,6 +315,7 @@ CompleteSolver::Result CompleteSolver::solve(const STable& table) {
         // A narrow search that runs out of moves has proved nothing.
         if (verdict == Verdict::Won || (verdict == Verdict::Lost && !stage.narrow) || isCancelled())
             break;
+        narrowExhausted = narrowExhausted || verdict == Verdict::Lost;
         verdict = Verdict::Undecided;
     }
     result.figures.nodes = spent.nodes;

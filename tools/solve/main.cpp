@@ -8,6 +8,7 @@
 #include "model/Deck.h"
 #include "model/MoveInterface.h"
 #include "model/STable.h"
+#include "model/Solver.h"
 #include "storage/JSONStorage.h"
 
 #include <algorithm>
@@ -224,11 +225,16 @@ int bench(const Options& o) {
         }
     }
     std::vector<CompleteSolver::Result> results(static_cast<size_t>(n));
-    std::vector<std::unique_ptr<STable>> tables;
-    for (int j = 0; j < o.jobs; ++j)
+    // Whether the greedy rule wins each deal within its 500 moves, for the agreement figure.
+    std::vector<char> greedyWon(static_cast<size_t>(n), 0);
+    // Tables are made here: making one shuffles with the C library generator.
+    std::vector<std::unique_ptr<STable>> tables, copies;
+    for (int j = 0; j < o.jobs; ++j) {
         tables.emplace_back(new STable());
+        copies.emplace_back(new STable());
+    }
     std::atomic<long> next {0};
-    auto work = [&](STable& table) {
+    auto work = [&](STable& table, STable& copy) {
         table.setDrawThree(o.drawThree);
         for (long d; (d = next.fetch_add(1)) < n;) {
             for (int i = 0; i < 13; ++i)
@@ -238,20 +244,25 @@ int bench(const Options& o) {
             CompleteSolver solver(budgetOf(o));
             results[d] = solver.solve(table);
             results[d].line.clear();
+            copy.initFrom(table);
+            copy.clearHistory();
+            greedyWon[d] = Solver().solve(copy, Solver::kMoveBudget);
         }
     };
     std::vector<std::thread> threads;
     for (int j = 0; j < o.jobs; ++j)
-        threads.emplace_back(work, std::ref(*tables[j]));
+        threads.emplace_back(work, std::ref(*tables[j]), std::ref(*copies[j]));
     for (std::thread& t : threads)
         t.join();
 
-    long won = 0, lost = 0;
+    long won = 0, lost = 0, greedyWins = 0, greedyWinsWon = 0;
     double nodes = 0, millis = 0;
     std::vector<double> times, peaks;
     std::string undecidedSeeds;
     for (long d = 0; d < n; ++d) {
         const CompleteSolver::Result& r = results[d];
+        greedyWins += greedyWon[d];
+        greedyWinsWon += greedyWon[d] && r.verdict == CompleteSolver::Verdict::Won;
         if (r.verdict == CompleteSolver::Verdict::Undecided && undecidedSeeds.size() < 2000)
             undecidedSeeds += " " + std::to_string(o.seed + d);
         won += r.verdict == CompleteSolver::Verdict::Won;
@@ -278,6 +289,8 @@ int bench(const Options& o) {
     std::printf("moves tried: %.0f a second; peak memory a search: median %.1f MB, max %.1f MB\n",
                 millis > 0 ? nodes / (millis / 1000.0) : 0.0, percentile(peaks, 0.5),
                 *std::max_element(peaks.begin(), peaks.end()));
+    std::printf("greedy rule: wins %ld deals, of which the complete solver won %ld\n", greedyWins,
+                greedyWinsWon);
     if (!undecidedSeeds.empty())
         std::printf("undecided seeds:%s\n", undecidedSeeds.c_str());
     return 0;
