@@ -84,7 +84,7 @@ void CardView::onTouchCancelled(const Vec2& worldPoint) {
 
 void CardView::locate() {
     int where[2] = {-1, -1};
-    if (state->table && state->table->findCard(card, where)) {
+    if (state->table() && state->table()->findCard(card, where)) {
         deckIndex = where[0];
         cardIndex = where[1];
     } else {
@@ -93,7 +93,7 @@ void CardView::locate() {
 }
 
 bool CardView::canDrag() const {
-    return deckIndex >= 0 && state->cardFaceUp[card.value] && deckIndex != 12 &&
+    return deckIndex >= 0 && state->cardFaceUp[card.value] && deckIndex != STable::kStock &&
            (cardIndex == 0 || STable::isInTableau(deckIndex));
 }
 
@@ -104,7 +104,7 @@ void CardView::dragStart(float, float) {
     // Cards that landed from a move still carry their flight z-orders; the dragged run must
     // pass over all of them.
     state->mover->resetZOrder();
-    if (deckIndex == 11)
+    if (deckIndex == STable::kWaste)
         state->mover->fixWasteIfDrawThree(1);
 }
 
@@ -113,7 +113,7 @@ void CardView::drag(float x, float y) {
         return;
     dragPos = parent()->convertToNodeSpace(Vec2(x, y));
     const float step = state->layout->getPartiallyCoveredOpenCard();
-    const Deck& pile = *state->table->getDeck(deckIndex);
+    const Deck& pile = *state->table()->getDeck(deckIndex);
     for (int k = 0; k <= cardIndex; ++k) {
         CardView* view = state->cardViews[pile.getCardAt(cardIndex - k).value];
         if (!view)
@@ -126,11 +126,11 @@ void CardView::drag(float x, float y) {
 void CardView::dragEnd() {
     if (!canDrag())
         return;
-    DragEndInfo* info = SLayout::computeDragEndInfo(dragPos.x, dragPos.y, *state->table, *state->layout);
+    DragEndInfo* info = SLayout::computeDragEndInfo(dragPos.x, dragPos.y, *state->table(), *state->layout);
     const int target = info ? info->deckIndex : -1;
     const bool onArea = info && (info->inFoundationArea || info->inTableauArea);
     delete info;
-    if (onArea && target != -1 && target != deckIndex && state->table->isMovePossible(deckIndex, cardIndex, target)) {
+    if (onArea && target != -1 && target != deckIndex && state->table()->isMovePossible(deckIndex, cardIndex, target)) {
         state->mover->move(new SMove(deckIndex, cardIndex, target));
         return;
     }
@@ -139,7 +139,7 @@ void CardView::dragEnd() {
 
 std::vector<CardView*> CardView::carriedViews() const {
     std::vector<CardView*> views;
-    const Deck& pile = *state->table->getDeck(deckIndex);
+    const Deck& pile = *state->table()->getDeck(deckIndex);
     for (int i = 0; i <= cardIndex; ++i)
         views.push_back(state->cardViews[pile.getCardAt(i).value]);
     return views;
@@ -158,16 +158,16 @@ void CardView::click(float, float) {
         return;
     // Only the top card of the waste or of a foundation is in play; a lower one shows only
     // while another card slides onto or off its pile.
-    const bool belowTop = (deckIndex == 11 || deckIndex < 4) && cardIndex > 0;
+    const bool belowTop = (deckIndex == STable::kWaste || STable::isFoundation(deckIndex)) && cardIndex > 0;
     const bool faceDownInTableau = STable::isInTableau(deckIndex) && !state->cardFaceUp[card.value];
     if (belowTop || faceDownInTableau)
         return;
-    if (deckIndex == 12) {
-        state->mover->move(new SMove(12, 0, 11));
+    if (deckIndex == STable::kStock) {
+        state->mover->move(new SMove(STable::kStock, 0, STable::kWaste));
         return;
     }
     std::vector<int> targets;
-    state->table->getPossibleMoveTargets(deckIndex, card, targets);
+    state->table()->getPossibleMoveTargets(deckIndex, card, targets);
     if (targets.empty()) {
         if (state->playEffect)
             state->playEffect(kErrorSound);

@@ -15,10 +15,6 @@
 #include "model/RecycleWasteMove.h"
 #include "model/STable.h"
 #include "model/Solver.h"
-#include "model/TableCheck.h"
-#include "session/GameEvent.h"
-#include "session/GameTimer.h"
-#include "storage/JSONStorage.h"
 #include "storage/SettingsManager.h"
 #include "table/CardView.h"
 #include "table/SLayout.h"
@@ -37,14 +33,10 @@ int Mover::moveToFoundationCount = 0;
 namespace {
 
 constexpr const char* kClickSound = "sounds/click.mp3";
-constexpr int kWaste = 11;
-constexpr int kStock = 12;
 // Cards in flight are drawn over every card at rest.
 constexpr int kMovingZ = 100;
 // The game's particle bursts lie over everything on the scene.
 constexpr int kBurstZ = 1000;
-
-bool isFoundation(int pile) { return pile >= 0 && pile < 4; }
 
 } // namespace
 
@@ -72,21 +64,15 @@ void Mover::playScoreSound() const {
     play(path);
 }
 
-void Mover::saveTable() {
-    if (state.timer)
-        state.table->setTime(state.timer->getTime());
-    JSONStorage::saveTable(state.table);
-}
-
 void Mover::later(float delay, const std::function<void()>& f) {
     if (state.scene)
         state.scene->runAction(engine::Sequence::create(engine::Delay::create(delay), engine::CallBack::create(f)));
 }
 
 void Mover::move(MoveInterface* m) {
-    if (!m || !state.table || !state.layout)
+    if (!m || !state.table() || !state.layout)
         return;
-    STable& table = *state.table;
+    STable& table = *state.table();
     const SLayout& layout = *state.layout;
     const float d = state.animDuration;
     const int from = m->getFromDeckIndex();
@@ -95,26 +81,25 @@ void Mover::move(MoveInterface* m) {
 
     play(kClickSound);
     resetZOrder();
-    if (state.timer)
-        state.timer->continueAndUnpause();
+    state.session->moveBegins();
     if (RecycleWasteMove* recycle = dynamic_cast<RecycleWasteMove*>(m)) {
         recycleWaste(recycle);
         return;
     }
-    if (to < 0 || to > kStock || from < 0 || from > kStock) {
+    if (!STable::isPile(to) || !STable::isPile(from)) {
         delete m;
         return;
     }
     const Vec2 target = layout.deckLoc[to];
 
-    if (isFoundation(to)) {
+    if (STable::isFoundation(to)) {
         moveToFoundationCount = std::min(moveToFoundationCount + 1, 10);
         playScoreSound();
     } else {
         moveToFoundationCount = 0;
     }
 
-    const bool fanDraw = to == kWaste && table.isDrawThree();
+    const bool fanDraw = to == STable::kWaste && table.isDrawThree();
     int suit = 0;
     if (!fanDraw) {
         const Deck& source = *table.getDeck(from);
@@ -129,33 +114,22 @@ void Mover::move(MoveInterface* m) {
         }
     }
 
-    Deck scratch;
-    std::vector<Card> flipped;
-    m->begin(table, scratch, flipped);
-    createFlipAnims(flipped, !isLeftHand(), 2 * d, 0);
-    flipped.clear();
-    m->complete(table, scratch, flipped);
-
-    table.getHistory().push_back(m);
-    saveTable();
-    if (table.isSolved()) {
-        if (state.timer)
-            state.timer->pause();
-        GameEvent::post(GameWon);
-    }
-    GameEvent::post(MoveMade);
+    STable::Flipped flipped;
+    table.play(m, flipped);
+    createFlipAnims(flipped.firstHalf, !isLeftHand(), 2 * d, 0);
+    state.session->recordMove();
 
     if (fanDraw)
         fanWaste(target.y);
-    createFlipAnims(flipped, false, 2 * d, d);
-    if (table.isDrawThree() && from == kWaste)
+    createFlipAnims(flipped.secondHalf, false, 2 * d, d);
+    if (table.isDrawThree() && from == STable::kWaste)
         fixWasteIfDrawThree(0);
     later(d, [this, fanDraw, to, suit] { endOfMove(fanDraw, to, suit); });
 }
 
 void Mover::fanWaste(float y) {
-    const Deck& waste = *state.table->getWaste();
-    const float wx = state.layout->deckLoc[kWaste].x;
+    const Deck& waste = *state.table()->getWaste();
+    const float wx = state.layout->deckLoc[STable::kWaste].x;
     const float offset = state.layout->getDrawThreeWasteOffset();
     const float d = state.animDuration;
     const int n = std::min(waste.getCardsCount(), 3);
@@ -170,18 +144,18 @@ void Mover::fanWaste(float y) {
 }
 
 void Mover::endOfMove(bool fanDraw, int to, int suit) {
-    if (!state.table || !state.layout)
+    if (!state.table() || !state.layout)
         return;
     if (fanDraw) {
-        const Deck& waste = *state.table->getWaste();
-        const float x = state.layout->deckLoc[kWaste].x - state.layout->getDrawThreeWasteOffset();
+        const Deck& waste = *state.table()->getWaste();
+        const float x = state.layout->deckLoc[STable::kWaste].x - state.layout->getDrawThreeWasteOffset();
         for (int i = 3; i < waste.getCardsCount(); ++i)
             if (CardView* v = view(waste.getCardAt(i)))
                 v->setPositionX(x);
     }
-    if (isFoundation(to))
+    if (STable::isFoundation(to))
         suitBurst(state.layout->deckLoc[to], suit);
-    if (state.table->isSolved())
+    if (state.table()->isSolved())
         host.showWinMenu();
 }
 
@@ -212,10 +186,10 @@ void Mover::suitBurst(const Vec2& pilePosition, int suit) {
 }
 
 void Mover::recycleWaste(RecycleWasteMove* m) {
-    STable& table = *state.table;
+    STable& table = *state.table();
     const Deck& waste = *table.getWaste();
     const float d = state.animDuration;
-    const Vec2 stock = state.layout->deckLoc[kStock];
+    const Vec2 stock = state.layout->deckLoc[STable::kStock];
     const bool leftHand = isLeftHand();
     for (int i = 0; i < waste.getCardsCount(); ++i) {
         const Card card = waste.getCardAt(i);
@@ -227,45 +201,36 @@ void Mover::recycleWaste(RecycleWasteMove* m) {
                                               engine::CallBack::create([this] { updateGameDeck(); })));
         flipCard(card.value, leftHand, d, 0);
     }
-    Deck scratch;
-    m->perform(table, scratch);
-    table.getHistory().push_back(m);
-    saveTable();
-    GameEvent::post(MoveMade);
+    table.play(m);
+    state.session->recordMove();
 }
 
 void Mover::undo() {
-    if (!state.table || !state.layout || state.table->getHistory().empty())
+    if (!state.table() || !state.layout || state.table()->getHistory().empty())
         return;
-    STable& table = *state.table;
+    STable& table = *state.table();
     const SLayout& layout = *state.layout;
     const float d = state.animDuration;
     play(kClickSound);
     resetZOrder();
 
-    MoveInterface* m = table.getHistory().back();
-    table.getHistory().pop_back();
+    STable::Flipped flipped;
+    MoveInterface* m = table.undo(flipped);
     const int from = m->getFromDeckIndex();
     const int to = m->getToDeckIndex();
     const int cardIndex = m->getCardIndex();
     const bool recycle = dynamic_cast<RecycleWasteMove*>(m) != nullptr;
 
-    Deck scratch;
-    std::vector<Card> flipped;
-    m->beginUndo(table, scratch, flipped);
-    createFlipAnims(flipped, true, 2 * d, 0);
-    flipped.clear();
-    m->completeUndo(table, scratch, flipped);
-    TableCheck::assertConsistent(table);
-    JSONStorage::saveTable(&table);
-    createFlipAnims(flipped, recycle != isLeftHand(), 2 * d, 0);
+    createFlipAnims(flipped.firstHalf, true, 2 * d, 0);
+    state.session->recordUndo();
+    createFlipAnims(flipped.secondHalf, recycle != isLeftHand(), 2 * d, 0);
 
-    if (from >= 0 && from <= kStock) {
+    if (STable::isPile(from)) {
         const Deck& source = *table.getDeck(from);
         Vec2 p = layout.deckLoc[from];
         if (STable::isInTableau(from))
             p.y -= layout.computeDeckYOffset(source, cardIndex);
-        if (from == kWaste && table.isDrawThree())
+        if (from == STable::kWaste && table.isDrawThree())
             p.x -= layout.getDrawThreeWasteOffset();
         for (int i = cardIndex, z = kMovingZ; i >= 0; --i, ++z) {
             CardView* v = view(source.getCardAt(i));
@@ -276,27 +241,27 @@ void Mover::undo() {
                 p.y -= layout.getPartiallyCoveredOpenCard();
         }
     }
-    if (table.isDrawThree() && (from == kWaste || to == kWaste))
+    if (table.isDrawThree() && (from == STable::kWaste || to == STable::kWaste))
         fixWasteIfDrawThree(0);
     delete m;
 }
 
 void Mover::deal() {
-    if (!state.table || !state.layout)
+    if (!state.table() || !state.layout)
         return;
     const SLayout& layout = *state.layout;
     const float d = state.animDuration;
     for (CardView* v : state.cardViews)
         if (v) {
             v->stopAllActions();
-            v->setPosition(layout.deckLoc[kStock]);
+            v->setPosition(layout.deckLoc[STable::kStock]);
         }
-    for (int i = 0; i < 7; ++i) {
-        const Deck& pile = *state.table->getDeck(4 + i);
+    for (int i = 0; i < STable::kTableauCount; ++i) {
+        const Deck& pile = *state.table()->getDeck(STable::kFirstTableau + i);
         const int n = pile.getCardsCount();
         if (n == 0)
             continue;
-        Vec2 p = layout.deckLoc[4 + i];
+        Vec2 p = layout.deckLoc[STable::kFirstTableau + i];
         for (int e = 1; e <= n; ++e) {
             CardView* v = view(pile.getCardAt(n - e));
             if (v) {
@@ -321,7 +286,7 @@ void Mover::collectCards() {
     if (!state.layout)
         return;
     const float d = state.animDuration;
-    const Vec2 stock = state.layout->deckLoc[kStock];
+    const Vec2 stock = state.layout->deckLoc[STable::kStock];
     const int m = static_cast<int>(d * 1000);
     float latest = 0.0f;
     for (int card = 0; card < TableState::kCardCount; ++card) {
@@ -344,17 +309,17 @@ void Mover::collectCards() {
 }
 
 void Mover::returnCards(std::vector<CardView*>& views, int deckIndex, int cardIndex) {
-    if (!state.table || !state.layout || deckIndex < 0 || deckIndex > kStock)
+    if (!state.table() || !state.layout || !STable::isPile(deckIndex))
         return;
     const SLayout& layout = *state.layout;
     const float d = state.animDuration;
-    const bool fannedWaste = deckIndex == kWaste && state.table->isDrawThree();
+    const bool fannedWaste = deckIndex == STable::kWaste && state.table()->isDrawThree();
     // Whole-number places, each truncated once, so that none is more than a unit from where
     // the card rests.
     float x = layout.deckLoc[deckIndex].x;
     float y = layout.deckLoc[deckIndex].y;
     if (STable::isInTableau(deckIndex))
-        y -= layout.computeDeckYOffset(*state.table->getDeck(deckIndex), cardIndex);
+        y -= layout.computeDeckYOffset(*state.table()->getDeck(deckIndex), cardIndex);
     if (fannedWaste)
         x += layout.getDrawThreeWasteOffset();
     for (auto it = views.rbegin(); it != views.rend(); ++it) {
@@ -369,16 +334,16 @@ void Mover::returnCards(std::vector<CardView*>& views, int deckIndex, int cardIn
 }
 
 void Mover::fixWasteIfDrawThree(int from) {
-    if (!state.table || !state.layout)
+    if (!state.table() || !state.layout)
         return;
-    const Deck& waste = *state.table->getWaste();
+    const Deck& waste = *state.table()->getWaste();
     const SLayout& layout = *state.layout;
     const float d = state.animDuration;
-    const float bx = static_cast<float>(static_cast<int>(layout.deckLoc[kWaste].x));
-    const float by = static_cast<float>(static_cast<int>(layout.deckLoc[kWaste].y));
+    const float bx = static_cast<float>(static_cast<int>(layout.deckLoc[STable::kWaste].x));
+    const float by = static_cast<float>(static_cast<int>(layout.deckLoc[STable::kWaste].y));
     const float offset = layout.getDrawThreeWasteOffset();
     const int n = waste.getCardsCount();
-    if (state.table->isDrawThree()) {
+    if (state.table()->isDrawThree()) {
         if (from + 1 >= n || from < 0)
             return;
         slideTo(view(waste.getCardAt(from)), Vec2(bx + offset, by), d);
@@ -398,7 +363,7 @@ void Mover::fixWasteIfDrawThree(int from) {
 }
 
 void Mover::restoreTableState() {
-    if (!state.table || !state.layout)
+    if (!state.table() || !state.layout)
         return;
     const SLayout& layout = *state.layout;
     for (CardView* v : state.cardViews)
@@ -411,8 +376,8 @@ void Mover::restoreTableState() {
                     layer->setOrbitView(engine::OrbitView());
                 }
         }
-    for (int j = 0; j <= kStock; ++j) {
-        const Deck& pile = *state.table->getDeck(j);
+    for (int j = 0; j < STable::kPileCount; ++j) {
+        const Deck& pile = *state.table()->getDeck(j);
         Vec2 p = layout.deckLoc[j];
         int z = 2;
         for (int i = pile.getCardsCount() - 1; i >= 0; --i, ++z) {
@@ -434,10 +399,10 @@ void Mover::restoreTableState() {
                 p.y -= faceUp ? layout.getPartiallyCoveredOpenCard() : layout.getPartiallyCoveredBackCard();
         }
     }
-    const Deck& waste = *state.table->getWaste();
-    if (!state.table->isDrawThree() || waste.getCardsCount() < 2)
+    const Deck& waste = *state.table()->getWaste();
+    if (!state.table()->isDrawThree() || waste.getCardsCount() < 2)
         return;
-    const float wx = layout.deckLoc[kWaste].x;
+    const float wx = layout.deckLoc[STable::kWaste].x;
     const float offset = layout.getDrawThreeWasteOffset();
     for (int i = 0; i < waste.getCardsCount(); ++i) {
         const float x = i == 0 ? wx + offset : (i == 1 && waste.getCardsCount() > 2) ? wx : wx - offset;
@@ -447,35 +412,35 @@ void Mover::restoreTableState() {
 }
 
 void Mover::animateAutoFinish() {
-    if (!state.table || !state.layout)
+    if (!state.table() || !state.layout)
         return;
-    STable& table = *state.table;
+    STable& table = *state.table();
     const float d = state.animDuration;
 
     // Where each card lies before the finish: its pile, or 0 when it is on a foundation already.
     int pileOf[TableState::kCardCount] = {};
     for (int card = 0; card < TableState::kCardCount; ++card) {
         int where[2] = {0, 0};
-        if (table.findCard(Card(static_cast<CardEnum>(card)), where) && where[0] >= 4)
+        if (table.findCard(Card(static_cast<CardEnum>(card)), where) && !STable::isFoundation(where[0]))
             pileOf[card] = where[0];
     }
     // Each suit's foundation: a started foundation keeps its suit, the others go to the empty
     // foundations in suit order.
     int foundationOf[4] = {-1, -1, -1, -1};
-    for (int f = 0; f < 4; ++f)
+    for (int f = STable::kFirstFoundation; STable::isFoundation(f); ++f)
         if (table.getDeck(f)->getCardsCount() > 0)
             foundationOf[table.getDeck(f)->getCardAt(0).getSuit()] = f;
     for (int suit = 0, next = 0; suit < 4; ++suit) {
         if (foundationOf[suit] >= 0)
             continue;
-        while (next < 4 && table.getDeck(next)->getCardsCount() > 0)
+        while (STable::isFoundation(next) && table.getDeck(next)->getCardsCount() > 0)
             ++next;
-        foundationOf[suit] = next < 4 ? next++ : 0;
+        foundationOf[suit] = STable::isFoundation(next) ? next++ : STable::kFirstFoundation;
     }
 
     Solver().autoComplete(table);
     // The model places the Aces by its own rule; the cards fly to where it put them.
-    for (int f = 0; f < 4; ++f)
+    for (int f = STable::kFirstFoundation; STable::isFoundation(f); ++f)
         if (table.getDeck(f)->getCardsCount() > 0)
             foundationOf[table.getDeck(f)->getCardAt(0).getSuit()] = f;
 
@@ -526,18 +491,18 @@ void Mover::showGameWonEffect(float startDelay) {
 }
 
 void Mover::resetZOrder() {
-    resetZOrder(0, kStock);
+    resetZOrder(0, STable::kPileCount - 1);
 }
 
 void Mover::updateGameDeck() {
-    resetZOrder(kStock, kStock);
+    resetZOrder(STable::kStock, STable::kStock);
 }
 
 void Mover::resetZOrder(int first, int last) {
-    if (!state.table)
+    if (!state.table())
         return;
     for (int j = first; j <= last; ++j) {
-        const Deck& pile = *state.table->getDeck(j);
+        const Deck& pile = *state.table()->getDeck(j);
         int z = 2;
         for (int i = pile.getCardsCount() - 1; i >= 0; --i, ++z)
             if (CardView* v = view(pile.getCardAt(i)))

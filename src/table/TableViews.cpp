@@ -6,7 +6,6 @@
 #include "model/RecycleWasteMove.h"
 #include "model/SMove.h"
 #include "model/STable.h"
-#include "session/GameEvent.h"
 #include "table/CardView.h"
 #include "table/Mover.h"
 #include "table/SLayout.h"
@@ -18,8 +17,6 @@ using engine::Size;
 using engine::Vec2;
 
 namespace {
-
-constexpr int kStock = 12;
 
 // The name of the stock spot's outline.
 constexpr const char* kStockOutline = "outline";
@@ -96,7 +93,7 @@ bool TableViews::createStockSpot() {
     widget->setAdaptToPicture(false);
     widget->setContentSize(size);
     widget->setTouchEnabled(true);
-    widget->setPosition(state.layout->deckLoc[kStock]);
+    widget->setPosition(state.layout->deckLoc[STable::kStock]);
     widget->setTouchHandler([this](engine::Widget*, engine::TouchEventType type) {
         if (type == engine::TouchEventType::Ended)
             onStockSpotTap();
@@ -122,14 +119,15 @@ bool TableViews::createCardViews() {
         if (!view || !face || !back)
             return false;
         view->setContentSize(layerSize());
-        view->setPosition(state.layout->deckLoc[kStock]);
+        view->setPosition(state.layout->deckLoc[STable::kStock]);
         drawFace(view, face);
         drawBack(back);
         view->addChild(face);
         view->addChild(back);
         view->setTag(card.value);
         state.effectsView->addChild(view);
-        GameEvent::addListener(view, {GameWon, GameStarted});
+        if (state.session)
+            state.session->listenForWinAndDeal(view);
         state.cardViews[card.value] = view;
     }
     return true;
@@ -184,7 +182,7 @@ void TableViews::placeAfterLayoutChange() {
     if (state.layout)
         fitCardSize();
     if (spot && state.layout)
-        spot->setPosition(state.layout->deckLoc[kStock]);
+        spot->setPosition(state.layout->deckLoc[STable::kStock]);
     if (state.mover)
         state.mover->restoreTableState();
 }
@@ -192,12 +190,12 @@ void TableViews::placeAfterLayoutChange() {
 void TableViews::onStockSpotTap() {
     if (state.host)
         state.host->showCtrlMenu();
-    if (!state.table || !state.mover)
+    if (!state.table() || !state.mover)
         return;
-    const bool wasteEmpty = state.table->getWaste()->getCardsCount() == 0;
-    const bool stockEmpty = state.table->getGameDeck()->getCardsCount() == 0;
+    const bool wasteEmpty = state.table()->getWaste()->getCardsCount() == 0;
+    const bool stockEmpty = state.table()->getGameDeck()->getCardsCount() == 0;
     if (!wasteEmpty && stockEmpty)
         state.mover->move(new RecycleWasteMove());
     else if (wasteEmpty && !stockEmpty)
-        state.mover->move(new SMove(kStock, 0, 11));
+        state.mover->move(new SMove(STable::kStock, 0, STable::kWaste));
 }
