@@ -4,7 +4,7 @@
 #include "model/Solver.h"
 #include "model/TableCheck.h"
 
-#include "TableBuilder.h"
+#include "support/TableBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -32,8 +32,6 @@ CompleteSolver::Budget nodeBudget(int64_t nodes) {
 
 // Plays line on table through the model's own moves; the first problem found, or "".
 std::string replay(STable& table, const std::vector<CompleteSolver::Step>& line) {
-    Deck scratch;
-    std::vector<Card> flipped;
     for (size_t i = 0; i < line.size(); ++i) {
         const CompleteSolver::Step& s = line[i];
         const bool legal = s.isRecycle()
@@ -43,12 +41,7 @@ std::string replay(STable& table, const std::vector<CompleteSolver::Step>& line)
         if (!legal)
             return "step " + std::to_string(i) + " (" + std::to_string(s.from) + ", "
                    + std::to_string(s.cardIndex) + ", " + std::to_string(s.to) + ") is not legal";
-        MoveInterface* move = CompleteSolver::makeMove(s);
-        scratch.clear();
-        flipped.clear();
-        move->begin(table, scratch, flipped);
-        move->complete(table, scratch, flipped);
-        table.getHistory().push_back(move);
+        table.play(CompleteSolver::makeMove(s));
         const std::string problem = TableCheck::findProblem(table);
         if (!problem.empty())
             return "after step " + std::to_string(i) + ": " + problem;

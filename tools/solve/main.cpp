@@ -143,11 +143,7 @@ std::string playAndName(STable& table, const CompleteSolver::Step& step) {
             text += "+" + std::to_string(step.cardIndex);
         text += " " + pileName(step.from) + ">" + pileName(step.to);
     }
-    std::unique_ptr<MoveInterface> move(CompleteSolver::makeMove(step));
-    Deck scratch;
-    std::vector<Card> flipped;
-    move->begin(table, scratch, flipped);
-    move->complete(table, scratch, flipped);
+    table.play(CompleteSolver::makeMove(step));
     return text;
 }
 
