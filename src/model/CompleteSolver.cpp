@@ -5,6 +5,7 @@
 #include "model/SMove.h"
 #include "model/STable.h"
 #include "model/SearchPosition.h"
+#include "model/Solver.h"
 #include "model/TranspositionSet.h"
 
 #include <algorithm>
@@ -273,9 +274,26 @@ private:
 
 } // namespace
 
-CompleteSolver::CompleteSolver(const Budget& budget) : budget(budget) {}
+CompleteSolver::CompleteSolver(const Budget& budget) : budget(budget), scratch(new STable()) {}
 
 CompleteSolver::CompleteSolver() : CompleteSolver(Budget()) {}
+
+CompleteSolver::~CompleteSolver() = default;
+
+bool CompleteSolver::greedyWins(const STable& table, std::vector<Step>& line) {
+    scratch->initFrom(table);
+    scratch->clearHistory();
+    if (!Solver().solve(*scratch, Solver::kMoveBudget))
+        return false;
+    for (const MoveInterface* move : scratch->getHistory()) {
+        const int from = move->getFromDeckIndex();
+        const int to = move->getToDeckIndex();
+        // A draw picks its own number of cards, and the recycle takes them all.
+        const int cardIndex = from == kStock ? 0 : to == kStock ? -1 : move->getCardIndex();
+        line.push_back(Step {from, cardIndex, to});
+    }
+    return true;
+}
 
 MoveInterface* CompleteSolver::makeMove(const Step& step) {
     if (step.isRecycle())
@@ -288,6 +306,17 @@ CompleteSolver::Result CompleteSolver::solve(const STable& table) {
     const Clock::time_point start = Clock::now();
     SearchPosition position;
     if (!position.load(table)) {
+        result.figures.millis = millisSince(start);
+        return result;
+    }
+    if (isCancelled()) {
+        result.figures.cancelled = true;
+        result.figures.millis = millisSince(start);
+        return result;
+    }
+    if (greedyWins(table, result.line)) {
+        result.verdict = Verdict::Won;
+        result.figures.nodes = static_cast<int64_t>(result.line.size());
         result.figures.millis = millisSince(start);
         return result;
     }

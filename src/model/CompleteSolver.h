@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class MoveInterface;
@@ -13,8 +14,11 @@ class STable;
 // game's rules allow (draw one or three, the waste turned over as often as wanted, cards taken
 // back down from the foundations), remembers the positions it has met, plays foundation moves
 // that can never hurt at once and takes talon cards as single moves. Beside the greedy Solver,
-// not instead of it. Each solver object serves one search and holds all of its state, so
-// searches on different threads share nothing; cancel() may be called from any thread.
+// not instead of it: it first lets the greedy rule play a copy, so every table the greedy rule
+// wins it wins too, with the greedy rule's line. Each solver object serves one search and holds
+// all of its state, so searches on different threads share nothing; cancel() may be called from
+// any thread. Making a solver makes its scratch table, which shuffles with the C library
+// generator: make solvers where that does not matter (the game makes them on the main thread).
 class CompleteSolver {
 public:
     // How the search ended.
@@ -65,6 +69,8 @@ public:
     // A solver for one search within the default budget.
     CompleteSolver();
 
+    ~CompleteSolver();
+
     CompleteSolver(const CompleteSolver&) = delete;
     CompleteSolver& operator=(const CompleteSolver&) = delete;
 
@@ -82,6 +88,10 @@ public:
     static MoveInterface* makeMove(const Step& step);
 
 private:
+    // Lets the greedy rule play a copy of table; the line it won with, or false.
+    bool greedyWins(const STable& table, std::vector<Step>& line);
+
     Budget budget;
     std::atomic<bool> cancelled {false};
+    std::unique_ptr<STable> scratch;
 };

@@ -187,6 +187,34 @@ TEST(CompleteSolver, WinsEveryDealTheGreedyRuleWins) {
     }
 }
 
+// Deals the greedy rule loses are where the search itself has to find the line: most of them
+// it wins, and each line it finds replays.
+TEST(CompleteSolver, WinsMostDealsTheGreedyRuleLoses) {
+    const unsigned seed = testSeed(100);
+    int tried = 0, won = 0;
+    for (unsigned s = seed; tried < 12; ++s) {
+        SCOPED_TRACE("seed " + std::to_string(s));
+        STable table;
+        std::srand(s);
+        table.reset();
+        table.init();
+        STable greedy;
+        greedy.initFrom(table);
+        greedy.clearHistory();
+        if (Solver().solve(greedy, Solver::kMoveBudget))
+            continue;
+        ++tried;
+        const CompleteSolver::Result result = CompleteSolver(nodeBudget(300000)).solve(table);
+        if (result.verdict != Verdict::Won)
+            continue;
+        ++won;
+        STable copy;
+        copy.initFrom(table);
+        EXPECT_EQ(replay(copy, result.line), "");
+    }
+    EXPECT_GE(won, tried / 2);
+}
+
 // A line can start from any position of a game, here a few greedy moves into a deal with cards
 // in the waste, on the foundations and face up on the columns.
 TEST(CompleteSolver, LineFromTheMiddleOfAGameReplays) {
