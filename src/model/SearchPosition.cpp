@@ -52,6 +52,7 @@ void appendCardToColumns(const SearchPosition::ColumnTargets& targets, SearchPos
 bool SearchPosition::load(const STable& table) {
     if (!TableCheck::isConsistent(table))
         return false;
+    changedColumns = 0x7f;
     drawThree = table.isDrawThree();
     for (int c = 0; c < 7; ++c) {
         const Deck& pile = *table.getDeck(4 + c);
@@ -81,6 +82,7 @@ bool SearchPosition::load(const STable& table) {
 }
 
 void SearchPosition::play(Move& move) {
+    markChanged(move);
     move.turnedUp = false;
     switch (move.kind) {
     case ColumnToFoundation:
@@ -121,6 +123,7 @@ void SearchPosition::play(Move& move) {
 }
 
 void SearchPosition::undo(const Move& move) {
+    markChanged(move);
     if ((move.kind == ColumnToFoundation || move.kind == ColumnToColumn) && move.turnedUp)
         ++down[move.from];
     switch (move.kind) {
@@ -406,14 +409,19 @@ void SearchPosition::listFoundationToColumns(const ColumnTargets& targets, std::
 }
 
 uint64_t SearchPosition::key(int need) const {
-    // Columns are summed, so their order does not count.
+    // Columns are summed, so their order does not count. A move changes one or two columns,
+    // so only those are hashed again.
     uint64_t sum = 0;
     for (int c = 0; c < 7; ++c) {
-        uint64_t h = 0xcbf29ce484222325ULL;
-        for (int i = 0; i < count[c]; ++i)
-            h = (h ^ (cards[c][i] + (i >= down[c] ? 64u : 1u))) * kSequencePrime;
-        sum += mix(h ^ (static_cast<uint64_t>(count[c]) << 56));
+        if (changedColumns >> c & 1) {
+            uint64_t h = 0xcbf29ce484222325ULL;
+            for (int i = 0; i < count[c]; ++i)
+                h = (h ^ (cards[c][i] + (i >= down[c] ? 64u : 1u))) * kSequencePrime;
+            columnKeys[c] = mix(h ^ (static_cast<uint64_t>(count[c]) << 56));
+        }
+        sum += columnKeys[c];
     }
+    changedColumns = 0;
     // The talon's cards keep their order, so which of them remain says everything but the
     // pointer. With one card a draw every pointer reaches every card; with three, a pointer on
     // a multiple of three or at the end reaches what the start of the stock reaches.

@@ -132,8 +132,19 @@ private:
     // Fills out with the columns that take each card.
     void findColumnTargets(ColumnTargets& out) const;
 
+    // Notes the columns move takes cards from or puts them on, for key.
+    void markChanged(const Move& move) {
+        if (move.from >= 0)
+            changedColumns |= static_cast<uint8_t>(1u << move.from);
+        if (move.to >= 0)
+            changedColumns |= static_cast<uint8_t>(1u << move.to);
+    }
+
     bool drawThree = false;
     bool narrow = false;
+    // The hash of each column as key last worked it out, and the columns changed since.
+    mutable uint64_t columnKeys[7] = {};
+    mutable uint8_t changedColumns = 0x7f;
     Order order = FoundationsFirst;
     uint8_t cards[7][52] = {};
     uint8_t count[7] = {};
