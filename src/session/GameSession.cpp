@@ -19,7 +19,8 @@ STable* GameSession::table() const {
     return current.load(std::memory_order_acquire);
 }
 
-void GameSession::publish(STable* prepared) {
+void GameSession::publish(STable* prepared, bool saved) {
+    saveFailed = !saved;
     STable* previous = current.exchange(prepared, std::memory_order_acq_rel);
     if (previous != prepared)
         delete previous;
@@ -69,7 +70,7 @@ bool GameSession::recordMove() {
     if (!t)
         return false;
     t->setTime(clock.getTime());
-    const bool saved = JSONStorage::saveTable(t);
+    const bool saved = save(t);
     if (t->isSolved()) {
         clock.pause();
         GameEvent::post(GameWon);
@@ -80,7 +81,7 @@ bool GameSession::recordMove() {
 
 bool GameSession::recordUndo() {
     STable* t = table();
-    return t && JSONStorage::saveTable(t);
+    return t && save(t);
 }
 
 void GameSession::listenForWinAndDeal(GameEventListener* listener) {
@@ -97,13 +98,13 @@ bool GameSession::acceptsAutofinish() const {
     return t && !play.busy && !play.dealing && !t->isSolved();
 }
 
-void GameSession::finishedByItself() {
+bool GameSession::finishedByItself() {
     STable* t = table();
     if (!t)
-        return;
+        return false;
     clock.pause();
     t->setTime(clock.getTime());
-    JSONStorage::saveTable(t);
+    return save(t);
 }
 
 HintDecision GameSession::decideHint() {
@@ -138,8 +139,7 @@ bool GameSession::pause() {
     if (!t || !clock.pause())
         return false;
     t->setTime(clock.getTime());
-    JSONStorage::saveTable(t);
-    return true;
+    return save(t);
 }
 
 void GameSession::resume() {
@@ -153,8 +153,13 @@ void GameSession::holdClockAtZero() {
 }
 
 void GameSession::announceNewDeal() {
-    JSONStorage::saveTable(table());
+    save(table());
     holdClockAtZero();
     gameCounted = false;
     GameEvent::post(GameStarted);
+}
+
+bool GameSession::save(const STable* t) {
+    saveFailed = !JSONStorage::saveTable(t);
+    return !saveFailed;
 }
