@@ -109,7 +109,6 @@ void GameScene::loadUI() {
 
     mover_ = new Mover(tableState_, *this);
     tableState_.layout = &layout_;
-    tableState_.animDuration = GameInitTask::kAnimDuration;
     tableState_.effectsView = effectsView_;
     tableState_.scene = this;
     tableState_.mover = mover_;
@@ -117,7 +116,7 @@ void GameScene::loadUI() {
     tableState_.playEffect = &AudioManager::playEffect;
     tableViews_ = new TableViews(tableState_);
     statsManager_ = new StatsManager(
-        effectsView_, GameInitTask::kAnimDuration, [this](float delay) { mover_->showGameWonEffect(delay); },
+        effectsView_, TableState::kBaseDuration, [this](float delay) { mover_->showGameWonEffect(delay); },
         [] {
             if (winPanelOpened())
                 winPanelOpened()();
@@ -225,7 +224,7 @@ void GameScene::resetAndDeal() {
 }
 
 void GameScene::dealAnimated() {
-    Mover::moveToFoundationCount = 0;
+    mover_->resetFoundationStreak();
     AudioManager::playEffect("sounds/shuffle.mp3");
     state().dealing = true;
     bottomMenu_.setTopBarVisible(true);
@@ -240,7 +239,7 @@ void GameScene::onDealFinished() {
 void GameScene::undo() {
     if (!session_.acceptsUndo())
         return;
-    Mover::moveToFoundationCount = 0;
+    mover_->resetFoundationStreak();
     mover_->undo();
     updateMenu();
 }
@@ -269,7 +268,7 @@ void GameScene::showNoPathAlert() {
         return;
     alert->setPositiveButton(screens::localised("menu_new"), [this](engine::Object*) {
         LocalInfo::logEvent("hintsNewGame");
-        Mover::moveToFoundationCount = 0;
+        mover_->resetFoundationStreak();
         newGame();
         LocalInfo::showAds();
     });
@@ -288,7 +287,7 @@ void GameScene::autofinish() {
 }
 
 void GameScene::showAutofinishMenu() {
-    Mover::moveToFoundationCount = 0;
+    mover_->resetFoundationStreak();
     AlertView* alert = AlertView::create();
     if (!alert)
         return;
@@ -326,7 +325,7 @@ void GameScene::setDrawThree(bool on) {
 }
 
 void GameScene::resetFoundationStreak() {
-    Mover::moveToFoundationCount = 0;
+    mover_->resetFoundationStreak();
 }
 
 void GameScene::requestAdvertisement() {
@@ -398,7 +397,7 @@ void GameScene::onKeyPressed(engine::KeyCode key) {
         break;
     case KeyShortcuts::Command::NewGame:
         // The game menu's new game, which the menu offers only when commands are taken.
-        Mover::moveToFoundationCount = 0;
+        mover_->resetFoundationStreak();
         if (state().acceptsCommands())
             GameSubPopView::startNewGame(this);
         break;
@@ -475,7 +474,7 @@ void GameScene::updateDraw3() {
 
 void GameScene::initComplete() {
     auto fade = [this] {
-        return engine::Sequence::create(engine::Delay::create(kSplashDelay), engine::FadeOut::create(animDuration));
+        return engine::Sequence::create(engine::Delay::create(kSplashDelay), engine::FadeOut::create(TableState::kBaseDuration));
     };
     if (splashIcon_)
         splashIcon_->runAction(fade());
@@ -527,7 +526,7 @@ void GameScene::openSettings() {
 
 void GameScene::openGameMenu() {
     LocalInfo::logEvent("btnGame");
-    Mover::moveToFoundationCount = 0;
+    mover_->resetFoundationStreak();
     if (!state().acceptsCommands())
         return;
     GameSubPopView* view = GameSubPopView::create(this);

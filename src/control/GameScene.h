@@ -208,9 +208,6 @@ public:
     // Whether the score bar is refreshed.
     bool isScoreRefreshOn() const { return scoreRefreshOn_; }
 
-    // Base animation duration d in seconds (0 until start-up sets 0.2).
-    float animDuration = 0.0f;
-
 protected:
     GameScene();
     template <class T, class... Args>
