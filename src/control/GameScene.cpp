@@ -226,7 +226,7 @@ void GameScene::resetAndDeal() {
 void GameScene::dealAnimated() {
     mover_->resetFoundationStreak();
     AudioManager::playEffect("sounds/shuffle.mp3");
-    state().dealing = true;
+    state().startDeal();
     bottomMenu_.setTopBarVisible(true);
     mover_->collectCards();
 }
@@ -283,7 +283,7 @@ void GameScene::autofinish() {
     mover_->animateAutoFinish();
     session_.finishedByItself();
     GameEvent::post(GameWon);
-    state().dealing = true;
+    state().startAutomaticFinish();
 }
 
 void GameScene::showAutofinishMenu() {
@@ -298,15 +298,14 @@ void GameScene::showAutofinishMenu() {
 
 void GameScene::showWinMenu() {
     PlayState& play = state();
-    if (play.winMenuShown)
+    if (!play.openWinPanel())
         return;
-    play.winMenuShown = true;
     newGamesFromMenu_ = 0;
     LocalInfo::setBannerAdsVisible(false);
     hideMenu(true);
     AudioManager::playEffect("sounds/collection_win.mp3");
     bottomMenu_.setTopBarVisible(false);
-    play.winShown = true;
+    play.showWin();
     statsManager_->showWinView(session_.table());
 }
 
@@ -389,7 +388,7 @@ void GameScene::onKeyPressed(engine::KeyCode key) {
         return;
     }
     // A pop-up keeps every touch from the table, and the table takes none while cards are dealt.
-    if (topmost || state().dealing || !session_.table())
+    if (topmost || state().cardsOnTheirOwn() || !session_.table())
         return;
     switch (command) {
     case KeyShortcuts::Command::Undo:
@@ -431,7 +430,7 @@ void GameScene::hideMenu(bool keepTopBarHidden) {
 }
 
 void GameScene::menuSlideEnded(bool refresh) {
-    state().menuAnimating = false;
+    state().menuSlideEnded();
     if (refresh)
         updateMenu();
 }
@@ -441,7 +440,7 @@ void GameScene::toggleMenu() {
     if (!play.acceptsMenuSlide())
         return;
     if (bottomMenu_.isShown()) {
-        play.menuAnimating = true;
+        play.menuSlideStarted();
         hideMenu(false);
     } else {
         openMenu();
@@ -449,7 +448,7 @@ void GameScene::toggleMenu() {
 }
 
 void GameScene::openMenu() {
-    state().menuAnimating = true;
+    state().menuSlideStarted();
     updateMenu();
     showMenu();
 }
@@ -458,7 +457,7 @@ void GameScene::showCtrlMenu() {
     PlayState& play = state();
     if (!play.acceptsTableTaps())
         return;
-    play.busy = false;
+    play.tableTapped();
     if (!bottomMenu_.isShown() && play.acceptsMenuSlide())
         openMenu();
 }
@@ -508,7 +507,7 @@ void GameScene::onTableTap() {
     PlayState& play = state();
     if (!play.acceptsTableTaps())
         return;
-    play.busy = false;
+    play.tableTapped();
     toggleMenu();
 }
 
@@ -549,13 +548,13 @@ void GameScene::onUndoEntry() {
 }
 
 void GameScene::onWinNewGame() {
-    state().winMenuShown = false;
+    state().winPanelLeft();
     LocalInfo::logEvent("menu_new_game_win");
     requestAdThen(true);
 }
 
 void GameScene::onWinReplay() {
-    state().winMenuShown = false;
+    state().winPanelLeft();
     LocalInfo::logEvent("menu_replay_game_win");
     requestAdThen(false);
 }
