@@ -72,6 +72,9 @@ void GameInitTask::takeAreaSize() {
     }
     if (engine::Node* top = scene.bottomMenu().topBarNode())
         areaHeight -= top->contentSize().height;
+    menuTop = 0.0f;
+    if (engine::Node* menu = scene.bottomMenu().menuNode())
+        menuTop = menu->contentSize().height;
 }
 
 void* GameInitTask::runWorker(void* task) {
@@ -105,6 +108,7 @@ void GameInitTask::executeOnThread() {
 
 void GameInitTask::computeLayout() {
     SLayout* geometry = scene.layout();
+    geometry->setBottomLimit(menuTop);
     geometry->initLayout(areaWidth, areaHeight);
     layout = geometry;
 }
