@@ -39,6 +39,7 @@ std::function<void()>& winPanelOpened() {
 }
 
 constexpr const char* kScoreRefreshKey = "scoreRefresh";
+constexpr const char* kThinkingKey = "hintThinking";
 
 } // namespace
 
@@ -77,7 +78,10 @@ GameScene* GameScene::create() {
     return engine::createInitialised<GameScene>();
 }
 
-GameScene::GameScene() = default;
+GameScene::GameScene()
+    : hintSearch_([](std::function<void()> fn) {
+          engine::Director::instance()->scheduler().runOnMainThread(std::move(fn));
+      }) {}
 
 GameScene::~GameScene() {
     // The start-up task goes first: deleting it waits for a worker still running, which may
@@ -166,6 +170,7 @@ void GameScene::onEntryTransitionFinished() {
 }
 
 void GameScene::onExit() {
+    stopHintSearch();
     engine::Director::instance()->customEvents().removeListener(adsListener_);
     adsListener_ = 0;
     BaseLayer::onExit();
@@ -193,6 +198,9 @@ void GameScene::onEventReceived(SEvent event) {
     case GameStarted:
     case GameAbandoned:
     case GameWon:
+        // A hint's search was for a table that is no longer there.
+        if (hintSearch_.isRunning())
+            stopHintSearch();
         if (scoreRefreshOn_)
             updateScore();
         break;
@@ -245,23 +253,66 @@ void GameScene::undo() {
 }
 
 void GameScene::hint() {
+    if (hintSearch_.isRunning()) {
+        stopHintSearch(); // the second tap
+        return;
+    }
     HintDecision decision = session_.decideHint();
     switch (decision.kind) {
     case HintDecision::Kind::Refused:
         return;
-    case HintDecision::Kind::NoPath:
-        showNoPathAlert();
+    case HintDecision::Kind::Search:
+        startHintSearch();
         return;
     case HintDecision::Kind::Play:
-        mover_->move(decision.move);
-        updateMenu();
-        if (session_.countHintForAdvertisement())
-            LocalInfo::showAds();
+        playHint(decision.move);
         return;
     }
 }
 
-void GameScene::showNoPathAlert() {
+void GameScene::playHint(MoveInterface* move) {
+    mover_->move(move);
+    updateMenu();
+    if (session_.countHintForAdvertisement())
+        LocalInfo::showAds();
+}
+
+void GameScene::startHintSearch() {
+    CompleteSolver::Budget budget;
+    budget.maxMillis = HintSearch::kBudgetMillis;
+    hintSearch_.start(*session_.table(), budget, [this](const CompleteSolver::Result& result) { onHintSearched(result); });
+    engine::Director::instance()->scheduler().scheduleOnce(
+        this, kThinkingKey,
+        [this](float) {
+            if (hintSearch_.isRunning())
+                bottomMenu_.showHintThinking(true);
+        },
+        kThinkingDelay, false);
+}
+
+void GameScene::stopHintSearch() {
+    hintSearch_.cancel();
+    engine::Director::instance()->scheduler().unschedule(this, kThinkingKey);
+    bottomMenu_.showHintThinking(false);
+}
+
+void GameScene::onHintSearched(const CompleteSolver::Result& result) {
+    stopHintSearch();
+    switch (result.verdict) {
+    case CompleteSolver::Verdict::Won:
+        if (!result.line.empty())
+            playHint(CompleteSolver::makeMove(result.line.front()));
+        return;
+    case CompleteSolver::Verdict::Lost:
+        showNewGameAlert("deal_lost");
+        return;
+    case CompleteSolver::Verdict::Undecided:
+        showNewGameAlert("have_no_valid_path");
+        return;
+    }
+}
+
+void GameScene::showNewGameAlert(const char* messageKey) {
     LocalInfo::vibrate();
     AlertView* alert = AlertView::create();
     if (!alert)
@@ -273,7 +324,7 @@ void GameScene::showNoPathAlert() {
         LocalInfo::showAds();
     });
     alert->setNegativeButton(screens::localised("cancel"), AlertView::Callback());
-    alert->show(screens::localised("have_no_valid_path"), screens::localised("completeTitle"));
+    alert->show(screens::localised(messageKey), screens::localised("completeTitle"));
 }
 
 void GameScene::autofinish() {
