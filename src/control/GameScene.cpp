@@ -9,7 +9,6 @@
 #include "engine/director/Director.h"
 #include "engine/nodes/DrawNode.h"
 #include "engine/scene/Scene.h"
-#include "engine/settings/UserSettings.h"
 #include "engine/ui/ImageWidget.h"
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/LayoutPass.h"
@@ -118,6 +117,7 @@ void GameScene::loadUI() {
     tableState_.mover = mover_;
     tableState_.host = this;
     tableState_.playEffect = &AudioManager::playEffect;
+    tableState_.settings = &settingsManager_;
     tableViews_ = new TableViews(tableState_);
     statsManager_ = new StatsManager(
         effectsView_, TableState::kBaseDuration, [this](float delay) { mover_->showGameWonEffect(delay); },
@@ -125,7 +125,9 @@ void GameScene::loadUI() {
             if (winPanelOpened())
                 winPanelOpened()();
         });
-    initTask_ = new GameInitTask(*this);
+    initTask_ = new GameInitTask(*this, GameInitTask::Parts{session_, settingsManager_, layout_, tableState_, *tableViews_,
+                                                            *mover_, *statsManager_, bottomMenu_, effectsView_, spots_,
+                                                            background_});
     initTask_->execute();
     updateDraw3();
 }
@@ -367,9 +369,8 @@ void GameScene::hideWinView() {
 void GameScene::setDrawThree(bool on) {
     if (settingsManager_.getSettings().drawThree == on)
         return;
-    engine::UserSettings& stored = engine::UserSettings::instance();
-    stored.setBool(SettingsManager::kDrawThree, on);
-    stored.flush();
+    // A settings file that cannot be written keeps the choice for this run.
+    settingsManager_.setDrawThree(on);
     updateDraw3();
     GameEvent::post(DrawThreeSet);
 }

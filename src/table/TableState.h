@@ -5,6 +5,7 @@
 
 class CardView;
 class Mover;
+class SettingsManager;
 class SLayout;
 class STable;
 class TableHost;
@@ -44,6 +45,9 @@ struct TableState {
     Mover* mover = nullptr;
     // The scene's side of the table: menu and win panel (not owned).
     TableHost* host = nullptr;
+    // The player's choices: the hand the cards turn for (not owned; null reads as the right
+    // hand).
+    const SettingsManager* settings = nullptr;
     // How sound effects are played (null: silent).
     EffectPlayer playEffect = &AudioManager::playEffect;
 

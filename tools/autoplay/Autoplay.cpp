@@ -57,7 +57,7 @@ bool Autoplay::waitForTable(double seconds) {
     const int64_t giveUp = wallNanos() + 60 * 1000000000LL;
     for (double t = 0; t < seconds;) {
         GameScene* game = scene();
-        if (seen.started > 0 && game && game->bottomMenu().isShown() && !game->state().menuAnimating())
+        if (seen.started > 0 && game && game->bottomMenu().isShown() && !game->session().state().menuAnimating())
             return true;
         step(kFrame);
         if (game && game->tableState().table())
