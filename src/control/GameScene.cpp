@@ -564,18 +564,21 @@ void GameScene::onTableTap() {
 }
 
 void GameScene::openStats() {
+    stopHintSearch(); // a screen over the table: the hint's answer would come up behind it
     if (StatsView* view = StatsView::create())
         addChild(view);
     LocalInfo::logEvent("btnStats");
 }
 
 void GameScene::openSettings() {
+    stopHintSearch();
     if (SettingView* view = SettingView::create())
         addChild(view);
     LocalInfo::logEvent("btnSettings");
 }
 
 void GameScene::openGameMenu() {
+    stopHintSearch();
     LocalInfo::logEvent("btnGame");
     mover_->resetFoundationStreak();
     if (!state().acceptsCommands())

@@ -117,7 +117,8 @@ public:
     // starts the complete solver's search on a worker, whose first move of a winning line is
     // then played, and whose proof that the deal is lost (or a search that ran out of time)
     // offers a new game. A hint while the search runs cancels it, as do a move, a new game, a
-    // replay and leaving the scene; a cancelled search plays nothing.
+    // replay, opening a screen or the game menu over the table and leaving the scene; a
+    // cancelled search plays nothing.
     void hint();
 
     // Whether a hint's search is running.
