@@ -77,8 +77,10 @@ void Autoplay::advance(double seconds) {
 
 void Autoplay::step(double dt) {
     const int64_t before = timing ? wallNanos() : 0;
+    const uint64_t drawn = engine::Director::instance()->drawnFrameCount();
     runner->step(dt);
-    if (timing)
+    // Only the steps that drew a frame: a step at rest costs next to nothing.
+    if (timing && engine::Director::instance()->drawnFrameCount() > drawn)
         frameTimes.push_back((wallNanos() - before) / 1e6);
 }
 
