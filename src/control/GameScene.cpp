@@ -9,7 +9,6 @@
 #include "engine/director/Director.h"
 #include "engine/nodes/DrawNode.h"
 #include "engine/scene/Scene.h"
-#include "engine/settings/UserSettings.h"
 #include "engine/ui/ImageWidget.h"
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/LayoutPass.h"
@@ -113,20 +112,22 @@ void GameScene::loadUI() {
 
     mover_ = new Mover(tableState_, *this);
     tableState_.layout = &layout_;
-    tableState_.animDuration = GameInitTask::kAnimDuration;
     tableState_.effectsView = effectsView_;
     tableState_.scene = this;
     tableState_.mover = mover_;
     tableState_.host = this;
     tableState_.playEffect = &AudioManager::playEffect;
+    tableState_.settings = &settingsManager_;
     tableViews_ = new TableViews(tableState_);
     statsManager_ = new StatsManager(
-        effectsView_, GameInitTask::kAnimDuration, [this](float delay) { mover_->showGameWonEffect(delay); },
+        effectsView_, TableState::kBaseDuration, [this](float delay) { mover_->showGameWonEffect(delay); },
         [] {
             if (winPanelOpened())
                 winPanelOpened()();
         });
-    initTask_ = new GameInitTask(*this);
+    initTask_ = new GameInitTask(*this, GameInitTask::Parts{session_, settingsManager_, layout_, tableState_, *tableViews_,
+                                                            *mover_, *statsManager_, bottomMenu_, effectsView_, spots_,
+                                                            background_});
     initTask_->execute();
     updateDraw3();
 }
@@ -233,9 +234,9 @@ void GameScene::resetAndDeal() {
 }
 
 void GameScene::dealAnimated() {
-    Mover::moveToFoundationCount = 0;
+    mover_->resetFoundationStreak();
     AudioManager::playEffect("sounds/shuffle.mp3");
-    state().dealing = true;
+    state().startDeal();
     bottomMenu_.setTopBarVisible(true);
     mover_->collectCards();
 }
@@ -248,7 +249,7 @@ void GameScene::onDealFinished() {
 void GameScene::undo() {
     if (!session_.acceptsUndo())
         return;
-    Mover::moveToFoundationCount = 0;
+    mover_->resetFoundationStreak();
     mover_->undo();
     updateMenu();
 }
@@ -320,7 +321,7 @@ void GameScene::showNewGameAlert(const char* messageKey) {
         return;
     alert->setPositiveButton(screens::localised("menu_new"), [this](engine::Object*) {
         LocalInfo::logEvent("hintsNewGame");
-        Mover::moveToFoundationCount = 0;
+        mover_->resetFoundationStreak();
         newGame();
         LocalInfo::showAds();
     });
@@ -335,11 +336,11 @@ void GameScene::autofinish() {
     mover_->animateAutoFinish();
     session_.finishedByItself();
     GameEvent::post(GameWon);
-    state().dealing = true;
+    state().startAutomaticFinish();
 }
 
 void GameScene::showAutofinishMenu() {
-    Mover::moveToFoundationCount = 0;
+    mover_->resetFoundationStreak();
     AlertView* alert = AlertView::create();
     if (!alert)
         return;
@@ -350,15 +351,14 @@ void GameScene::showAutofinishMenu() {
 
 void GameScene::showWinMenu() {
     PlayState& play = state();
-    if (play.winMenuShown)
+    if (!play.openWinPanel())
         return;
-    play.winMenuShown = true;
     newGamesFromMenu_ = 0;
     LocalInfo::setBannerAdsVisible(false);
     hideMenu(true);
     AudioManager::playEffect("sounds/collection_win.mp3");
     bottomMenu_.setTopBarVisible(false);
-    play.winShown = true;
+    play.showWin();
     statsManager_->showWinView(session_.table());
 }
 
@@ -369,15 +369,14 @@ void GameScene::hideWinView() {
 void GameScene::setDrawThree(bool on) {
     if (settingsManager_.getSettings().drawThree == on)
         return;
-    engine::UserSettings& stored = engine::UserSettings::instance();
-    stored.setBool(SettingsManager::kDrawThree, on);
-    stored.flush();
+    // A settings file that cannot be written keeps the choice for this run.
+    settingsManager_.setDrawThree(on);
     updateDraw3();
     GameEvent::post(DrawThreeSet);
 }
 
 void GameScene::resetFoundationStreak() {
-    Mover::moveToFoundationCount = 0;
+    mover_->resetFoundationStreak();
 }
 
 void GameScene::requestAdvertisement() {
@@ -441,7 +440,7 @@ void GameScene::onKeyPressed(engine::KeyCode key) {
         return;
     }
     // A pop-up keeps every touch from the table, and the table takes none while cards are dealt.
-    if (topmost || state().dealing || !session_.table())
+    if (topmost || state().cardsOnTheirOwn() || !session_.table())
         return;
     switch (command) {
     case KeyShortcuts::Command::Undo:
@@ -449,7 +448,7 @@ void GameScene::onKeyPressed(engine::KeyCode key) {
         break;
     case KeyShortcuts::Command::NewGame:
         // The game menu's new game, which the menu offers only when commands are taken.
-        Mover::moveToFoundationCount = 0;
+        mover_->resetFoundationStreak();
         if (state().acceptsCommands())
             GameSubPopView::startNewGame(this);
         break;
@@ -483,7 +482,7 @@ void GameScene::hideMenu(bool keepTopBarHidden) {
 }
 
 void GameScene::menuSlideEnded(bool refresh) {
-    state().menuAnimating = false;
+    state().menuSlideEnded();
     if (refresh)
         updateMenu();
 }
@@ -493,7 +492,7 @@ void GameScene::toggleMenu() {
     if (!play.acceptsMenuSlide())
         return;
     if (bottomMenu_.isShown()) {
-        play.menuAnimating = true;
+        play.menuSlideStarted();
         hideMenu(false);
     } else {
         openMenu();
@@ -501,7 +500,7 @@ void GameScene::toggleMenu() {
 }
 
 void GameScene::openMenu() {
-    state().menuAnimating = true;
+    state().menuSlideStarted();
     updateMenu();
     showMenu();
 }
@@ -510,7 +509,7 @@ void GameScene::showCtrlMenu() {
     PlayState& play = state();
     if (!play.acceptsTableTaps())
         return;
-    play.busy = false;
+    play.tableTapped();
     if (!bottomMenu_.isShown() && play.acceptsMenuSlide())
         openMenu();
 }
@@ -526,7 +525,7 @@ void GameScene::updateDraw3() {
 
 void GameScene::initComplete() {
     auto fade = [this] {
-        return engine::Sequence::create(engine::Delay::create(kSplashDelay), engine::FadeOut::create(animDuration));
+        return engine::Sequence::create(engine::Delay::create(kSplashDelay), engine::FadeOut::create(TableState::kBaseDuration));
     };
     if (splashIcon_)
         splashIcon_->runAction(fade());
@@ -560,7 +559,7 @@ void GameScene::onTableTap() {
     PlayState& play = state();
     if (!play.acceptsTableTaps())
         return;
-    play.busy = false;
+    play.tableTapped();
     toggleMenu();
 }
 
@@ -581,7 +580,7 @@ void GameScene::openSettings() {
 void GameScene::openGameMenu() {
     stopHintSearch();
     LocalInfo::logEvent("btnGame");
-    Mover::moveToFoundationCount = 0;
+    mover_->resetFoundationStreak();
     if (!state().acceptsCommands())
         return;
     GameSubPopView* view = GameSubPopView::create(this);
@@ -604,13 +603,13 @@ void GameScene::onUndoEntry() {
 }
 
 void GameScene::onWinNewGame() {
-    state().winMenuShown = false;
+    state().winPanelLeft();
     LocalInfo::logEvent("menu_new_game_win");
     requestAdThen(true);
 }
 
 void GameScene::onWinReplay() {
-    state().winMenuShown = false;
+    state().winPanelLeft();
     LocalInfo::logEvent("menu_replay_game_win");
     requestAdThen(false);
 }

@@ -197,14 +197,13 @@ public:
 
     // ----- parts -----
 
+    // The owned parts, for the listeners, tests and tools that drive the game from outside;
+    // the parts themselves get what they need when they are made.
     GameSession& session() { return session_; }
-    PlayState& state() { return session_.state(); }
     TableState& tableState() { return tableState_; }
     Mover& mover() { return *mover_; }
     SLayout* layout() { return &layout_; }
     TableViews& tableViews() { return *tableViews_; }
-    engine::DrawNode* spotsNode() const { return spots_; }
-    SettingsManager& settingsManager() { return settingsManager_; }
     StatsManager* statsManager() { return statsManager_; }
     GameInitTask* initTask() { return initTask_; }
     BottomMenu& bottomMenu() { return bottomMenu_; }
@@ -212,16 +211,11 @@ public:
 
     // Named nodes of the layout (null before loadUI).
     engine::Node* splashBgNode() const { return splashBg_; }
-    engine::Node* splashIconNode() const { return splashIcon_; }
     engine::Widget* backgroundNode() const { return background_; }
     engine::Widget* effectsViewNode() const { return effectsView_; }
-    engine::Node* winViewNode() const { return winView_; }
 
     // Whether the score bar is refreshed.
     bool isScoreRefreshOn() const { return scoreRefreshOn_; }
-
-    // Base animation duration d in seconds (0 until start-up sets 0.2).
-    float animDuration = 0.0f;
 
 protected:
     GameScene();
@@ -229,6 +223,9 @@ protected:
     friend T* engine::createInitialised(Args&&... args);
 
 private:
+    // The session's play state, which the commands change through its transitions.
+    PlayState& state() { return session_.state(); }
+
     // One routed widget name and its command.
     struct Route {
         const char* name;

@@ -43,7 +43,8 @@ public:
     // The game clock. Only the thread that publishes the table may touch it before publish.
     GameTimer& timer() { return clock; }
 
-    // The busy, dealing, win and menu flags.
+    // What the game is busy with (deal, automatic finish, win, menu slide); the session owns it
+    // and the scene changes it only through its named transitions.
     PlayState& state() { return play; }
     const PlayState& state() const { return play; }
 
