@@ -38,6 +38,7 @@ std::function<void()>& winPanelOpened() {
 }
 
 constexpr const char* kScoreRefreshKey = "scoreRefresh";
+constexpr const char* kThinkingKey = "hintThinking";
 
 } // namespace
 
@@ -76,7 +77,10 @@ GameScene* GameScene::create() {
     return engine::createInitialised<GameScene>();
 }
 
-GameScene::GameScene() = default;
+GameScene::GameScene()
+    : hintSearch_([](std::function<void()> fn) {
+          engine::Director::instance()->scheduler().runOnMainThread(std::move(fn));
+      }) {}
 
 GameScene::~GameScene() {
     // The start-up task goes first: deleting it waits for a worker still running, which may
@@ -168,6 +172,7 @@ void GameScene::onEntryTransitionFinished() {
 }
 
 void GameScene::onExit() {
+    stopHintSearch();
     engine::Director::instance()->customEvents().removeListener(adsListener_);
     adsListener_ = 0;
     BaseLayer::onExit();
@@ -195,6 +200,9 @@ void GameScene::onEventReceived(SEvent event) {
     case GameStarted:
     case GameAbandoned:
     case GameWon:
+        // A hint's search was for a table that is no longer there.
+        if (hintSearch_.isRunning())
+            stopHintSearch();
         if (scoreRefreshOn_)
             updateScore();
         break;
@@ -247,23 +255,66 @@ void GameScene::undo() {
 }
 
 void GameScene::hint() {
+    if (hintSearch_.isRunning()) {
+        stopHintSearch(); // the second tap
+        return;
+    }
     HintDecision decision = session_.decideHint();
     switch (decision.kind) {
     case HintDecision::Kind::Refused:
         return;
-    case HintDecision::Kind::NoPath:
-        showNoPathAlert();
+    case HintDecision::Kind::Search:
+        startHintSearch();
         return;
     case HintDecision::Kind::Play:
-        mover_->move(decision.move);
-        updateMenu();
-        if (session_.countHintForAdvertisement())
-            LocalInfo::showAds();
+        playHint(decision.move);
         return;
     }
 }
 
-void GameScene::showNoPathAlert() {
+void GameScene::playHint(MoveInterface* move) {
+    mover_->move(move);
+    updateMenu();
+    if (session_.countHintForAdvertisement())
+        LocalInfo::showAds();
+}
+
+void GameScene::startHintSearch() {
+    CompleteSolver::Budget budget;
+    budget.maxMillis = HintSearch::kBudgetMillis;
+    hintSearch_.start(*session_.table(), budget, [this](const CompleteSolver::Result& result) { onHintSearched(result); });
+    engine::Director::instance()->scheduler().scheduleOnce(
+        this, kThinkingKey,
+        [this](float) {
+            if (hintSearch_.isRunning())
+                bottomMenu_.showHintThinking(true);
+        },
+        kThinkingDelay, false);
+}
+
+void GameScene::stopHintSearch() {
+    hintSearch_.cancel();
+    engine::Director::instance()->scheduler().unschedule(this, kThinkingKey);
+    bottomMenu_.showHintThinking(false);
+}
+
+void GameScene::onHintSearched(const CompleteSolver::Result& result) {
+    stopHintSearch();
+    switch (result.verdict) {
+    case CompleteSolver::Verdict::Won:
+        if (!result.line.empty())
+            playHint(CompleteSolver::makeMove(result.line.front()));
+        return;
+    case CompleteSolver::Verdict::Lost:
+        showNewGameAlert("deal_lost");
+        return;
+    case CompleteSolver::Verdict::Undecided:
+        showNewGameAlert("have_no_valid_path");
+        return;
+    }
+}
+
+void GameScene::showNewGameAlert(const char* messageKey) {
     LocalInfo::vibrate();
     AlertView* alert = AlertView::create();
     if (!alert)
@@ -275,7 +326,7 @@ void GameScene::showNoPathAlert() {
         LocalInfo::showAds();
     });
     alert->setNegativeButton(screens::localised("cancel"), AlertView::Callback());
-    alert->show(screens::localised("have_no_valid_path"), screens::localised("completeTitle"));
+    alert->show(screens::localised(messageKey), screens::localised("completeTitle"));
 }
 
 void GameScene::autofinish() {
@@ -513,18 +564,21 @@ void GameScene::onTableTap() {
 }
 
 void GameScene::openStats() {
+    stopHintSearch(); // a screen over the table: the hint's answer would come up behind it
     if (StatsView* view = StatsView::create())
         addChild(view);
     LocalInfo::logEvent("btnStats");
 }
 
 void GameScene::openSettings() {
+    stopHintSearch();
     if (SettingView* view = SettingView::create())
         addChild(view);
     LocalInfo::logEvent("btnSettings");
 }
 
 void GameScene::openGameMenu() {
+    stopHintSearch();
     LocalInfo::logEvent("btnGame");
     mover_->resetFoundationStreak();
     if (!state().acceptsCommands())

@@ -112,10 +112,10 @@ HintDecision GameSession::decideHint() {
     copy.initFrom(*t);
     copy.clearHistory();
     if (!greedy.solve(copy, Solver::kMoveBudget))
-        return HintDecision(HintDecision::Kind::NoPath);
+        return HintDecision(HintDecision::Kind::Search);
     if (MoveInterface* move = greedy.getHint(*t))
         return HintDecision(move);
-    return HintDecision(HintDecision::Kind::NoPath);
+    return HintDecision(HintDecision::Kind::Search);
 }
 
 bool GameSession::countHintForAdvertisement() {

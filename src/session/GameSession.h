@@ -99,8 +99,8 @@ public:
     bool finishedByItself();
 
     // Decides the hint: refused without a table, while busy or on a solved table; otherwise
-    // the greedy rule is first tried on a copy (500 moves) and the next move is handed out only
-    // when the copy is won.
+    // the greedy rule is first tried on a copy (500 moves) and its next move is handed out when
+    // the copy is won; when it is not, the complete solver is to search.
     [[nodiscard]] HintDecision decideHint();
 
     // Counts a hint that played a move towards the advertisement shown every tenth one;

@@ -166,10 +166,10 @@ TEST_F(SessionTest, HintIsDecidedOnACopyAndRefusedOnceSolved) {
     EXPECT_EQ(session.decideHint().kind, HintDecision::Kind::Refused);
 }
 
-TEST_F(SessionTest, HintOnALostPositionIsTheNoPathAnswer) {
+TEST_F(SessionTest, HintWhereTheGreedyRuleCannotWinAsksForTheCompleteSolver) {
     publishTable(buildStuck);
     const TableSnapshot before(*session.table());
-    EXPECT_EQ(session.decideHint().kind, HintDecision::Kind::NoPath);
+    EXPECT_EQ(session.decideHint().kind, HintDecision::Kind::Search);
     EXPECT_TRUE(TableSnapshot(*session.table()) == before);
 }
 
