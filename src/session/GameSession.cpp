@@ -30,8 +30,7 @@ bool GameSession::newGame() {
     STable* t = table();
     if (!t || !play.acceptsCommands())
         return false;
-    play.busy = true;
-    play.winShown = false;
+    play.startNewDeal();
     // The statistics count the unfinished game as lost while its cards are still on the table.
     if (!t->isSolved())
         GameEvent::post(GameAbandoned);
@@ -45,8 +44,7 @@ bool GameSession::replay() {
     STable* t = table();
     if (!t || !play.acceptsCommands() || t->getHistory().empty())
         return false;
-    play.busy = true;
-    play.winShown = false;
+    play.startNewDeal();
     while (MoveInterface* move = t->undo())
         delete move;
     // The restarted deal is saved with no time on it, so a kill before its first move cannot
@@ -57,8 +55,7 @@ bool GameSession::replay() {
 }
 
 void GameSession::dealFinished() {
-    play.dealing = false;
-    play.busy = false;
+    play.dealFinished();
 }
 
 void GameSession::moveBegins() {
@@ -90,12 +87,12 @@ void GameSession::listenForWinAndDeal(GameEventListener* listener) {
 
 bool GameSession::acceptsUndo() const {
     const STable* t = table();
-    return t && !play.busy && !play.dealing && !t->isSolved() && !t->getHistory().empty();
+    return t && !play.busy() && !play.cardsOnTheirOwn() && !t->isSolved() && !t->getHistory().empty();
 }
 
 bool GameSession::acceptsAutofinish() const {
     const STable* t = table();
-    return t && !play.busy && !play.dealing && !t->isSolved();
+    return t && !play.busy() && !play.cardsOnTheirOwn() && !t->isSolved();
 }
 
 bool GameSession::finishedByItself() {
@@ -115,10 +112,10 @@ HintDecision GameSession::decideHint() {
     copy.initFrom(*t);
     copy.clearHistory();
     if (!greedy.solve(copy, Solver::kMoveBudget))
-        return HintDecision(HintDecision::Kind::NoPath);
+        return HintDecision(HintDecision::Kind::Search);
     if (MoveInterface* move = greedy.getHint(*t))
         return HintDecision(move);
-    return HintDecision(HintDecision::Kind::NoPath);
+    return HintDecision(HintDecision::Kind::Search);
 }
 
 bool GameSession::countHintForAdvertisement() {
