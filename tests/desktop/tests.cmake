@@ -17,3 +17,14 @@ if(QM_XVFB_RUN)
     ENVIRONMENT "SDL_AUDIODRIVER=dummy;QUILLMERE_RESOURCE_DIR=${QUILLMERE_RESOURCE_DIR}"
     LABELS "desktop;xvfb" TIMEOUT 300 RUN_SERIAL TRUE)
 endif()
+
+# The manners and the window-manager tests run under Xvfb with a window manager, as a desktop
+# has one (full screen and the window's place are the window manager's business).
+if(QM_XVFB_RUN)
+  add_test(NAME DesktopManners.UnderXvfb
+           COMMAND ${QM_XVFB_RUN} -a -s "-screen 0 1920x1080x24"
+                   $<TARGET_FILE:test_desktop> --gtest_filter=DesktopManners.*)
+  set_tests_properties(DesktopManners.UnderXvfb PROPERTIES
+    ENVIRONMENT "SDL_AUDIODRIVER=dummy;QUILLMERE_RESOURCE_DIR=${QUILLMERE_RESOURCE_DIR}"
+    LABELS "desktop;xvfb" TIMEOUT 300 RUN_SERIAL TRUE)
+endif()

@@ -28,8 +28,12 @@ public:
     // Starts the application: initContextAttributes, onLaunchFinished, then the director's
     // wall-clock loop until the view closes or Director::endLoop is called. Leaving is the last
     // trip to the background: enterBackground runs (so the game saves), then the view is let
-    // go, which takes the window off the screen. Returns 0, or 1 when the launch failed.
+    // go, which takes the window off the screen. Returns 0, kNoViewStatus when the launch
+    // failed for want of a view (no window can be opened), or 1 when it failed otherwise.
     int run();
+
+    // The status of run when no view could be made: a launcher can then offer something else.
+    static constexpr int kNoViewStatus = 3;
 
     // What a platform calls when the app goes to the background or comes back: each calls its
     // entry point only on a change, so a window minimised twice or closed while minimised

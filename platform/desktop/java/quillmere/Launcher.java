@@ -30,8 +30,14 @@ public final class Launcher {
     /** Exit status of a command line that cannot be understood. */
     static final int USAGE_STATUS = 2;
 
-    /** Exit status when the game cannot start (no library, no writable directory, no window). */
+    /** Exit status when the game cannot start (no library, no writable directory). */
     static final int FAILURE_STATUS = 1;
+
+    /**
+     * Exit status when no window can be opened (the display cannot be reached); the play
+     * command then runs the headless autoplay instead.
+     */
+    static final int NO_WINDOW_STATUS = 3;
 
     /** Smallest and largest window side accepted by --size. */
     static final int MIN_SIDE = 200;
@@ -50,7 +56,8 @@ public final class Launcher {
 
     /**
      * Runs the game's engine loop in a window until it closes; returns the exit status (0 after
-     * a normal close, 1 when the game could not start). Implemented in libquillmere.so.
+     * a normal close, 1 when the game could not start, {@value #NO_WINDOW_STATUS} when no window
+     * could be opened). Implemented in libquillmere.so.
      *
      * @param writableDirectory where the game keeps its saved files
      * @param resourceDirectory where the game's pictures, layouts, sounds and texts are

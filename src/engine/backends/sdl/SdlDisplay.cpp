@@ -44,6 +44,35 @@ bool hasGraphicsDevice() {
     return false;
 }
 
+bool isOffscreenDriver(const char* name) {
+    return name && (std::strcmp(name, "offscreen") == 0 || std::strcmp(name, "dummy") == 0);
+}
+
+bool isSet(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value && *value;
+}
+
+// The display the desktop names, for the one line that says it cannot be reached.
+std::string displayName() {
+    if (isSet("DISPLAY"))
+        return std::string("the display ") + std::getenv("DISPLAY");
+    if (isSet("WAYLAND_DISPLAY"))
+        return std::string("the display ") + std::getenv("WAYLAND_DISPLAY");
+    return "no display (DISPLAY and WAYLAND_DISPLAY are unset)";
+}
+
+// A window goes to the desktop's own display system: left to itself SDL tries every driver it
+// has, printing the failures of the absent ones and ending on one that shows nothing. A driver
+// the player names (SDL_VIDEODRIVER) is left as it is.
+void chooseDesktopVideoDriver() {
+    if (isSet("SDL_VIDEODRIVER") || SDL_WasInit(SDL_INIT_VIDEO))
+        return;
+    const bool x11 = isSet("DISPLAY");
+    const bool wayland = isSet("WAYLAND_DISPLAY");
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, x11 && wayland ? "x11,wayland" : wayland ? "wayland" : "x11");
+}
+
 } // namespace
 
 SdlDisplay::SdlDisplay(bool headless) : headless_(headless) {}
@@ -65,8 +94,15 @@ bool SdlDisplay::open(const DisplayConfig& config) {
             }
         }
     }
+    if (!headless_)
+        chooseDesktopVideoDriver();
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        error_ = std::string("no video: ") + SDL_GetError();
+        error_ = displayName() + " cannot be reached (" + SDL_GetError() + ")";
+        return false;
+    }
+    if (!headless_ && isOffscreenDriver(SDL_GetCurrentVideoDriver())) {
+        // A window nobody can see would run for ever.
+        error_ = displayName() + " cannot be reached";
         return false;
     }
 

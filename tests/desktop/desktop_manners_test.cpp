@@ -1,0 +1,45 @@
+// A desktop program's manners through the real launcher on an X server: nothing printed on a
+// healthy start, even on a machine without sound.
+
+#include "desktop/DesktopGame.h"
+#include "support/ScratchDirectory.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+#include <string>
+
+namespace {
+
+using desktoptest::DesktopGame;
+
+class DesktopManners : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!desktoptest::hasDisplay())
+            GTEST_SKIP() << "needs an X server (ctest runs these under Xvfb)";
+        ASSERT_TRUE(scratch_.ok());
+    }
+
+    std::string data() const { return scratch_.file("data"); }
+
+    testsupport::ScratchDirectory scratch_{"manners"};
+};
+
+// The sound driver is left for the game to find, as on a player's machine: where there is no
+// sound card the game plays silently and says nothing.
+TEST_F(DesktopManners, StartsAndClosesWithoutAWordWhateverTheSound) {
+    DesktopGame game(data(), {"--size", "540x960"}, true);
+    ASSERT_TRUE(game.waitForWindow()) << game.log();
+    // The table is saved once the start-up has loaded the sounds.
+    ASSERT_TRUE(desktoptest::waitUntil([&] { return std::filesystem::exists(data() + "/tbl.dc"); }, 20.0));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    game.requestClose();
+    EXPECT_EQ(game.waitForExit(), 0) << game.log();
+    EXPECT_EQ(game.log(), "");
+}
+
+} // namespace
