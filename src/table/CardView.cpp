@@ -7,6 +7,7 @@
 #include "engine/actions/Sequence.h"
 #include "engine/actions/Show.h"
 #include "engine/actions/TargetedAction.h"
+#include "engine/director/Director.h"
 #include "model/SMove.h"
 #include "model/STable.h"
 #include "table/DragEndInfo.h"
@@ -151,11 +152,19 @@ void CardView::returnDragged() {
     state->mover->returnCards(views, deckIndex, cardIndex);
 }
 
-void CardView::click(float, float) {
+void CardView::click(float x, float y) {
     if (state->host)
         state->host->showCtrlMenu();
     locate();
     if (deckIndex < 0)
+        return;
+    // Quick clicks on the stock are draws, each of its own; elsewhere the second click of a
+    // double-click that moved a card would play the card it finds there next.
+    engine::Director* director = engine::Director::instance();
+    const double now = director->totalTime();
+    const Vec2 at(x, y);
+    if (deckIndex != STable::kStock &&
+        state->clicks.drops(now, at, card, director->input().doubleClickInterval()))
         return;
     // Only the top card of the waste or of a foundation is in play; a lower one shows only
     // while another card slides onto or off its pile.
@@ -175,6 +184,7 @@ void CardView::click(float, float) {
         state->mover->shake(this);
         return;
     }
+    state->clicks.clickMoved(now, at, card);
     state->mover->move(new SMove(deckIndex, cardIndex, targets[0]));
 }
 

@@ -2,6 +2,7 @@
 
 #include "services/AudioManager.h"
 #include "session/GameSession.h"
+#include "table/ClickFilter.h"
 
 class CardView;
 class Mover;
@@ -42,6 +43,8 @@ struct TableState {
     Mover* mover = nullptr;
     // The scene's side of the table: menu and win panel (not owned).
     TableHost* host = nullptr;
+    // The last click that moved a card, against the second click of a double-click.
+    ClickFilter clicks;
     // How sound effects are played (null: silent).
     EffectPlayer playEffect = &AudioManager::playEffect;
 

@@ -73,4 +73,46 @@ INSTANTIATE_TEST_SUITE_P(Windows, LongColumnTest,
                          ::testing::Values(WindowShape{"landscape", 1280, 720}, WindowShape{"maximised", 1920, 1053}),
                          [](const ::testing::TestParamInfo<WindowShape>& info) { return std::string(info.param.name); });
 
+class ClickTest : public GameTest {
+protected:
+    CardView* viewOf(const std::string& name) { return scene().tableState().cardViews[card(name).value]; }
+    void lay(const TableBuilder& builder) {
+        builder.build(table());
+        scene().tableViews().placeAfterLayoutChange();
+        advance(0.5);
+    }
+};
+
+// A double-click on an Ace sends it home; the second click lands on the Two turned up beneath
+// it, which must stay until a click of its own.
+TEST_F(ClickTest, TheSecondClickOfADoubleClickDoesNotPlayTheCardTurnedUpBeneath) {
+    launch();
+    // A face-down card left in another column keeps the automatic finish from being offered.
+    lay(TableBuilder().pile(4, {"AH", "2H"}, 1).pile(5, {"KS", "QS"}, 1).rest(12));
+    const engine::Vec2 at = viewOf("AH")->position();
+    ASSERT_TRUE(tap(at));
+    advance(0.25);
+    ASSERT_EQ(table().getDeck(0)->getCardsCount(), 1) << "the Ace went home";
+    ASSERT_TRUE(tap(at)) << "the Two turned up beneath the pointer takes the click";
+    advance(0.5);
+    EXPECT_EQ(table().getDeck(0)->getCardsCount(), 1) << "the double-click's second click played nothing";
+    EXPECT_EQ(table().getDeck(4)->getCardsCount(), 1);
+    // Once the interval has passed, a click is a click again.
+    ASSERT_TRUE(tap(at));
+    advance(0.5);
+    EXPECT_EQ(table().getDeck(0)->getCardsCount(), 2);
+}
+
+TEST_F(ClickTest, QuickClicksOnTheStockEachDraw) {
+    launch();
+    const int waste = table().getWaste()->getCardsCount();
+    const engine::Vec2 stock = scene().layout()->deckLoc[12];
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(tap(stock));
+        advance(0.15);
+    }
+    advance(0.5);
+    EXPECT_EQ(table().getWaste()->getCardsCount(), waste + 3);
+}
+
 } // namespace

@@ -275,4 +275,9 @@ void InputDispatcher::clear() {
     dispatching_ = saved;
 }
 
+void InputDispatcher::setDoubleClickInterval(double seconds) {
+    if (seconds > 0.0 && seconds < 10.0)
+        doubleClickInterval_ = seconds;
+}
+
 } // namespace engine

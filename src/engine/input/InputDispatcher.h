@@ -68,6 +68,11 @@ public:
     // handler can tell Ctrl+Z from Z.
     const KeyModifiers& keyModifiers() const { return modifiers_; }
 
+    // The longest time between the two clicks of a double-click, in seconds, as the desktop
+    // has it (the window backend sets it; 0.5 until then, the usual desktop default).
+    double doubleClickInterval() const { return doubleClickInterval_; }
+    void setDoubleClickInterval(double seconds);
+
     // The number of registered touch listeners.
     size_t touchListenerCount() const;
 
@@ -95,6 +100,7 @@ private:
     std::map<int, ActiveTouch> active_;
     KeyModifiers modifiers_;
     int dispatching_ = 0;
+    double doubleClickInterval_ = 0.5;
 };
 
 } // namespace engine

@@ -10,6 +10,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <new>
 
 namespace engine {
@@ -75,6 +76,9 @@ bool WindowView::init(const DisplayConfig& config) {
         std::fprintf(stderr, "window: %s\n", display_->lastError().c_str());
         return false;
     }
+    // SDL's own double-click time (its hint, in milliseconds) when the desktop sets one.
+    if (const char* ms = SDL_GetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_TIME))
+        Director::instance()->input().setDoubleClickInterval(std::atof(ms) / 1000.0);
     return true;
 }
 
