@@ -56,6 +56,8 @@ const GameScene::Route GameScene::kRoutes[] = {
     {"menu_hint", &GameScene::onHintEntry},
     {"menu_undo_btn", &GameScene::onUndoEntry},
     {"menu_undo", &GameScene::onUndoEntry},
+    {"menu_redo_btn", &GameScene::onRedoEntry},
+    {"menu_redo", &GameScene::onRedoEntry},
     {"menu_new_game_win", &GameScene::onWinNewGame},
     {"menu_replay_game_win", &GameScene::onWinReplay},
 };
@@ -245,6 +247,13 @@ void GameScene::undo() {
     updateMenu();
 }
 
+void GameScene::redo() {
+    if (!game.acceptsRedo())
+        return;
+    cardMover->redo();
+    updateMenu();
+}
+
 void GameScene::hint() {
     HintDecision decision = game.decideHint();
     switch (decision.kind) {
@@ -396,6 +405,9 @@ void GameScene::onKeyPressed(engine::KeyCode key) {
     case KeyShortcuts::Command::Undo:
         onUndoEntry();
         break;
+    case KeyShortcuts::Command::Redo:
+        onRedoEntry();
+        break;
     case KeyShortcuts::Command::NewGame:
         // The game menu's new game, which the menu offers only when commands are taken.
         Mover::moveToFoundationCount = 0;
@@ -466,7 +478,7 @@ void GameScene::showCtrlMenu() {
 
 void GameScene::updateMenu() {
     if (const STable* t = game.table())
-        menu.refreshEntries(!t->getHistory().empty() && !t->isSolved());
+        menu.refreshEntries(!t->getHistory().empty() && !t->isSolved(), game.acceptsRedo());
 }
 
 void GameScene::updateDraw3() {
@@ -547,6 +559,11 @@ void GameScene::onHintEntry() {
 void GameScene::onUndoEntry() {
     LocalInfo::logEvent("btnUndo");
     undo();
+}
+
+void GameScene::onRedoEntry() {
+    LocalInfo::logEvent("btnRedo");
+    redo();
 }
 
 void GameScene::onWinNewGame() {

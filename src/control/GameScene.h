@@ -111,6 +111,9 @@ public:
     // Takes the newest move back with animation, when the session accepts an undo.
     void undo();
 
+    // Plays the newest undone move again with animation, when the session accepts a redo.
+    void redo();
+
     // Plays the greedy rule's next move for the player, or offers a new game when the rule
     // cannot win from here.
     void hint();
@@ -231,6 +234,7 @@ private:
     void openGameMenu();
     void onHintEntry();
     void onUndoEntry();
+    void onRedoEntry();
     void onWinNewGame();
     void onWinReplay();
 

@@ -14,6 +14,8 @@ public:
         CloseTopmost,
         // Ctrl+Z: undoes the last move.
         Undo,
+        // Ctrl+Shift+Z or Ctrl+Y: plays the last undone move again.
+        Redo,
         // Ctrl+N: starts a new game, as the game menu's new game does.
         NewGame,
         // H: plays a hint.
@@ -23,7 +25,7 @@ public:
     };
 
     // The command of a key pressed with the given modifiers; None for every other chord (a
-    // shortcut takes exactly its own modifiers, so Ctrl+Shift+Z or Ctrl+H give nothing).
+    // shortcut takes exactly its own modifiers, so Ctrl+Alt+Z or Ctrl+H give nothing).
     static Command commandFor(engine::KeyCode key, const engine::KeyModifiers& modifiers);
 
 private:

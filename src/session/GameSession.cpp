@@ -12,6 +12,7 @@ GameSession::GameSession() = default;
 GameSession::GameSession(GameTimer::ClockSource source) : clock(std::move(source)) {}
 
 GameSession::~GameSession() {
+    forgetRedo();
     delete current.load(std::memory_order_acquire);
 }
 
@@ -20,6 +21,7 @@ STable* GameSession::table() const {
 }
 
 void GameSession::publish(STable* prepared) {
+    forgetRedo();
     STable* previous = current.exchange(prepared, std::memory_order_acq_rel);
     if (previous != prepared)
         delete previous;
@@ -68,6 +70,11 @@ bool GameSession::recordMove() {
     STable* t = table();
     if (!t)
         return false;
+    // A move of the player's own makes the undone ones unreachable; a redo keeps the rest.
+    if (redoing)
+        redoing = false;
+    else
+        forgetRedo();
     t->setTime(clock.getTime());
     const bool saved = JSONStorage::saveTable(t);
     if (t->isSolved()) {
@@ -90,6 +97,32 @@ void GameSession::listenForWinAndDeal(GameEventListener* listener) {
 bool GameSession::acceptsUndo() const {
     const STable* t = table();
     return t && !play.busy && !play.dealing && !t->isSolved() && !t->getHistory().empty();
+}
+
+void GameSession::keepForRedo(MoveInterface* move) {
+    if (move)
+        undone.push_back(move);
+}
+
+bool GameSession::acceptsRedo() const {
+    const STable* t = table();
+    return t && !play.busy && !play.dealing && !t->isSolved() && !undone.empty();
+}
+
+MoveInterface* GameSession::takeRedo() {
+    if (undone.empty())
+        return nullptr;
+    MoveInterface* move = undone.back();
+    undone.pop_back();
+    redoing = true;
+    return move;
+}
+
+void GameSession::forgetRedo() {
+    for (MoveInterface* move : undone)
+        delete move;
+    undone.clear();
+    redoing = false;
 }
 
 bool GameSession::acceptsAutofinish() const {
@@ -153,6 +186,7 @@ void GameSession::holdClockAtZero() {
 }
 
 void GameSession::announceNewDeal() {
+    forgetRedo();
     JSONStorage::saveTable(table());
     holdClockAtZero();
     gameCounted = false;

@@ -6,8 +6,10 @@
 #include "session/PlayState.h"
 
 #include <atomic>
+#include <vector>
 
 class GameEventListener;
+class MoveInterface;
 class STable;
 
 // The running game without its pictures: the table, the solver, the clock and the play state,
@@ -75,6 +77,18 @@ public:
     // nothing. Returns whether the table was saved (false without a table).
     bool recordUndo();
 
+    // A move just taken back (STable::undo) is kept, newest last, so that redo can play it
+    // again; the session owns it until then. Null is ignored.
+    void keepForRedo(MoveInterface* undone);
+
+    // Whether a redo is taken now: an undone move to play again, and every condition of
+    // acceptsUndo but the history (no deal running, table not solved).
+    bool acceptsRedo() const;
+
+    // The newest undone move, handed to the caller to play again through STable::play with
+    // recordMove after it; the moves undone before it stay for further redos. Null when none.
+    MoveInterface* takeRedo();
+
     // Registers listener for GameWon and GameStarted: a card view takes no touch from a win
     // until the next deal.
     void listenForWinAndDeal(GameEventListener* listener);
@@ -121,7 +135,14 @@ private:
     // Saves the table, posts GameStarted and lets the new game be counted once.
     void announceNewDeal();
 
+    // Destroys the undone moves: a move of the player's own, a new deal or another table.
+    void forgetRedo();
+
     std::atomic<STable*> current{nullptr};
+    // Undone moves, newest last, owned; main thread only.
+    std::vector<MoveInterface*> undone;
+    // Set by takeRedo: the next recordMove is that move's and keeps the other undone moves.
+    bool redoing = false;
     GameTimer clock;
     PlayState play;
     Solver greedy;

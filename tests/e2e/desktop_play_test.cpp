@@ -4,6 +4,8 @@
 #include "e2e_fixture.h"
 
 #include "control/BottomMenu.h"
+#include "engine/input/InputDispatcher.h"
+#include "engine/ui/Button.h"
 #include "support/TableBuilder.h"
 #include "table/CardView.h"
 #include "table/SLayout.h"
@@ -113,6 +115,54 @@ TEST_F(ClickTest, QuickClicksOnTheStockEachDraw) {
     }
     advance(0.5);
     EXPECT_EQ(table().getWaste()->getCardsCount(), waste + 3);
+}
+
+// Redo from the keys and from its menu entry: each replays the undone move with its score; a
+// move of the player's own ends it.
+TEST_F(ClickTest, RedoReplaysTheUndoneMoveFromTheKeysAndTheMenu) {
+    launch();
+    lay(TableBuilder().pile(4, {"AH", "2H"}, 1).pile(5, {"KS", "QS"}, 1).rest(12));
+    engine::InputDispatcher& keys = engine::Director::instance()->input();
+    engine::KeyModifiers ctrl, ctrlShift;
+    ctrl.control = ctrlShift.control = true;
+    ctrlShift.shift = true;
+    const BottomMenu& menu = scene().bottomMenu();
+    ASSERT_FALSE(menu.entry(BottomMenu::Redo)->isEnabled()) << "nothing undone yet";
+
+    ASSERT_TRUE(tap(viewOf("AH")->position()));
+    advance(0.5);
+    const int points = table().getPoints();
+    ASSERT_GT(points, 0);
+    struct Redo {
+        const char* how;
+        std::function<void()> give;
+    } redos[] = {
+        {"Ctrl+Y", [&] { keys.keyPressed(engine::KeyCode::Y, ctrl); }},
+        {"Ctrl+Shift+Z", [&] { keys.keyPressed(engine::KeyCode::Z, ctrlShift); }},
+        {"the menu entry", [&] { tap(menu.button(BottomMenu::Redo)); }},
+    };
+    for (const Redo& redo : redos) {
+        SCOPED_TRACE(redo.how);
+        keys.keyPressed(engine::KeyCode::Z, ctrl);
+        advance(0.5);
+        ASSERT_EQ(table().getDeck(0)->getCardsCount(), 0) << "undone";
+        ASSERT_TRUE(menu.entry(BottomMenu::Redo)->isEnabled());
+        redo.give();
+        advance(0.5);
+        EXPECT_EQ(table().getDeck(0)->getCardsCount(), 1);
+        EXPECT_EQ(table().getPoints(), points);
+        EXPECT_EQ(table().getDeck(4)->getOpenCardsCount(), 1) << "the Two turned up again";
+        EXPECT_FALSE(menu.entry(BottomMenu::Redo)->isEnabled());
+    }
+    // A move of the player's own after an undo: nothing to redo any more.
+    keys.keyPressed(engine::KeyCode::Z, ctrl);
+    advance(0.5);
+    ASSERT_TRUE(tap(scene().layout()->deckLoc[12]));
+    advance(0.5);
+    keys.keyPressed(engine::KeyCode::Y, ctrl);
+    advance(0.5);
+    EXPECT_EQ(table().getDeck(0)->getCardsCount(), 0);
+    EXPECT_FALSE(menu.entry(BottomMenu::Redo)->isEnabled());
 }
 
 } // namespace
