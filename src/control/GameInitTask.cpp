@@ -57,8 +57,6 @@ void GameInitTask::execute() {
     settings = scene.settingsManager().getSettings();
     // The worker may not touch nodes: the table area's size is taken here, on the main thread.
     takeAreaSize();
-    scene.animDuration = kAnimDuration;
-    scene.tableState().animDuration = kAnimDuration;
 
     workerStarted = g_starter(&worker, &GameInitTask::runWorker, this);
     onWorker = workerStarted;

@@ -20,9 +20,6 @@ public:
     // Starts a worker: a function of one argument; false when the thread cannot be made.
     using ThreadStarter = bool (*)(pthread_t* thread, void* (*run)(void*), void* argument);
 
-    // The seconds of the base animation duration d.
-    static constexpr float kAnimDuration = 0.2f;
-
     // A task for the scene, with nothing done yet.
     explicit GameInitTask(GameScene& scene);
 
@@ -32,7 +29,7 @@ public:
     GameInitTask(const GameInitTask&) = delete;
     GameInitTask& operator=(const GameInitTask&) = delete;
 
-    // Main thread: takes the settings and the table area's size, sets d, and starts the worker
+    // Main thread: takes the settings and the table area's size and starts the worker
     // (or, when no thread can be started, runs its sequence here). Returns at once.
     void execute();
 

@@ -108,7 +108,6 @@ protected:
     void TearDown() override {
         GameEvent::destroy();
         HeadlessGameTest::TearDown();
-        Mover::moveToFoundationCount = 0;
     }
 
     // The renderer driver the frames are drawn with; picture tests name one.
@@ -120,7 +119,6 @@ protected:
         builder.build(table_);
         state_.session = &session_;
         state_.layout = &layout_;
-        state_.animDuration = 0.2f;
         state_.effectsView = effects_;
         state_.scene = scene_;
         state_.mover = &mover_;

@@ -57,7 +57,7 @@ bool Autoplay::waitForTable(double seconds) {
     const int64_t giveUp = wallNanos() + 60 * 1000000000LL;
     for (double t = 0; t < seconds;) {
         GameScene* game = scene();
-        if (seen.started > 0 && game && game->bottomMenu().isShown() && !game->state().menuAnimating)
+        if (seen.started > 0 && game && game->bottomMenu().isShown() && !game->state().menuAnimating())
             return true;
         step(kFrame);
         if (game && game->tableState().table())
@@ -118,6 +118,16 @@ bool Autoplay::tapHint() {
         advance(0.3);
     }
     tapNode(entry);
+    // A hint the greedy rule cannot give is searched on a worker in real time: frames go on
+    // until its answer is in (the search gives up within its budget).
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (game->isHintSearching() && std::chrono::steady_clock::now() < giveUp) {
+        advance(0.05);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        game = scene();
+        if (!game)
+            return false;
+    }
     advance(0.7);
     return true;
 }

@@ -191,7 +191,6 @@ bool Series::setUp(unsigned seed) {
     timer.setTime(0);
     state.session = &session;
     state.layout = &layout;
-    state.animDuration = 0.2f;
     state.effectsView = effects;
     state.scene = scene;
     state.mover = &mover;

@@ -28,8 +28,8 @@ public:
     // Starts the application: initContextAttributes, onLaunchFinished, then the director's
     // wall-clock loop until the view closes or Director::endLoop is called. Leaving is the last
     // trip to the background: enterBackground runs (so the game saves), then the view is let
-    // go, which takes the window off the screen. Returns 0, kNoViewStatus when the launch
-    // failed for want of a view (no window can be opened), or 1 when it failed otherwise.
+    // go, which takes the window off the screen. Returns 0, or the launch failure status
+    // (1 unless onLaunchFinished set another) when the launch failed.
     int run();
 
     // The status of run when no view could be made: a launcher can then offer something else.
@@ -47,8 +47,13 @@ public:
 protected:
     Application();
 
+    // The status run returns when onLaunchFinished fails (kNoViewStatus when it failed for want
+    // of a view); 1 unless set.
+    void setLaunchFailureStatus(int status) { launchFailureStatus_ = status; }
+
 private:
     bool background_ = false;
+    int launchFailureStatus_ = 1;
 
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
