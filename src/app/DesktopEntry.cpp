@@ -17,6 +17,12 @@ namespace {
 // The window's icon among the game's resources.
 constexpr const char* kIconResource = "gameRes/app_icon.png";
 
+// The smallest window in which every text stays readable: the bottom menu's labels (22 design
+// units of a 1280-unit height) are some 10 pixels high at 560 rows, and a window narrower than
+// 320 pixels would shrink the menu below that. The launcher refuses a smaller --size.
+constexpr int kMinimumWidth = 320;
+constexpr int kMinimumHeight = 560;
+
 } // namespace
 
 extern "C" JNIEXPORT jint JNICALL Java_quillmere_Launcher_run(JNIEnv* env, jclass, jstring writableDirectory,
@@ -35,6 +41,8 @@ extern "C" JNIEXPORT jint JNICALL Java_quillmere_Launcher_run(JNIEnv* env, jclas
     window.width = width;
     window.height = height;
     window.landscape = landscape == JNI_TRUE;
+    window.minimumWidth = kMinimumWidth;
+    window.minimumHeight = kMinimumHeight;
     window.iconPath = engine::FileService::instance().fullPath(kIconResource);
     engine::PlatformView::setWindowOptions(window);
     const int status = application->run();

@@ -26,6 +26,12 @@ protected:
 
     std::string data() const { return scratch_.file("data"); }
 
+    // Whether a window manager runs on the display (the test registration starts one).
+    static bool windowManaged() {
+        const char* wm = std::getenv("QM_TEST_WINDOW_MANAGER");
+        return wm && *wm;
+    }
+
     testsupport::ScratchDirectory scratch_{"manners"};
 };
 
@@ -40,6 +46,21 @@ TEST_F(DesktopManners, StartsAndClosesWithoutAWordWhateverTheSound) {
     game.requestClose();
     EXPECT_EQ(game.waitForExit(), 0) << game.log();
     EXPECT_EQ(game.log(), "");
+}
+
+// The smallest window keeps every text readable: the window manager keeps a resize from going
+// below it.
+TEST_F(DesktopManners, TheWindowKeepsToItsSmallestReadableSize) {
+    if (!windowManaged())
+        GTEST_SKIP() << "needs a window manager (QM_TEST_WINDOW_MANAGER)";
+    DesktopGame game(data(), {"--size", "400x700"});
+    ASSERT_TRUE(game.waitForWindow()) << game.log();
+    game.resize(200, 200);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    int w = 0, h = 0;
+    ASSERT_TRUE(game.windowSize(w, h));
+    EXPECT_GE(w, 320);
+    EXPECT_GE(h, 560);
 }
 
 } // namespace

@@ -44,6 +44,8 @@ View* PlatformView::create(const std::string& name, int width, int height) {
         return HeadlessView::create(config);
     const WindowOptions& options = windowOptions();
     config.iconPath = options.iconPath;
+    config.minimumWidth = options.minimumWidth;
+    config.minimumHeight = options.minimumHeight;
     config.resizable = true;
     if (options.landscape && config.width < config.height)
         std::swap(config.width, config.height);

@@ -16,6 +16,9 @@ struct WindowOptions {
     double screenHeightShare = 0.85;
     // Turns the game's portrait shape on its side (a landscape shape is kept).
     bool landscape = false;
+    // The smallest size the window may be given, in pixels (by the player or the launcher).
+    int minimumWidth = 320;
+    int minimumHeight = 320;
     // A picture file for the window's icon; none when empty.
     std::string iconPath;
 };
