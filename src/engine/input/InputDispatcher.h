@@ -48,6 +48,11 @@ public:
     // Unregisters every listener of node.
     void removeListenersForNode(const Node* node);
 
+    // The mouse wheel turned by notches (positive away from the player) with the pointer at
+    // location: offered to the touch listeners in touch order until one takes it; returns
+    // whether one did.
+    bool scrolled(const Vec2& location, float notches);
+
     // A touch went down at location; returns whether any listener claimed it.
     bool touchBegan(int id, const Vec2& location);
 

@@ -358,6 +358,17 @@ void SdlDisplay::translate(const SDL_Event& event, std::vector<DisplayEvent>& ou
         toDesign(event.button.x, event.button.y, e.x, e.y);
         out.push_back(e);
         break;
+    case SDL_MOUSEWHEEL: {
+        if (event.wheel.which == SDL_TOUCH_MOUSEID || event.wheel.y == 0)
+            break;
+        int px = 0, py = 0;
+        SDL_GetMouseState(&px, &py);
+        e.kind = DisplayEvent::Kind::Scrolled;
+        toDesign(px, py, e.x, e.y);
+        e.notches = static_cast<float>(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y);
+        out.push_back(e);
+        break;
+    }
     case SDL_KEYDOWN:
     case SDL_KEYUP:
         // A held key repeats its press; a game command is one press, so only the first counts.

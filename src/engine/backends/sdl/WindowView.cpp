@@ -123,6 +123,9 @@ bool WindowView::handle(const std::vector<DisplayEvent>& events, bool keepRunnin
         case DisplayEvent::Kind::TouchCancelled:
             director->input().touchCancelled(0);
             break;
+        case DisplayEvent::Kind::Scrolled:
+            director->input().scrolled(Vec2(e.x, e.y), e.notches);
+            break;
         case DisplayEvent::Kind::KeyPressed:
             director->input().keyPressed(toKeyCode(e.key), e.modifiers);
             break;
