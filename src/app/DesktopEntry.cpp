@@ -2,6 +2,7 @@
 // a window until the player closes it, and ends it from another thread when the session ends.
 
 #include "app/GameApplication.h"
+#include "app/WindowPlaceStore.h"
 #include "engine/FileService.h"
 #include "engine/backends/PlatformView.h"
 #include "engine/director/Director.h"
@@ -43,9 +44,13 @@ extern "C" JNIEXPORT jint JNICALL Java_quillmere_Launcher_run(JNIEnv* env, jclas
     window.landscape = landscape == JNI_TRUE;
     window.minimumWidth = kMinimumWidth;
     window.minimumHeight = kMinimumHeight;
+    // The window comes back where the player left it, unless the command line shapes it.
+    if (width <= 0 && height <= 0 && landscape != JNI_TRUE)
+        window.place = WindowPlaceStore::load();
     window.iconPath = engine::FileService::instance().fullPath(kIconResource);
     engine::PlatformView::setWindowOptions(window);
     const int status = application->run();
+    WindowPlaceStore::save(engine::PlatformView::lastWindowPlace());
     delete application;
     return status;
 }

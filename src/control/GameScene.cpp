@@ -442,6 +442,11 @@ void GameScene::onKeyPressed(engine::KeyCode key) {
     if (command == KeyShortcuts::Command::None)
         return;
     BaseView* topmost = BaseView::topmostOn(engine::Director::instance()->runningScene());
+    if (command == KeyShortcuts::Command::Quit) {
+        // The end of the loop sends the game to the background, which saves, as a close does.
+        engine::Director::instance()->endLoop();
+        return;
+    }
     if (command == KeyShortcuts::Command::CloseTopmost) {
         if (topmost)
             topmost->onBackKey();

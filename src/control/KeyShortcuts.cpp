@@ -15,6 +15,8 @@ KeyShortcuts::Command KeyShortcuts::commandFor(KeyCode key, const engine::KeyMod
             return Command::Redo;
         case KeyCode::N:
             return Command::NewGame;
+        case KeyCode::Q:
+            return Command::Quit;
         default:
             return Command::None;
         }

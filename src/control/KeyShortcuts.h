@@ -18,6 +18,8 @@ public:
         Redo,
         // Ctrl+N: starts a new game, as the game menu's new game does.
         NewGame,
+        // Ctrl+Q: saves and quits, as closing the window does.
+        Quit,
         // H: plays a hint.
         Hint,
         // Space: draws from the stock (or turns the waste over), as a tap on the stock does.

@@ -27,6 +27,8 @@ TEST(KeyShortcuts, EachShortcutTakesExactlyItsOwnModifiers) {
         {KeyCode::Z, mods(true, true), Command::Redo},
         {KeyCode::Y, mods(true), Command::Redo},
         {KeyCode::N, mods(true), Command::NewGame},
+        {KeyCode::Q, mods(true), Command::Quit},
+        {KeyCode::Q, mods(false), Command::None},
         {KeyCode::H, mods(false), Command::Hint},
         {KeyCode::Space, mods(false), Command::Draw},
         // Without Ctrl, Z and N are plain letters; with more than Ctrl they are other chords.

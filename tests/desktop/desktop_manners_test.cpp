@@ -63,4 +63,40 @@ TEST_F(DesktopManners, TheWindowKeepsToItsSmallestReadableSize) {
     EXPECT_GE(h, 560);
 }
 
+// Ctrl+Q saves and quits; the window comes back at the size the player left it, and full
+// screen (F11) when it was left full screen; F11 again gives the remembered window back.
+TEST_F(DesktopManners, TheWindowComesBackWhereItWasLeftAndCtrlQQuits) {
+    if (!windowManaged())
+        GTEST_SKIP() << "needs a window manager (QM_TEST_WINDOW_MANAGER)";
+    int w = 0, h = 0;
+    {
+        DesktopGame game(data(), {});
+        ASSERT_TRUE(game.waitForWindow()) << game.log();
+        ASSERT_TRUE(game.resize(700, 800));
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        game.key("ctrl+q");
+        EXPECT_EQ(game.waitForExit(10.0), 0) << game.log();
+    }
+    {
+        DesktopGame game(data(), {});
+        ASSERT_TRUE(game.waitForWindow()) << game.log();
+        ASSERT_TRUE(game.windowSize(w, h));
+        EXPECT_EQ(w, 700);
+        EXPECT_EQ(h, 800);
+        game.key("F11");
+        EXPECT_TRUE(desktoptest::waitUntil([&] { return game.windowSize(w, h) && w == 1920 && h == 1080; }, 5.0))
+            << w << "x" << h;
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        game.requestClose();
+        EXPECT_EQ(game.waitForExit(10.0), 0) << game.log();
+    }
+    DesktopGame game(data(), {});
+    ASSERT_TRUE(game.waitForWindow()) << game.log();
+    EXPECT_TRUE(desktoptest::waitUntil([&] { return game.windowSize(w, h) && w == 1920 && h == 1080; }, 5.0))
+        << "full screen again: " << w << "x" << h;
+    game.key("F11");
+    EXPECT_TRUE(desktoptest::waitUntil([&] { return game.windowSize(w, h) && w == 700 && h == 800; }, 5.0))
+        << "the window it had: " << w << "x" << h;
+}
+
 } // namespace

@@ -121,20 +121,33 @@ bool SdlDisplay::open(const DisplayConfig& config) {
     Uint32 flags = SDL_WINDOW_HIDDEN;
     if (config.resizable && !headless_)
         flags |= SDL_WINDOW_RESIZABLE;
-    const int pos = headless_ ? 0 : SDL_WINDOWPOS_CENTERED;
+    int x = headless_ ? 0 : SDL_WINDOWPOS_CENTERED;
+    int y = x;
     int width = config.width, height = config.height;
     SDL_Rect usable;
-    if (!headless_ && SDL_GetDisplayUsableBounds(0, &usable) == 0)
+    const bool onScreen = !headless_ && SDL_GetDisplayUsableBounds(0, &usable) == 0;
+    if (onScreen && config.positioned) {
+        // A remembered place: its size, no larger than the screen, at its position when that
+        // still lies on the screen (the screen may have changed since).
+        width = std::min(width, usable.w);
+        height = std::min(height, usable.h);
+        if (config.x >= usable.x && config.y >= usable.y && config.x + width <= usable.x + usable.w + 64 &&
+            config.y + height <= usable.y + usable.h + 64) {
+            x = config.x;
+            y = config.y;
+        }
+    } else if (onScreen) {
         windowSizeOnScreen(config, usable.w, usable.h, width, height);
+    }
     if (!headless_) {
         // Never smaller than the smallest size the game's texts stay readable in.
         width = std::max(width, config.minimumWidth);
         height = std::max(height, config.minimumHeight);
     }
     if (driver != RenderDriver::Software)
-        window_ = SDL_CreateWindow(config.title.c_str(), pos, pos, width, height, flags | SDL_WINDOW_OPENGL);
+        window_ = SDL_CreateWindow(config.title.c_str(), x, y, width, height, flags | SDL_WINDOW_OPENGL);
     if (!window_)
-        window_ = SDL_CreateWindow(config.title.c_str(), pos, pos, width, height, flags);
+        window_ = SDL_CreateWindow(config.title.c_str(), x, y, width, height, flags);
     if (!window_) {
         error_ = std::string("no window: ") + SDL_GetError();
         close();
@@ -154,8 +167,12 @@ bool SdlDisplay::open(const DisplayConfig& config) {
         if (type != static_cast<Uint32>(-1))
             g_wakeEvent.store(type);
     }
-    if (!headless_)
+    if (!headless_) {
+        noteWindowedPlace();
+        if (config.fullScreen)
+            SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
         SDL_ShowWindow(window_);
+    }
     // Events left from an earlier display (of this process) do not belong to this one.
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     return true;
@@ -181,6 +198,37 @@ void SdlDisplay::windowSizeOnScreen(const DisplayConfig& config, int usableWidth
     }
     width = std::max(1, static_cast<int>(std::lround(w)));
     height = std::max(1, static_cast<int>(std::lround(h)));
+}
+
+void SdlDisplay::setFullScreen(bool fullScreen) {
+    if (!window_ || headless_ || fullScreen == isFullScreen())
+        return;
+    if (fullScreen)
+        noteWindowedPlace();
+    SDL_SetWindowFullscreen(window_, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+bool SdlDisplay::isFullScreen() const {
+    return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+WindowPlace SdlDisplay::place() const {
+    WindowPlace now = windowed_;
+    now.fullScreen = isFullScreen();
+    now.known = window_ != nullptr && !headless_ && windowed_.known;
+    return now;
+}
+
+void SdlDisplay::noteWindowedPlace() {
+    if (!window_ || headless_ || isFullScreen())
+        return;
+    const Uint32 flags = SDL_GetWindowFlags(window_);
+    // A minimised or maximised window's place is not the one to come back to.
+    if ((flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)) != 0 && windowed_.known)
+        return;
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
+    windowed_.known = windowed_.width > 0 && windowed_.height > 0;
 }
 
 void SdlDisplay::setIcon(const std::string& path) {
@@ -247,6 +295,7 @@ void SdlDisplay::close() {
     if (window_)
         SDL_DestroyWindow(window_);
     window_ = nullptr;
+    windowed_ = WindowPlace();
     // The video system stays up once started: shutting it down unloads the GL driver, and
     // loading it again for the next display costs time and leaks inside some drivers.
     mouseDown_ = false;
@@ -412,7 +461,11 @@ void SdlDisplay::translate(const SDL_Event& event, std::vector<DisplayEvent>& ou
             e.kind = DisplayEvent::Kind::Exposed;
             out.push_back(e);
             break;
+        case SDL_WINDOWEVENT_MOVED:
+            noteWindowedPlace();
+            break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+            noteWindowedPlace();
             e.kind = DisplayEvent::Kind::Resized;
             e.x = static_cast<float>(event.window.data1);
             e.y = static_cast<float>(event.window.data2);

@@ -1,5 +1,6 @@
 #include "engine/backends/sdl/WindowView.h"
 
+#include "engine/backends/PlatformView.h"
 #include "engine/director/Application.h"
 #include "engine/director/Director.h"
 #include "engine/render/Display.h"
@@ -47,7 +48,11 @@ KeyCode toKeyCode(int sdlKey) {
 
 WindowView::WindowView(const std::string& name) : View(name) {}
 
-WindowView::~WindowView() = default;
+WindowView::~WindowView() {
+    // The place the window leaves, for the platform to bring it back there next time.
+    if (display_ && display_->isOpen())
+        PlatformView::rememberWindowPlace(display_->place());
+}
 
 WindowView* WindowView::create(const DisplayConfig& config) {
     WindowView* view = new (std::nothrow) WindowView(config.title);
@@ -127,6 +132,12 @@ bool WindowView::handle(const std::vector<DisplayEvent>& events, bool keepRunnin
             director->input().scrolled(Vec2(e.x, e.y), e.notches);
             break;
         case DisplayEvent::Kind::KeyPressed:
+            // F11 is the desktop's key for full screen; the resize that follows lays the
+            // scene out again.
+            if (e.key == SDLK_F11 && e.modifiers.none()) {
+                display_->setFullScreen(!display_->isFullScreen());
+                break;
+            }
             director->input().keyPressed(toKeyCode(e.key), e.modifiers);
             break;
         case DisplayEvent::Kind::KeyReleased:
