@@ -10,6 +10,7 @@
 
 #include <jni.h>
 
+#include <algorithm>
 #include <new>
 #include <string>
 
@@ -45,8 +46,11 @@ extern "C" JNIEXPORT jint JNICALL Java_quillmere_Launcher_run(JNIEnv* env, jclas
     window.minimumWidth = kMinimumWidth;
     window.minimumHeight = kMinimumHeight;
     // The window comes back where the player left it, unless the command line shapes it.
-    if (width <= 0 && height <= 0 && landscape != JNI_TRUE)
+    if (width <= 0 && height <= 0 && landscape != JNI_TRUE) {
         window.place = WindowPlaceStore::load();
+        window.place.width = std::max(window.place.width, kMinimumWidth);
+        window.place.height = std::max(window.place.height, kMinimumHeight);
+    }
     window.iconPath = engine::FileService::instance().fullPath(kIconResource);
     engine::PlatformView::setWindowOptions(window);
     const int status = application->run();

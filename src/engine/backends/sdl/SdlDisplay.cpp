@@ -139,11 +139,6 @@ bool SdlDisplay::open(const DisplayConfig& config) {
     } else if (onScreen) {
         windowSizeOnScreen(config, usable.w, usable.h, width, height);
     }
-    if (!headless_) {
-        // Never smaller than the smallest size the game's texts stay readable in.
-        width = std::max(width, config.minimumWidth);
-        height = std::max(height, config.minimumHeight);
-    }
     if (driver != RenderDriver::Software)
         window_ = SDL_CreateWindow(config.title.c_str(), x, y, width, height, flags | SDL_WINDOW_OPENGL);
     if (!window_)
@@ -154,7 +149,8 @@ bool SdlDisplay::open(const DisplayConfig& config) {
         return false;
     }
     if (!headless_) {
-        SDL_SetWindowMinimumSize(window_, std::max(config.minimumWidth, 1), std::max(config.minimumHeight, 1));
+        // A window opened smaller than the minimum keeps its size.
+        SDL_SetWindowMinimumSize(window_, std::min(config.minimumWidth, width), std::min(config.minimumHeight, height));
         setIcon(config.iconPath);
     }
     if (!createRenderer(driver, config.vsync)) {
