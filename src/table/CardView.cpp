@@ -79,6 +79,7 @@ void CardView::onTouchCancelled(const Vec2& worldPoint) {
     if (!dragging)
         return;
     dragging = false;
+    state->dropMark.show(*state, -1);
     if (canDrag())
         returnDragged();
 }
@@ -123,16 +124,25 @@ void CardView::drag(float x, float y) {
         view->setPosition(dragPos.x, dragPos.y - k * step);
         view->setLocalZOrder(100 + k);
     }
+    state->dropMark.show(*state, dropTarget());
 }
 
-void CardView::dragEnd() {
-    if (!canDrag())
-        return;
+int CardView::dropTarget() const {
     DragEndInfo* info = SLayout::computeDragEndInfo(dragPos.x, dragPos.y, *state->table(), *state->layout);
     const int target = info ? info->deckIndex : -1;
     const bool onArea = info && (info->inFoundationArea || info->inTableauArea);
     delete info;
-    if (onArea && target != -1 && target != deckIndex && state->table()->isMovePossible(deckIndex, cardIndex, target)) {
+    if (onArea && target != -1 && target != deckIndex && state->table()->isMovePossible(deckIndex, cardIndex, target))
+        return target;
+    return -1;
+}
+
+void CardView::dragEnd() {
+    state->dropMark.show(*state, -1);
+    if (!canDrag())
+        return;
+    const int target = dropTarget();
+    if (target != -1) {
         state->mover->move(new SMove(deckIndex, cardIndex, target));
         return;
     }

@@ -3,6 +3,7 @@
 #include "services/AudioManager.h"
 #include "session/GameSession.h"
 #include "table/ClickFilter.h"
+#include "table/DropHighlight.h"
 
 class CardView;
 class Mover;
@@ -47,6 +48,8 @@ struct TableState {
     TableHost* host = nullptr;
     // The last click that moved a card, against the second click of a double-click.
     ClickFilter clicks;
+    // The frame over the pile a dragged run would land on.
+    DropHighlight dropMark;
     // How sound effects are played (null: silent).
     EffectPlayer playEffect = &AudioManager::playEffect;
 

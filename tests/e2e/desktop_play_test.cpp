@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "support/TableBuilder.h"
 #include "table/CardView.h"
+#include "table/DropHighlight.h"
 #include "table/SLayout.h"
 #include "table/TableState.h"
 #include "table/TableViews.h"
@@ -163,6 +164,38 @@ TEST_F(ClickTest, RedoReplaysTheUndoneMoveFromTheKeysAndTheMenu) {
     advance(0.5);
     EXPECT_EQ(table().getDeck(0)->getCardsCount(), 0);
     EXPECT_FALSE(menu.entry(BottomMenu::Redo)->isEnabled());
+}
+
+// While a run is dragged, the pile it would land on is framed; a pile that refuses it is not,
+// and letting go takes the frame away.
+TEST_F(ClickTest, ADraggedRunFramesThePileItWouldLandOn) {
+    launch();
+    lay(TableBuilder().pile(4, {"QH"}).pile(5, {"KS"}).pile(6, {"KH"}).pile(7, {"2C", "9D"}, 1).rest(12));
+    const DropHighlight& mark = scene().tableState().dropMark;
+    const SLayout& layout = *scene().layout();
+    const engine::Vec2 from = viewOf("QH")->position();
+    // Where the Queen's centre lies when it would land on a column.
+    auto over = [&](int pile) {
+        return engine::Vec2(layout.deckLoc[pile].x, layout.deckLoc[pile].y - layout.cardHeight / 3.0f);
+    };
+    ASSERT_TRUE(press(from));
+    const engine::Vec2 steps[] = {from + engine::Vec2(0, -40), over(5)};
+    for (const engine::Vec2& at : steps) {
+        moveTo(at);
+        step(kFrame);
+    }
+    EXPECT_EQ(mark.shownPile(), 5) << "the black King takes the red Queen";
+    screenshot("drag_highlight");
+    moveTo(over(6));
+    step(kFrame);
+    EXPECT_EQ(mark.shownPile(), -1) << "the red King refuses it";
+    moveTo(over(5));
+    step(kFrame);
+    EXPECT_EQ(mark.shownPile(), 5);
+    release(over(5));
+    advance(0.5);
+    EXPECT_EQ(mark.shownPile(), -1);
+    EXPECT_EQ(table().getDeck(5)->getCardsCount(), 2) << "dropped where it was framed";
 }
 
 } // namespace
