@@ -9,7 +9,6 @@
 #include "engine/director/Director.h"
 #include "engine/nodes/DrawNode.h"
 #include "engine/scene/Scene.h"
-#include "engine/settings/UserSettings.h"
 #include "engine/ui/ImageWidget.h"
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/LayoutPass.h"
@@ -120,6 +119,7 @@ void GameScene::loadUI() {
     tableState_.mover = mover_;
     tableState_.host = this;
     tableState_.playEffect = &AudioManager::playEffect;
+    tableState_.settings = &settingsManager_;
     tableViews_ = new TableViews(tableState_);
     statsManager_ = new StatsManager(
         effectsView_, TableState::kBaseDuration, [this](float delay) { mover_->showGameWonEffect(delay); },
@@ -127,7 +127,9 @@ void GameScene::loadUI() {
             if (winPanelOpened())
                 winPanelOpened()();
         });
-    initTask_ = new GameInitTask(*this);
+    initTask_ = new GameInitTask(*this, GameInitTask::Parts{session_, settingsManager_, layout_, tableState_, *tableViews_,
+                                                            *mover_, *statsManager_, bottomMenu_, effectsView_, spots_,
+                                                            background_});
     initTask_->execute();
     updateDraw3();
 }
@@ -376,9 +378,8 @@ void GameScene::hideWinView() {
 void GameScene::setDrawThree(bool on) {
     if (settingsManager_.getSettings().drawThree == on)
         return;
-    engine::UserSettings& stored = engine::UserSettings::instance();
-    stored.setBool(SettingsManager::kDrawThree, on);
-    stored.flush();
+    // A settings file that cannot be written keeps the choice for this run.
+    settingsManager_.setDrawThree(on);
     updateDraw3();
     GameEvent::post(DrawThreeSet);
 }
@@ -580,18 +581,21 @@ void GameScene::onTableTap() {
 }
 
 void GameScene::openStats() {
+    stopHintSearch(); // a screen over the table: the hint's answer would come up behind it
     if (StatsView* view = StatsView::create())
         addChild(view);
     LocalInfo::logEvent("btnStats");
 }
 
 void GameScene::openSettings() {
+    stopHintSearch();
     if (SettingView* view = SettingView::create())
         addChild(view);
     LocalInfo::logEvent("btnSettings");
 }
 
 void GameScene::openGameMenu() {
+    stopHintSearch();
     LocalInfo::logEvent("btnGame");
     mover_->resetFoundationStreak();
     if (!state().acceptsCommands())

@@ -120,7 +120,8 @@ public:
     // starts the complete solver's search on a worker, whose first move of a winning line is
     // then played, and whose proof that the deal is lost (or a search that ran out of time)
     // offers a new game. A hint while the search runs cancels it, as do a move, a new game, a
-    // replay and leaving the scene; a cancelled search plays nothing.
+    // replay, opening a screen or the game menu over the table and leaving the scene; a
+    // cancelled search plays nothing.
     void hint();
 
     // Whether a hint's search is running.
@@ -199,14 +200,13 @@ public:
 
     // ----- parts -----
 
+    // The owned parts, for the listeners, tests and tools that drive the game from outside;
+    // the parts themselves get what they need when they are made.
     GameSession& session() { return session_; }
-    PlayState& state() { return session_.state(); }
     TableState& tableState() { return tableState_; }
     Mover& mover() { return *mover_; }
     SLayout* layout() { return &layout_; }
     TableViews& tableViews() { return *tableViews_; }
-    engine::DrawNode* spotsNode() const { return spots_; }
-    SettingsManager& settingsManager() { return settingsManager_; }
     StatsManager* statsManager() { return statsManager_; }
     GameInitTask* initTask() { return initTask_; }
     BottomMenu& bottomMenu() { return bottomMenu_; }
@@ -214,10 +214,8 @@ public:
 
     // Named nodes of the layout (null before loadUI).
     engine::Node* splashBgNode() const { return splashBg_; }
-    engine::Node* splashIconNode() const { return splashIcon_; }
     engine::Widget* backgroundNode() const { return background_; }
     engine::Widget* effectsViewNode() const { return effectsView_; }
-    engine::Node* winViewNode() const { return winView_; }
 
     // Whether the score bar is refreshed.
     bool isScoreRefreshOn() const { return scoreRefreshOn_; }
@@ -228,6 +226,9 @@ protected:
     friend T* engine::createInitialised(Args&&... args);
 
 private:
+    // The session's play state, which the commands change through its transitions.
+    PlayState& state() { return session_.state(); }
+
     // One routed widget name and its command.
     struct Route {
         const char* name;

@@ -10,7 +10,6 @@
 #include "engine/actions/Spawn.h"
 #include "engine/director/Director.h"
 #include "engine/nodes/ParticleBurst.h"
-#include "engine/settings/UserSettings.h"
 #include "model/Deck.h"
 #include "model/RecycleWasteMove.h"
 #include "model/STable.h"
@@ -570,5 +569,5 @@ void Mover::createFlipAnims(std::vector<Card>& cards, bool turnFlag, float durat
 }
 
 bool Mover::isLeftHand() {
-    return engine::UserSettings::instance().getBool(SettingsManager::kLeftHand, SettingsManager::kLeftHandDefault);
+    return state.settings && state.settings->leftHand();
 }

@@ -91,7 +91,8 @@ public:
     // flipCard for each card of the list, in order.
     void createFlipAnims(std::vector<Card>& cards, bool turnFlag, float duration, float delay);
 
-    // Whether the table is laid out for the left hand ("pref_left_hand").
+    // Whether the table is laid out for the left hand ("pref_left_hand"), as the settings
+    // handed in read it.
     bool isLeftHand();
 
 private:

@@ -7,6 +7,7 @@
 
 class CardView;
 class Mover;
+class SettingsManager;
 class SLayout;
 class STable;
 class TableHost;
@@ -50,6 +51,9 @@ struct TableState {
     ClickFilter clicks;
     // The frame over the pile a dragged run would land on.
     DropHighlight dropMark;
+    // The player's choices: the hand the cards turn for (not owned; null reads as the right
+    // hand).
+    const SettingsManager* settings = nullptr;
     // How sound effects are played (null: silent).
     EffectPlayer playEffect = &AudioManager::playEffect;
 

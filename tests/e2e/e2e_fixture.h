@@ -61,7 +61,7 @@ protected:
 
     GameScene& scene() const { return *Autoplay::scene(); }
     STable& table() const { return *scene().session().table(); }
-    PlayState& state() const { return scene().state(); }
+    PlayState& state() const { return scene().session().state(); }
 
     // The saved table file's text, or empty.
     std::string savedText() const {

@@ -17,6 +17,7 @@
 #include "session/GameSession.h"
 #include "session/GameTimer.h"
 #include "storage/JSONStorage.h"
+#include "storage/SettingsManager.h"
 #include "storage/TableTextWriter.h"
 #include "table/CardView.h"
 #include "table/Mover.h"
@@ -124,6 +125,7 @@ protected:
         state_.mover = &mover_;
         state_.host = &host_;
         state_.playEffect = &recordSound;
+        state_.settings = &settings_;
         timer_.stop();
         timer_.setTime(table_.getTime());
         ASSERT_TRUE(views_.create());
@@ -190,6 +192,7 @@ protected:
     GameSession session_{[] { return virtualMillis(); }};
     STable& table_ = publishedTable(session_);
     GameTimer& timer_ = session_.timer();
+    SettingsManager settings_;
     TableState state_;
     RecordingHost host_;
     EventLog log_;

@@ -136,6 +136,7 @@ private:
     GameSession session{[] { return g_virtualMillis; }};
     STable& table = publishedTable(session);
     GameTimer& timer = session.timer();
+    SettingsManager settings;
     TableState state;
     SeriesHost host;
     Mover mover{state, host};
@@ -195,6 +196,7 @@ bool Series::setUp(unsigned seed) {
     state.scene = scene;
     state.mover = &mover;
     state.host = &host;
+    state.settings = &settings;
     views.decoratePileSpots(spots);
     runner.run(scene);
     return views.create();
