@@ -15,7 +15,7 @@ if(QM_XVFB_RUN)
                    $<TARGET_FILE:test_desktop> --gtest_filter=DesktopWindow.*)
   set_tests_properties(DesktopWindow.UnderXvfb PROPERTIES
     ENVIRONMENT "SDL_AUDIODRIVER=dummy;QUILLMERE_RESOURCE_DIR=${QUILLMERE_RESOURCE_DIR}"
-    LABELS "desktop;xvfb" TIMEOUT 300 RUN_SERIAL TRUE)
+    LABELS "desktop;xvfb" TIMEOUT 300)
 endif()
 
 # The manners and the window-manager tests run under Xvfb with a window manager, as a desktop
