@@ -7,7 +7,6 @@
 #include "control/GameBgSetListener.h"
 #include "control/GameScene.h"
 #include "control/LeftHandSetListener.h"
-#include "control/UpdateStatsListener.h"
 #include "engine/director/Director.h"
 #include "engine/nodes/DrawNode.h"
 #include "engine/settings/UserSettings.h"
@@ -112,8 +111,6 @@ void GameInitTask::computeLayout() {
 }
 
 void GameInitTask::attachWhiteboardListeners() {
-    gameListeners.emplace_back(new UpdateStatsListener(scene));
-    GameEvent::addListener(gameListeners.back().get(), {GameWon, GameAbandoned});
     gameListeners.emplace_back(new AutofinishListener(scene));
     GameEvent::addListener(gameListeners.back().get(), {GameStarted, MoveMade});
     gameListeners.emplace_back(new GameBgSetListener(*this));

@@ -81,7 +81,7 @@ GameScene::GameScene() = default;
 
 GameScene::~GameScene() {
     // The start-up task goes first: deleting it waits for a worker still running, which may
-    // yet register the seven listeners. Then the game's listeners (the task's seven, the card
+    // yet register the six listeners. Then the game's listeners (the task's six, the card
     // views, this scene) go with the scene.
     delete startup;
     GameEvent::destroy();

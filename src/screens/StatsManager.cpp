@@ -194,13 +194,3 @@ void StatsManager::centerWinViewContent(float panelAnchorY) {
     if (winViewContent_)
         winViewContent_->setPositionY(panelAnchorY - kContentBelowAnchor);
 }
-
-bool StatsManager::storeGameStats(const STable* table) {
-    if (!table)
-        return false;
-    const bool drawThree = table->isDrawThree();
-    Stats record;
-    JSONStorage::loadOrCreateStats(drawThree, record);
-    record.gameFinished(*table);
-    return JSONStorage::saveStats(record, drawThree);
-}

@@ -1,9 +1,11 @@
 #include "session/GameSession.h"
 
+#include "model/DealCode.h"
 #include "model/MoveInterface.h"
 #include "model/STable.h"
 #include "session/GameEvent.h"
 #include "storage/JSONStorage.h"
+#include "storage/StatsRecorder.h"
 
 #include <utility>
 
@@ -31,7 +33,10 @@ bool GameSession::newGame() {
         return false;
     play.busy = true;
     play.winShown = false;
-    // The statistics count the unfinished game as lost while its cards are still on the table.
+    // The old game is counted before the new deal reaches the file: a kill in between leaves a
+    // counted play on disk, which start-up replaces with a new deal. A won game was counted at
+    // its win; counting it again does nothing.
+    countFinishedGame();
     if (!t->isSolved())
         GameEvent::post(GameAbandoned);
     t->reset();
@@ -48,6 +53,13 @@ bool GameSession::replay() {
     play.winShown = false;
     while (MoveInterface* move = t->undo())
         delete move;
+    if (t->getEarlierMoves() > 0) {
+        // The oldest moves were not kept: the deal's number brings back its start.
+        const std::string code = t->getDealCode();
+        DealCode::deal(code, *t);
+        t->setDealCode(code);
+    }
+    t->setEarlierMoves(0);
     // The restarted deal is saved with no time on it, so a kill before its first move cannot
     // bring back the time of the attempt before.
     t->setTime(0);
@@ -76,6 +88,7 @@ void GameSession::finishedByItself() {
         return;
     clock.pause();
     t->setTime(clock.getTime());
+    countFinishedGame();
     JSONStorage::saveTable(t);
 }
 
@@ -99,11 +112,9 @@ bool GameSession::countHintForAdvertisement() {
     return due;
 }
 
-bool GameSession::claimGameEnd() {
-    if (gameCounted || !table())
-        return false;
-    gameCounted = true;
-    return true;
+bool GameSession::countFinishedGame() {
+    const STable* t = table();
+    return t && StatsRecorder::count(*t) != StatsRecorder::Result::NotSaved;
 }
 
 bool GameSession::pause() {
@@ -126,8 +137,11 @@ void GameSession::holdClockAtZero() {
 }
 
 void GameSession::announceNewDeal() {
-    JSONStorage::saveTable(table());
+    STable* t = table();
+    if (t->getDealCode().empty())
+        t->setDealCode(DealCode::of(*t));
+    t->setPlayNumber(t->getPlayNumber() + 1);
+    JSONStorage::saveTable(t);
     holdClockAtZero();
-    gameCounted = false;
     GameEvent::post(GameStarted);
 }

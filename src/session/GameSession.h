@@ -11,8 +11,9 @@ class STable;
 
 // The running game without its pictures: the table, the solver, the clock and the play state,
 // with the commands that change them (new game, replay, the hint decision, undo acceptance,
-// the save on pause) and the rule that a game is counted in the statistics once. Posts the
-// game events that belong to these commands; knows nothing of nodes or the screen.
+// the save on pause) and the count of a finished game in the statistics, once per play across
+// any kill (StatsRecorder). Posts the game events that belong to these commands; knows nothing
+// of nodes or the screen.
 //
 // The table is handed over once, by the start-up worker, through publish: from then on, and
 // only then, the main thread sees it together with the clock that was set for it.
@@ -48,13 +49,16 @@ public:
     const Solver& solver() const { return greedy; }
 
     // Replaces the game with a new winnable deal: refused (false) without a table or while
-    // busy. Sets busy, clears the win; posts GameAbandoned first when the old table is
-    // unsolved; then resets and deals, saves, sets the clock stopped at 0 and posts GameStarted.
+    // busy. Sets busy, clears the win; counts the old game (abandoned when unsolved, unless
+    // counted already) and then posts GameAbandoned when it is unsolved; then resets and deals
+    // the next play, saves, sets the clock stopped at 0 and posts GameStarted.
     bool newGame();
 
-    // Takes the current deal back to its start: refused (false) without a table, while busy or
-    // with no move made. Sets busy, clears the win, undoes the history, sets table time and
-    // clock stopped at 0, saves and posts GameStarted.
+    // Takes the current deal back to its start as the next play of it: refused (false) without
+    // a table, while busy or with no move made. Sets busy, clears the win, undoes the history
+    // (or deals the deal again by its number when the oldest moves were not kept), sets table
+    // time and clock stopped at 0, saves and posts GameStarted. The unfinished play is not
+    // counted.
     bool replay();
 
     // The end of a deal's animation: the table takes commands and taps again.
@@ -68,7 +72,7 @@ public:
     bool acceptsAutofinish() const;
 
     // The automatic finish has played every card home: the clock stops at the game's time,
-    // which goes into the table, and the table is saved.
+    // which goes into the table, the won game is counted and then the table is saved.
     void finishedByItself();
 
     // Decides the hint: refused without a table, while busy or on a solved table; otherwise
@@ -80,9 +84,12 @@ public:
     // true when this hint is the tenth.
     bool countHintForAdvertisement();
 
-    // Whether the game on the table is still to be counted in the statistics; true exactly once
-    // per game (until the next new game or replay), however the game ended.
-    bool claimGameEnd();
+    // Counts the game on the table in the statistics of its draw mode, won when solved and
+    // abandoned otherwise, unless this play was counted before (by this process or one that was
+    // killed). The statistics are written before the table that shows the game's end, so a
+    // kill between the two files leaves a counted play, which start-up then ends. False when
+    // there is no table or the statistics could not be written.
+    bool countFinishedGame();
 
     // Pauses the clock for the background; when it was running, stores its time in the table
     // and saves. True when it saved. Does nothing before the table is published.
@@ -99,7 +106,8 @@ private:
     // The clock stopped at 0 for a fresh deal or a restarted one.
     void holdClockAtZero();
 
-    // Saves the table, posts GameStarted and lets the new game be counted once.
+    // Gives the freshly dealt (or restarted) table its deal number and the next play number,
+    // saves it and posts GameStarted.
     void announceNewDeal();
 
     std::atomic<STable*> current{nullptr};
@@ -107,5 +115,4 @@ private:
     PlayState play;
     Solver greedy;
     int hintsUntilAd = kHintsPerAdvertisement;
-    bool gameCounted = false;
 };

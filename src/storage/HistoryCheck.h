@@ -8,8 +8,9 @@ class STable;
 // back must stay consistent (each card once, piles in order for their kind).
 class HistoryCheck {
 public:
-    // Whether the whole history of table undoes cleanly; table itself is not changed.
-    static bool undoesCleanly(const STable& table);
+    // Whether the whole history of table undoes cleanly; table itself is not changed. When
+    // start is given it receives the piles reached after undoing every move.
+    static bool undoesCleanly(const STable& table, STable* start = nullptr);
 
     // Undoes move, the newest move not yet undone, on table through the move's own two undo
     // halves (which change the table only, not the move). Unlike the game's undo it asserts

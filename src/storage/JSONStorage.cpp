@@ -1,6 +1,7 @@
 #include "storage/JSONStorage.h"
 
 #include "engine/FileService.h"
+#include "model/DealCode.h"
 #include "model/STable.h"
 #include "storage/JSONSerializer.h"
 #include "storage/Stats.h"
@@ -128,6 +129,8 @@ STable* JSONStorage::loadOrCreateTable(bool drawThree) {
     });
     if (!table) {
         table = new STable();
+        table->setDealCode(DealCode::of(*table));
+        table->setPlayNumber(1);
         saveTable(table);
     }
     table->setDrawThree(drawThree);

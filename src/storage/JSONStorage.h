@@ -15,10 +15,11 @@ class Stats;
 // with ".damaged" appended) and the game goes on as if there were none.
 class JSONStorage {
 public:
-    // The largest table file read. A saved move takes about 95 bytes, so this holds a game of
-    // more than 20 000 moves, far beyond any real one; it keeps what parsing a foreign file can
-    // cost near 100 MB.
-    static constexpr std::size_t kMaxTableFileSize = 2u << 20;
+    // The largest table file read. A saved move takes about 95 bytes and at most some 200, and
+    // the game saves no more than the newest JSONSerializer::kSavedHistory moves, so every
+    // table it writes fits several times over; a file of an older game that kept every move
+    // loads up to some 60 000 moves. It keeps what parsing a foreign file can cost bounded.
+    static constexpr std::size_t kMaxTableFileSize = 6u << 20;
 
     // The largest statistics file read; the record itself is about 150 bytes.
     static constexpr std::size_t kMaxStatsFileSize = 64u << 10;

@@ -19,6 +19,7 @@
 #include "session/GameEvent.h"
 #include "session/GameTimer.h"
 #include "storage/JSONStorage.h"
+#include "storage/StatsRecorder.h"
 #include "storage/SettingsManager.h"
 #include "table/CardView.h"
 #include "table/SLayout.h"
@@ -75,6 +76,10 @@ void Mover::playScoreSound() const {
 void Mover::saveTable() {
     if (state.timer)
         state.table->setTime(state.timer->getTime());
+    // A winning move is counted before the solved table is saved: a kill between the two files
+    // leaves a counted play, which start-up ends, never a win that is not counted.
+    if (state.table->isSolved())
+        (void)StatsRecorder::count(*state.table);
     JSONStorage::saveTable(state.table);
 }
 

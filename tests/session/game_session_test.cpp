@@ -24,7 +24,7 @@ TEST_F(SessionTest, CommandsWaitForThePublishedTable) {
     EXPECT_FALSE(session.newGame());
     EXPECT_FALSE(session.replay());
     EXPECT_FALSE(session.acceptsUndo());
-    EXPECT_FALSE(session.claimGameEnd());
+    EXPECT_FALSE(session.countFinishedGame());
     EXPECT_EQ(session.decideHint().kind, HintDecision::Kind::Refused);
     EXPECT_FALSE(session.pause());
     EXPECT_TRUE(recorder.events.empty());
@@ -180,15 +180,22 @@ TEST_F(SessionTest, EveryTenthHintRequestsAnAdvertisement) {
 }
 
 TEST_F(SessionTest, AGameIsCountedOnceWhateverEndsIt) {
+    const auto played = [] { return SessionTest::storedStats(false).getGamesPlayed(); };
     publishTable(buildSolved);
-    EXPECT_TRUE(session.claimGameEnd());
-    EXPECT_FALSE(session.claimGameEnd()) << "a second GameWon for the same game";
+    session.table()->setPlayNumber(1);
+    EXPECT_TRUE(session.countFinishedGame());
+    EXPECT_TRUE(session.countFinishedGame()) << "a second try for the same play";
+    EXPECT_EQ(played(), 1);
     ASSERT_TRUE(session.newGame());
+    EXPECT_EQ(played(), 1) << "the won game was counted at its win";
     session.dealFinished();
-    EXPECT_TRUE(session.claimGameEnd());
+    EXPECT_EQ(session.table()->getPlayNumber(), 2);
+    EXPECT_TRUE(session.countFinishedGame());
+    EXPECT_EQ(played(), 2);
     playSomeMoves(*session.table(), 5, 3);
     ASSERT_TRUE(session.replay());
-    EXPECT_TRUE(session.claimGameEnd()) << "a restarted deal is a game of its own";
+    EXPECT_TRUE(session.countFinishedGame()) << "a restarted deal is a game of its own";
+    EXPECT_EQ(played(), 3);
 }
 
 TEST_F(SessionTest, PauseSavesOnceWhenTheClockRan) {
