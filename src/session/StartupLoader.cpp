@@ -18,10 +18,13 @@ StartupLoader::Outcome StartupLoader::run(GameSession& session, bool drawThree) 
     // A counted play is over, won or abandoned, even when its last table is still the file's.
     const bool finished = table->isSolved() || StatsRecorder::isCounted(*table);
 
-    Stats stats;
-    JSONStorage::loadOrCreateStats(table->isDrawThree(), stats);
+    // A player who has finished a game in either draw mode is no newcomer.
+    Stats drawOne, drawThreeStats;
+    JSONStorage::loadOrCreateStats(false, drawOne);
+    JSONStorage::loadOrCreateStats(true, drawThreeStats);
+    const bool newcomer = drawOne.getGamesPlayed() == 0 && drawThreeStats.getGamesPlayed() == 0;
     Outcome outcome = Outcome::Restored;
-    if (table->getHistory().empty() && table->getEarlierMoves() == 0 && stats.getGamesPlayed() == 0 && !finished)
+    if (table->getHistory().empty() && table->getEarlierMoves() == 0 && newcomer && !finished)
         outcome = Outcome::FirstGame;
     else if (finished)
         outcome = Outcome::AfterFinishedGame;

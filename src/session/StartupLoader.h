@@ -11,7 +11,7 @@ public:
     // How the table came about.
     enum class Outcome {
         Restored,      // the saved game in progress (or a game with no move but games played)
-        FirstGame,     // no move and no game ever played: a deal searched to be winnable
+        FirstGame,     // no move and no game ever played in either mode: a deal searched to be winnable
         AfterFinishedGame  // the saved game was won, or counted as abandoned: a new deal
     };
 
