@@ -27,8 +27,6 @@ std::unique_ptr<STable> playedTable(int moves, bool drawThree) {
     table->setDrawThree(drawThree);
     std::mt19937 rng(2026);
     std::vector<MoveInterface*> legal;
-    Deck scratch;
-    std::vector<Card> flipped;
     while (static_cast<int>(table->getHistory().size()) < moves) {
         legal.clear();
         table->getPossibleMoves(legal);
@@ -38,9 +36,7 @@ std::unique_ptr<STable> playedTable(int moves, bool drawThree) {
         for (size_t i = 0; i < legal.size(); ++i)
             if (i != pick)
                 delete legal[i];
-        legal[pick]->begin(*table, scratch, flipped);
-        legal[pick]->complete(*table, scratch, flipped);
-        table->getHistory().push_back(legal[pick]);
+        table->play(legal[pick]);
     }
     table->setTime(754'321);
     return table;

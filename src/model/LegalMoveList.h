@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/STable.h"
+
 #include <cstdint>
 
 // The legal moves of a table as plain (from, cardIndex, to) records in listing order, held in a
@@ -14,7 +16,7 @@ public:
         int8_t to;
 
         // Whether this record is the recycle of the waste into the stock.
-        bool isRecycle() const { return to == 12; }
+        bool isRecycle() const { return to == STable::kStock; }
     };
 
     // At most 52 cards are examined, each with at most 4 foundation and 7 tableau targets,

@@ -8,7 +8,8 @@ class Deck;
 class STable;
 
 // A change to the table that can be applied and undone, each in two halves so that the
-// animation can show the cards in flight between the halves. Each half appends to `flipped`
+// animation can show the cards in flight between the halves. The game applies and undoes moves
+// through STable::play and STable::undo, which run the halves and check the table afterwards. Each half appends to `flipped`
 // the cards whose face it changed, in order, so the view can turn exactly those.
 class MoveInterface {
 public:
@@ -42,8 +43,6 @@ public:
     virtual void beginUndo(STable& table, Deck& scratch, std::vector<Card>& flipped) = 0;
 
     // Second half of the undo: puts the cards back, restores face-up counts and the score.
-    // Unlike complete it does not assert the table's consistency: an undo is also replayed on a
-    // saved history, which may be damaged, so the game's callers assert after it instead.
     virtual void completeUndo(STable& table, Deck& scratch, std::vector<Card>& flipped) = 0;
 
     // The change of score this move really applied when it completed.

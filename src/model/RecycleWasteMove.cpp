@@ -2,7 +2,6 @@
 
 #include "model/Deck.h"
 #include "model/STable.h"
-#include "model/TableCheck.h"
 
 void RecycleWasteMove::begin(STable& table, Deck& scratch, std::vector<Card>& flipped) {
     scratch.clear();
@@ -19,7 +18,6 @@ void RecycleWasteMove::complete(STable& table, Deck& scratch, std::vector<Card>&
     // The card turned earliest becomes the stock's top again.
     stock.reverse();
     addPoints(-100, table);
-    TableCheck::assertConsistent(table);
 }
 
 void RecycleWasteMove::completeUndo(STable& table, Deck& scratch, std::vector<Card>& flipped) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/SAbstractMove.h"
+#include "model/STable.h"
 
 // Turning the whole waste back into the stock (allowed while the stock is empty and the waste
 // is not); scores -100, cut so the score stays at or above 0.
@@ -19,8 +20,8 @@ public:
     void completeUndo(STable& table, Deck& scratch, std::vector<Card>& flipped) override;
 
     // Always 11, the waste.
-    int getFromDeckIndex() const override { return 11; }
+    int getFromDeckIndex() const override { return STable::kWaste; }
 
     // Always 12, the stock.
-    int getToDeckIndex() const override { return 12; }
+    int getToDeckIndex() const override { return STable::kStock; }
 };

@@ -12,9 +12,3 @@ void SAbstractMove::addPoints(int delta, STable& table) {
 void SAbstractMove::subtractPoints(STable& table) {
     table.setPoints(table.getPoints() - pointsGiven);
 }
-
-void SAbstractMove::perform(STable& table, Deck& scratch) {
-    std::vector<Card> flipped;
-    begin(table, scratch, flipped);
-    complete(table, scratch, flipped);
-}

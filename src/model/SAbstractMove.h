@@ -30,9 +30,6 @@ public:
     // Takes back the recorded score change (the score still never drops below 0).
     void subtractPoints(STable& table);
 
-    // begin then complete with a throw-away card list, for places with no animation between.
-    void perform(STable& table, Deck& scratch);
-
 protected:
     explicit SAbstractMove(int cardIndex) : cardIndex(cardIndex) {}
 

@@ -2,7 +2,6 @@
 
 #include "model/Deck.h"
 #include "model/STable.h"
-#include "model/TableCheck.h"
 
 #include <algorithm>
 
@@ -43,13 +42,13 @@ void SMove::complete(STable& table, Deck& scratch, std::vector<Card>& flipped) {
     target.putFirst(scratch);
     flips.clear();
     flips.reserve(2);
-    if (to == 11) {
+    if (to == STable::kWaste) {
         table.getWaste()->setOpenCardsCount(52);
-        flips.push_back(SFlip {11, 52});
-        flips.push_back(SFlip {12, 0});
+        flips.push_back(SFlip {STable::kWaste, 52});
+        flips.push_back(SFlip {STable::kStock, 0});
     } else {
         flips.push_back(SFlip {from, count + source.getOpenCardsCount()});
-        if (from != 12 && source.getCardsCount() > 0 && source.getOpenCardsCount() == 0) {
+        if (from != STable::kStock && source.getCardsCount() > 0 && source.getOpenCardsCount() == 0) {
             source.setOpenCardsCount(1);
             flipped.push_back(source.getCardAtUnchecked(0));
         }
@@ -58,7 +57,6 @@ void SMove::complete(STable& table, Deck& scratch, std::vector<Card>& flipped) {
 
     const int closedAfter = source.getCardsCount() - source.getOpenCardsCount();
     addPoints(determinePoints(closedBefore, closedAfter), table);
-    TableCheck::assertConsistent(table);
 }
 
 void SMove::beginUndo(STable& table, Deck& scratch, std::vector<Card>& flipped) {
@@ -87,11 +85,11 @@ void SMove::completeUndo(STable& table, Deck& scratch, std::vector<Card>& flippe
 }
 
 int SMove::determinePoints(int closedBefore, int closedAfter) const {
-    if (from == 11)
-        return to < 4 ? 10 : 5;
-    if (from < 4 && STable::isInTableau(to))
+    if (from == STable::kWaste)
+        return STable::isFoundation(to) ? 10 : 5;
+    if (STable::isFoundation(from) && STable::isInTableau(to))
         return -15;
-    int points = STable::isInTableau(from) && to < 4 ? 10 : 0;
+    int points = STable::isInTableau(from) && STable::isFoundation(to) ? 10 : 0;
     if (closedBefore != closedAfter && STable::isInTableau(from)) {
         for (const SFlip& f : flips)
             if (f.deckIndex == from)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/SAbstractMove.h"
+#include "model/STable.h"
 
 #include <vector>
 
@@ -51,7 +52,7 @@ public:
     void completeUndo(STable& table, Deck& scratch, std::vector<Card>& flipped) override;
 
     // Whether this is the draw from the stock (pile 12) to the waste (pile 11).
-    bool isDraw() const { return from == 12 && to == 11; }
+    bool isDraw() const { return from == STable::kStock && to == STable::kWaste; }
 
     // Sets the source pile index (used when loading a saved move).
     void setFromDeckIndex(int index) { from = index; }

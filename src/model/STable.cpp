@@ -9,13 +9,13 @@
 
 #include <algorithm>
 
-STable::STable() : foundations(4), tableau(7) {
-    for (int i = 0; i < 4; ++i)
-        decks[i] = &foundations[i];
-    for (int i = 0; i < 7; ++i)
-        decks[4 + i] = &tableau[i];
-    decks[11] = &waste;
-    decks[12] = &gameDeck;
+STable::STable() : foundations(kFoundationCount), tableau(kTableauCount) {
+    for (int i = 0; i < kFoundationCount; ++i)
+        decks[kFirstFoundation + i] = &foundations[i];
+    for (int i = 0; i < kTableauCount; ++i)
+        decks[kFirstTableau + i] = &tableau[i];
+    decks[kWaste] = &waste;
+    decks[kStock] = &gameDeck;
     reset();
     init();
 }
@@ -38,8 +38,8 @@ void STable::reset() {
 }
 
 void STable::init() {
-    for (int r = 0; r < 7; ++r) {
-        for (int k = r; k < 7; ++k)
+    for (int r = 0; r < kTableauCount; ++r) {
+        for (int k = r; k < kTableauCount; ++k)
             gameDeck.takeFromFirst(1, tableau[k]);
         tableau[r].setOpenCardsCount(1);
         tableau[r].reverse();
@@ -47,7 +47,7 @@ void STable::init() {
 }
 
 void STable::initFrom(const STable& other) {
-    for (int i = 0; i < 13; ++i) {
+    for (int i = 0; i < kPileCount; ++i) {
         decks[i]->clear();
         decks[i]->copyToFirst(*other.decks[i]);
     }
@@ -55,15 +55,15 @@ void STable::initFrom(const STable& other) {
 }
 
 void STable::getAllDecksInternal(std::vector<Deck*>& out) {
-    out.assign(decks, decks + 13);
+    out.assign(decks, decks + kPileCount);
 }
 
 std::vector<Deck*> STable::getFoundations() {
-    return std::vector<Deck*>(decks, decks + 4);
+    return std::vector<Deck*>(decks + kFirstFoundation, decks + kFirstFoundation + kFoundationCount);
 }
 
 std::vector<Deck*> STable::getTableau() {
-    return std::vector<Deck*>(decks + 4, decks + 11);
+    return std::vector<Deck*>(decks + kFirstTableau, decks + kLastTableau + 1);
 }
 
 void STable::clearHistory() {
@@ -81,17 +81,39 @@ void STable::dropOldestMoves(size_t keep) {
     }
 }
 
-MoveInterface* STable::undo() {
+void STable::play(MoveInterface* move, Flipped& flipped) {
+    flipped.clear();
+    scratch.clear();
+    move->begin(*this, scratch, flipped.firstHalf);
+    move->complete(*this, scratch, flipped.secondHalf);
+    history.push_back(move);
+    TableCheck::assertConsistent(*this);
+}
+
+void STable::play(MoveInterface* move) {
+    play(move, unshownFlips);
+}
+
+MoveInterface* STable::undo(Flipped& flipped) {
+    flipped.clear();
     if (history.empty())
         return nullptr;
     MoveInterface* move = history.back();
     history.pop_back();
-    Deck scratch;
-    std::vector<Card> flipped;
-    move->beginUndo(*this, scratch, flipped);
-    move->completeUndo(*this, scratch, flipped);
+    takeBack(*move, flipped);
     TableCheck::assertConsistent(*this);
     return move;
+}
+
+MoveInterface* STable::undo() {
+    return undo(unshownFlips);
+}
+
+void STable::takeBack(MoveInterface& move, Flipped& flipped) {
+    flipped.clear();
+    scratch.clear();
+    move.beginUndo(*this, scratch, flipped.firstHalf);
+    move.completeUndo(*this, scratch, flipped.secondHalf);
 }
 
 bool STable::isSolved() const {
@@ -102,7 +124,7 @@ bool STable::isSolved() const {
 }
 
 bool STable::findCard(Card c, int* where) const {
-    for (int d = 0; d < 13; ++d) {
+    for (int d = 0; d < kPileCount; ++d) {
         const Deck& deck = *decks[d];
         for (int i = 0; i < deck.getCardsCount(); ++i) {
             if (deck.getCardAtUnchecked(i) == c) {
@@ -132,26 +154,26 @@ bool STable::tableauAccepts(int t, Card c) const {
 }
 
 void STable::getPossibleMoveTargets(int from, Card card, std::vector<int>& out) const {
-    if (from < 0 || from > 12)
+    if (!isPile(from))
         return;
-    if (from == 12) {
-        out.push_back(11);
+    if (from == kStock) {
+        out.push_back(kWaste);
         return;
     }
     if (card == decks[from]->getCardAt(0)) {
-        for (int f = 0; f < 4; ++f)
+        for (int f = kFirstFoundation; isFoundation(f); ++f)
             if (foundationAccepts(f, card))
                 out.push_back(f);
     }
     if (card.value != NO_CARD) {
-        for (int t = 4; t <= 10; ++t)
+        for (int t = kFirstTableau; t <= kLastTableau; ++t)
             if (tableauAccepts(t, card))
                 out.push_back(t);
     }
 }
 
 void STable::getPossibleMoveTargets(int from, int cardIndex, std::vector<int>& out) const {
-    if (from < 0 || from > 12)
+    if (!isPile(from))
         return;
     getPossibleMoveTargets(from, decks[from]->getCardAt(cardIndex), out);
 }
@@ -182,12 +204,12 @@ void STable::listLegalMoves(LegalMoveList& out) const {
             out.add(from, j, piles[k]);
     };
 
-    for (int i = 0; i < 13; ++i) {
+    for (int i = 0; i < kPileCount; ++i) {
         const Deck& d = *decks[i];
         if (d.getCardsCount() == 0)
             continue;
-        if (i == 12) {
-            out.add(12, 0, 11);
+        if (i == kStock) {
+            out.add(kStock, 0, kWaste);
         } else if (isInTableau(i)) {
             const int open = std::min(d.getOpenCardsCount(), d.getCardsCount());
             for (int j = 0; j < open; ++j)
@@ -197,18 +219,18 @@ void STable::listLegalMoves(LegalMoveList& out) const {
         }
     }
     if (waste.getCardsCount() > 0 && gameDeck.getCardsCount() == 0)
-        out.add(11, -1, 12);
+        out.add(kWaste, -1, kStock);
 }
 
 bool STable::isMovePossible(int from, int cardIndex, int to) const {
-    if (from < 0 || from > 12 || to < 0 || to > 12)
+    if (!isPile(from) || !isPile(to))
         return false;
     if (cardIndex > 0 && (!isInTableau(from) || !isInTableau(to)))
         return false;
     const Card c = decks[from]->getCardAt(cardIndex);
     if (c.value == NO_CARD)
         return false;
-    if (cardIndex > 0 || to > 3) {
+    if (cardIndex > 0 || !isFoundation(to)) {
         if (!isInTableau(to))
             return false;
         return tableauAccepts(to, c);

@@ -13,10 +13,34 @@ class MoveInterface;
 
 // The whole state of one game: the 13 piles (0-3 foundations, 4-10 tableau, 11 waste,
 // 12 stock), draw mode, score, elapsed time and the history of the moves played, which it owns.
+// Every move reaches the table through play and leaves it through undo, so the history always
+// holds exactly the moves that made the piles what they are.
 class STable {
 public:
-    // The move history, oldest first: push_back a completed move, back()/pop_back() the newest.
+    // The move history, oldest first; play pushes a move, undo pops the newest.
     using History = std::deque<MoveInterface*>;
+
+    // The pile numbers: the internal deck index of each pile.
+    static constexpr int kFirstFoundation = 0;
+    static constexpr int kFoundationCount = 4;
+    static constexpr int kFirstTableau = 4;
+    static constexpr int kTableauCount = 7;
+    static constexpr int kLastTableau = kFirstTableau + kTableauCount - 1;
+    static constexpr int kWaste = 11;
+    static constexpr int kStock = 12;
+    static constexpr int kPileCount = 13;
+
+    // The cards whose face a move or an undo turned over, in order, in each of its two halves;
+    // the view turns the first half's cards while they fly and the second half's on arrival.
+    struct Flipped {
+        std::vector<Card> firstHalf;
+        std::vector<Card> secondHalf;
+        // Empties both lists (their storage is kept).
+        void clear() {
+            firstHalf.clear();
+            secondHalf.clear();
+        }
+    };
 
     // Draw-one mode, recycle allowance -1, and a freshly shuffled and dealt game.
     STable();
@@ -61,8 +85,14 @@ public:
     // The seven tableau piles, piles 4-10.
     std::vector<Deck*> getTableau();
 
+    // Whether index is a foundation (0 to 3).
+    static bool isFoundation(int index) { return index >= kFirstFoundation && index < kFirstFoundation + kFoundationCount; }
+
     // Whether index is a tableau pile (4 to 10).
-    static bool isInTableau(int index) { return index >= 4 && index <= 10; }
+    static bool isInTableau(int index) { return index >= kFirstTableau && index <= kLastTableau; }
+
+    // Whether index names a pile at all (0 to 12).
+    static bool isPile(int index) { return index >= 0 && index < kPileCount; }
 
     // Draw-three mode (false: draw one).
     bool isDrawThree() const { return drawThree; }
@@ -103,15 +133,34 @@ public:
     void dropOldestMoves(size_t keep);
 
     // The history itself (a plain deque used as a stack, oldest first).
+    // The history itself (a plain deque used as a stack, oldest first). Moves enter it through
+    // play; only the saved-game reader fills it directly, with moves already played.
     History& getHistory() { return history; }
     const History& getHistory() const { return history; }
 
     // Destroys every move in the history, newest first.
     void clearHistory();
 
-    // Pops and undoes the newest move without animation and hands it to the caller; null when
-    // the history is empty. Debug builds assert the table's consistency afterwards.
+    // Plays move, a legal move for this table: both halves through the scratch pile, then the
+    // history takes ownership of it. flipped is emptied, then receives the cards each half
+    // turned over. Debug builds assert the table's consistency afterwards.
+    void play(MoveInterface* move, Flipped& flipped);
+
+    // As above, for callers that show no animation.
+    void play(MoveInterface* move);
+
+    // Pops and undoes the newest move and hands it to the caller; null (and flipped empty)
+    // when the history is empty. flipped receives the cards each undo half turned over. Debug
+    // builds assert the table's consistency afterwards.
+    MoveInterface* undo(Flipped& flipped);
+
+    // As above, for callers that show no animation.
     MoveInterface* undo();
+
+    // Runs both undo halves of move on this table and nothing else: the history is left alone
+    // and nothing is asserted. The second part of undo, and how a saved history is tried out on
+    // a copy of its table, where a damaged file may well give an inconsistent table.
+    void takeBack(MoveInterface& move, Flipped& flipped);
 
     // Whether each foundation holds 13 cards.
     bool isSolved() const;
@@ -157,5 +206,9 @@ private:
     std::string dealCode;
     int playNumber = 0;
     int earlierMoves = 0;
-    Deck* decks[13];
+    Deck* decks[kPileCount];
+    // Where a move's cards wait between its two halves; empty outside play and undo.
+    Deck scratch;
+    // The turned cards of play and undo when the caller does not ask for them.
+    Flipped unshownFlips;
 };

@@ -24,7 +24,7 @@ MoveInterface* greedyMove(const STable& table) {
     const Deck& stock = *table.getGameDeck();
 
     // A top card to a foundation: tableau piles first, then the waste.
-    for (int i = 4; i <= 10; ++i) {
+    for (int i = STable::kFirstTableau; i <= STable::kLastTableau; ++i) {
         const Deck& d = *table.getDeck(i);
         if (d.getCardsCount() > 0 && d.getOpenCardsCount() > 0) {
             const int f = finder.firstFoundation(d.getCardAtUnchecked(0).value);
@@ -35,10 +35,10 @@ MoveInterface* greedyMove(const STable& table) {
     if (waste.getCardsCount() > 0) {
         const int f = finder.firstFoundation(waste.getCardAtUnchecked(0).value);
         if (f >= 0)
-            return new SMove(11, 0, f);
+            return new SMove(STable::kWaste, 0, f);
     }
     // The whole face-up run of a pile with face-down cards beneath.
-    for (int i = 4; i <= 10; ++i) {
+    for (int i = STable::kFirstTableau; i <= STable::kLastTableau; ++i) {
         const Deck& d = *table.getDeck(i);
         const int open = d.getOpenCardsCount();
         if (open > 0 && open < d.getCardsCount()) {
@@ -48,7 +48,7 @@ MoveInterface* greedyMove(const STable& table) {
         }
     }
     // A whole pile whose bottom card is not a King.
-    for (int i = 4; i <= 10; ++i) {
+    for (int i = STable::kFirstTableau; i <= STable::kLastTableau; ++i) {
         const Deck& d = *table.getDeck(i);
         const int n = d.getCardsCount();
         if (n > 0 && d.getOpenCardsCount() >= n) {
@@ -63,21 +63,13 @@ MoveInterface* greedyMove(const STable& table) {
     if (waste.getCardsCount() > 0) {
         const int t = finder.firstTableau(waste.getCardAtUnchecked(0).value);
         if (t >= 0)
-            return new SMove(11, 0, t);
+            return new SMove(STable::kWaste, 0, t);
     }
     if (stock.getCardsCount() > 0)
-        return new SMove(12, 0, 11);
+        return new SMove(STable::kStock, 0, STable::kWaste);
     if (waste.getCardsCount() > 0)
         return new RecycleWasteMove();
     return nullptr;
-}
-
-void play(STable& table, MoveInterface* move, Deck& scratch, std::vector<Card>& flipped) {
-    scratch.clear();
-    flipped.clear();
-    move->begin(table, scratch, flipped);
-    move->complete(table, scratch, flipped);
-    table.getHistory().push_back(move);
 }
 
 } // namespace
@@ -92,7 +84,7 @@ int Solver::pickGreedy(const STable& table, const LegalMoveList& moves) {
                 firstOf[5] = i;
             continue;
         }
-        if (m.to < 4 && m.from >= 4)
+        if (STable::isFoundation(m.to) && !STable::isFoundation(m.from))
             return i; // nothing outranks a move to a foundation
         if (STable::isInTableau(m.from)) {
             const Deck& pile = *table.getDeck(m.from);
@@ -103,10 +95,10 @@ int Solver::pickGreedy(const STable& table, const LegalMoveList& moves) {
             if (firstOf[2] < 0 && moving == pile.getCardsCount()
                 && pile.getCardAtUnchecked(m.cardIndex).numberValue() <= 12)
                 firstOf[2] = i;
-        } else if (m.from == 11 && STable::isInTableau(m.to)) {
+        } else if (m.from == STable::kWaste && STable::isInTableau(m.to)) {
             if (firstOf[3] < 0)
                 firstOf[3] = i;
-        } else if (m.from == 12) {
+        } else if (m.from == STable::kStock) {
             if (firstOf[4] < 0)
                 firstOf[4] = i;
         }
@@ -124,14 +116,11 @@ MoveInterface* Solver::getHint(STable& table) const {
 bool Solver::solve(STable& table, int maxMoves) const {
     if (maxMoves < 1)
         return false;
-    Deck scratch;
-    std::vector<Card> flipped;
-    flipped.reserve(8);
     for (int step = 1;; ++step) {
         MoveInterface* move = greedyMove(table);
         if (!move)
             return false;
-        play(table, move, scratch, flipped);
+        table.play(move);
         if (table.isSolved())
             return true;
         if (step >= maxMoves)
@@ -144,13 +133,13 @@ bool Solver::canAutoComplete(STable& table) const {
         && table.getWaste()->getCardsCount() + table.getGameDeck()->getCardsCount() > 1)
         return false;
     int total = table.getWaste()->getCardsCount() + table.getGameDeck()->getCardsCount();
-    for (int t = 4; t <= 10; ++t) {
+    for (int t = STable::kFirstTableau; t <= STable::kLastTableau; ++t) {
         const Deck& pile = *table.getDeck(t);
         if (pile.getOpenCardsCount() < pile.getCardsCount())
             return false;
         total += pile.getCardsCount();
     }
-    for (int f = 0; f < 4; ++f)
+    for (int f = STable::kFirstFoundation; STable::isFoundation(f); ++f)
         total += table.getDeck(f)->getCardsCount();
     return total == 52;
 }
@@ -158,13 +147,11 @@ bool Solver::canAutoComplete(STable& table) const {
 void Solver::autoComplete(STable& table) const {
     if (!canAutoComplete(table))
         return;
-    Deck scratch;
-    std::vector<Card> flipped;
     for (int played = 0; !table.isSolved() && played < kAutoCompleteBound; ++played) {
         MoveInterface* move = greedyMove(table);
         if (!move)
             return;
-        play(table, move, scratch, flipped);
+        table.play(move);
     }
 }
 

@@ -64,16 +64,16 @@ std::string TableCheck::findProblem(const STable& table) {
 
     const Deck& stock = *table.getGameDeck();
     if (stock.getOpenCardsCount() != 0)
-        return pileProblem(12, "a stock card lies face up");
+        return pileProblem(STable::kStock, "a stock card lies face up");
     const Deck& waste = *table.getWaste();
     if (waste.getOpenCardsCount() < waste.getCardsCount())
-        return pileProblem(11, "a waste card lies face down");
-    for (int f = 0; f < 4; ++f) {
+        return pileProblem(STable::kWaste, "a waste card lies face down");
+    for (int f = STable::kFirstFoundation; STable::isFoundation(f); ++f) {
         std::string problem = foundationProblem(f, *table.getDeck(f));
         if (!problem.empty())
             return problem;
     }
-    for (int t = 4; t <= 10; ++t) {
+    for (int t = STable::kFirstTableau; t <= STable::kLastTableau; ++t) {
         std::string problem = tableauProblem(t, *table.getDeck(t));
         if (!problem.empty())
             return problem;

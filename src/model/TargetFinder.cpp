@@ -7,14 +7,14 @@
 TargetFinder::TargetFinder(const STable& table) {
     std::memset(toppedBy, -1, sizeof toppedBy);
     std::memset(foundations, 0, sizeof foundations);
-    for (int t = 4; t <= 10; ++t) {
+    for (int t = STable::kFirstTableau; t <= STable::kLastTableau; ++t) {
         const Deck& d = *table.getDeck(t);
         if (d.getCardsCount() == 0)
             emptyPiles[emptyCount++] = static_cast<int8_t>(t);
         else
             toppedBy[d.getCardAtUnchecked(0).value] = static_cast<int8_t>(t);
     }
-    for (int f = 0; f < 4; ++f) {
+    for (int f = STable::kFirstFoundation; STable::isFoundation(f); ++f) {
         const Deck& d = *table.getDeck(f);
         if (d.getCardsCount() == 0) {
             for (int ace = 0; ace < 52; ace += 13)

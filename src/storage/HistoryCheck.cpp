@@ -16,23 +16,17 @@ bool HistoryCheck::undoesCleanly(const STable& table, STable* start) {
     copy.initFrom(table);
     copy.setPoints(table.getPoints());
     const STable::History& history = table.getHistory();
+    STable::Flipped flipped;
     for (auto it = history.rbegin(); it != history.rend(); ++it) {
         if (!fits(copy, **it))
             return false;
-        undo(copy, **it);
+        copy.takeBack(**it, flipped);
         if (!TableCheck::isConsistent(copy))
             return false;
     }
     if (start)
         start->initFrom(copy);
     return true;
-}
-
-void HistoryCheck::undo(STable& table, MoveInterface& move) {
-    Deck scratch;
-    std::vector<Card> flipped;
-    move.beginUndo(table, scratch, flipped);
-    move.completeUndo(table, scratch, flipped);
 }
 
 bool HistoryCheck::fits(const STable& table, const MoveInterface& move) {
@@ -49,10 +43,10 @@ bool HistoryCheck::fits(const STable& table, const MoveInterface& move) {
         return false;
     const int from = cardMove->getFromDeckIndex();
     const int to = cardMove->getToDeckIndex();
-    if (from < 0 || from > 12 || to < 0 || to > 12 || from == to)
+    if (!STable::isPile(from) || !STable::isPile(to) || from == to)
         return false;
     for (const SMove::SFlip& flip : cardMove->getFlips())
-        if (flip.deckIndex < 0 || flip.deckIndex > 12)
+        if (!STable::isPile(flip.deckIndex))
             return false;
     const int count = cardMove->getCount();
     return count >= 1 && count == cardMove->getCardIndex() + 1 && count <= table.getDeck(to)->getCardsCount();

@@ -12,12 +12,6 @@ public:
     // start is given it receives the piles reached after undoing every move.
     static bool undoesCleanly(const STable& table, STable* start = nullptr);
 
-    // Undoes move, the newest move not yet undone, on table through the move's own two undo
-    // halves (which change the table only, not the move). Unlike the game's undo it asserts
-    // nothing afterwards: for a damaged file an inconsistent result is an expected answer, not
-    // a fault of the program. The move must fit (see fits).
-    static void undo(STable& table, MoveInterface& move);
-
     // Whether move can be undone on table: its piles exist, it finds the cards it claims to
     // have moved, and taking back its points stays within 32 bits.
     static bool fits(const STable& table, const MoveInterface& move);

@@ -16,10 +16,7 @@
 
 namespace {
 
-constexpr int kPileCount = 13;
 constexpr int kCardCount = 52;
-constexpr int kStock = 12;
-constexpr int kWaste = 11;
 
 // A score no game comes near; it keeps every later change of the score inside 32 bits.
 constexpr int kMaxPoints = 1'000'000'000;
@@ -92,9 +89,9 @@ bool readArray(const Json::Value& object, const char* key, const Json::Value*& o
 // Whether a move from pile from to pile to is one the game makes: the draw (stock to waste) or
 // a move from a foundation, tableau pile or the waste onto a foundation or tableau pile.
 bool isPossibleRoute(int from, int to) {
-    if (from == kStock || to == kWaste)
-        return from == kStock && to == kWaste;
-    return to < kWaste && from != to;
+    if (from == STable::kStock || to == STable::kWaste)
+        return from == STable::kStock && to == STable::kWaste;
+    return to < STable::kWaste && from != to;
 }
 
 MoveInterface* readRecycle(const Json::Value& in, int points) {
@@ -110,13 +107,13 @@ MoveInterface* readRecycle(const Json::Value& in, int points) {
 
 MoveInterface* readCardMove(const Json::Value& in, int points) {
     int from = 0, to = 0, cardIndex = 0, count = 0;
-    if (!readIntIn(in, "src", 0, kPileCount - 1, from) || !readIntIn(in, "trg", 0, kPileCount - 1, to) ||
+    if (!readIntIn(in, "src", 0, STable::kPileCount - 1, from) || !readIntIn(in, "trg", 0, STable::kPileCount - 1, to) ||
         !readIntIn(in, "c", 0, kCardCount - 1, cardIndex) || !readInt(in, "count", count))
         return nullptr;
     if (!isPossibleRoute(from, to) || count != cardIndex + 1)
         return nullptr;
     // A draw turns one card, or three in draw-three play.
-    if (from == kStock && count > 3)
+    if (from == STable::kStock && count > 3)
         return nullptr;
     const Json::Value* flipList = nullptr;
     if (!readArray(in, "flips", flipList))
@@ -138,9 +135,9 @@ MoveInterface* readCardMove(const Json::Value& in, int points) {
 
 bool readTableMembers(const Json::Value& in, STable& table) {
     const Json::Value* decks = member(in, "decks");
-    if (!decks || !decks->isArray() || decks->size() != kPileCount)
+    if (!decks || !decks->isArray() || decks->size() != STable::kPileCount)
         return false;
-    for (int i = 0; i < kPileCount; ++i)
+    for (int i = 0; i < STable::kPileCount; ++i)
         if (!JSONSerializer::json2deck((*decks)[i], *table.getDeck(i)))
             return false;
     if (!TableCheck::isConsistent(table))
@@ -234,7 +231,7 @@ void JSONSerializer::flip2json(const SMove::SFlip& flip, Json::Value& out) {
 
 bool JSONSerializer::json2flip(const Json::Value& in, SMove::SFlip& flip) {
     int index = 0, open = 0;
-    if (!in.isObject() || !readIntIn(in, "i", 0, kPileCount - 1, index) || !readInt(in, "open", open) ||
+    if (!in.isObject() || !readIntIn(in, "i", 0, STable::kPileCount - 1, index) || !readInt(in, "open", open) ||
         open > kCardCount)
         return false;
     flip.deckIndex = index;
@@ -271,7 +268,7 @@ MoveInterface* JSONSerializer::json2move(const Json::Value& in) {
 
 void JSONSerializer::table2json(const STable* table, Json::Value& out) {
     Json::Value& decks = out["decks"] = Json::Value(Json::arrayValue);
-    for (int i = 0; i < kPileCount; ++i)
+    for (int i = 0; i < STable::kPileCount; ++i)
         deck2json(*table->getDeck(i), decks.append(Json::Value(Json::objectValue)));
     Json::Value& history = out["history"] = Json::Value(Json::arrayValue);
     const STable::History& moves = table->getHistory();

@@ -93,7 +93,7 @@ void CardView::locate() {
 }
 
 bool CardView::canDrag() const {
-    return deckIndex >= 0 && state->cardFaceUp[card.value] && deckIndex != 12 &&
+    return deckIndex >= 0 && state->cardFaceUp[card.value] && deckIndex != STable::kStock &&
            (cardIndex == 0 || STable::isInTableau(deckIndex));
 }
 
@@ -104,7 +104,7 @@ void CardView::dragStart(float, float) {
     // Cards that landed from a move still carry their flight z-orders; the dragged run must
     // pass over all of them.
     state->mover->resetZOrder();
-    if (deckIndex == 11)
+    if (deckIndex == STable::kWaste)
         state->mover->fixWasteIfDrawThree(1);
 }
 
@@ -158,12 +158,12 @@ void CardView::click(float, float) {
         return;
     // Only the top card of the waste or of a foundation is in play; a lower one shows only
     // while another card slides onto or off its pile.
-    const bool belowTop = (deckIndex == 11 || deckIndex < 4) && cardIndex > 0;
+    const bool belowTop = (deckIndex == STable::kWaste || STable::isFoundation(deckIndex)) && cardIndex > 0;
     const bool faceDownInTableau = STable::isInTableau(deckIndex) && !state->cardFaceUp[card.value];
     if (belowTop || faceDownInTableau)
         return;
-    if (deckIndex == 12) {
-        state->mover->move(new SMove(12, 0, 11));
+    if (deckIndex == STable::kStock) {
+        state->mover->move(new SMove(STable::kStock, 0, STable::kWaste));
         return;
     }
     std::vector<int> targets;

@@ -15,7 +15,6 @@
 #include "model/RecycleWasteMove.h"
 #include "model/STable.h"
 #include "model/Solver.h"
-#include "model/TableCheck.h"
 #include "session/GameEvent.h"
 #include "session/GameTimer.h"
 #include "storage/JSONStorage.h"
@@ -38,14 +37,10 @@ int Mover::moveToFoundationCount = 0;
 namespace {
 
 constexpr const char* kClickSound = "sounds/click.mp3";
-constexpr int kWaste = 11;
-constexpr int kStock = 12;
 // Cards in flight are drawn over every card at rest.
 constexpr int kMovingZ = 100;
 // The game's particle bursts lie over everything on the scene.
 constexpr int kBurstZ = 1000;
-
-bool isFoundation(int pile) { return pile >= 0 && pile < 4; }
 
 } // namespace
 
@@ -106,20 +101,20 @@ void Mover::move(MoveInterface* m) {
         recycleWaste(recycle);
         return;
     }
-    if (to < 0 || to > kStock || from < 0 || from > kStock) {
+    if (!STable::isPile(to) || !STable::isPile(from)) {
         delete m;
         return;
     }
     const Vec2 target = layout.deckLoc[to];
 
-    if (isFoundation(to)) {
+    if (STable::isFoundation(to)) {
         moveToFoundationCount = std::min(moveToFoundationCount + 1, 10);
         playScoreSound();
     } else {
         moveToFoundationCount = 0;
     }
 
-    const bool fanDraw = to == kWaste && table.isDrawThree();
+    const bool fanDraw = to == STable::kWaste && table.isDrawThree();
     int suit = 0;
     if (!fanDraw) {
         const Deck& source = *table.getDeck(from);
@@ -134,14 +129,9 @@ void Mover::move(MoveInterface* m) {
         }
     }
 
-    Deck scratch;
-    std::vector<Card> flipped;
-    m->begin(table, scratch, flipped);
-    createFlipAnims(flipped, !isLeftHand(), 2 * d, 0);
-    flipped.clear();
-    m->complete(table, scratch, flipped);
-
-    table.getHistory().push_back(m);
+    STable::Flipped flipped;
+    table.play(m, flipped);
+    createFlipAnims(flipped.firstHalf, !isLeftHand(), 2 * d, 0);
     saveTable();
     if (table.isSolved()) {
         if (state.timer)
@@ -152,15 +142,15 @@ void Mover::move(MoveInterface* m) {
 
     if (fanDraw)
         fanWaste(target.y);
-    createFlipAnims(flipped, false, 2 * d, d);
-    if (table.isDrawThree() && from == kWaste)
+    createFlipAnims(flipped.secondHalf, false, 2 * d, d);
+    if (table.isDrawThree() && from == STable::kWaste)
         fixWasteIfDrawThree(0);
     later(d, [this, fanDraw, to, suit] { endOfMove(fanDraw, to, suit); });
 }
 
 void Mover::fanWaste(float y) {
     const Deck& waste = *state.table->getWaste();
-    const float wx = state.layout->deckLoc[kWaste].x;
+    const float wx = state.layout->deckLoc[STable::kWaste].x;
     const float offset = state.layout->getDrawThreeWasteOffset();
     const float d = state.animDuration;
     const int n = std::min(waste.getCardsCount(), 3);
@@ -179,12 +169,12 @@ void Mover::endOfMove(bool fanDraw, int to, int suit) {
         return;
     if (fanDraw) {
         const Deck& waste = *state.table->getWaste();
-        const float x = state.layout->deckLoc[kWaste].x - state.layout->getDrawThreeWasteOffset();
+        const float x = state.layout->deckLoc[STable::kWaste].x - state.layout->getDrawThreeWasteOffset();
         for (int i = 3; i < waste.getCardsCount(); ++i)
             if (CardView* v = view(waste.getCardAt(i)))
                 v->setPositionX(x);
     }
-    if (isFoundation(to))
+    if (STable::isFoundation(to))
         suitBurst(state.layout->deckLoc[to], suit);
     if (state.table->isSolved())
         host.showWinMenu();
@@ -220,7 +210,7 @@ void Mover::recycleWaste(RecycleWasteMove* m) {
     STable& table = *state.table;
     const Deck& waste = *table.getWaste();
     const float d = state.animDuration;
-    const Vec2 stock = state.layout->deckLoc[kStock];
+    const Vec2 stock = state.layout->deckLoc[STable::kStock];
     const bool leftHand = isLeftHand();
     for (int i = 0; i < waste.getCardsCount(); ++i) {
         const Card card = waste.getCardAt(i);
@@ -232,9 +222,7 @@ void Mover::recycleWaste(RecycleWasteMove* m) {
                                               engine::CallBack::create([this] { updateGameDeck(); })));
         flipCard(card.value, leftHand, d, 0);
     }
-    Deck scratch;
-    m->perform(table, scratch);
-    table.getHistory().push_back(m);
+    table.play(m);
     saveTable();
     GameEvent::post(MoveMade);
 }
@@ -248,29 +236,23 @@ void Mover::undo() {
     play(kClickSound);
     resetZOrder();
 
-    MoveInterface* m = table.getHistory().back();
-    table.getHistory().pop_back();
+    STable::Flipped flipped;
+    MoveInterface* m = table.undo(flipped);
     const int from = m->getFromDeckIndex();
     const int to = m->getToDeckIndex();
     const int cardIndex = m->getCardIndex();
     const bool recycle = dynamic_cast<RecycleWasteMove*>(m) != nullptr;
 
-    Deck scratch;
-    std::vector<Card> flipped;
-    m->beginUndo(table, scratch, flipped);
-    createFlipAnims(flipped, true, 2 * d, 0);
-    flipped.clear();
-    m->completeUndo(table, scratch, flipped);
-    TableCheck::assertConsistent(table);
+    createFlipAnims(flipped.firstHalf, true, 2 * d, 0);
     JSONStorage::saveTable(&table);
-    createFlipAnims(flipped, recycle != isLeftHand(), 2 * d, 0);
+    createFlipAnims(flipped.secondHalf, recycle != isLeftHand(), 2 * d, 0);
 
-    if (from >= 0 && from <= kStock) {
+    if (STable::isPile(from)) {
         const Deck& source = *table.getDeck(from);
         Vec2 p = layout.deckLoc[from];
         if (STable::isInTableau(from))
             p.y -= layout.computeDeckYOffset(source, cardIndex);
-        if (from == kWaste && table.isDrawThree())
+        if (from == STable::kWaste && table.isDrawThree())
             p.x -= layout.getDrawThreeWasteOffset();
         for (int i = cardIndex, z = kMovingZ; i >= 0; --i, ++z) {
             CardView* v = view(source.getCardAt(i));
@@ -281,7 +263,7 @@ void Mover::undo() {
                 p.y -= layout.getPartiallyCoveredOpenCard();
         }
     }
-    if (table.isDrawThree() && (from == kWaste || to == kWaste))
+    if (table.isDrawThree() && (from == STable::kWaste || to == STable::kWaste))
         fixWasteIfDrawThree(0);
     delete m;
 }
@@ -294,14 +276,14 @@ void Mover::deal() {
     for (CardView* v : state.cardViews)
         if (v) {
             v->stopAllActions();
-            v->setPosition(layout.deckLoc[kStock]);
+            v->setPosition(layout.deckLoc[STable::kStock]);
         }
-    for (int i = 0; i < 7; ++i) {
-        const Deck& pile = *state.table->getDeck(4 + i);
+    for (int i = 0; i < STable::kTableauCount; ++i) {
+        const Deck& pile = *state.table->getDeck(STable::kFirstTableau + i);
         const int n = pile.getCardsCount();
         if (n == 0)
             continue;
-        Vec2 p = layout.deckLoc[4 + i];
+        Vec2 p = layout.deckLoc[STable::kFirstTableau + i];
         for (int e = 1; e <= n; ++e) {
             CardView* v = view(pile.getCardAt(n - e));
             if (v) {
@@ -326,7 +308,7 @@ void Mover::collectCards() {
     if (!state.layout)
         return;
     const float d = state.animDuration;
-    const Vec2 stock = state.layout->deckLoc[kStock];
+    const Vec2 stock = state.layout->deckLoc[STable::kStock];
     const int m = static_cast<int>(d * 1000);
     float latest = 0.0f;
     for (int card = 0; card < TableState::kCardCount; ++card) {
@@ -349,11 +331,11 @@ void Mover::collectCards() {
 }
 
 void Mover::returnCards(std::vector<CardView*>& views, int deckIndex, int cardIndex) {
-    if (!state.table || !state.layout || deckIndex < 0 || deckIndex > kStock)
+    if (!state.table || !state.layout || !STable::isPile(deckIndex))
         return;
     const SLayout& layout = *state.layout;
     const float d = state.animDuration;
-    const bool fannedWaste = deckIndex == kWaste && state.table->isDrawThree();
+    const bool fannedWaste = deckIndex == STable::kWaste && state.table->isDrawThree();
     // Whole-number places, each truncated once, so that none is more than a unit from where
     // the card rests.
     float x = layout.deckLoc[deckIndex].x;
@@ -379,8 +361,8 @@ void Mover::fixWasteIfDrawThree(int from) {
     const Deck& waste = *state.table->getWaste();
     const SLayout& layout = *state.layout;
     const float d = state.animDuration;
-    const float bx = static_cast<float>(static_cast<int>(layout.deckLoc[kWaste].x));
-    const float by = static_cast<float>(static_cast<int>(layout.deckLoc[kWaste].y));
+    const float bx = static_cast<float>(static_cast<int>(layout.deckLoc[STable::kWaste].x));
+    const float by = static_cast<float>(static_cast<int>(layout.deckLoc[STable::kWaste].y));
     const float offset = layout.getDrawThreeWasteOffset();
     const int n = waste.getCardsCount();
     if (state.table->isDrawThree()) {
@@ -416,7 +398,7 @@ void Mover::restoreTableState() {
                     layer->setOrbitView(engine::OrbitView());
                 }
         }
-    for (int j = 0; j <= kStock; ++j) {
+    for (int j = 0; j < STable::kPileCount; ++j) {
         const Deck& pile = *state.table->getDeck(j);
         Vec2 p = layout.deckLoc[j];
         int z = 2;
@@ -442,7 +424,7 @@ void Mover::restoreTableState() {
     const Deck& waste = *state.table->getWaste();
     if (!state.table->isDrawThree() || waste.getCardsCount() < 2)
         return;
-    const float wx = layout.deckLoc[kWaste].x;
+    const float wx = layout.deckLoc[STable::kWaste].x;
     const float offset = layout.getDrawThreeWasteOffset();
     for (int i = 0; i < waste.getCardsCount(); ++i) {
         const float x = i == 0 ? wx + offset : (i == 1 && waste.getCardsCount() > 2) ? wx : wx - offset;
@@ -461,26 +443,26 @@ void Mover::animateAutoFinish() {
     int pileOf[TableState::kCardCount] = {};
     for (int card = 0; card < TableState::kCardCount; ++card) {
         int where[2] = {0, 0};
-        if (table.findCard(Card(static_cast<CardEnum>(card)), where) && where[0] >= 4)
+        if (table.findCard(Card(static_cast<CardEnum>(card)), where) && !STable::isFoundation(where[0]))
             pileOf[card] = where[0];
     }
     // Each suit's foundation: a started foundation keeps its suit, the others go to the empty
     // foundations in suit order.
     int foundationOf[4] = {-1, -1, -1, -1};
-    for (int f = 0; f < 4; ++f)
+    for (int f = STable::kFirstFoundation; STable::isFoundation(f); ++f)
         if (table.getDeck(f)->getCardsCount() > 0)
             foundationOf[table.getDeck(f)->getCardAt(0).getSuit()] = f;
     for (int suit = 0, next = 0; suit < 4; ++suit) {
         if (foundationOf[suit] >= 0)
             continue;
-        while (next < 4 && table.getDeck(next)->getCardsCount() > 0)
+        while (STable::isFoundation(next) && table.getDeck(next)->getCardsCount() > 0)
             ++next;
-        foundationOf[suit] = next < 4 ? next++ : 0;
+        foundationOf[suit] = STable::isFoundation(next) ? next++ : STable::kFirstFoundation;
     }
 
     Solver().autoComplete(table);
     // The model places the Aces by its own rule; the cards fly to where it put them.
-    for (int f = 0; f < 4; ++f)
+    for (int f = STable::kFirstFoundation; STable::isFoundation(f); ++f)
         if (table.getDeck(f)->getCardsCount() > 0)
             foundationOf[table.getDeck(f)->getCardAt(0).getSuit()] = f;
 
@@ -531,11 +513,11 @@ void Mover::showGameWonEffect(float startDelay) {
 }
 
 void Mover::resetZOrder() {
-    resetZOrder(0, kStock);
+    resetZOrder(0, STable::kPileCount - 1);
 }
 
 void Mover::updateGameDeck() {
-    resetZOrder(kStock, kStock);
+    resetZOrder(STable::kStock, STable::kStock);
 }
 
 void Mover::resetZOrder(int first, int last) {

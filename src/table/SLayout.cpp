@@ -134,13 +134,13 @@ DragEndInfo* SLayout::computeDragEndInfo(float x, float y, STable& table, SLayou
     const Vec2 p(x + cw / 2.0f, y + ch / 2.0f);
     const Vec2* loc = layout.deckLoc;
 
-    if (inRect(p, loc[11], cw, ch)) {
+    if (inRect(p, loc[STable::kWaste], cw, ch)) {
         if (table.getWaste()->getCardsCount() > 0)
-            info->deckIndex = 11;
+            info->deckIndex = STable::kWaste;
         return info;
     }
-    if (inRect(p, loc[12], cw, ch)) {
-        info->deckIndex = 12;
+    if (inRect(p, loc[STable::kStock], cw, ch)) {
+        info->deckIndex = STable::kStock;
         return info;
     }
 
@@ -151,7 +151,7 @@ DragEndInfo* SLayout::computeDragEndInfo(float x, float y, STable& table, SLayou
             for (int i = 0; i < 7; ++i) {
                 const float left = loc[4].x + static_cast<float>(i) * step;
                 if (p.x >= left && p.x <= left + cw) {
-                    info->deckIndex = 4 + i;
+                    info->deckIndex = STable::kFirstTableau + i;
                     return info;
                 }
             }
@@ -213,11 +213,11 @@ void SLayout::placePortrait(bool leftHand) {
     auto column = [&](float k) { return left + k * step; };
     for (int i = 0; i < 4; ++i)
         deckLoc[i] = Vec2(column(static_cast<float>(leftHand ? 3 + i : i)), top);
-    deckLoc[12] = Vec2(column(leftHand ? 0.0f : 6.0f), top);
-    deckLoc[11] = Vec2(column(leftHand ? 1.5f : 4.5f), top);
+    deckLoc[STable::kStock] = Vec2(column(leftHand ? 0.0f : 6.0f), top);
+    deckLoc[STable::kWaste] = Vec2(column(leftHand ? 1.5f : 4.5f), top);
     const float tableauTop = top + cardHeight + rowGap;
     for (int i = 0; i < 7; ++i)
-        deckLoc[4 + i] = Vec2(column(static_cast<float>(i)), tableauTop);
+        deckLoc[STable::kFirstTableau + i] = Vec2(column(static_cast<float>(i)), tableauTop);
 }
 
 void SLayout::placeLandscape(bool leftHand) {
@@ -243,9 +243,9 @@ void SLayout::placeLandscape(bool leftHand) {
     for (int i = 0; i < 4; ++i)
         deckLoc[i] = Vec2(foundationX, top + static_cast<float>(i) * rowStep);
     for (int i = 0; i < 7; ++i)
-        deckLoc[4 + i] = Vec2(tableauX + static_cast<float>(i) * step, top);
-    deckLoc[11] = Vec2(wasteX, top);
-    deckLoc[12] = Vec2(stockX, top);
+        deckLoc[STable::kFirstTableau + i] = Vec2(tableauX + static_cast<float>(i) * step, top);
+    deckLoc[STable::kWaste] = Vec2(wasteX, top);
+    deckLoc[STable::kStock] = Vec2(stockX, top);
 }
 
 bool SLayout::convertAndFit(float height, const UsableHeight& usableHeight) {

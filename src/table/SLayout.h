@@ -1,12 +1,12 @@
 #pragma once
 
 #include "engine/math/Vec2.h"
+#include "model/STable.h"
 
 #include <cstdint>
 #include <functional>
 
 class Deck;
-class STable;
 struct DragEndInfo;
 
 // The table's geometry for one area size and hand: card size, corner radius, gaps, corner-label
@@ -20,7 +20,7 @@ public:
 
     // Number of piles, in internal deck-index order (0-3 foundations, 4-10 tableau, 11 waste,
     // 12 stock).
-    static constexpr int kPileCount = 13;
+    static constexpr int kPileCount = STable::kPileCount;
 
     // The largest area side accepted, in design units; no screen comes near it.
     static constexpr float kLargestSide = 100000.0f;

@@ -19,8 +19,6 @@ using engine::Vec2;
 
 namespace {
 
-constexpr int kStock = 12;
-
 // The name of the stock spot's outline.
 constexpr const char* kStockOutline = "outline";
 // The card value drawn on every back layer (any card: a closed one-card deck shows the back).
@@ -96,7 +94,7 @@ bool TableViews::createStockSpot() {
     widget->setAdaptToPicture(false);
     widget->setContentSize(size);
     widget->setTouchEnabled(true);
-    widget->setPosition(state.layout->deckLoc[kStock]);
+    widget->setPosition(state.layout->deckLoc[STable::kStock]);
     widget->setTouchHandler([this](engine::Widget*, engine::TouchEventType type) {
         if (type == engine::TouchEventType::Ended)
             onStockSpotTap();
@@ -122,7 +120,7 @@ bool TableViews::createCardViews() {
         if (!view || !face || !back)
             return false;
         view->setContentSize(layerSize());
-        view->setPosition(state.layout->deckLoc[kStock]);
+        view->setPosition(state.layout->deckLoc[STable::kStock]);
         drawFace(view, face);
         drawBack(back);
         view->addChild(face);
@@ -184,7 +182,7 @@ void TableViews::placeAfterLayoutChange() {
     if (state.layout)
         fitCardSize();
     if (spot && state.layout)
-        spot->setPosition(state.layout->deckLoc[kStock]);
+        spot->setPosition(state.layout->deckLoc[STable::kStock]);
     if (state.mover)
         state.mover->restoreTableState();
 }
@@ -199,5 +197,5 @@ void TableViews::onStockSpotTap() {
     if (!wasteEmpty && stockEmpty)
         state.mover->move(new RecycleWasteMove());
     else if (wasteEmpty && !stockEmpty)
-        state.mover->move(new SMove(kStock, 0, 11));
+        state.mover->move(new SMove(STable::kStock, 0, STable::kWaste));
 }

@@ -6,7 +6,7 @@
 #include "e2e_fixture.h"
 
 #include "model/MoveInterface.h"
-#include "model/TableBuilder.h"
+#include "support/TableBuilder.h"
 #include "storage/storage_fixture.h"
 #include "session/GameSession.h"
 #include "session/StartupLoader.h"
@@ -102,11 +102,7 @@ void gameInProgress(STable& table) {
             delete moves[m];
         if (moves.empty())
             return;
-        Deck scratch;
-        std::vector<Card> flipped;
-        moves[0]->begin(table, scratch, flipped);
-        moves[0]->complete(table, scratch, flipped);
-        table.getHistory().push_back(moves[0]);
+        table.play(moves[0]);
     }
 }
 

@@ -1,7 +1,7 @@
 #include "model/Card.h"
 #include "model/Util.h"
 
-#include "TableBuilder.h"
+#include "support/TableBuilder.h"
 
 #include <gtest/gtest.h>
 

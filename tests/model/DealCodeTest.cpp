@@ -2,7 +2,7 @@
 #include "model/MoveInterface.h"
 #include "model/STable.h"
 
-#include "TableBuilder.h"
+#include "support/TableBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -127,13 +127,10 @@ TEST(DealCode, OnlyAFreshlyDealtTableHasACode) {
     std::vector<MoveInterface*> moves;
     table.getPossibleMoves(moves);
     ASSERT_FALSE(moves.empty());
-    Deck scratch;
-    std::vector<Card> flipped;
-    moves[0]->begin(table, scratch, flipped);
-    moves[0]->complete(table, scratch, flipped);
+    table.play(moves[0]);
     EXPECT_TRUE(DealCode::of(table).empty()) << "a table after a move";
-    for (MoveInterface* m : moves)
-        delete m;
+    for (size_t m = 1; m < moves.size(); ++m)
+        delete moves[m];
     STable empty;
     TableBuilder().build(empty);
     EXPECT_TRUE(DealCode::of(empty).empty());

@@ -1,6 +1,6 @@
 #include "model/Deck.h"
 
-#include "TableBuilder.h"
+#include "support/TableBuilder.h"
 
 #include <gtest/gtest.h>
 

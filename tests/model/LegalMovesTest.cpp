@@ -3,7 +3,7 @@
 #include "model/SMove.h"
 #include "model/STable.h"
 
-#include "TableBuilder.h"
+#include "support/TableBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -189,11 +189,7 @@ TEST(LegalMoves, ListingAgreesWithTheTargetsOfEachCard) {
             const auto [from, cardIndex, to] = moves[std::rand() % moves.size()];
             MoveInterface* m = to == 12 ? static_cast<MoveInterface*>(new RecycleWasteMove())
                                         : new SMove(from, cardIndex, to);
-            Deck scratch;
-            std::vector<Card> flipped;
-            m->begin(table, scratch, flipped);
-            m->complete(table, scratch, flipped);
-            table.getHistory().push_back(m);
+            table.play(m);
         }
     }
 }

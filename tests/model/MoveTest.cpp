@@ -3,7 +3,8 @@
 #include "model/STable.h"
 #include "model/TableCheck.h"
 
-#include "TableBuilder.h"
+#include "support/MovePlay.h"
+#include "support/TableBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -11,31 +12,13 @@
 
 namespace {
 
-// Plays a move the way the game does and pushes it on the history; returns the cards turned
-// over in the first and the second half.
-struct Played {
-    std::vector<Card> firstHalf;
-    std::vector<Card> secondHalf;
-};
+using Played = STable::Flipped;
+using testplay::play;
 
-Played play(STable& table, MoveInterface* move) {
-    Deck scratch;
-    Played p;
-    move->begin(table, scratch, p.firstHalf);
-    move->complete(table, scratch, p.secondHalf);
-    table.getHistory().push_back(move);
-    return p;
-}
-
-// Undoes the newest move the way the game does; returns the turned cards of both halves.
+// Undoes the newest move; returns the turned cards of both halves.
 Played undoNewest(STable& table) {
-    Deck scratch;
     Played p;
-    std::unique_ptr<MoveInterface> move(table.getHistory().back());
-    table.getHistory().pop_back();
-    move->beginUndo(table, scratch, p.firstHalf);
-    move->completeUndo(table, scratch, p.secondHalf);
-    TableCheck::assertConsistent(table);
+    std::unique_ptr<MoveInterface> move(table.undo(p));
     return p;
 }
 
@@ -261,15 +244,16 @@ TEST(Abort, PutsTheTakenCardsBack) {
     EXPECT_EQ(table.getPoints(), 0);
 }
 
-TEST(Moves, PerformAppliesBothHalves) {
+TEST(Moves, PlayAppliesBothHalvesAndKeepsTheMove) {
     STable table;
     TableBuilder().pile(11, {"AD"}).build(table);
-    Deck scratch;
-    SMove move(11, 0, 1);
-    move.perform(table, scratch);
+    SMove* move = new SMove(11, 0, 1);
+    table.play(move);
     EXPECT_EQ(pileCards(*table.getDeck(1)), cards({"AD"}));
+    EXPECT_EQ(table.getWaste()->getCardsCount(), 0);
     EXPECT_EQ(table.getPoints(), 10);
-    EXPECT_EQ(scratch.getCardsCount(), 0);
+    ASSERT_EQ(table.getHistory().size(), 1u);
+    EXPECT_EQ(table.getHistory().back(), move);
 }
 
 TEST(Moves, ConstructionAndLoadedFields) {
@@ -287,16 +271,16 @@ TEST(Moves, ConstructionAndLoadedFields) {
     STable table;
     // Before the move pile 5 was JS over a face-down KD; JS went onto QH and KD turned up.
     TableBuilder().pile(4, {"JS", "QH"}).pile(5, {"KD"}).points(5).build(table);
-    SMove* loaded = new SMove(4, 0);
-    loaded->setFromDeckIndex(5);
-    loaded->setTargetInternalDeckIndex(4);
-    loaded->setCardIndex(0);
-    loaded->setCount(1);
-    loaded->setFlips({{5, 1}, {4, 1}});
-    loaded->setPointsGiven(5);
-    table.getHistory().push_back(loaded);
-    std::unique_ptr<MoveInterface> undone(table.undo());
-    EXPECT_EQ(undone.get(), loaded);
+    SMove loaded(4, 0);
+    loaded.setFromDeckIndex(5);
+    loaded.setTargetInternalDeckIndex(4);
+    loaded.setCardIndex(0);
+    loaded.setCount(1);
+    loaded.setFlips({{5, 1}, {4, 1}});
+    loaded.setPointsGiven(5);
+    STable::Flipped flipped;
+    table.takeBack(loaded, flipped);
+    EXPECT_TRUE(TableCheck::isConsistent(table)) << TableCheck::findProblem(table);
     EXPECT_EQ(pileCards(*table.getDeck(5)), cards({"JS", "KD"}));
     EXPECT_EQ(table.getDeck(5)->getOpenCardsCount(), 1);
     EXPECT_EQ(pileCards(*table.getDeck(4)), cards({"QH"}));

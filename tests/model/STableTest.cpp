@@ -2,7 +2,7 @@
 #include "model/STable.h"
 #include "model/TableCheck.h"
 
-#include "TableBuilder.h"
+#include "support/TableBuilder.h"
 
 #include <gtest/gtest.h>
 

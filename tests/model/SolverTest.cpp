@@ -5,7 +5,7 @@
 #include "model/Solver.h"
 #include "model/TableCheck.h"
 
-#include "TableBuilder.h"
+#include "support/TableBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -45,11 +45,7 @@ void playRandomMove(STable& table, std::mt19937& rng) {
     for (size_t i = 0; i < moves.size(); ++i)
         if (i != pick)
             delete moves[i];
-    Deck scratch;
-    std::vector<Card> flipped;
-    moves[pick]->begin(table, scratch, flipped);
-    moves[pick]->complete(table, scratch, flipped);
-    table.getHistory().push_back(moves[pick]);
+    table.play(moves[pick]);
 }
 
 } // namespace
@@ -229,11 +225,7 @@ TEST(AutoComplete, FinishesFromEveryStateItAccepts) {
                 MoveInterface* hint = solver.getHint(table);
                 if (!hint)
                     break;
-                Deck scratch;
-                std::vector<Card> flipped;
-                hint->begin(table, scratch, flipped);
-                hint->complete(table, scratch, flipped);
-                table.getHistory().push_back(hint);
+                table.play(hint);
             }
         }
     }

@@ -2,7 +2,7 @@
 #include "model/SMove.h"
 #include "model/TableCheck.h"
 
-#include "TableBuilder.h"
+#include "support/TableBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -85,13 +85,9 @@ TEST(TableCheck, DebugBuildsStopAtAMoveThatBreaksTheTable) {
     GTEST_SKIP() << "the check is asserted in debug builds only";
 #else
     STable table;
-    // A stock card that lies face up is damage no move can come from.
-    table.getGameDeck()->setOpenCardsCount(1);
-    SMove draw(12, 0, 11);
-    Deck scratch;
-    std::vector<Card> flipped;
-    draw.begin(table, scratch, flipped);
-    table.getGameDeck()->setOpenCardsCount(1);
-    EXPECT_DEATH(draw.complete(table, scratch, flipped), "inconsistent table");
+    // Stock cards that lie face up are damage no move can come from; the draw takes one of the
+    // two face-up cards and leaves the other.
+    table.getGameDeck()->setOpenCardsCount(2);
+    EXPECT_DEATH(table.play(new SMove(STable::kStock, 0, STable::kWaste)), "inconsistent table");
 #endif
 }

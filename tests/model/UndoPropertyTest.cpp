@@ -4,7 +4,7 @@
 #include "model/STable.h"
 #include "model/TableCheck.h"
 
-#include "TableBuilder.h"
+#include "support/TableBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -32,12 +32,7 @@ TEST(UndoProperty, RandomGamesUndoneRestoreTheDeal) {
                 if (i != pick)
                     delete moves[i];
             before.push_back(TableSnapshot(table));
-            Deck scratch;
-            std::vector<Card> flipped;
-            moves[pick]->begin(table, scratch, flipped);
-            flipped.clear();
-            moves[pick]->complete(table, scratch, flipped);
-            table.getHistory().push_back(moves[pick]);
+            table.play(moves[pick]);
             EXPECT_GE(table.getPoints(), 0);
             ASSERT_TRUE(TableCheck::isConsistent(table))
                 << TableCheck::findProblem(table) << " (seed " << seed << " game " << game << " step " << step << ")";

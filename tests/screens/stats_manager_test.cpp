@@ -9,6 +9,7 @@
 #include "screens_fixture.h"
 #include "storage/JSONStorage.h"
 #include "storage/Stats.h"
+#include "support/MovePlay.h"
 
 #include <gtest/gtest.h>
 
@@ -30,20 +31,8 @@ constexpr double kFrame = 1.0 / 30.0;
 // A won game: four full foundations, a score, a time and a history of moves.
 std::unique_ptr<STable> wonTable(int points, int moves, int64_t time, bool drawThree = false) {
     auto table = std::make_unique<STable>();
-    table->reset();
-    table->getGameDeck()->clear();
-    for (int suit = 0; suit < 4; ++suit) {
-        Deck* foundation = table->getDeck(suit);
-        foundation->clear();
-        for (int rank = 12; rank >= 0; --rank)
-            foundation->addCard(Card(static_cast<CardEnum>(suit * 13 + rank)));
-        foundation->setOpenCardsCount(13);
-    }
-    table->setPoints(points);
-    table->setTime(time);
     table->setDrawThree(drawThree);
-    for (int i = 0; i < moves; ++i)
-        table->getHistory().push_back(new SMove(12, 0, 11));
+    testplay::playWonGame(*table, moves, points, time);
     return table;
 }
 

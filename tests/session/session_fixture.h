@@ -3,7 +3,7 @@
 // Shared by the game-session tests: a fresh writable directory, an empty event bus with a
 // recorder on it, a clock moved by hand, and the few tables the rules need.
 
-#include "model/TableBuilder.h"
+#include "support/TableBuilder.h"
 #include "session/GameEvent.h"
 #include "session/GameSession.h"
 #include "storage/JSONStorage.h"

@@ -1,62 +1,21 @@
 #pragma once
 
-// Helpers shared by the storage tests: random legal play on a table, a copy of a table's
-// piles, and a field-by-field comparison of two tables with their histories.
+// Helpers shared by the storage tests: counts of kinds of moves in a history, and a
+// field-by-field comparison of two tables with their histories. Playing is in support/MovePlay.h.
 
 #include "model/Deck.h"
 #include "model/MoveInterface.h"
 #include "model/RecycleWasteMove.h"
 #include "model/SMove.h"
 #include "model/STable.h"
+#include "support/MovePlay.h"
 
 #include <gtest/gtest.h>
 
-#include <random>
 #include <string>
 #include <vector>
 
 namespace testplay {
-
-// Applies a move the way the game does (begin, complete) and pushes it on the history.
-inline void play(STable& table, MoveInterface* move) {
-    Deck scratch;
-    std::vector<Card> flipped;
-    move->begin(table, scratch, flipped);
-    flipped.clear();
-    move->complete(table, scratch, flipped);
-    table.getHistory().push_back(move);
-}
-
-// Plays up to `moves` random legal moves. Foundation moves and turning the stock are
-// preferred, so that foundations fill, cards come back from them now and then, and the waste
-// is turned over several times.
-inline void playRandomMoves(STable& table, std::mt19937& rng, int moves) {
-    std::vector<MoveInterface*> legal;
-    for (int n = 0; n < moves; ++n) {
-        legal.clear();
-        table.getPossibleMoves(legal);
-        if (legal.empty())
-            return;
-        std::vector<size_t> toFoundation, fromStock;
-        for (size_t i = 0; i < legal.size(); ++i) {
-            const int to = legal[i]->getToDeckIndex();
-            if (to >= 0 && to < 4)
-                toFoundation.push_back(i);
-            if (to == 11 || to == 12)
-                fromStock.push_back(i);
-        }
-        size_t pick = rng() % legal.size();
-        const unsigned roll = rng() % 10;
-        if (!toFoundation.empty() && roll < 5)
-            pick = toFoundation[rng() % toFoundation.size()];
-        else if (!fromStock.empty() && roll < 8)
-            pick = fromStock[0];
-        for (size_t i = 0; i < legal.size(); ++i)
-            if (i != pick)
-                delete legal[i];
-        play(table, legal[pick]);
-    }
-}
 
 // Counts the moves of the history that satisfy pred.
 template <typename Pred>

@@ -7,8 +7,9 @@
 #include <memory>
 #include <random>
 
-// The loader's own undo must do exactly what the moves' undo does, move by move, in both draw
-// modes and through recycles, or it would prove the wrong thing about a saved history.
+// The loader's undo on a copy, of moves the copy does not own, must do exactly what the table's
+// own undo does, move by move, in both draw modes and through recycles, or it would prove the
+// wrong thing about a saved history.
 TEST(HistoryCheck, UndoMatchesTheMovesOwnUndo) {
     for (unsigned seed = 1; seed <= 16; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
@@ -22,10 +23,11 @@ TEST(HistoryCheck, UndoMatchesTheMovesOwnUndo) {
         STable mine;
         mine.initFrom(played);
         mine.setPoints(played.getPoints());
+        STable::Flipped flipped;
         while (!played.getHistory().empty()) {
             MoveInterface* newest = played.getHistory().back();
             ASSERT_TRUE(HistoryCheck::fits(mine, *newest));
-            HistoryCheck::undo(mine, *newest);
+            mine.takeBack(*newest, flipped);
             std::unique_ptr<MoveInterface> undone(played.undo());
             ASSERT_NO_FATAL_FAILURE(testplay::expectSamePiles(mine, played));
             ASSERT_EQ(mine.getPoints(), played.getPoints());

@@ -1,7 +1,7 @@
 #include "storage/Stats.h"
 
-#include "model/RecycleWasteMove.h"
 #include "model/STable.h"
+#include "support/MovePlay.h"
 
 #include <gtest/gtest.h>
 
@@ -11,23 +11,15 @@
 
 namespace {
 
-// A finished game: `moves` entries in the history, the given time and score, and either all
-// cards on the foundations (a win) or the dealt piles (abandoned).
+// A finished game of `moves` moves with the given time and score: either won, every card on
+// its foundation, or abandoned on its dealt piles after turning the stock.
 std::unique_ptr<STable> finishedGame(bool won, int moves, int64_t time, int points) {
     auto table = std::make_unique<STable>();
     if (won) {
-        for (int i = 0; i < 13; ++i)
-            table->getDeck(i)->clear();
-        for (int suit = 0; suit < 4; ++suit) {
-            std::vector<Card> cards;
-            for (int rank = 13; rank >= 1; --rank)
-                cards.push_back(Card(static_cast<CardEnum>(suit * 13 + rank - 1)));
-            *table->getDeck(suit) = Deck(cards);
-            table->getDeck(suit)->setOpenCardsCount(13);
-        }
+        testplay::playWonGame(*table, moves, points, time);
+        return table;
     }
-    for (int i = 0; i < moves; ++i)
-        table->getHistory().push_back(new RecycleWasteMove());
+    testplay::turnStock(*table, moves);
     table->setTime(time);
     table->setPoints(points);
     return table;

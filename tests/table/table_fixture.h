@@ -4,7 +4,7 @@
 // that the defaults of a fresh install apply) is testsupport::WritableDirectory.
 
 #include "model/Deck.h"
-#include "model/TableBuilder.h"
+#include "support/TableBuilder.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/ImageWidget.h"
 #include "model/STable.h"
-#include "model/TableBuilder.h"
+#include "support/TableBuilder.h"
 #include "session/GameEvent.h"
 #include "session/GameTimer.h"
 #include "storage/JSONStorage.h"

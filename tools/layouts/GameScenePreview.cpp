@@ -11,6 +11,7 @@
 #include "engine/ui/LayoutPass.h"
 #include "engine/ui/Widget.h"
 #include "model/Deck.h"
+#include "model/RecycleWasteMove.h"
 #include "model/SMove.h"
 #include "model/STable.h"
 #include "screens/GameMenuHost.h"
@@ -116,20 +117,27 @@ void addTable(Node* area, TableRenderer& renderer, const SLayout& layout, STable
     }
 }
 
-// A won game: every card on its foundation, with a score, a time and 118 moves.
+// A won game: every card on its foundation, with a score, a time and 118 moves. The last King
+// waits in the stock, which is turned over 117 times before the King goes home.
 void winGame(STable& table) {
     table.reset();
     table.getGameDeck()->clear();
     for (int suit = 0; suit < 4; ++suit) {
         Deck* foundation = table.getDeck(suit);
-        for (int rank = 12; rank >= 0; --rank)
+        for (int rank = suit == 3 ? 11 : 12; rank >= 0; --rank)
             foundation->addCard(Card(static_cast<CardEnum>(suit * 13 + rank)));
-        foundation->setOpenCardsCount(13);
+        foundation->setOpenCardsCount(foundation->getCardsCount());
     }
+    table.getGameDeck()->addCard(Card(SPADES_KING));
+    for (int i = 0; i < 117; ++i) {
+        if (table.getGameDeck()->getCardsCount() > 0)
+            table.play(new SMove(STable::kStock, 0, STable::kWaste));
+        else
+            table.play(new RecycleWasteMove());
+    }
+    table.play(new SMove(STable::kWaste, 0, 3));
     table.setPoints(685);
     table.setTime(263000);
-    for (int i = 0; i < 118; ++i)
-        table.getHistory().push_back(new SMove(12, 0, 11));
 }
 
 // Earlier results: this game's time is a new best.
