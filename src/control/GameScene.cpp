@@ -345,7 +345,7 @@ void GameScene::unpause() {
 
 void GameScene::updateScore() {
     if (const STable* t = game.table())
-        score.show(t->getHistory().size(), t->getPoints(), game.timer().getTime());
+        score.show(t->getMoveCount(), t->getPoints(), game.timer().getTime());
 }
 
 void GameScene::updateScore(float) {

@@ -85,7 +85,7 @@ void StatsManager::showWinView(const STable* table) {
                                                  engine::CallBack::create([this] { opened(); })));
 
     resultPoints_ = table->getPoints();
-    resultMoves_ = static_cast<int>(table->getHistory().size());
+    resultMoves_ = table->getMoveCount();
     resultTime_ = table->getTime();
     stats_ = Stats();
     JSONStorage::loadOrCreateStats(table->isDrawThree(), stats_);

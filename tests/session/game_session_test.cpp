@@ -1,5 +1,6 @@
 #include "session/session_fixture.h"
 
+#include "model/DealCode.h"
 #include "model/MoveInterface.h"
 #include "model/SMove.h"
 #include "storage/game_play.h"
@@ -110,6 +111,27 @@ TEST_F(SessionTest, ReplayReturnsToTheDealAndSavesItWithoutTheOldTime) {
     EXPECT_EQ(saved->getTime(), 0);
     EXPECT_TRUE(saved->getHistory().empty());
     EXPECT_TRUE(TableSnapshot(*saved) == dealt);
+}
+
+TEST_F(SessionTest, ReplayOfAGameThatOutgrewItsSavedHistoryDealsItAgainByNumber) {
+    publishTable();
+    STable& table = *session.table();
+    table.setDealCode(DealCode::of(table));
+    table.setPlayNumber(6);
+    const TableSnapshot dealt(table);
+    playSomeMoves(table, 3, 40);
+    // As loaded from a file that kept only the newest moves.
+    table.dropOldestMoves(10);
+    ASSERT_EQ(table.getEarlierMoves(), 30);
+
+    ASSERT_TRUE(session.replay());
+    EXPECT_TRUE(TableSnapshot(table) == dealt);
+    EXPECT_EQ(table.getMoveCount(), 0);
+    EXPECT_EQ(table.getPlayNumber(), 7) << "the next play of the same deal";
+    std::unique_ptr<STable> saved(savedTable());
+    ASSERT_TRUE(saved);
+    EXPECT_TRUE(TableSnapshot(*saved) == dealt);
+    EXPECT_EQ(saved->getDealCode(), table.getDealCode());
 }
 
 TEST_F(SessionTest, UndoIsTakenOnlyWithAMoveToTakeBackOnAnOpenGame) {
