@@ -15,6 +15,7 @@
 #include "screens/VisibleRect.h"
 #include "services/AudioManager.h"
 #include "services/LocalInfo.h"
+#include "services/PickedPicture.h"
 #include "session/GameEvent.h"
 #include "session/StartupLoader.h"
 #include "storage/CustomConfig.h"
@@ -81,6 +82,8 @@ void* GameInitTask::runWorker(void* task) {
 }
 
 void GameInitTask::executeOnThread() {
+    // A picture being stored when the game was killed leaves its temporary file behind.
+    PickedPicture::removeLeftoverTemporaries();
     StartupLoader::run(scene.session(), settings.drawThree);
     computeLayout();
     attachWhiteboardListeners();

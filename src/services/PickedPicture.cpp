@@ -103,7 +103,7 @@ int64_t PickedPicture::currentMilliseconds() {
 }
 
 std::string PickedPicture::store(const unsigned char* data, std::size_t size) {
-    removePictures(std::string(), true);
+    removeLeftoverTemporaries();
     try {
         engine::Image picture;
         if (!picture.decodeToFit(data, size, maxShortSide, maxLongSide))
@@ -116,6 +116,10 @@ std::string PickedPicture::store(const unsigned char* data, std::size_t size) {
         // Out of memory while scaling or encoding: the picture is not taken.
         return std::string();
     }
+}
+
+int PickedPicture::removeLeftoverTemporaries() {
+    return removePictures(std::string(), true);
 }
 
 int PickedPicture::removeAllBut(const std::string& keep) {
