@@ -9,7 +9,7 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 seconds="${QM_FUZZ_SECONDS:-20}"
-fuzzers="${QM_FUZZERS:-table stats settings layout strings picture}"
+fuzzers="${QM_FUZZERS:-table stats settings layout strings picture decode}"
 if ! command -v clang++ >/dev/null 2>&1; then
   echo "fuzz: clang++ not found, fuzzers skipped"
   exit 0

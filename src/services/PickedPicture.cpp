@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -107,19 +108,23 @@ std::string PickedPicture::store(const unsigned char* data, std::size_t size) {
     try {
         engine::Image picture;
         if (!picture.decodeToFit(data, size, maxShortSide, maxLongSide))
-            return std::string();
+            return refused(picture.problem().c_str());
         const std::string path = newPath(currentMilliseconds());
         if (!fitToTable(std::move(picture)).savePng(path))
-            return std::string();
+            return refused("cannot be written");
         return path;
     } catch (...) {
-        // Out of memory while scaling or encoding: the picture is not taken.
-        return std::string();
+        return refused("too little memory");
     }
 }
 
 int PickedPicture::removeLeftoverTemporaries() {
     return removePictures(std::string(), true);
+}
+
+std::string PickedPicture::refused(const char* problem) {
+    std::fprintf(stderr, "picked picture refused (%s): the table keeps its background\n", problem);
+    return std::string();
 }
 
 int PickedPicture::removeAllBut(const std::string& keep) {

@@ -21,7 +21,7 @@ public:
 
     // Decodes data (Image::decodeToFit, so a large JPEG photo is shrunk while decoding) and
     // writes it as PNG (RGB) to newPath(now). Returns the path written, or an
-    // empty string, with nothing written, when the bytes are not a picture (or one too large to
+    // empty string, with nothing written and a one-line message on the standard error, when the bytes are not a picture (or one too large to
     // decode, or too large for the memory there is) or the file cannot be written. First removes
     // what an earlier store that was killed half-way left behind.
     static std::string store(const unsigned char* data, std::size_t size);
@@ -54,6 +54,9 @@ private:
     // Whether a file name is that of a picked picture (the clock's digits and fileSuffix) or,
     // with temporaries, of a temporary file of one.
     static bool isPictureName(const std::string& name, bool temporaries);
+
+    // Says in one line why a picture was not taken; returns the empty path.
+    static std::string refused(const char* problem);
 
     // Removes the picked pictures (or only their temporaries) other than keep.
     static int removePictures(const std::string& keep, bool onlyTemporaries);

@@ -72,6 +72,37 @@ void GameSession::dealFinished() {
     play.busy = false;
 }
 
+void GameSession::moveBegins() {
+    clock.continueAndUnpause();
+}
+
+bool GameSession::recordMove() {
+    STable* t = table();
+    if (!t)
+        return false;
+    t->setTime(clock.getTime());
+    // A winning move is counted before the solved table is saved: a kill between the two files
+    // leaves a counted play, which start-up ends, never a win that is not counted.
+    if (t->isSolved())
+        countFinishedGame();
+    const bool saved = JSONStorage::saveTable(t);
+    if (t->isSolved()) {
+        clock.pause();
+        GameEvent::post(GameWon);
+    }
+    GameEvent::post(MoveMade);
+    return saved;
+}
+
+bool GameSession::recordUndo() {
+    STable* t = table();
+    return t && JSONStorage::saveTable(t);
+}
+
+void GameSession::listenForWinAndDeal(GameEventListener* listener) {
+    GameEvent::addListener(listener, {GameWon, GameStarted});
+}
+
 bool GameSession::acceptsUndo() const {
     const STable* t = table();
     return t && !play.busy && !play.dealing && !t->isSolved() && !t->getHistory().empty();

@@ -152,8 +152,9 @@ TEST(PictureHeader, TooLittleMemoryForAPictureIsAFailureNotACrash) {
     std::remove(path.c_str());
     const std::string png = text.str();
 
-    // Room for the decoder's surface but not for the copy: the copy's allocation fails.
-    for (long extra : {40L << 20, 100L << 20}) {
+    // Too little room for the pixels: the allocation fails and the decode with it. With room
+    // for them the decode succeeds, as it decodes straight into them, with no copy beside.
+    for (auto [extra, fits] : {std::pair<long, bool>{16L << 20, false}, {48L << 20, false}, {100L << 20, true}}) {
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
@@ -165,7 +166,7 @@ TEST(PictureHeader, TooLittleMemoryForAPictureIsAFailureNotACrash) {
             ::setrlimit(RLIMIT_AS, &cap);
             Image image;
             const bool decoded = image.decode(hostile::bytesOf(png), png.size());
-            std::_Exit(decoded ? 3 : 0);
+            std::_Exit(decoded == fits ? 0 : 3);
         }
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);

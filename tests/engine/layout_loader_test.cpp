@@ -188,14 +188,26 @@ TEST(LayoutFile, TextsAndWidgetCountsBeyondAnyScreenAreRefused) {
     for (int i = 0; i < 5000; ++i)
         many += std::string(i ? "," : "") + "{\"kind\": \"widget\", \"size\": [10, 10]}";
     many += "]}}";
-    for (const std::string& text : {longText, many}) {
+    // Texts that would cover some 400 screens together (each alone is allowed): every text is
+    // rendered to be measured and drawn, so the file is refused before any is.
+    auto texts = [](int count) {
+        std::string file = "{\"root\": {\"kind\": \"layout\", \"children\": [";
+        for (int i = 0; i < count; ++i)
+            file += std::string(i ? "," : "") + "{\"kind\": \"text\", \"fontSize\": 100, \"text\": \"" +
+                    std::string(100, 'W') + "\"}";
+        return file + "]}}";
+    };
+    const std::string large = texts(400);
+    for (const std::string& text : {longText, many, large}) {
         ::testing::internal::CaptureStderr();
         EXPECT_EQ(LayoutLoader::loadFromText(text, "broken.csb"), nullptr);
         const std::string err = ::testing::internal::GetCapturedStderr();
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err.substr(0, 200);
-        EXPECT_TRUE(err.find("\"text\" is longer") != std::string::npos || err.find("widgets") != std::string::npos)
+        EXPECT_TRUE(err.find("\"text\" is longer") != std::string::npos || err.find("widgets") != std::string::npos ||
+                    err.find("million pixels") != std::string::npos)
             << err.substr(0, 200);
     }
+    EXPECT_NE(LayoutLoader::loadFromText(texts(8), "eight.csb"), nullptr);
     Director::instance()->reset();
 }
 

@@ -166,6 +166,28 @@ TEST_F(I18nTest, DamagedInstallationsCannotMakeTextsHuge) {
     }
     // Right at the limit a text is still kept.
     std::map<std::string, std::string> table;
+    // An element with more attributes than a string needs (they would cost the parser time
+    // growing with the square of their number) keeps only its first ones, its name among them.
+    // '=' in quotes, comments and declarations counts for nothing.
+    std::string many, limit;
+    for (int i = 0; i < 40000; ++i)
+        many += " a" + std::to_string(i) + "=\"0\"";
+    for (int i = 1; i < I18nInfo::kMaxAttributes; ++i)
+        limit += " a" + std::to_string(i) + "='x=y'";
+    I18nInfo::readStrings("<?xml version=\"1.0\" encoding=\"utf-8\"?><!-- <a b=1 c=2 d=3 " + std::string(100, '=') +
+                              " --><r><s name=\"a\"" + limit + ">A</s><s name=\"b\"" + many +
+                              ">B</s><s name=\"c\">C</s></r>",
+                          table);
+    EXPECT_EQ(table.size(), 3u);
+    EXPECT_EQ(table["a"], "A");
+    EXPECT_EQ(table["b"], "B");
+    EXPECT_EQ(table["c"], "C");
+    I18nInfo::readStrings("<r><s name=\"d\"" + many + "/><s name=\"e\">E</s><s" + limit + " z=\"1\" name=\"late\">L</s></r>",
+                          table);
+    EXPECT_EQ(table["d"], "");
+    EXPECT_EQ(table["e"], "E");
+    EXPECT_EQ(table.count("late"), 0u) << "a name after the attributes kept is not read";
+    table.clear();
     I18nInfo::readStrings("<r><s name=\"k\">" + std::string(I18nInfo::kMaxTextBytes, 'a') + "</s></r>", table);
     EXPECT_EQ(table["k"].size(), I18nInfo::kMaxTextBytes);
 }

@@ -2,10 +2,9 @@
 
 #include "engine/FileService.h"
 #include "engine/image/JpegDecoder.h"
+#include "engine/image/PictureDecoder.h"
 #include "engine/image/PictureHeader.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
 #include <png.h>
 
 #include <algorithm>
@@ -19,105 +18,64 @@
 
 namespace engine {
 
-namespace {
-
-struct SurfaceDeleter {
-    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
-};
-using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
-
-// Converts a decoded surface to tightly packed RGBA rows in out. Straight into out where SDL can
-// convert the layout directly, which saves a whole copy of the picture; through an RGBA surface
-// for pictures with a palette.
-bool toRgba(SDL_Surface* surface, std::vector<std::uint8_t>& out) {
-    const int w = surface->w;
-    const int h = surface->h;
-    const std::size_t rowBytes = static_cast<std::size_t>(w) * 4;
-    out.resize(rowBytes * static_cast<std::size_t>(h));
-    if (!SDL_ISPIXELFORMAT_INDEXED(surface->format->format) && SDL_LockSurface(surface) == 0) {
-        const int rc = SDL_ConvertPixels(w, h, surface->format->format, surface->pixels, surface->pitch,
-                                         SDL_PIXELFORMAT_RGBA32, out.data(), static_cast<int>(rowBytes));
-        SDL_UnlockSurface(surface);
-        if (rc == 0)
-            return true;
-    }
-    SurfacePtr rgba(SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0));
-    if (!rgba || SDL_LockSurface(rgba.get()) != 0)
-        return false;
-    const auto* rows = static_cast<const std::uint8_t*>(rgba->pixels);
-    for (int y = 0; y < h; ++y)
-        std::memcpy(out.data() + rowBytes * y, rows + static_cast<std::size_t>(rgba->pitch) * y, rowBytes);
-    SDL_UnlockSurface(rgba.get());
-    return true;
-}
-
-} // namespace
-
 bool Image::decode(const unsigned char* data, std::size_t size) {
     clear();
-    if (data == nullptr || size == 0 || size > static_cast<std::size_t>(INT32_MAX))
-        return false;
-    // The size comes from the header before anything is decoded: a few bytes can claim a
-    // picture of gigabytes. Checking the format first also keeps SDL_image from guessing at
-    // arbitrary bytes.
-    PictureHeader header;
-    if (!header.probe(data, size) || !header.decodable())
-        return false;
-
-    SDL_RWops* source = SDL_RWFromConstMem(data, static_cast<int>(size));
-    if (source == nullptr)
-        return false;
-    SurfacePtr decoded(IMG_Load_RW(source, 1));
-    if (!decoded || decoded->w <= 0 || decoded->h <= 0 ||
-        static_cast<std::int64_t>(decoded->w) * decoded->h > PictureHeader::kMaxPixels)
-        return false;
-    try {
-        std::vector<std::uint8_t> pixels;
-        if (!toRgba(decoded.get(), pixels))
-            return false;
-        width_ = decoded->w;
-        height_ = decoded->h;
-        pixels_ = std::move(pixels);
-    } catch (const std::bad_alloc&) {
-        // Too little memory for this picture: it is not taken.
-        clear();
-        return false;
-    }
-    return true;
+    PictureDecoder decoder;
+    if (decoder.open(data, size) && decodeWith(decoder))
+        return true;
+    if (problem_.empty())
+        problem_ = decoder.problem();
+    return false;
 }
 
 bool Image::decodeToFit(const unsigned char* data, std::size_t size, int shortSide, int longSide) {
     clear();
     PictureHeader header;
-    if (data != nullptr && header.probe(data, size) && header.format() == PictureHeader::Format::Jpeg &&
-        header.decodable(PictureHeader::kMaxShrunkPixels) && shortSide > 0 && longSide > 0)
-        return decodeJpegToFit(data, size, header.width(), header.height(), shortSide, longSide);
-    return decode(data, size);
-}
-
-bool Image::decodeJpegToFit(const unsigned char* data, std::size_t size, int width, int height, int shortSide,
-                            int longSide) {
+    if (data == nullptr || !header.probe(data, size) || header.format() != PictureHeader::Format::Jpeg ||
+        !header.decodable(PictureHeader::kMaxShrunkPixels) || shortSide <= 0 || longSide <= 0)
+        return decode(data, size);
     // The size it will be shown at, rounded up; each halving must still cover it.
+    const int width = header.width();
+    const int height = header.height();
     const double factor = std::min({1.0, static_cast<double>(shortSide) / std::min(width, height),
                                     static_cast<double>(longSide) / std::max(width, height)});
     const double shownWidth = std::ceil(width * factor);
     const double shownHeight = std::ceil(height * factor);
     int denominator = 8;
-    while (denominator > 1 && ((width + denominator - 1) / denominator < shownWidth ||
-                               (height + denominator - 1) / denominator < shownHeight))
+    while (denominator > 1 && (JpegDecoder::shrunk(width, denominator) < shownWidth ||
+                               JpegDecoder::shrunk(height, denominator) < shownHeight))
         denominator /= 2;
-    int w = 0, h = 0;
-    std::vector<std::uint8_t> pixels;
-    if (!JpegDecoder::decode(data, size, denominator, w, h, pixels))
+    PictureDecoder decoder;
+    if (decoder.open(data, size, PictureHeader::kMaxShrunkPixels, denominator) &&
+        static_cast<std::int64_t>(decoder.width()) * decoder.height() <= PictureHeader::kMaxPixels &&
+        decodeWith(decoder))
+        return true;
+    problem_ = decoder.problem().empty() ? "too large even when shrunk" : decoder.problem();
+    return false;
+}
+
+bool Image::decodeWith(PictureDecoder& decoder) {
+    try {
+        std::vector<std::uint8_t> pixels(static_cast<std::size_t>(decoder.width()) * decoder.height() * 4);
+        if (!decoder.decodeInto(pixels.data(), static_cast<std::size_t>(decoder.width()) * 4)) {
+            problem_ = decoder.problem();
+            return false;
+        }
+        return assign(decoder.width(), decoder.height(), std::move(pixels));
+    } catch (const std::bad_alloc&) {
+        // Too little memory for this picture: it is not taken.
+        problem_ = "too little memory";
         return false;
-    return assign(w, h, std::move(pixels));
+    }
 }
 
 bool Image::loadFile(const std::string& path) {
     clear();
     std::string bytes;
-    if (!FileService::instance().readFile(path, bytes, kMaxFileSize))
+    if (!FileService::instance().readFile(path, bytes, kMaxFileSize)) {
+        problem_ = "unreadable, or larger than a picture file may be";
         return false;
+    }
     return decode(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
 }
 
@@ -204,6 +162,7 @@ bool Image::assign(int width, int height, std::vector<std::uint8_t> rgba) {
 }
 
 void Image::clear() {
+    problem_.clear();
     width_ = 0;
     height_ = 0;
     pixels_.clear();

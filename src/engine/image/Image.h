@@ -7,6 +7,8 @@
 
 namespace engine {
 
+class PictureDecoder;
+
 // A decoded picture in memory (8-bit RGBA pixels, rows from top to bottom), decoded from the
 // bytes of a PNG, JPEG or other picture a gallery hands over, and written as PNG files.
 class Image {
@@ -17,10 +19,10 @@ public:
     // The largest picture file loadFile reads.
     static constexpr std::size_t kMaxFileSize = 64u << 20;
 
-    // Decodes encoded bytes (PNG, JPEG, WebP, GIF or BMP). On success the image holds the
-    // picture and true is returned; bytes that are not such a picture, do not decode, or
-    // whose header claims more than PictureHeader::kMaxPixels give false and leave the image
-    // empty, as does running out of memory.
+    // Decodes encoded bytes (PNG, JPEG, WebP, GIF or BMP, through PictureDecoder). On success
+    // the image holds the picture and true is returned; bytes that are not such a picture, do
+    // not decode, or whose header claims more than PictureHeader::kMaxPixels give false and
+    // leave the image empty, as does running out of memory.
     bool decode(const unsigned char* data, std::size_t size);
 
     // Decodes as decode() does a picture that will be shown no larger than a box of shortSide
@@ -44,6 +46,10 @@ public:
     // empty, when the image is empty or encoding fails.
     bool encodePng(std::string& out, bool withAlpha = false) const;
 
+    // Why the last decode, decodeToFit or loadFile failed, in a few words for a one-line
+    // message ("not a PNG, JPEG, GIF, BMP or WebP picture", ...); empty after success.
+    const std::string& problem() const { return problem_; }
+
     // Width in pixels (0 when empty).
     int width() const { return width_; }
 
@@ -65,12 +71,12 @@ public:
 
 private:
     void clear();
-    bool decodeJpegToFit(const unsigned char* data, std::size_t size, int width, int height, int shortSide,
-                         int longSide);
+    bool decodeWith(PictureDecoder& decoder);
 
     int width_ = 0;
     int height_ = 0;
     std::vector<std::uint8_t> pixels_;
+    std::string problem_;
 };
 
 } // namespace engine

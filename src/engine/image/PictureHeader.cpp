@@ -1,5 +1,7 @@
 #include "engine/image/PictureHeader.h"
 
+#include "engine/image/GifDecoder.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -67,51 +69,6 @@ bool probeJpeg(const Bytes& b, std::int64_t& width, std::int64_t& height) {
     return false;
 }
 
-// Skips GIF data sub-blocks (a size byte, then that many bytes, until a size of 0).
-bool skipSubBlocks(const Bytes& b, std::size_t& at) {
-    while (b.has(at, 1)) {
-        const std::uint32_t n = b.u8(at);
-        at += 1 + n;
-        if (n == 0)
-            return true;
-    }
-    return false;
-}
-
-// A GIF's size: its logical screen, or more when a frame reaches beyond it.
-bool probeGif(const Bytes& b, std::int64_t& width, std::int64_t& height) {
-    if (!b.has(6, 7))
-        return false;
-    width = b.le16(6);
-    height = b.le16(8);
-    std::size_t at = 13;
-    if (b.u8(10) & 0x80)
-        at += 3u << ((b.u8(10) & 7) + 1);
-    while (b.has(at, 1)) {
-        const std::uint32_t kind = b.u8(at);
-        if (kind == 0x21) { // extension: label, then sub-blocks
-            at += 2;
-            if (!skipSubBlocks(b, at))
-                break;
-        } else if (kind == 0x2C) { // image descriptor
-            if (!b.has(at, 10))
-                break;
-            width = std::max<std::int64_t>(width, b.le16(at + 1) + b.le16(at + 5));
-            height = std::max<std::int64_t>(height, b.le16(at + 3) + b.le16(at + 7));
-            const std::uint32_t packed = b.u8(at + 9);
-            at += 10;
-            if (packed & 0x80)
-                at += 3u << ((packed & 7) + 1);
-            at += 1; // the LZW code size
-            if (!skipSubBlocks(b, at))
-                break;
-        } else {
-            break; // the trailer, or bytes a decoder stops at
-        }
-    }
-    return true;
-}
-
 bool probeBmp(const Bytes& b, std::int64_t& width, std::int64_t& height) {
     if (!b.has(14, 4))
         return false;
@@ -173,8 +130,9 @@ bool PictureHeader::probe(const unsigned char* data, std::size_t size) {
     }
     if (b.has(0, 3) && b.u8(0) == 0xFF && b.u8(1) == 0xD8 && b.u8(2) == 0xFF)
         return probeJpeg(b, w, h) && set(Format::Jpeg, w, h);
+    // A GIF is decoded as a still picture of its first frame, onto a canvas known beforehand.
     if (b.startsWith(0, "GIF87a") || b.startsWith(0, "GIF89a"))
-        return probeGif(b, w, h) && set(Format::Gif, w, h);
+        return GifDecoder::canvasSize(data, size, w, h) && set(Format::Gif, w, h);
     if (b.startsWith(0, "BM"))
         return probeBmp(b, w, h) && set(Format::Bmp, w, h);
     if (b.startsWith(0, "RIFF") && b.startsWith(8, "WEBP"))

@@ -7,7 +7,8 @@ namespace engine {
 
 // The format and size of an encoded picture, read from its header alone, so that a picture too
 // large to decode safely is refused before any pixel memory is asked for. Knows the formats
-// Image decodes: PNG, JPEG, GIF, BMP and WebP.
+// the game decodes: PNG, JPEG, GIF, BMP and WebP. The size is the one the decoder of each
+// format will decode (for a GIF, the canvas of its first frame), so checking it bounds the decode.
 class PictureHeader {
 public:
     enum class Format { Unknown, Png, Jpeg, Gif, Bmp, Webp };

@@ -1,11 +1,11 @@
 #include "engine/render/Renderer.h"
 
+#include "engine/image/Image.h"
 #include "engine/render/TextCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/Texture.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -336,12 +336,8 @@ bool Renderer::savePng(const std::string& path) const {
     int w = 0, h = 0;
     if (!readPixels(rgba, w, h))
         return false;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ABGR8888);
-    if (!surface)
-        return false;
-    const bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
-    SDL_FreeSurface(surface);
-    return ok;
+    Image frame;
+    return frame.assign(w, h, std::move(rgba)) && frame.savePng(path, true);
 }
 
 std::string Renderer::driverName() const {

@@ -2,14 +2,17 @@
 
 #include "engine/FileService.h"
 #include "engine/image/Image.h"
-#include "engine/image/PictureHeader.h"
+#include "engine/image/PictureDecoder.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
+#include <cstdio>
 #include <utility>
 
 namespace engine {
+
+// Every texture's layout (ABGR8888 as a 32-bit number) is the decoder's R, G, B, A in memory.
+static_assert(SDL_BYTEORDER == SDL_LIL_ENDIAN, "texture pixels are laid out for little-endian machines");
 
 Texture::Texture(SDL_Surface* surface, std::string key) : surface_(surface), key_(std::move(key)) {
     if (surface_) {
@@ -27,25 +30,28 @@ Texture* Texture::fromFile(SDL_Surface* surface, const std::string& path) {
 }
 
 SDL_Surface* Texture::decodeFile(const std::string& path) {
-    // Read through the file service (regular files only, size capped) and probed before
-    // decoding, so that a damaged installation cannot hang or exhaust memory here.
+    // Read through the file service (regular files only, size capped) and decoded by the one
+    // picture decoder, within the size its header names, straight into the texture's pixels.
     std::string bytes;
-    if (!FileService::instance().readFile(path, bytes, Image::kMaxFileSize))
+    if (!FileService::instance().readFile(path, bytes, Image::kMaxFileSize)) {
+        std::fprintf(stderr, "picture %s: unreadable or larger than %zu MB, not shown\n", path.c_str(),
+                     Image::kMaxFileSize >> 20);
         return nullptr;
-    PictureHeader header;
-    if (!header.probe(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()) || !header.decodable())
-        return nullptr;
-    SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* decoded = source ? IMG_Load_RW(source, 1) : nullptr;
-    // The encoded bytes go before the conversion, so that at most two copies of the picture are
-    // ever held at once.
-    std::string().swap(bytes);
-    if (!decoded)
-        return nullptr;
-    // One pixel layout for every texture keeps uploads and screenshots simple.
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ABGR8888, 0);
-    SDL_FreeSurface(decoded);
-    return rgba;
+    }
+    PictureDecoder decoder;
+    SDL_Surface* surface = nullptr;
+    if (decoder.open(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size())) {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, decoder.width(), decoder.height(), 32, SDL_PIXELFORMAT_ABGR8888);
+        if (surface != nullptr && !decoder.decodeInto(static_cast<std::uint8_t*>(surface->pixels),
+                                                      static_cast<std::size_t>(surface->pitch))) {
+            SDL_FreeSurface(surface);
+            surface = nullptr;
+        }
+    }
+    if (surface == nullptr)
+        std::fprintf(stderr, "picture %s: %s, not shown\n", path.c_str(),
+                     decoder.problem().empty() ? "too little memory" : decoder.problem().c_str());
+    return surface;
 }
 
 Texture::~Texture() {

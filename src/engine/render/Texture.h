@@ -22,9 +22,11 @@ public:
     // key; the pixels are dropped after the upload.
     static Texture* fromFile(SDL_Surface* surface, const std::string& path);
 
-    // Decodes a picture file into the one pixel layout of every texture; null when it cannot,
-    // or when it is no regular file, is larger than Image::kMaxFileSize or its header claims
-    // more than PictureHeader::kMaxPixels.
+    // Decodes a picture file through PictureDecoder straight into the one pixel layout of
+    // every texture (8-bit R, G, B, A in memory);
+    // null, with a one-line message on the standard error, when it cannot, or when it is no
+    // regular file, is larger than Image::kMaxFileSize or its header claims more than
+    // PictureHeader::kMaxPixels.
     static SDL_Surface* decodeFile(const std::string& path);
     ~Texture();
     Texture(const Texture&) = delete;

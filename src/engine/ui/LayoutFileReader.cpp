@@ -30,6 +30,19 @@ const double kMinWrapWidth = 16.0; // a narrower wrap puts every letter on a lin
 const double kMaxWrapWidth = 8192.0;
 const double kMaxItemMargin = 10000.0;
 const std::size_t kMaxTextBytes = 4096;
+// The most area all texts of one file may cover, estimated before any is drawn as letters x
+// font size squared (a letter cell is at most about that): some nine full 720 x 1280 screens,
+// fifty times what the game's largest layout needs. Every text is rendered once to be
+// measured and again when drawn, so this bounds the time a layout file can cost.
+const double kMaxTextArea = 8'000'000.0;
+
+// The letters of a UTF-8 text (continuation bytes not counted).
+std::size_t lettersOf(const std::string& text) {
+    std::size_t letters = 0;
+    for (unsigned char c : text)
+        letters += (c & 0xC0) != 0x80;
+    return letters;
+}
 
 const std::set<std::string>& knownKinds() {
     static const std::set<std::string> kinds{"layout", "node", "widget", "image", "text", "button", "listview"};
@@ -75,6 +88,10 @@ public:
                         "\"wrapWidth\" must be 0 (no wrapping) or at least " + std::to_string(int(kMinWrapWidth)));
         if (e->text.size() > kMaxTextBytes)
             return fail(here, "\"text\" is longer than " + std::to_string(kMaxTextBytes) + " bytes");
+        textArea_ += static_cast<double>(lettersOf(e->text)) * e->fontSize * e->fontSize;
+        if (textArea_ > kMaxTextArea)
+            return fail(here, "the texts of the file would cover more than " +
+                                  std::to_string(static_cast<int>(kMaxTextArea / 1e6)) + " million pixels");
         if (e->textAlign != "left" && e->textAlign != "center" && e->textAlign != "right")
             return fail(here, "textAlign must be left, center or right");
         if (v.isMember("children")) {
@@ -240,6 +257,7 @@ private:
 
     std::string& error_;
     int widgets_ = 0;
+    double textArea_ = 0.0;
 };
 
 } // namespace

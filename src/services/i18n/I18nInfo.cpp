@@ -4,6 +4,7 @@
 
 #include <tinyxml2.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace i18n {
@@ -27,9 +28,53 @@ void I18nInfo::loadInfo() {
     readStrings(data, strings);
 }
 
+void I18nInfo::dropExcessAttributes(std::string& text) {
+    // One pass over the text: inside a start tag, every '=' outside quotes begins an attribute.
+    // Comments, declarations and processing instructions are passed over whole.
+    std::size_t at = 0;
+    while ((at = text.find('<', at)) != std::string::npos) {
+        if (text.compare(at, 4, "<!--") == 0) {
+            at = text.find("-->", at + 4);
+            if (at == std::string::npos)
+                return;
+            continue;
+        }
+        ++at;
+        if (at < text.size() && (text[at] == '!' || text[at] == '?' || text[at] == '/'))
+            continue;
+        int attributes = 0;
+        char quote = 0;
+        std::size_t keptUpTo = std::string::npos; // after the last attribute kept
+        for (; at < text.size() && (quote != 0 || text[at] != '>'); ++at) {
+            const char c = text[at];
+            if (quote != 0) {
+                if (c == quote) {
+                    quote = 0;
+                    if (attributes == kMaxAttributes)
+                        keptUpTo = at + 1;
+                }
+            } else if (c == '"' || c == '\'') {
+                quote = c;
+            } else if (c == '=') {
+                ++attributes;
+            }
+        }
+        if (attributes > kMaxAttributes && keptUpTo != std::string::npos) {
+            // Blanked out up to the tag's end, keeping the '/' of an empty element.
+            const std::size_t end = at < text.size() && text[at - 1] == '/' ? at - 1 : at;
+            std::fill(text.begin() + keptUpTo, text.begin() + end, ' ');
+        }
+    }
+}
+
 void I18nInfo::readStrings(const std::string& data, std::map<std::string, std::string>& table) {
     tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
-    document.Parse(data.data(), data.size());
+    // The parser looks for every new attribute among the element's earlier ones, which takes
+    // time growing with the square of their number: attributes beyond what any string needs
+    // are dropped before it reads the text.
+    std::string text = data;
+    dropExcessAttributes(text);
+    document.Parse(text.data(), text.size());
     const tinyxml2::XMLElement* root = document.FirstChildElement();
     if (root == nullptr)
         return;

@@ -17,8 +17,9 @@ public:
     // "name" attribute defines that key; its text (white space kept, entities decoded, empty
     // when it has none) is the value, and a later definition replaces an earlier one. A missing
     // or empty file leaves the table empty; a malformed one yields what the parser delivered.
-    // A file larger than kMaxFileSize is not read, and a text longer than kMaxTextBytes is
-    // left out (its key then reads as missing).
+    // A file larger than kMaxFileSize is not read, a text longer than kMaxTextBytes is left out
+    // (its key then reads as missing), and an element's attributes after its first
+    // kMaxAttributes are ignored.
     void loadInfo();
 
     // Fills table from the text of a string file, as loadInfo does.
@@ -28,6 +29,7 @@ public:
     // under 200 bytes): a damaged installation cannot make a text cost more than a screen.
     static constexpr std::size_t kMaxFileSize = 1u << 20;
     static constexpr std::size_t kMaxTextBytes = 4096;
+    static constexpr int kMaxAttributes = 32;
 
     // The file name of a language's string file, for example "i18n/strings-fr.xml".
     static std::string fileNameFor(const std::string& language);
@@ -40,6 +42,9 @@ public:
 
 private:
     static bool isPlainCode(const std::string& language);
+
+    // Blanks out the attributes of every start tag after its first kMaxAttributes.
+    static void dropExcessAttributes(std::string& text);
 };
 
 } // namespace i18n

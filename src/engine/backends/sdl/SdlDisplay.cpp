@@ -3,10 +3,10 @@
 #include "engine/platform/AppIdentity.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextCache.h"
+#include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <atomic>
@@ -142,7 +142,7 @@ void SdlDisplay::windowSizeOnScreen(const DisplayConfig& config, int usableWidth
 void SdlDisplay::setIcon(const std::string& path) {
     if (path.empty())
         return;
-    if (SDL_Surface* icon = IMG_Load(path.c_str())) {
+    if (SDL_Surface* icon = Texture::decodeFile(path)) {
         SDL_SetWindowIcon(window_, icon);
         SDL_FreeSurface(icon);
     }
