@@ -112,6 +112,8 @@ public final class Launcher {
             return run(data.toAbsolutePath().toString(), resources.toAbsolutePath().toString(),
                        options.width, options.height, options.landscape);
         } finally {
+            // A file dialog still open goes with the window.
+            LocalInfo.closePicker();
             finished.countDown();
         }
     }
