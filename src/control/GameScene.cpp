@@ -122,6 +122,7 @@ void GameScene::loadUI() {
             if (winPanelOpened())
                 winPanelOpened()();
         });
+    game.setSaveFailureNotice([this] { showSaveFailedAlert(); });
     startup = new GameInitTask(*this);
     startup->execute();
     updateDraw3();
@@ -275,6 +276,14 @@ void GameScene::showNoPathAlert() {
     });
     alert->setNegativeButton(screens::localised("cancel"), AlertView::Callback());
     alert->show(screens::localised("have_no_valid_path"), screens::localised("completeTitle"));
+}
+
+void GameScene::showSaveFailedAlert() {
+    AlertView* alert = AlertView::create();
+    if (!alert)
+        return;
+    alert->setPositiveButton(screens::localised("sure"), AlertView::Callback());
+    alert->show(screens::localised("save_failed"), screens::localised("save_failed_title"));
 }
 
 void GameScene::autofinish() {

@@ -121,6 +121,9 @@ public:
     // Offers the automatic finish in an alert ("sure" finishes, "cancel" does nothing).
     void showAutofinishMenu();
 
+    // Tells the player, in the game's alert, that the game cannot be saved; play goes on.
+    void showSaveFailedAlert();
+
     // Opens the win panel once per game.
     void showWinMenu() override;
 

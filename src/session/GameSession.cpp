@@ -85,7 +85,7 @@ bool GameSession::recordMove() {
     // leaves a counted play, which start-up ends, never a win that is not counted.
     if (t->isSolved())
         countFinishedGame();
-    const bool saved = JSONStorage::saveTable(t);
+    const bool saved = save(*t);
     if (t->isSolved()) {
         clock.pause();
         GameEvent::post(GameWon);
@@ -96,7 +96,7 @@ bool GameSession::recordMove() {
 
 bool GameSession::recordUndo() {
     STable* t = table();
-    return t && JSONStorage::saveTable(t);
+    return t && save(*t);
 }
 
 void GameSession::listenForWinAndDeal(GameEventListener* listener) {
@@ -120,7 +120,7 @@ void GameSession::finishedByItself() {
     clock.pause();
     t->setTime(clock.getTime());
     countFinishedGame();
-    JSONStorage::saveTable(t);
+    save(*t);
 }
 
 HintDecision GameSession::decideHint() {
@@ -145,7 +145,34 @@ bool GameSession::countHintForAdvertisement() {
 
 bool GameSession::countFinishedGame() {
     const STable* t = table();
-    return t && StatsRecorder::count(*t) != StatsRecorder::Result::NotSaved;
+    if (!t)
+        return false;
+    const StatsRecorder::Result result = StatsRecorder::count(*t);
+    if (result != StatsRecorder::Result::AlreadyCounted)
+        noteSave(result == StatsRecorder::Result::Counted);
+    return result != StatsRecorder::Result::NotSaved;
+}
+
+void GameSession::setSaveFailureNotice(std::function<void()> notice) {
+    saveFailureNotice = std::move(notice);
+}
+
+bool GameSession::save(const STable& t) {
+    const bool saved = JSONStorage::saveTable(&t);
+    noteSave(saved);
+    return saved;
+}
+
+void GameSession::noteSave(bool saved) {
+    if (saved) {
+        saveFailureTold = false;
+        return;
+    }
+    if (saveFailureTold)
+        return;
+    saveFailureTold = true;
+    if (saveFailureNotice)
+        saveFailureNotice();
 }
 
 bool GameSession::pause() {
@@ -153,7 +180,7 @@ bool GameSession::pause() {
     if (!t || !clock.pause())
         return false;
     t->setTime(clock.getTime());
-    JSONStorage::saveTable(t);
+    save(*t);
     return true;
 }
 
@@ -172,7 +199,7 @@ void GameSession::announceNewDeal() {
     if (t->getDealCode().empty())
         t->setDealCode(DealCode::of(*t));
     t->setPlayNumber(t->getPlayNumber() + 1);
-    JSONStorage::saveTable(t);
+    save(*t);
     holdClockAtZero();
     GameEvent::post(GameStarted);
 }

@@ -6,6 +6,7 @@
 #include "session/PlayState.h"
 
 #include <atomic>
+#include <functional>
 
 class GameEventListener;
 class STable;
@@ -120,7 +121,18 @@ public:
     // Hints between two advertisements.
     static constexpr int kHintsPerAdvertisement = 10;
 
+    // The function that tells the player that the game cannot be saved. It is called when a
+    // save of the table or the statistics fails, once: again only after a later save has
+    // succeeded and a save has then failed anew. The game plays on either way.
+    void setSaveFailureNotice(std::function<void()> notice);
+
 private:
+    // Saves the table and notes the outcome (noteSave); true when it was written.
+    bool save(const STable& t);
+
+    // Keeps count of failed saves and calls the notice at the first failure after a success.
+    void noteSave(bool saved);
+
     // The clock stopped at 0 for a fresh deal or a restarted one.
     void holdClockAtZero();
 
@@ -133,4 +145,7 @@ private:
     PlayState play;
     Solver greedy;
     int hintsUntilAd = kHintsPerAdvertisement;
+    std::function<void()> saveFailureNotice;
+    // Whether the player has been told of a failed save since the last one that succeeded.
+    bool saveFailureTold = false;
 };

@@ -1,5 +1,6 @@
 #include "session/session_fixture.h"
 
+#include "engine/FileService.h"
 #include "model/DealCode.h"
 #include "model/MoveInterface.h"
 #include "model/SMove.h"
@@ -325,4 +326,39 @@ TEST_F(SessionTest, RecordingWithoutATableSavesNothing) {
     EXPECT_FALSE(session.recordUndo());
     EXPECT_TRUE(recorder.events.empty());
     EXPECT_TRUE(files().empty());
+}
+
+TEST_F(SessionTest, AFailingSaveIsToldOnceUntilASaveSucceedsAgain) {
+    int told = 0;
+    session.setSaveFailureNotice([&told] { ++told; });
+    publishTable();
+    engine::FileService& files = engine::FileService::instance();
+    EXPECT_TRUE(session.recordUndo());
+    EXPECT_EQ(told, 0);
+
+    // The disk is full: every save fails from now on, the game plays on and is told once.
+    files.stopWritingAfter(0);
+    EXPECT_FALSE(session.recordUndo());
+    EXPECT_EQ(told, 1);
+    EXPECT_FALSE(session.recordMove());
+    EXPECT_TRUE(session.newGame()) << "the game goes on";
+    session.dealFinished();
+    EXPECT_EQ(told, 1) << "the table and the statistics failing again say nothing more";
+
+    // Space again: a save succeeds; the next failure is told anew.
+    files.stopWritingAfter(-1);
+    EXPECT_TRUE(session.recordUndo());
+    EXPECT_EQ(told, 1);
+    files.stopWritingAfter(0);
+    session.timer().continueAndUnpause();
+    now += 5000;
+    EXPECT_TRUE(session.pause());
+    EXPECT_EQ(told, 2);
+    // A statistics file that cannot be written is a failed save as well.
+    files.stopWritingAfter(-1);
+    EXPECT_TRUE(session.recordUndo());
+    files.stopWritingAfter(0);
+    EXPECT_FALSE(session.countFinishedGame());
+    EXPECT_EQ(told, 3);
+    files.stopWritingAfter(-1);
 }
