@@ -74,6 +74,9 @@ void GameInitTask::takeAreaSize() {
     }
     if (engine::Node* top = scene.bottomMenu().topBarNode())
         areaHeight -= top->contentSize().height;
+    menuTop = 0.0f;
+    if (engine::Node* menu = scene.bottomMenu().menuNode())
+        menuTop = menu->contentSize().height;
 }
 
 void* GameInitTask::runWorker(void* task) {
@@ -109,6 +112,7 @@ void GameInitTask::executeOnThread() {
 
 void GameInitTask::computeLayout() {
     SLayout* geometry = scene.layout();
+    geometry->setBottomLimit(menuTop);
     geometry->initLayout(areaWidth, areaHeight);
     layout = geometry;
 }

@@ -98,6 +98,8 @@ private:
     Settings settings;
     float areaWidth = 0.0f;
     float areaHeight = 0.0f;
+    // The top of the bottom menu in the table area: long columns close up above it.
+    float menuTop = 0.0f;
     pthread_t worker{};
     bool workerStarted = false;
     bool onWorker = false;

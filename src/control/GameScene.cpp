@@ -83,11 +83,11 @@ GameScene::~GameScene() {
     // The start-up task goes first: deleting it waits for a worker still running, which may
     // yet register the six listeners. Then the game's listeners (the task's six, the card
     // views, this scene) go with the scene.
-    delete startup;
+    delete initTask_;
     GameEvent::destroy();
-    delete views;
-    delete cardMover;
-    delete winPanel;
+    delete tableViews_;
+    delete mover_;
+    delete statsManager_;
     CustomConfig::setSettingsManager(nullptr);
     if (g_scene == this)
         g_scene = nullptr;
@@ -97,34 +97,34 @@ GameScene::~GameScene() {
 
 void GameScene::loadUI() {
     g_scene = this;
-    CustomConfig::setSettingsManager(&settingsReader);
+    CustomConfig::setSettingsManager(&settingsManager_);
     engine::Widget* root = engine::LayoutLoader::load(kLayoutFile);
     if (root) {
         root->setContentSize(engine::Director::instance()->visibleSize());
         engine::LayoutPass::apply(root);
         addChild(root);
         attachLayout(root);
-        layoutRoot = root;
+        layoutRoot_ = root;
     }
 
-    cardMover = new Mover(cards, *this);
-    cards.layout = &geometry;
-    cards.animDuration = GameInitTask::kAnimDuration;
-    cards.effectsView = effectsView;
-    cards.scene = this;
-    cards.mover = cardMover;
-    cards.host = this;
-    cards.playEffect = &AudioManager::playEffect;
-    views = new TableViews(cards);
-    winPanel = new StatsManager(
-        effectsView, GameInitTask::kAnimDuration, [this](float delay) { cardMover->showGameWonEffect(delay); },
+    mover_ = new Mover(tableState_, *this);
+    tableState_.layout = &layout_;
+    tableState_.animDuration = GameInitTask::kAnimDuration;
+    tableState_.effectsView = effectsView_;
+    tableState_.scene = this;
+    tableState_.mover = mover_;
+    tableState_.host = this;
+    tableState_.playEffect = &AudioManager::playEffect;
+    tableViews_ = new TableViews(tableState_);
+    statsManager_ = new StatsManager(
+        effectsView_, GameInitTask::kAnimDuration, [this](float delay) { mover_->showGameWonEffect(delay); },
         [] {
             if (winPanelOpened())
                 winPanelOpened()();
         });
-    game.setSaveFailureNotice([this] { showSaveFailedAlert(); });
-    startup = new GameInitTask(*this);
-    startup->execute();
+    session_.setSaveFailureNotice([this] { showSaveFailedAlert(); });
+    initTask_ = new GameInitTask(*this);
+    initTask_->execute();
     updateDraw3();
 }
 
@@ -132,27 +132,27 @@ void GameScene::attachLayout(engine::Widget* root) {
     const engine::Widget::TouchHandler handler = [this](engine::Widget* sender, engine::TouchEventType type) {
         onItemAction(sender, type);
     };
-    splashBg = root->childByName("splash_bg");
-    splashIcon = root->childByName("splash_icon");
-    background = dynamic_cast<engine::Widget*>(root->childByName("background"));
-    if (auto* picture = dynamic_cast<engine::ImageWidget*>(background))
+    splashBg_ = root->childByName("splash_bg");
+    splashIcon_ = root->childByName("splash_icon");
+    background_ = dynamic_cast<engine::Widget*>(root->childByName("background"));
+    if (auto* picture = dynamic_cast<engine::ImageWidget*>(background_))
         picture->setAdaptToPicture(false);
-    effectsView = dynamic_cast<engine::Widget*>(root->childByName("effectsView"));
-    if (effectsView) {
-        spots = engine::DrawNode::create();
-        spots->setLineWidth(2);
-        effectsView->addChild(spots);
-        effectsView->setTouchHandler(handler);
+    effectsView_ = dynamic_cast<engine::Widget*>(root->childByName("effectsView"));
+    if (effectsView_) {
+        spots_ = engine::DrawNode::create();
+        spots_->setLineWidth(2);
+        effectsView_->addChild(spots_);
+        effectsView_->setTouchHandler(handler);
     }
-    menu.attach(root, handler);
-    score.attach(menu.topBarNode());
+    bottomMenu_.attach(root, handler);
+    scoreBar_.attach(bottomMenu_.topBarNode());
 
-    winView = effectsView ? effectsView->childByName("winView") : nullptr;
-    winViewContent = winView ? winView->childByName("winViewContent") : nullptr;
+    winView_ = effectsView_ ? effectsView_->childByName("winView") : nullptr;
+    winViewContent_ = winView_ ? winView_->childByName("winViewContent") : nullptr;
     const std::pair<const char*, const char*> winButtons[] = {{"menu_new_game_win", "menu_new"},
                                                               {"menu_replay_game_win", "menu_replay"}};
     for (const auto& [name, label] : winButtons) {
-        if (engine::Button* button = screens::buttonNamed(winViewContent, name)) {
+        if (engine::Button* button = screens::buttonNamed(winViewContent_, name)) {
             button->setTouchHandler(handler);
             screens::setTextOf(button, "txt", screens::localised(label));
         }
@@ -161,20 +161,20 @@ void GameScene::attachLayout(engine::Widget* root) {
 
 void GameScene::onEntryTransitionFinished() {
     BaseLayer::onEntryTransitionFinished();
-    adsListener = engine::Director::instance()->customEvents().addListener(
+    adsListener_ = engine::Director::instance()->customEvents().addListener(
         LocalInfo::kAdsEvent, [this](engine::CustomEvent& event) { onAdsEvent(event.text()); }, this);
-    scoreRefreshOn = true;
+    scoreRefreshOn_ = true;
     schedule([this](float dt) { updateScore(dt); }, kScoreRefreshInterval, kScoreRefreshKey);
 }
 
 void GameScene::onExit() {
-    engine::Director::instance()->customEvents().removeListener(adsListener);
-    adsListener = 0;
+    engine::Director::instance()->customEvents().removeListener(adsListener_);
+    adsListener_ = 0;
     BaseLayer::onExit();
 }
 
 void GameScene::onPause(engine::Object*) {
-    game.pause();
+    session_.pause();
     GameEvent::post(GamePaused);
     LocalInfo::setBannerAdsVisible(false);
 }
@@ -186,16 +186,16 @@ void GameScene::onResume(engine::Object*) {
 void GameScene::onEventReceived(SEvent event) {
     switch (event) {
     case GamePaused:
-        scoreRefreshOn = false;
+        scoreRefreshOn_ = false;
         break;
     case GameResumed:
-        scoreRefreshOn = true;
+        scoreRefreshOn_ = true;
         break;
     case MoveMade:
     case GameStarted:
     case GameAbandoned:
     case GameWon:
-        if (scoreRefreshOn)
+        if (scoreRefreshOn_)
             updateScore();
         break;
     default:
@@ -206,22 +206,22 @@ void GameScene::onEventReceived(SEvent event) {
 // ----- commands -----
 
 void GameScene::newGame() {
-    if (!game.newGame())
+    if (!session_.newGame())
         return;
     hideMenu(false);
     dealAnimated();
 }
 
 void GameScene::replay() {
-    if (!game.replay())
+    if (!session_.replay())
         return;
     hideMenu(false);
     dealAnimated();
 }
 
 void GameScene::resetAndDeal() {
-    game.timer().stop();
-    game.timer().setTime(0);
+    session_.timer().stop();
+    session_.timer().setTime(0);
     dealAnimated();
 }
 
@@ -229,25 +229,25 @@ void GameScene::dealAnimated() {
     Mover::moveToFoundationCount = 0;
     AudioManager::playEffect("sounds/shuffle.mp3");
     state().dealing = true;
-    menu.setTopBarVisible(true);
-    cardMover->collectCards();
+    bottomMenu_.setTopBarVisible(true);
+    mover_->collectCards();
 }
 
 void GameScene::onDealFinished() {
-    game.dealFinished();
+    session_.dealFinished();
     showMenu();
 }
 
 void GameScene::undo() {
-    if (!game.acceptsUndo())
+    if (!session_.acceptsUndo())
         return;
     Mover::moveToFoundationCount = 0;
-    cardMover->undo();
+    mover_->undo();
     updateMenu();
 }
 
 void GameScene::hint() {
-    HintDecision decision = game.decideHint();
+    HintDecision decision = session_.decideHint();
     switch (decision.kind) {
     case HintDecision::Kind::Refused:
         return;
@@ -255,9 +255,9 @@ void GameScene::hint() {
         showNoPathAlert();
         return;
     case HintDecision::Kind::Play:
-        cardMover->move(decision.move);
+        mover_->move(decision.move);
         updateMenu();
-        if (game.countHintForAdvertisement())
+        if (session_.countHintForAdvertisement())
             LocalInfo::showAds();
         return;
     }
@@ -287,11 +287,11 @@ void GameScene::showSaveFailedAlert() {
 }
 
 void GameScene::autofinish() {
-    if (!game.acceptsAutofinish())
+    if (!session_.acceptsAutofinish())
         return;
     hideMenu(true);
-    cardMover->animateAutoFinish();
-    game.finishedByItself();
+    mover_->animateAutoFinish();
+    session_.finishedByItself();
     GameEvent::post(GameWon);
     state().dealing = true;
 }
@@ -311,21 +311,21 @@ void GameScene::showWinMenu() {
     if (play.winMenuShown)
         return;
     play.winMenuShown = true;
-    newGamesFromMenu = 0;
+    newGamesFromMenu_ = 0;
     LocalInfo::setBannerAdsVisible(false);
     hideMenu(true);
     AudioManager::playEffect("sounds/collection_win.mp3");
-    menu.setTopBarVisible(false);
+    bottomMenu_.setTopBarVisible(false);
     play.winShown = true;
-    winPanel->showWinView(game.table());
+    statsManager_->showWinView(session_.table());
 }
 
 void GameScene::hideWinView() {
-    winPanel->hideWinView();
+    statsManager_->hideWinView();
 }
 
 void GameScene::setDrawThree(bool on) {
-    if (settingsReader.getSettings().drawThree == on)
+    if (settingsManager_.getSettings().drawThree == on)
         return;
     engine::UserSettings& stored = engine::UserSettings::instance();
     stored.setBool(SettingsManager::kDrawThree, on);
@@ -347,44 +347,44 @@ void GameScene::setWinPanelOpened(const std::function<void()>& hook) {
 }
 
 void GameScene::unpause() {
-    game.resume();
+    session_.resume();
     GameEvent::post(GameResumed);
 }
 
 void GameScene::updateScore() {
-    if (const STable* t = game.table())
-        score.show(t->getMoveCount(), t->getPoints(), game.timer().getTime());
+    if (const STable* t = session_.table())
+        scoreBar_.show(t->getMoveCount(), t->getPoints(), session_.timer().getTime());
 }
 
 void GameScene::updateScore(float) {
-    if (scoreRefreshOn)
+    if (scoreRefreshOn_)
         updateScore();
 }
 
 void GameScene::start() {
-    scoreRefreshOn = true;
+    scoreRefreshOn_ = true;
 }
 
 void GameScene::stop() {
-    scoreRefreshOn = false;
+    scoreRefreshOn_ = false;
 }
 
 // ----- bottom menu and layout -----
 
 void GameScene::onScreenResized() {
-    if (layoutRoot) {
+    if (layoutRoot_) {
         // The layout's sizes and places are fractions of the screen; the bottom menu keeps the
         // height its slides gave it.
-        engine::Node* bottom = menu.menuNode();
+        engine::Node* bottom = bottomMenu_.menuNode();
         const float bottomY = bottom ? bottom->positionY() : 0.0f;
-        layoutRoot->setContentSize(engine::Director::instance()->visibleSize());
-        engine::LayoutPass::apply(layoutRoot);
+        layoutRoot_->setContentSize(engine::Director::instance()->visibleSize());
+        engine::LayoutPass::apply(layoutRoot_);
         if (bottom)
             bottom->setPositionY(bottomY);
-        menu.fitScreen();
+        bottomMenu_.fitScreen();
     }
-    if (startup)
-        startup->handleScreenResize();
+    if (initTask_)
+        initTask_->handleScreenResize();
 }
 
 void GameScene::onKeyPressed(engine::KeyCode key) {
@@ -399,7 +399,7 @@ void GameScene::onKeyPressed(engine::KeyCode key) {
         return;
     }
     // A pop-up keeps every touch from the table, and the table takes none while cards are dealt.
-    if (topmost || state().dealing || !game.table())
+    if (topmost || state().dealing || !session_.table())
         return;
     switch (command) {
     case KeyShortcuts::Command::Undo:
@@ -423,21 +423,21 @@ void GameScene::onKeyPressed(engine::KeyCode key) {
 }
 
 void GameScene::tapStock() {
-    const Deck* stock = game.table()->getGameDeck();
+    const Deck* stock = session_.table()->getGameDeck();
     if (stock->getCardsCount() > 0) {
-        if (CardView* top = cards.cardViews[stock->getCardAt(0).value])
+        if (CardView* top = tableState_.cardViews[stock->getCardAt(0).value])
             top->click(0.0f, 0.0f);
     } else {
-        views->onStockSpotTap();
+        tableViews_->onStockSpotTap();
     }
 }
 
 void GameScene::showMenu() {
-    menu.show([this] { menuSlideEnded(false); });
+    bottomMenu_.show([this] { menuSlideEnded(false); });
 }
 
 void GameScene::hideMenu(bool keepTopBarHidden) {
-    menu.hide(keepTopBarHidden, [this] { menuSlideEnded(true); });
+    bottomMenu_.hide(keepTopBarHidden, [this] { menuSlideEnded(true); });
 }
 
 void GameScene::menuSlideEnded(bool refresh) {
@@ -450,7 +450,7 @@ void GameScene::toggleMenu() {
     PlayState& play = state();
     if (!play.acceptsMenuSlide())
         return;
-    if (menu.isShown()) {
+    if (bottomMenu_.isShown()) {
         play.menuAnimating = true;
         hideMenu(false);
     } else {
@@ -469,34 +469,34 @@ void GameScene::showCtrlMenu() {
     if (!play.acceptsTableTaps())
         return;
     play.busy = false;
-    if (!menu.isShown() && play.acceptsMenuSlide())
+    if (!bottomMenu_.isShown() && play.acceptsMenuSlide())
         openMenu();
 }
 
 void GameScene::updateMenu() {
-    if (const STable* t = game.table())
-        menu.refreshEntries(!t->getHistory().empty() && !t->isSolved());
+    if (const STable* t = session_.table())
+        bottomMenu_.refreshEntries(!t->getHistory().empty() && !t->isSolved());
 }
 
 void GameScene::updateDraw3() {
-    menu.showDrawMode(settingsReader.getSettings().drawThree);
+    bottomMenu_.showDrawMode(settingsManager_.getSettings().drawThree);
 }
 
 void GameScene::initComplete() {
     auto fade = [this] {
         return engine::Sequence::create(engine::Delay::create(kSplashDelay), engine::FadeOut::create(animDuration));
     };
-    if (splashIcon)
-        splashIcon->runAction(fade());
+    if (splashIcon_)
+        splashIcon_->runAction(fade());
     auto started = [this] {
-        if (splashBg)
-            splashBg->setVisible(false);
-        if (splashIcon)
-            splashIcon->setVisible(false);
+        if (splashBg_)
+            splashBg_->setVisible(false);
+        if (splashIcon_)
+            splashIcon_->setVisible(false);
         GameEvent::post(GameStarted);
     };
-    if (splashBg)
-        splashBg->runAction(engine::Sequence::create(fade(), engine::CallBack::create(started)));
+    if (splashBg_)
+        splashBg_->runAction(engine::Sequence::create(fade(), engine::CallBack::create(started)));
     else
         started();
 }
@@ -543,8 +543,8 @@ void GameScene::openGameMenu() {
     if (!view)
         return;
     addChild(view);
-    const STable* t = game.table();
-    view->show(settingsReader.getSettings().drawThree, t && !t->getHistory().empty());
+    const STable* t = session_.table();
+    view->show(settingsManager_.getSettings().drawThree, t && !t->getHistory().empty());
 }
 
 void GameScene::onHintEntry() {

@@ -135,8 +135,8 @@ public:
     void setDrawThree(bool on) override;
 
     // New games chosen from the game menu since the last win (0 again when a win shows).
-    int menuNewGameCount() const override { return newGamesFromMenu; }
-    void setMenuNewGameCount(int count) override { newGamesFromMenu = count; }
+    int menuNewGameCount() const override { return newGamesFromMenu_; }
+    void setMenuNewGameCount(int count) override { newGamesFromMenu_ = count; }
 
     // Starts the score sounds of foundation moves from the first again.
     void resetFoundationStreak() override;
@@ -188,28 +188,28 @@ public:
 
     // ----- parts -----
 
-    GameSession& session() { return game; }
-    PlayState& state() { return game.state(); }
-    TableState& tableState() { return cards; }
-    Mover& mover() { return *cardMover; }
-    SLayout* layout() { return &geometry; }
-    TableViews& tableViews() { return *views; }
-    engine::DrawNode* spotsNode() const { return spots; }
-    SettingsManager& settingsManager() { return settingsReader; }
-    StatsManager* statsManager() { return winPanel; }
-    GameInitTask* initTask() { return startup; }
-    BottomMenu& bottomMenu() { return menu; }
-    ScoreBar& scoreBar() { return score; }
+    GameSession& session() { return session_; }
+    PlayState& state() { return session_.state(); }
+    TableState& tableState() { return tableState_; }
+    Mover& mover() { return *mover_; }
+    SLayout* layout() { return &layout_; }
+    TableViews& tableViews() { return *tableViews_; }
+    engine::DrawNode* spotsNode() const { return spots_; }
+    SettingsManager& settingsManager() { return settingsManager_; }
+    StatsManager* statsManager() { return statsManager_; }
+    GameInitTask* initTask() { return initTask_; }
+    BottomMenu& bottomMenu() { return bottomMenu_; }
+    ScoreBar& scoreBar() { return scoreBar_; }
 
     // Named nodes of the layout (null before loadUI).
-    engine::Node* splashBgNode() const { return splashBg; }
-    engine::Node* splashIconNode() const { return splashIcon; }
-    engine::Widget* backgroundNode() const { return background; }
-    engine::Widget* effectsViewNode() const { return effectsView; }
-    engine::Node* winViewNode() const { return winView; }
+    engine::Node* splashBgNode() const { return splashBg_; }
+    engine::Node* splashIconNode() const { return splashIcon_; }
+    engine::Widget* backgroundNode() const { return background_; }
+    engine::Widget* effectsViewNode() const { return effectsView_; }
+    engine::Node* winViewNode() const { return winView_; }
 
     // Whether the score bar is refreshed.
-    bool isScoreRefreshOn() const { return scoreRefreshOn; }
+    bool isScoreRefreshOn() const { return scoreRefreshOn_; }
 
     // Base animation duration d in seconds (0 until start-up sets 0.2).
     float animDuration = 0.0f;
@@ -263,26 +263,26 @@ private:
     // Runs the slide-done bookkeeping of the bottom menu.
     void menuSlideEnded(bool refresh);
 
-    GameSession game;
-    SLayout geometry;
-    TableState cards;
-    Mover* cardMover = nullptr;
-    TableViews* views = nullptr;
-    SettingsManager settingsReader;
-    BottomMenu menu;
-    ScoreBar score;
-    GameInitTask* startup = nullptr;
-    StatsManager* winPanel = nullptr;
+    GameSession session_;
+    SLayout layout_;
+    TableState tableState_;
+    Mover* mover_ = nullptr;
+    TableViews* tableViews_ = nullptr;
+    SettingsManager settingsManager_;
+    BottomMenu bottomMenu_;
+    ScoreBar scoreBar_;
+    GameInitTask* initTask_ = nullptr;
+    StatsManager* statsManager_ = nullptr;
 
-    engine::Widget* layoutRoot = nullptr;
-    engine::Node* splashBg = nullptr;
-    engine::Node* splashIcon = nullptr;
-    engine::Widget* background = nullptr;
-    engine::Widget* effectsView = nullptr;
-    engine::Node* winView = nullptr;
-    engine::Node* winViewContent = nullptr;
-    engine::DrawNode* spots = nullptr;
-    int newGamesFromMenu = 0;
-    bool scoreRefreshOn = false;
-    unsigned long adsListener = 0;
+    engine::Widget* layoutRoot_ = nullptr;
+    engine::Node* splashBg_ = nullptr;
+    engine::Node* splashIcon_ = nullptr;
+    engine::Widget* background_ = nullptr;
+    engine::Widget* effectsView_ = nullptr;
+    engine::Node* winView_ = nullptr;
+    engine::Node* winViewContent_ = nullptr;
+    engine::DrawNode* spots_ = nullptr;
+    int newGamesFromMenu_ = 0;
+    bool scoreRefreshOn_ = false;
+    unsigned long adsListener_ = 0;
 };

@@ -21,7 +21,8 @@ STable* GameSession::table() const {
     return current.load(std::memory_order_acquire);
 }
 
-void GameSession::publish(STable* prepared) {
+void GameSession::publish(STable* prepared, bool saved) {
+    saveFailed = !saved;
     STable* previous = current.exchange(prepared, std::memory_order_acq_rel);
     if (previous != prepared)
         delete previous;
@@ -85,7 +86,7 @@ bool GameSession::recordMove() {
     // leaves a counted play, which start-up ends, never a win that is not counted.
     if (t->isSolved())
         countFinishedGame();
-    const bool saved = save(*t);
+    const bool saved = save(t);
     if (t->isSolved()) {
         clock.pause();
         GameEvent::post(GameWon);
@@ -96,7 +97,7 @@ bool GameSession::recordMove() {
 
 bool GameSession::recordUndo() {
     STable* t = table();
-    return t && save(*t);
+    return t && save(t);
 }
 
 void GameSession::listenForWinAndDeal(GameEventListener* listener) {
@@ -113,14 +114,14 @@ bool GameSession::acceptsAutofinish() const {
     return t && !play.busy && !play.dealing && !t->isSolved();
 }
 
-void GameSession::finishedByItself() {
+bool GameSession::finishedByItself() {
     STable* t = table();
     if (!t)
-        return;
+        return false;
     clock.pause();
     t->setTime(clock.getTime());
     countFinishedGame();
-    save(*t);
+    return save(t);
 }
 
 HintDecision GameSession::decideHint() {
@@ -157,12 +158,6 @@ void GameSession::setSaveFailureNotice(std::function<void()> notice) {
     saveFailureNotice = std::move(notice);
 }
 
-bool GameSession::save(const STable& t) {
-    const bool saved = JSONStorage::saveTable(&t);
-    noteSave(saved);
-    return saved;
-}
-
 void GameSession::noteSave(bool saved) {
     if (saved) {
         saveFailureTold = false;
@@ -180,8 +175,7 @@ bool GameSession::pause() {
     if (!t || !clock.pause())
         return false;
     t->setTime(clock.getTime());
-    save(*t);
-    return true;
+    return save(t);
 }
 
 void GameSession::resume() {
@@ -199,7 +193,13 @@ void GameSession::announceNewDeal() {
     if (t->getDealCode().empty())
         t->setDealCode(DealCode::of(*t));
     t->setPlayNumber(t->getPlayNumber() + 1);
-    save(*t);
+    save(t);
     holdClockAtZero();
     GameEvent::post(GameStarted);
+}
+
+bool GameSession::save(const STable* t) {
+    saveFailed = !JSONStorage::saveTable(t);
+    noteSave(!saveFailed);
+    return !saveFailed;
 }

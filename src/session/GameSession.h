@@ -37,8 +37,9 @@ public:
     STable* table() const;
 
     // Takes ownership of a table whose clock is already set and makes both visible to every
-    // thread that reads table() afterwards. The start-up worker's last act on the game state.
-    void publish(STable* prepared);
+    // thread that reads table() afterwards; saved tells whether the table is on disk (see
+    // lastSaveFailed). The start-up worker's last act on the game state.
+    void publish(STable* prepared, bool saved = true);
 
     // The game clock. Only the thread that publishes the table may touch it before publish.
     GameTimer& timer() { return clock; }
@@ -79,6 +80,11 @@ public:
     // nothing. Returns whether the table was saved (false without a table).
     bool recordUndo();
 
+    // Whether the newest save of the table failed (a full disk, a folder gone): the game on
+    // disk is older than the one on the table until a save succeeds again. False before any
+    // save; the start-up deal's save counts.
+    bool lastSaveFailed() const { return saveFailed; }
+
     // Registers listener for GameWon and GameStarted: a card view takes no touch from a win
     // until the next deal.
     void listenForWinAndDeal(GameEventListener* listener);
@@ -91,13 +97,14 @@ public:
     bool acceptsAutofinish() const;
 
     // The automatic finish has played every card home: the clock stops at the game's time,
-    // which goes into the table, the won game is counted and then the table is saved.
-    void finishedByItself();
+    // which goes into the table, the won game is counted and then the table is saved. Returns
+    // whether the table was saved (false without a table).
+    bool finishedByItself();
 
     // Decides the hint: refused without a table, while busy or on a solved table; otherwise
     // the greedy rule is first tried on a copy (500 moves) and the next move is handed out only
     // when the copy is won.
-    HintDecision decideHint();
+    [[nodiscard]] HintDecision decideHint();
 
     // Counts a hint that played a move towards the advertisement shown every tenth one;
     // true when this hint is the tenth.
@@ -111,7 +118,8 @@ public:
     bool countFinishedGame();
 
     // Pauses the clock for the background; when it was running, stores its time in the table
-    // and saves. True when it saved. Does nothing before the table is published.
+    // and saves. True when it saved (false too when the save failed, see lastSaveFailed).
+    // Does nothing before the table is published.
     bool pause();
 
     // Resumes the clock after the background (a stopped clock stays stopped). Does nothing
@@ -127,9 +135,6 @@ public:
     void setSaveFailureNotice(std::function<void()> notice);
 
 private:
-    // Saves the table and notes the outcome (noteSave); true when it was written.
-    bool save(const STable& t);
-
     // Keeps count of failed saves and calls the notice at the first failure after a success.
     void noteSave(bool saved);
 
@@ -140,6 +145,9 @@ private:
     // saves it and posts GameStarted.
     void announceNewDeal();
 
+    // Saves table and remembers whether it worked (lastSaveFailed, noteSave); true when saved.
+    bool save(const STable* table);
+
     std::atomic<STable*> current{nullptr};
     GameTimer clock;
     PlayState play;
@@ -148,4 +156,5 @@ private:
     std::function<void()> saveFailureNotice;
     // Whether the player has been told of a failed save since the last one that succeeded.
     bool saveFailureTold = false;
+    bool saveFailed = false;
 };

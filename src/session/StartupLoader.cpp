@@ -8,7 +8,8 @@
 #include "storage/StatsRecorder.h"
 
 StartupLoader::Outcome StartupLoader::run(GameSession& session, bool drawThree) {
-    STable* table = JSONStorage::loadOrCreateTable(drawThree);
+    bool saved = true;
+    STable* table = JSONStorage::loadOrCreateTable(drawThree, &saved);
 
     // A game that ended in a process that was killed before it could write everything: a won
     // play that is not counted yet is counted now. A play saved before plays were numbered
@@ -33,7 +34,7 @@ StartupLoader::Outcome StartupLoader::run(GameSession& session, bool drawThree) 
         session.solver().initWinningGame(*table, outcome == Outcome::FirstGame);
         table->setDealCode(DealCode::of(*table));
         table->setPlayNumber(table->getPlayNumber() + 1);
-        JSONStorage::saveTable(table);
+        saved = JSONStorage::saveTable(table);
     } else if (table->getPlayNumber() == 0) {
         // A game in progress from before plays were numbered becomes this installation's first
         // numbered play, so that its end is counted once like any other.
@@ -44,6 +45,6 @@ StartupLoader::Outcome StartupLoader::run(GameSession& session, bool drawThree) 
     GameTimer& clock = session.timer();
     clock.stop();
     clock.setTime(table->getTime());
-    session.publish(table);
+    session.publish(table, saved);
     return outcome;
 }

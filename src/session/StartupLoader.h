@@ -17,7 +17,8 @@ public:
 
     // Loads or creates the table in the given draw mode, counts a solved play not yet counted,
     // deals where the rules above say so (saving the new deal with its number and the next
-    // play number), stops the clock at the table's time and publishes the table on session.
-    // The table becomes visible to other threads only once all of this is done.
+    // play number), stops the clock at the table's time and publishes the table on session,
+    // with whether it is saved. The table becomes visible to other threads only once all of
+    // this is done.
     static Outcome run(GameSession& session, bool drawThree);
 };

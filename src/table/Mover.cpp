@@ -23,6 +23,7 @@
 #include "table/TableState.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -35,6 +36,8 @@ namespace {
 constexpr const char* kClickSound = "sounds/click.mp3";
 // Cards in flight are drawn over every card at rest.
 constexpr int kMovingZ = 100;
+// How far a card at rest may lie from its computed place.
+constexpr float kRestTolerance = 1.5f;
 // The game's particle bursts lie over everything on the scene.
 constexpr int kBurstZ = 1000;
 
@@ -101,22 +104,31 @@ void Mover::move(MoveInterface* m) {
 
     const bool fanDraw = to == STable::kWaste && table.isDrawThree();
     int suit = 0;
+    // The carried cards, bottom one first; they keep their positions within the run.
+    std::vector<CardView*> carried;
     if (!fanDraw) {
         const Deck& source = *table.getDeck(from);
         suit = source.getCardAt(cardIndex).getSuit();
-        const Deck& destination = *table.getDeck(to);
-        for (int k = 0; k <= cardIndex; ++k) {
-            const float y = STable::isInTableau(to) ? target.y - layout.computeDeckYOffset(destination, -k - 1) : target.y;
-            CardView* v = view(source.getCardAt(cardIndex - k));
-            slideTo(v, Vec2(target.x, y), d);
-            if (v)
-                v->setLocalZOrder(kMovingZ + k);
-        }
+        for (int k = 0; k <= cardIndex; ++k)
+            carried.push_back(view(source.getCardAt(cardIndex - k)));
     }
 
     STable::Flipped flipped;
     table.play(m, flipped);
     createFlipAnims(flipped.firstHalf, !isLeftHand(), 2 * d, 0);
+    if (!fanDraw) {
+        // Places on the pile as it now lies, so that a column that had to close up its steps
+        // takes the cards at its new steps.
+        const Deck& destination = *table.getDeck(to);
+        for (int k = 0; k <= cardIndex; ++k) {
+            const float y = STable::isInTableau(to) ? target.y - layout.computeDeckYOffset(destination, cardIndex - k) : target.y;
+            slideTo(carried[k], Vec2(target.x, y), d);
+            if (carried[k])
+                carried[k]->setLocalZOrder(kMovingZ + k);
+        }
+        settleTableauPile(to, d);
+        settleTableauPile(from, d);
+    }
     state.session->recordMove();
 
     if (fanDraw)
@@ -232,14 +244,18 @@ void Mover::undo() {
             p.y -= layout.computeDeckYOffset(source, cardIndex);
         if (from == STable::kWaste && table.isDrawThree())
             p.x -= layout.getDrawThreeWasteOffset();
+        const float step = layout.computePileSteps(source).faceUp;
         for (int i = cardIndex, z = kMovingZ; i >= 0; --i, ++z) {
             CardView* v = view(source.getCardAt(i));
             slideTo(v, p, d);
             if (v)
                 v->setLocalZOrder(z);
             if (STable::isInTableau(from))
-                p.y -= layout.getPartiallyCoveredOpenCard();
+                p.y -= step;
         }
+        settleTableauPile(from, d);
+        if (!recycle)
+            settleTableauPile(to, d);
     }
     if (table.isDrawThree() && (from == STable::kWaste || to == STable::kWaste))
         fixWasteIfDrawThree(0);
@@ -262,6 +278,7 @@ void Mover::deal() {
         if (n == 0)
             continue;
         Vec2 p = layout.deckLoc[STable::kFirstTableau + i];
+        const float step = layout.computePileSteps(pile).faceDown;
         for (int e = 1; e <= n; ++e) {
             CardView* v = view(pile.getCardAt(n - e));
             if (v) {
@@ -270,7 +287,7 @@ void Mover::deal() {
                     engine::Delay::create(d * static_cast<float>(i - n + e) / 3.0f),
                     engine::EaseExponentialIn::create(engine::MoveTo::create(2 * d, p))));
             }
-            p.y -= layout.getPartiallyCoveredBackCard();
+            p.y -= step;
         }
         flipCard(pile.getCardAt(0).value, false, 2 * d, d * i * 0.5f + 1.0f);
     }
@@ -318,8 +335,10 @@ void Mover::returnCards(std::vector<CardView*>& views, int deckIndex, int cardIn
     // the card rests.
     float x = layout.deckLoc[deckIndex].x;
     float y = layout.deckLoc[deckIndex].y;
+    const Deck& pile = *state.table()->getDeck(deckIndex);
     if (STable::isInTableau(deckIndex))
-        y -= layout.computeDeckYOffset(*state.table()->getDeck(deckIndex), cardIndex);
+        y -= layout.computeDeckYOffset(pile, cardIndex);
+    const float step = layout.computePileSteps(pile).faceUp;
     if (fannedWaste)
         x += layout.getDrawThreeWasteOffset();
     for (auto it = views.rbegin(); it != views.rend(); ++it) {
@@ -327,10 +346,26 @@ void Mover::returnCards(std::vector<CardView*>& views, int deckIndex, int cardIn
         if (*it)
             (*it)->runAction(engine::Sequence::create(engine::MoveTo::create(d, place),
                                                       engine::CallBack::create([this] { resetZOrder(); })));
-        y -= layout.getPartiallyCoveredOpenCard();
+        y -= step;
     }
     if (fannedWaste)
         fixWasteIfDrawThree(0);
+}
+
+void Mover::settleTableauPile(int deckIndex, float seconds) {
+    if (!state.table() || !state.layout || !STable::isInTableau(deckIndex))
+        return;
+    const SLayout& layout = *state.layout;
+    const Deck& pile = *state.table()->getDeck(deckIndex);
+    const Vec2 base = layout.deckLoc[deckIndex];
+    for (int i = 0; i < pile.getCardsCount(); ++i) {
+        CardView* v = view(pile.getCardAt(i));
+        const Vec2 place(base.x, base.y - layout.computeDeckYOffset(pile, i));
+        // Cards at rest lie within a unit of their place (some places are whole numbers).
+        if (v && (std::fabs(v->positionX() - place.x) > kRestTolerance ||
+                  std::fabs(v->positionY() - place.y) > kRestTolerance))
+            slideTo(v, place, seconds);
+    }
 }
 
 void Mover::fixWasteIfDrawThree(int from) {
@@ -379,6 +414,7 @@ void Mover::restoreTableState() {
     for (int j = 0; j < STable::kPileCount; ++j) {
         const Deck& pile = *state.table()->getDeck(j);
         Vec2 p = layout.deckLoc[j];
+        const SLayout::PileSteps steps = layout.computePileSteps(pile);
         int z = 2;
         for (int i = pile.getCardsCount() - 1; i >= 0; --i, ++z) {
             const Card card = pile.getCardAt(i);
@@ -396,7 +432,7 @@ void Mover::restoreTableState() {
                     v->setRotationY(0.0f);
             }
             if (STable::isInTableau(j))
-                p.y -= faceUp ? layout.getPartiallyCoveredOpenCard() : layout.getPartiallyCoveredBackCard();
+                p.y -= faceUp ? steps.faceUp : steps.faceDown;
         }
     }
     const Deck& waste = *state.table()->getWaste();

@@ -50,6 +50,10 @@ public:
     // deckIndex, top card first.
     void returnCards(std::vector<CardView*>& views, int deckIndex, int cardIndex);
 
+    // Slides every card of a tableau pile that is not at its place (with the pile's steps as
+    // they are now) to it, over seconds; cards already there stay. Other piles are left alone.
+    void settleTableauPile(int deckIndex, float seconds);
+
     // Lays the waste out again from position from on: the draw-three fan, or the one pile of
     // draw-one.
     void fixWasteIfDrawThree(int from);

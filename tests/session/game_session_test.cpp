@@ -6,6 +6,7 @@
 #include "model/SMove.h"
 #include "storage/game_play.h"
 
+#include <filesystem>
 #include <memory>
 #include <random>
 
@@ -94,7 +95,7 @@ TEST_F(SessionTest, ReplayReturnsToTheDealAndSavesItWithoutTheOldTime) {
     playSomeMoves(table, 11, 12);
     table.setTime(95'000);
     session.timer().setTime(95'000);
-    JSONStorage::saveTable(&table);
+    ASSERT_TRUE(JSONStorage::saveTable(&table));
     session.state().winShown = true;
 
     ASSERT_TRUE(session.replay());
@@ -179,7 +180,6 @@ TEST_F(SessionTest, HintIsDecidedOnACopyAndRefusedOnceSolved) {
 
     session.state().busy = true;
     EXPECT_EQ(session.decideHint().kind, HintDecision::Kind::Refused);
-    session.state().busy = false;
 
     testplay::play(table, new SMove(4, 0, 0));
     testplay::play(table, new SMove(5, 0, 0));
@@ -352,7 +352,7 @@ TEST_F(SessionTest, AFailingSaveIsToldOnceUntilASaveSucceedsAgain) {
     files.stopWritingAfter(0);
     session.timer().continueAndUnpause();
     now += 5000;
-    EXPECT_TRUE(session.pause());
+    EXPECT_FALSE(session.pause()) << "the clock ran, the save failed";
     EXPECT_EQ(told, 2);
     // A statistics file that cannot be written is a failed save as well.
     files.stopWritingAfter(-1);
@@ -361,4 +361,28 @@ TEST_F(SessionTest, AFailingSaveIsToldOnceUntilASaveSucceedsAgain) {
     EXPECT_FALSE(session.countFinishedGame());
     EXPECT_EQ(told, 3);
     files.stopWritingAfter(-1);
+}
+
+// A save that fails is known to the session until a later one succeeds.
+TEST_F(SessionTest, AFailedSaveIsKnownUntilTheNextSaveWorks) {
+    publishTable(buildTwoFromWin);
+    EXPECT_FALSE(session.lastSaveFailed());
+    // A non-empty directory where the table file goes: the atomic replace cannot happen.
+    const std::string tableFile = dir + "tbl.dc";
+    std::filesystem::create_directories(tableFile + "/keep");
+    session.table()->play(new SMove(4, 0, 0));
+    EXPECT_FALSE(session.recordMove());
+    EXPECT_TRUE(session.lastSaveFailed());
+    std::unique_ptr<MoveInterface> undone(session.table()->undo());
+    EXPECT_FALSE(session.recordUndo());
+    EXPECT_TRUE(session.lastSaveFailed());
+
+    std::filesystem::remove_all(tableFile);
+    session.table()->play(new SMove(4, 0, 0));
+    EXPECT_TRUE(session.recordMove());
+    EXPECT_FALSE(session.lastSaveFailed());
+
+    // The start-up hand-over tells the session whether its table is on disk.
+    session.publish(new STable(), false);
+    EXPECT_TRUE(session.lastSaveFailed());
 }
