@@ -50,7 +50,8 @@ public final class Launcher {
 
     /**
      * Runs the game's engine loop in a window until it closes; returns the exit status (0 after
-     * a normal close, 1 when the game could not start). Implemented in libquillmere.so.
+     * a normal close, and at once when a game already runs with this data directory, which it
+     * says in one line; 1 when the game could not start). Implemented in libquillmere.so.
      *
      * @param writableDirectory where the game keeps its saved files
      * @param resourceDirectory where the game's pictures, layouts, sounds and texts are
