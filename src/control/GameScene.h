@@ -102,6 +102,14 @@ public:
     // The current deal from its start; dropped while a deal runs or with no move made.
     void replay() override;
 
+    // The deal a deal number names, dealt with animation; dropped while a deal runs or when the
+    // number names no deal.
+    void playDeal(const std::string& number);
+
+    // The dialog of deal numbers: shows this deal's number and takes one typed on the keyboard
+    // (letters, digits, Backspace; Return or its play button deals it, a wrong one is told).
+    void askForDealNumber() override;
+
     // The deal animation alone, with no change to the table.
     void resetAndDeal();
 
@@ -249,6 +257,9 @@ private:
 
     // Vibrates and opens the alert offering a new game when no path is left.
     void showNoPathAlert();
+
+    // Tells the player that what was typed is no deal number.
+    void showWrongDealNumber();
 
     // Looks up the layout's nodes and routes their touches.
     void attachLayout(engine::Widget* root);

@@ -32,16 +32,20 @@ bool GameSession::newGame() {
     STable* t = table();
     if (!t || !play.acceptsCommands())
         return false;
-    play.busy = true;
-    play.winShown = false;
-    // The old game is counted before the new deal reaches the file: a kill in between leaves a
-    // counted play on disk, which start-up replaces with a new deal. A won game was counted at
-    // its win; counting it again does nothing.
-    countFinishedGame();
-    if (!t->isSolved())
-        GameEvent::post(GameAbandoned);
+    leaveThePlay();
     t->reset();
     greedy.initWinningGame(*t, false);
+    announceNewDeal();
+    return true;
+}
+
+bool GameSession::playDeal(const std::string& number) {
+    STable* t = table();
+    const std::string code = DealCode::normalised(number);
+    if (!t || !play.acceptsCommands() || code.empty())
+        return false;
+    leaveThePlay();
+    DealCode::deal(code, *t);
     announceNewDeal();
     return true;
 }
@@ -186,6 +190,17 @@ void GameSession::resume() {
 void GameSession::holdClockAtZero() {
     clock.stop();
     clock.setTime(0);
+}
+
+void GameSession::leaveThePlay() {
+    play.busy = true;
+    play.winShown = false;
+    // The old game is counted before the new deal reaches the file: a kill in between leaves a
+    // counted play on disk, which start-up replaces with a new deal. A won game was counted at
+    // its win; counting it again does nothing.
+    countFinishedGame();
+    if (!table()->isSolved())
+        GameEvent::post(GameAbandoned);
 }
 
 void GameSession::announceNewDeal() {

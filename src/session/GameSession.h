@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <functional>
+#include <string>
 
 class GameEventListener;
 class STable;
@@ -56,6 +57,11 @@ public:
     // counted already) and then posts GameAbandoned when it is unsolved; then resets and deals
     // the next play, saves, sets the clock stopped at 0 and posts GameStarted.
     bool newGame();
+
+    // Replaces the game with the deal a deal number names (DealCode, as typed): refused (false)
+    // without a table, while busy or when the number names no deal. Otherwise as newGame, with
+    // that deal instead of a searched one.
+    bool playDeal(const std::string& number);
 
     // Takes the current deal back to its start as the next play of it: refused (false) without
     // a table, while busy or with no move made. Sets busy, clears the win, undoes the history
@@ -140,6 +146,10 @@ private:
 
     // The clock stopped at 0 for a fresh deal or a restarted one.
     void holdClockAtZero();
+
+    // The start of a new game or a deal by number: sets busy, clears the win, counts the old
+    // game and posts GameAbandoned when it is unsolved.
+    void leaveThePlay();
 
     // Gives the freshly dealt (or restarted) table its deal number and the next play number,
     // saves it and posts GameStarted.

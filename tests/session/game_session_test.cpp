@@ -386,3 +386,41 @@ TEST_F(SessionTest, AFailedSaveIsKnownUntilTheNextSaveWorks) {
     session.publish(new STable(), false);
     EXPECT_TRUE(session.lastSaveFailed());
 }
+
+TEST_F(SessionTest, ADealNumberDealsThatDealAsTheNextPlay) {
+    std::srand(31);
+    STable wanted;
+    const std::string code = DealCode::of(wanted);
+    const TableSnapshot dealt(wanted);
+    publishTable();
+    STable& table = *session.table();
+    table.setDealCode(DealCode::of(table));
+    table.setPlayNumber(3);
+    playSomeMoves(table, 9, 5);
+
+    for (const std::string& wrong : {std::string(), code.substr(1), std::string(48, 'Z')})
+        EXPECT_FALSE(session.playDeal(wrong)) << wrong;
+    EXPECT_EQ(storedStats(false).getGamesPlayed(), 0) << "a refused number ends nothing";
+
+    ASSERT_TRUE(session.playDeal(DealCode::grouped(code)));
+    EXPECT_TRUE(TableSnapshot(table) == dealt);
+    EXPECT_EQ(table.getDealCode(), code);
+    EXPECT_EQ(table.getPlayNumber(), 4);
+    EXPECT_EQ(storedStats(false).getGamesPlayed(), 1) << "the game left behind is counted";
+    EXPECT_EQ(recorder.events, (std::vector<SEvent>{GameAbandoned, GameStarted}));
+    std::unique_ptr<STable> saved(savedTable());
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->getDealCode(), code);
+    EXPECT_TRUE(TableSnapshot(*saved) == dealt);
+
+    // A replay keeps the number and counts as a new play; the same number again too.
+    session.dealFinished();
+    playSomeMoves(table, 2, 4);
+    ASSERT_TRUE(session.replay());
+    session.dealFinished();
+    EXPECT_EQ(table.getDealCode(), code);
+    EXPECT_EQ(table.getPlayNumber(), 5);
+    ASSERT_TRUE(session.playDeal(code));
+    EXPECT_EQ(table.getPlayNumber(), 6);
+    EXPECT_EQ(storedStats(false).getGamesPlayed(), 2);
+}
