@@ -9,7 +9,6 @@
 #include "control/LeftHandSetListener.h"
 #include "engine/director/Director.h"
 #include "engine/nodes/DrawNode.h"
-#include "engine/settings/UserSettings.h"
 #include "engine/ui/ImageWidget.h"
 #include "screens/StatsManager.h"
 #include "screens/VisibleRect.h"
@@ -40,7 +39,8 @@ constexpr int kScoreSounds = 10;
 
 } // namespace
 
-GameInitTask::GameInitTask(GameScene& scene) : scene(scene), self(std::make_shared<GameInitTask*>(this)) {}
+GameInitTask::GameInitTask(GameScene& scene, const Parts& parts)
+    : scene(scene), parts(parts), self(std::make_shared<GameInitTask*>(this)) {}
 
 GameInitTask::~GameInitTask() {
     // The worker writes into the scene's session; it must be done before the scene goes.
@@ -54,11 +54,9 @@ void GameInitTask::setThreadStarter(ThreadStarter starter) {
 }
 
 void GameInitTask::execute() {
-    settings = scene.settingsManager().getSettings();
+    settings = parts.settingsManager.getSettings();
     // The worker may not touch nodes: the table area's size is taken here, on the main thread.
     takeAreaSize();
-    scene.animDuration = kAnimDuration;
-    scene.tableState().animDuration = kAnimDuration;
 
     workerStarted = g_starter(&worker, &GameInitTask::runWorker, this);
     onWorker = workerStarted;
@@ -68,14 +66,14 @@ void GameInitTask::execute() {
 }
 
 void GameInitTask::takeAreaSize() {
-    if (engine::Node* area = scene.effectsViewNode()) {
+    if (engine::Node* area = parts.tableArea) {
         areaWidth = area->contentSize().width;
         areaHeight = area->contentSize().height;
     }
-    if (engine::Node* top = scene.bottomMenu().topBarNode())
+    if (engine::Node* top = parts.bottomMenu.topBarNode())
         areaHeight -= top->contentSize().height;
     menuTop = 0.0f;
-    if (engine::Node* menu = scene.bottomMenu().menuNode())
+    if (engine::Node* menu = parts.bottomMenu.menuNode())
         menuTop = menu->contentSize().height;
 }
 
@@ -87,7 +85,7 @@ void* GameInitTask::runWorker(void* task) {
 void GameInitTask::executeOnThread() {
     // A picture being stored when the game was killed leaves its temporary file behind.
     PickedPicture::removeLeftoverTemporaries();
-    StartupLoader::run(scene.session(), settings.drawThree);
+    StartupLoader::run(parts.session, settings.drawThree);
     computeLayout();
     attachWhiteboardListeners();
 
@@ -95,8 +93,7 @@ void GameInitTask::executeOnThread() {
         AudioManager::preload(effect);
     for (int n = 1; n <= kScoreSounds; ++n)
         AudioManager::preload(("sounds/score" + std::to_string(n) + ".mp3").c_str());
-    AudioManager::setAudioOpen(
-        engine::UserSettings::instance().getBool(SettingsManager::kAudio, SettingsManager::kAudioDefault));
+    AudioManager::setAudioOpen(parts.settingsManager.soundOn());
 
     LocalInfo::logEvent("game_background_" + std::to_string(settings.gameBackground));
     LocalInfo::logEvent("card_background_" + std::to_string(settings.cardBackground));
@@ -111,7 +108,7 @@ void GameInitTask::executeOnThread() {
 }
 
 void GameInitTask::computeLayout() {
-    SLayout* geometry = scene.layout();
+    SLayout* geometry = &parts.layout;
     geometry->setBottomLimit(menuTop);
     geometry->initLayout(areaWidth, areaHeight);
     layout = geometry;
@@ -128,19 +125,18 @@ void GameInitTask::attachWhiteboardListeners() {
     GameEvent::addListener(gameListeners.back().get(), {CardFaceSet});
     gameListeners.emplace_back(new LeftHandSetListener(*this));
     GameEvent::addListener(gameListeners.back().get(), {LeftHandSet});
-    gameListeners.emplace_back(new DrawThreeSetListener(scene));
+    gameListeners.emplace_back(new DrawThreeSetListener(parts.session, parts.settingsManager, parts.mover));
     GameEvent::addListener(gameListeners.back().get(), {DrawThreeSet});
 }
 
 void GameInitTask::onPostExecute() {
-    TableState& cards = scene.tableState();
-    cards.session = &scene.session();
+    parts.tableState.session = &parts.session;
     decorateGameBackground();
     loadBackground();
     scene.updateMenu();
     scene.showMenu();
-    scene.tableViews().create();
-    scene.statsManager()->centerWinViewContent(layout->panelAnchorY);
+    parts.tableViews.create();
+    parts.statsManager.centerWinViewContent(layout->panelAnchorY);
     scene.unpause();
     installScoreViewUpdater();
     scene.initComplete();
@@ -152,8 +148,8 @@ void GameInitTask::onPostExecute() {
 }
 
 void GameInitTask::decorateGameBackground() {
-    if (engine::DrawNode* spots = scene.spotsNode())
-        scene.tableViews().decoratePileSpots(spots);
+    if (parts.spots)
+        parts.tableViews.decoratePileSpots(parts.spots);
 }
 
 void GameInitTask::installScoreViewUpdater() {
@@ -161,7 +157,7 @@ void GameInitTask::installScoreViewUpdater() {
 }
 
 void GameInitTask::loadBackground() {
-    auto* picture = dynamic_cast<engine::ImageWidget*>(scene.backgroundNode());
+    auto* picture = dynamic_cast<engine::ImageWidget*>(parts.background);
     if (!picture || !picture->loadPicture(CustomConfig::getCurrentGameBg()))
         return;
     const engine::Size size = picture->pictureSize();
@@ -177,11 +173,11 @@ void GameInitTask::handleGameBgSet() {
 }
 
 void GameInitTask::handleCardBgSet() {
-    scene.tableViews().redrawCardBacks();
+    parts.tableViews.redrawCardBacks();
 }
 
 void GameInitTask::handleCardFaceSet() {
-    scene.tableViews().redrawCardFaces();
+    parts.tableViews.redrawCardFaces();
 }
 
 void GameInitTask::handleScreenResize() {
@@ -195,8 +191,8 @@ void GameInitTask::handleScreenResize() {
 
 void GameInitTask::handleLayoutChange() {
     computeLayout();
-    scene.tableViews().placeAfterLayoutChange();
+    parts.tableViews.placeAfterLayoutChange();
     decorateGameBackground();
-    scene.statsManager()->centerWinViewContent(layout->panelAnchorY);
+    parts.statsManager.centerWinViewContent(layout->panelAnchorY);
     loadBackground();
 }

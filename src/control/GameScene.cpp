@@ -9,7 +9,6 @@
 #include "engine/director/Director.h"
 #include "engine/nodes/DrawNode.h"
 #include "engine/scene/Scene.h"
-#include "engine/settings/UserSettings.h"
 #include "engine/ui/ImageWidget.h"
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/LayoutPass.h"
@@ -40,6 +39,7 @@ std::function<void()>& winPanelOpened() {
 }
 
 constexpr const char* kScoreRefreshKey = "scoreRefresh";
+constexpr const char* kThinkingKey = "hintThinking";
 
 } // namespace
 
@@ -78,7 +78,10 @@ GameScene* GameScene::create() {
     return engine::createInitialised<GameScene>();
 }
 
-GameScene::GameScene() = default;
+GameScene::GameScene()
+    : hintSearch_([](std::function<void()> fn) {
+          engine::Director::instance()->scheduler().runOnMainThread(std::move(fn));
+      }) {}
 
 GameScene::~GameScene() {
     // The start-up task goes first: deleting it waits for a worker still running, which may
@@ -110,21 +113,23 @@ void GameScene::loadUI() {
 
     mover_ = new Mover(tableState_, *this);
     tableState_.layout = &layout_;
-    tableState_.animDuration = GameInitTask::kAnimDuration;
     tableState_.effectsView = effectsView_;
     tableState_.scene = this;
     tableState_.mover = mover_;
     tableState_.host = this;
     tableState_.playEffect = &AudioManager::playEffect;
+    tableState_.settings = &settingsManager_;
     tableViews_ = new TableViews(tableState_);
     statsManager_ = new StatsManager(
-        effectsView_, GameInitTask::kAnimDuration, [this](float delay) { mover_->showGameWonEffect(delay); },
+        effectsView_, TableState::kBaseDuration, [this](float delay) { mover_->showGameWonEffect(delay); },
         [] {
             if (winPanelOpened())
                 winPanelOpened()();
         });
     session_.setSaveFailureNotice([this] { showSaveFailedAlert(); });
-    initTask_ = new GameInitTask(*this);
+    initTask_ = new GameInitTask(*this, GameInitTask::Parts{session_, settingsManager_, layout_, tableState_, *tableViews_,
+                                                            *mover_, *statsManager_, bottomMenu_, effectsView_, spots_,
+                                                            background_});
     initTask_->execute();
     updateDraw3();
 }
@@ -169,6 +174,7 @@ void GameScene::onEntryTransitionFinished() {
 }
 
 void GameScene::onExit() {
+    stopHintSearch();
     engine::Director::instance()->customEvents().removeListener(adsListener_);
     adsListener_ = 0;
     BaseLayer::onExit();
@@ -196,6 +202,9 @@ void GameScene::onEventReceived(SEvent event) {
     case GameStarted:
     case GameAbandoned:
     case GameWon:
+        // A hint's search was for a table that is no longer there.
+        if (hintSearch_.isRunning())
+            stopHintSearch();
         if (scoreRefreshOn_)
             updateScore();
         break;
@@ -292,9 +301,9 @@ void GameScene::resetAndDeal() {
 }
 
 void GameScene::dealAnimated() {
-    Mover::moveToFoundationCount = 0;
+    mover_->resetFoundationStreak();
     AudioManager::playEffect("sounds/shuffle.mp3");
-    state().dealing = true;
+    state().startDeal();
     bottomMenu_.setTopBarVisible(true);
     mover_->collectCards();
 }
@@ -307,41 +316,84 @@ void GameScene::onDealFinished() {
 void GameScene::undo() {
     if (!session_.acceptsUndo())
         return;
-    Mover::moveToFoundationCount = 0;
+    mover_->resetFoundationStreak();
     mover_->undo();
     updateMenu();
 }
 
 void GameScene::hint() {
+    if (hintSearch_.isRunning()) {
+        stopHintSearch(); // the second tap
+        return;
+    }
     HintDecision decision = session_.decideHint();
     switch (decision.kind) {
     case HintDecision::Kind::Refused:
         return;
-    case HintDecision::Kind::NoPath:
-        showNoPathAlert();
+    case HintDecision::Kind::Search:
+        startHintSearch();
         return;
     case HintDecision::Kind::Play:
-        mover_->move(decision.move);
-        updateMenu();
-        if (session_.countHintForAdvertisement())
-            LocalInfo::showAds();
+        playHint(decision.move);
         return;
     }
 }
 
-void GameScene::showNoPathAlert() {
+void GameScene::playHint(MoveInterface* move) {
+    mover_->move(move);
+    updateMenu();
+    if (session_.countHintForAdvertisement())
+        LocalInfo::showAds();
+}
+
+void GameScene::startHintSearch() {
+    CompleteSolver::Budget budget;
+    budget.maxMillis = HintSearch::kBudgetMillis;
+    hintSearch_.start(*session_.table(), budget, [this](const CompleteSolver::Result& result) { onHintSearched(result); });
+    engine::Director::instance()->scheduler().scheduleOnce(
+        this, kThinkingKey,
+        [this](float) {
+            if (hintSearch_.isRunning())
+                bottomMenu_.showHintThinking(true);
+        },
+        kThinkingDelay, false);
+}
+
+void GameScene::stopHintSearch() {
+    hintSearch_.cancel();
+    engine::Director::instance()->scheduler().unschedule(this, kThinkingKey);
+    bottomMenu_.showHintThinking(false);
+}
+
+void GameScene::onHintSearched(const CompleteSolver::Result& result) {
+    stopHintSearch();
+    switch (result.verdict) {
+    case CompleteSolver::Verdict::Won:
+        if (!result.line.empty())
+            playHint(CompleteSolver::makeMove(result.line.front()));
+        return;
+    case CompleteSolver::Verdict::Lost:
+        showNewGameAlert("deal_lost");
+        return;
+    case CompleteSolver::Verdict::Undecided:
+        showNewGameAlert("have_no_valid_path");
+        return;
+    }
+}
+
+void GameScene::showNewGameAlert(const char* messageKey) {
     LocalInfo::vibrate();
     AlertView* alert = AlertView::create();
     if (!alert)
         return;
     alert->setPositiveButton(screens::localised("menu_new"), [this](engine::Object*) {
         LocalInfo::logEvent("hintsNewGame");
-        Mover::moveToFoundationCount = 0;
+        mover_->resetFoundationStreak();
         newGame();
         LocalInfo::showAds();
     });
     alert->setNegativeButton(screens::localised("cancel"), AlertView::Callback());
-    alert->show(screens::localised("have_no_valid_path"), screens::localised("completeTitle"));
+    alert->show(screens::localised(messageKey), screens::localised("completeTitle"));
 }
 
 void GameScene::showSaveFailedAlert() {
@@ -359,11 +411,11 @@ void GameScene::autofinish() {
     mover_->animateAutoFinish();
     session_.finishedByItself();
     GameEvent::post(GameWon);
-    state().dealing = true;
+    state().startAutomaticFinish();
 }
 
 void GameScene::showAutofinishMenu() {
-    Mover::moveToFoundationCount = 0;
+    mover_->resetFoundationStreak();
     AlertView* alert = AlertView::create();
     if (!alert)
         return;
@@ -374,15 +426,14 @@ void GameScene::showAutofinishMenu() {
 
 void GameScene::showWinMenu() {
     PlayState& play = state();
-    if (play.winMenuShown)
+    if (!play.openWinPanel())
         return;
-    play.winMenuShown = true;
     newGamesFromMenu_ = 0;
     LocalInfo::setBannerAdsVisible(false);
     hideMenu(true);
     AudioManager::playEffect("sounds/collection_win.mp3");
     bottomMenu_.setTopBarVisible(false);
-    play.winShown = true;
+    play.showWin();
     statsManager_->showWinView(session_.table());
 }
 
@@ -393,15 +444,14 @@ void GameScene::hideWinView() {
 void GameScene::setDrawThree(bool on) {
     if (settingsManager_.getSettings().drawThree == on)
         return;
-    engine::UserSettings& stored = engine::UserSettings::instance();
-    stored.setBool(SettingsManager::kDrawThree, on);
-    stored.flush();
+    // A settings file that cannot be written keeps the choice for this run.
+    settingsManager_.setDrawThree(on);
     updateDraw3();
     GameEvent::post(DrawThreeSet);
 }
 
 void GameScene::resetFoundationStreak() {
-    Mover::moveToFoundationCount = 0;
+    mover_->resetFoundationStreak();
 }
 
 void GameScene::requestAdvertisement() {
@@ -469,7 +519,7 @@ void GameScene::onKeyPressed(engine::KeyCode key) {
         return;
     }
     // A pop-up keeps every touch from the table, and the table takes none while cards are dealt.
-    if (topmost || state().dealing || !session_.table())
+    if (topmost || state().cardsOnTheirOwn() || !session_.table())
         return;
     switch (command) {
     case KeyShortcuts::Command::Undo:
@@ -477,7 +527,7 @@ void GameScene::onKeyPressed(engine::KeyCode key) {
         break;
     case KeyShortcuts::Command::NewGame:
         // The game menu's new game, which the menu offers only when commands are taken.
-        Mover::moveToFoundationCount = 0;
+        mover_->resetFoundationStreak();
         if (state().acceptsCommands())
             GameSubPopView::startNewGame(this);
         break;
@@ -511,7 +561,7 @@ void GameScene::hideMenu(bool keepTopBarHidden) {
 }
 
 void GameScene::menuSlideEnded(bool refresh) {
-    state().menuAnimating = false;
+    state().menuSlideEnded();
     if (refresh)
         updateMenu();
 }
@@ -521,7 +571,7 @@ void GameScene::toggleMenu() {
     if (!play.acceptsMenuSlide())
         return;
     if (bottomMenu_.isShown()) {
-        play.menuAnimating = true;
+        play.menuSlideStarted();
         hideMenu(false);
     } else {
         openMenu();
@@ -529,7 +579,7 @@ void GameScene::toggleMenu() {
 }
 
 void GameScene::openMenu() {
-    state().menuAnimating = true;
+    state().menuSlideStarted();
     updateMenu();
     showMenu();
 }
@@ -538,7 +588,7 @@ void GameScene::showCtrlMenu() {
     PlayState& play = state();
     if (!play.acceptsTableTaps())
         return;
-    play.busy = false;
+    play.tableTapped();
     if (!bottomMenu_.isShown() && play.acceptsMenuSlide())
         openMenu();
 }
@@ -554,7 +604,7 @@ void GameScene::updateDraw3() {
 
 void GameScene::initComplete() {
     auto fade = [this] {
-        return engine::Sequence::create(engine::Delay::create(kSplashDelay), engine::FadeOut::create(animDuration));
+        return engine::Sequence::create(engine::Delay::create(kSplashDelay), engine::FadeOut::create(TableState::kBaseDuration));
     };
     if (splashIcon_)
         splashIcon_->runAction(fade());
@@ -588,25 +638,28 @@ void GameScene::onTableTap() {
     PlayState& play = state();
     if (!play.acceptsTableTaps())
         return;
-    play.busy = false;
+    play.tableTapped();
     toggleMenu();
 }
 
 void GameScene::openStats() {
+    stopHintSearch(); // a screen over the table: the hint's answer would come up behind it
     if (StatsView* view = StatsView::create())
         addChild(view);
     LocalInfo::logEvent("btnStats");
 }
 
 void GameScene::openSettings() {
+    stopHintSearch();
     if (SettingView* view = SettingView::create())
         addChild(view);
     LocalInfo::logEvent("btnSettings");
 }
 
 void GameScene::openGameMenu() {
+    stopHintSearch();
     LocalInfo::logEvent("btnGame");
-    Mover::moveToFoundationCount = 0;
+    mover_->resetFoundationStreak();
     if (!state().acceptsCommands())
         return;
     GameSubPopView* view = GameSubPopView::create(this);
@@ -629,13 +682,13 @@ void GameScene::onUndoEntry() {
 }
 
 void GameScene::onWinNewGame() {
-    state().winMenuShown = false;
+    state().winPanelLeft();
     LocalInfo::logEvent("menu_new_game_win");
     requestAdThen(true);
 }
 
 void GameScene::onWinReplay() {
-    state().winMenuShown = false;
+    state().winPanelLeft();
     LocalInfo::logEvent("menu_replay_game_win");
     requestAdThen(false);
 }

@@ -7,6 +7,7 @@
 #include "screens/GameMenuHost.h"
 #include "session/GameEventListener.h"
 #include "session/GameSession.h"
+#include "session/HintSearch.h"
 #include "storage/SettingsManager.h"
 #include "table/Mover.h"
 #include "table/SLayout.h"
@@ -24,6 +25,7 @@ class Widget;
 }
 
 class GameInitTask;
+class MoveInterface;
 class StatsManager;
 class TableViews;
 
@@ -119,9 +121,19 @@ public:
     // Takes the newest move back with animation, when the session accepts an undo.
     void undo();
 
-    // Plays the greedy rule's next move for the player, or offers a new game when the rule
-    // cannot win from here.
+    // Plays the greedy rule's next move for the player when the rule wins from here; otherwise
+    // starts the complete solver's search on a worker, whose first move of a winning line is
+    // then played, and whose proof that the deal is lost (or a search that ran out of time)
+    // offers a new game. A hint while the search runs cancels it, as do a move, a new game, a
+    // replay, opening a screen or the game menu over the table and leaving the scene; a
+    // cancelled search plays nothing.
     void hint();
+
+    // Whether a hint's search is running.
+    bool isHintSearching() const { return hintSearch_.isRunning(); }
+
+    // Seconds a hint's search runs before the hint entry shows that it is thinking.
+    static constexpr float kThinkingDelay = 0.15f;
 
     // Finishes the game by itself: every card flies home, then the win panel opens.
     void autofinish();
@@ -196,14 +208,13 @@ public:
 
     // ----- parts -----
 
+    // The owned parts, for the listeners, tests and tools that drive the game from outside;
+    // the parts themselves get what they need when they are made.
     GameSession& session() { return session_; }
-    PlayState& state() { return session_.state(); }
     TableState& tableState() { return tableState_; }
     Mover& mover() { return *mover_; }
     SLayout* layout() { return &layout_; }
     TableViews& tableViews() { return *tableViews_; }
-    engine::DrawNode* spotsNode() const { return spots_; }
-    SettingsManager& settingsManager() { return settingsManager_; }
     StatsManager* statsManager() { return statsManager_; }
     GameInitTask* initTask() { return initTask_; }
     BottomMenu& bottomMenu() { return bottomMenu_; }
@@ -211,16 +222,11 @@ public:
 
     // Named nodes of the layout (null before loadUI).
     engine::Node* splashBgNode() const { return splashBg_; }
-    engine::Node* splashIconNode() const { return splashIcon_; }
     engine::Widget* backgroundNode() const { return background_; }
     engine::Widget* effectsViewNode() const { return effectsView_; }
-    engine::Node* winViewNode() const { return winView_; }
 
     // Whether the score bar is refreshed.
     bool isScoreRefreshOn() const { return scoreRefreshOn_; }
-
-    // Base animation duration d in seconds (0 until start-up sets 0.2).
-    float animDuration = 0.0f;
 
 protected:
     GameScene();
@@ -228,6 +234,9 @@ protected:
     friend T* engine::createInitialised(Args&&... args);
 
 private:
+    // The session's play state, which the commands change through its transitions.
+    PlayState& state() { return session_.state(); }
+
     // One routed widget name and its command.
     struct Route {
         const char* name;
@@ -255,8 +264,20 @@ private:
     // The deal of a new game or replay: clock and sound, top bar, the cards gathered and dealt.
     void dealAnimated();
 
-    // Vibrates and opens the alert offering a new game when no path is left.
-    void showNoPathAlert();
+    // Plays a hinted move for the player, counting it towards the advertisement.
+    void playHint(MoveInterface* move);
+
+    // Starts the complete solver's search for a hint, and the thinking look after a while.
+    void startHintSearch();
+
+    // Ends a hint's search, if one runs, and the thinking look.
+    void stopHintSearch();
+
+    // The search's answer: its line's first move, or the alert of a lost deal or of no path found.
+    void onHintSearched(const CompleteSolver::Result& result);
+
+    // Vibrates and opens the alert with the message of messageKey, offering a new game.
+    void showNewGameAlert(const char* messageKey);
 
     // Tells the player that what was typed is no deal number.
     void showWrongDealNumber();
@@ -296,4 +317,6 @@ private:
     int newGamesFromMenu_ = 0;
     bool scoreRefreshOn_ = false;
     unsigned long adsListener_ = 0;
+    // Last, so that it goes first: its worker is stopped before the rest of the scene.
+    HintSearch hintSearch_;
 };

@@ -54,8 +54,7 @@ bool GameSession::replay() {
     STable* t = table();
     if (!t || !play.acceptsCommands() || t->getHistory().empty())
         return false;
-    play.busy = true;
-    play.winShown = false;
+    play.startNewDeal();
     while (MoveInterface* move = t->undo())
         delete move;
     if (t->getEarlierMoves() > 0) {
@@ -73,8 +72,7 @@ bool GameSession::replay() {
 }
 
 void GameSession::dealFinished() {
-    play.dealing = false;
-    play.busy = false;
+    play.dealFinished();
 }
 
 void GameSession::moveBegins() {
@@ -110,12 +108,12 @@ void GameSession::listenForWinAndDeal(GameEventListener* listener) {
 
 bool GameSession::acceptsUndo() const {
     const STable* t = table();
-    return t && !play.busy && !play.dealing && !t->isSolved() && !t->getHistory().empty();
+    return t && !play.busy() && !play.cardsOnTheirOwn() && !t->isSolved() && !t->getHistory().empty();
 }
 
 bool GameSession::acceptsAutofinish() const {
     const STable* t = table();
-    return t && !play.busy && !play.dealing && !t->isSolved();
+    return t && !play.busy() && !play.cardsOnTheirOwn() && !t->isSolved();
 }
 
 bool GameSession::finishedByItself() {
@@ -136,10 +134,10 @@ HintDecision GameSession::decideHint() {
     copy.initFrom(*t);
     copy.clearHistory();
     if (!greedy.solve(copy, Solver::kMoveBudget))
-        return HintDecision(HintDecision::Kind::NoPath);
+        return HintDecision(HintDecision::Kind::Search);
     if (MoveInterface* move = greedy.getHint(*t))
         return HintDecision(move);
-    return HintDecision(HintDecision::Kind::NoPath);
+    return HintDecision(HintDecision::Kind::Search);
 }
 
 bool GameSession::countHintForAdvertisement() {
@@ -193,8 +191,7 @@ void GameSession::holdClockAtZero() {
 }
 
 void GameSession::leaveThePlay() {
-    play.busy = true;
-    play.winShown = false;
+    play.startNewDeal();
     // The old game is counted before the new deal reaches the file: a kill in between leaves a
     // counted play on disk, which start-up replaces with a new deal. A won game was counted at
     // its win; counting it again does nothing.

@@ -45,7 +45,8 @@ public:
     // The game clock. Only the thread that publishes the table may touch it before publish.
     GameTimer& timer() { return clock; }
 
-    // The busy, dealing, win and menu flags.
+    // What the game is busy with (deal, automatic finish, win, menu slide); the session owns it
+    // and the scene changes it only through its named transitions.
     PlayState& state() { return play; }
     const PlayState& state() const { return play; }
 
@@ -108,8 +109,8 @@ public:
     bool finishedByItself();
 
     // Decides the hint: refused without a table, while busy or on a solved table; otherwise
-    // the greedy rule is first tried on a copy (500 moves) and the next move is handed out only
-    // when the copy is won.
+    // the greedy rule is first tried on a copy (500 moves) and its next move is handed out when
+    // the copy is won; when it is not, the complete solver is to search.
     [[nodiscard]] HintDecision decideHint();
 
     // Counts a hint that played a move towards the advertisement shown every tenth one;

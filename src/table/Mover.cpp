@@ -10,7 +10,6 @@
 #include "engine/actions/Spawn.h"
 #include "engine/director/Director.h"
 #include "engine/nodes/ParticleBurst.h"
-#include "engine/settings/UserSettings.h"
 #include "model/Deck.h"
 #include "model/RecycleWasteMove.h"
 #include "model/STable.h"
@@ -28,8 +27,6 @@
 #include <cstdlib>
 
 using engine::Vec2;
-
-int Mover::moveToFoundationCount = 0;
 
 namespace {
 
@@ -63,7 +60,7 @@ void Mover::play(const char* path) const {
 
 void Mover::playScoreSound() const {
     char path[32];
-    std::snprintf(path, sizeof path, "sounds/score%d.mp3", moveToFoundationCount);
+    std::snprintf(path, sizeof path, "sounds/score%d.mp3", foundationRun);
     play(path);
 }
 
@@ -77,7 +74,7 @@ void Mover::move(MoveInterface* m) {
         return;
     STable& table = *state.table();
     const SLayout& layout = *state.layout;
-    const float d = state.animDuration;
+    const float d = TableState::kBaseDuration;
     const int from = m->getFromDeckIndex();
     const int to = m->getToDeckIndex();
     const int cardIndex = m->getCardIndex();
@@ -96,10 +93,10 @@ void Mover::move(MoveInterface* m) {
     const Vec2 target = layout.deckLoc[to];
 
     if (STable::isFoundation(to)) {
-        moveToFoundationCount = std::min(moveToFoundationCount + 1, 10);
+        foundationRun = std::min(foundationRun + 1, 10);
         playScoreSound();
     } else {
-        moveToFoundationCount = 0;
+        foundationRun = 0;
     }
 
     const bool fanDraw = to == STable::kWaste && table.isDrawThree();
@@ -143,7 +140,7 @@ void Mover::fanWaste(float y) {
     const Deck& waste = *state.table()->getWaste();
     const float wx = state.layout->deckLoc[STable::kWaste].x;
     const float offset = state.layout->getDrawThreeWasteOffset();
-    const float d = state.animDuration;
+    const float d = TableState::kBaseDuration;
     const int n = std::min(waste.getCardsCount(), 3);
     // Positions 0 ... n - 1 from the right (top card in front) to the left.
     static const float kSlots[3][3] = {{0, 0, 0}, {1, -1, 0}, {1, 0, -1}};
@@ -200,7 +197,7 @@ void Mover::suitBurst(const Vec2& pilePosition, int suit) {
 void Mover::recycleWaste(RecycleWasteMove* m) {
     STable& table = *state.table();
     const Deck& waste = *table.getWaste();
-    const float d = state.animDuration;
+    const float d = TableState::kBaseDuration;
     const Vec2 stock = state.layout->deckLoc[STable::kStock];
     const bool leftHand = isLeftHand();
     for (int i = 0; i < waste.getCardsCount(); ++i) {
@@ -222,7 +219,7 @@ void Mover::undo() {
         return;
     STable& table = *state.table();
     const SLayout& layout = *state.layout;
-    const float d = state.animDuration;
+    const float d = TableState::kBaseDuration;
     play(kClickSound);
     resetZOrder();
 
@@ -266,7 +263,7 @@ void Mover::deal() {
     if (!state.table() || !state.layout)
         return;
     const SLayout& layout = *state.layout;
-    const float d = state.animDuration;
+    const float d = TableState::kBaseDuration;
     for (CardView* v : state.cardViews)
         if (v) {
             v->stopAllActions();
@@ -302,7 +299,7 @@ void Mover::collectCards() {
     host.hideWinView();
     if (!state.layout)
         return;
-    const float d = state.animDuration;
+    const float d = TableState::kBaseDuration;
     const Vec2 stock = state.layout->deckLoc[STable::kStock];
     const int m = static_cast<int>(d * 1000);
     float latest = 0.0f;
@@ -329,7 +326,7 @@ void Mover::returnCards(std::vector<CardView*>& views, int deckIndex, int cardIn
     if (!state.table() || !state.layout || !STable::isPile(deckIndex))
         return;
     const SLayout& layout = *state.layout;
-    const float d = state.animDuration;
+    const float d = TableState::kBaseDuration;
     const bool fannedWaste = deckIndex == STable::kWaste && state.table()->isDrawThree();
     // Whole-number places, each truncated once, so that none is more than a unit from where
     // the card rests.
@@ -373,7 +370,7 @@ void Mover::fixWasteIfDrawThree(int from) {
         return;
     const Deck& waste = *state.table()->getWaste();
     const SLayout& layout = *state.layout;
-    const float d = state.animDuration;
+    const float d = TableState::kBaseDuration;
     const float bx = static_cast<float>(static_cast<int>(layout.deckLoc[STable::kWaste].x));
     const float by = static_cast<float>(static_cast<int>(layout.deckLoc[STable::kWaste].y));
     const float offset = layout.getDrawThreeWasteOffset();
@@ -451,7 +448,7 @@ void Mover::animateAutoFinish() {
     if (!state.table() || !state.layout)
         return;
     STable& table = *state.table();
-    const float d = state.animDuration;
+    const float d = TableState::kBaseDuration;
 
     // Where each card lies before the finish: its pile, or 0 when it is on a foundation already.
     int pileOf[TableState::kCardCount] = {};
@@ -492,7 +489,7 @@ void Mover::animateAutoFinish() {
             const Vec2 target = state.layout->deckLoc[foundationOf[suit]];
             v->runAction(engine::Sequence::create(engine::Delay::create(s), engine::CallBack::create([this, v, target, suit] {
                                                       v->setLocalZOrder(autoFinishZ++);
-                                                      moveToFoundationCount = std::min(moveToFoundationCount + 1, 10);
+                                                      foundationRun = std::min(foundationRun + 1, 10);
                                                       suitBurst(target, suit);
                                                       playScoreSound();
                                                   }),
@@ -508,7 +505,7 @@ void Mover::animateAutoFinish() {
 void Mover::showGameWonEffect(float startDelay) {
     if (!state.layout)
         return;
-    const float d = state.animDuration;
+    const float d = TableState::kBaseDuration;
     const float fallHeight = engine::Director::instance()->visibleSize().height;
     const float cw = state.layout->cardWidth;
     for (int v = 0; v < TableState::kCardCount; ++v) {
@@ -565,5 +562,5 @@ void Mover::createFlipAnims(std::vector<Card>& cards, bool turnFlag, float durat
 }
 
 bool Mover::isLeftHand() {
-    return engine::UserSettings::instance().getBool(SettingsManager::kLeftHand, SettingsManager::kLeftHandDefault);
+    return state.settings && state.settings->leftHand();
 }

@@ -54,7 +54,7 @@ TEST_F(SessionTest, NewGameOverAnUnsolvedTableCountsItAbandonedBeforeTheReset) {
     EXPECT_GT(historyAtAbandon, 0u);
     EXPECT_TRUE(table.getHistory().empty());
     EXPECT_EQ(table.getGameDeck()->getCardsCount(), 24);
-    EXPECT_TRUE(session.state().busy);
+    EXPECT_TRUE(session.state().busy());
     EXPECT_TRUE(session.timer().isStopped());
     EXPECT_EQ(session.timer().getTime(), 0);
     std::unique_ptr<STable> saved(savedTable());
@@ -64,16 +64,16 @@ TEST_F(SessionTest, NewGameOverAnUnsolvedTableCountsItAbandonedBeforeTheReset) {
     // The deal is still running: a second new game is dropped.
     EXPECT_FALSE(session.newGame());
     session.dealFinished();
-    EXPECT_FALSE(session.state().busy);
+    EXPECT_FALSE(session.state().busy());
     EXPECT_TRUE(session.newGame());
 }
 
 TEST_F(SessionTest, NewGameAfterAWinIsNoAbandonedGame) {
     publishTable(buildSolved);
-    session.state().winShown = true;
+    session.state().showWin();
     ASSERT_TRUE(session.newGame());
     EXPECT_EQ(recorder.events, (std::vector<SEvent>{GameStarted}));
-    EXPECT_FALSE(session.state().winShown);
+    EXPECT_FALSE(session.state().winShown());
     EXPECT_FALSE(session.table()->isSolved());
 }
 
@@ -83,7 +83,7 @@ TEST_F(SessionTest, ReplayWithoutAMoveChangesNothing) {
     const TableSnapshot before(table);
     EXPECT_FALSE(session.replay());
     EXPECT_TRUE(recorder.events.empty());
-    EXPECT_FALSE(session.state().busy);
+    EXPECT_FALSE(session.state().busy());
     EXPECT_TRUE(TableSnapshot(table) == before);
     EXPECT_TRUE(files().empty());
 }
@@ -96,7 +96,7 @@ TEST_F(SessionTest, ReplayReturnsToTheDealAndSavesItWithoutTheOldTime) {
     table.setTime(95'000);
     session.timer().setTime(95'000);
     ASSERT_TRUE(JSONStorage::saveTable(&table));
-    session.state().winShown = true;
+    session.state().showWin();
 
     ASSERT_TRUE(session.replay());
     EXPECT_EQ(recorder.events, (std::vector<SEvent>{GameStarted}));
@@ -105,8 +105,8 @@ TEST_F(SessionTest, ReplayReturnsToTheDealAndSavesItWithoutTheOldTime) {
     EXPECT_EQ(table.getTime(), 0);
     EXPECT_TRUE(session.timer().isStopped());
     EXPECT_EQ(session.timer().getTime(), 0);
-    EXPECT_TRUE(session.state().busy);
-    EXPECT_FALSE(session.state().winShown);
+    EXPECT_TRUE(session.state().busy());
+    EXPECT_FALSE(session.state().winShown());
     // A kill right now relaunches the restarted deal at 0:00, not at the old attempt's time.
     std::unique_ptr<STable> saved(savedTable());
     ASSERT_TRUE(saved);
@@ -161,8 +161,10 @@ TEST_F(SessionTest, UndoIsTakenOnlyWithAMoveToTakeBackOnAnOpenGame) {
                 playSomeMoves(table, 3, 1);
             }
         }
-        session.state().busy = c.busy;
-        session.state().dealing = c.dealing;
+        if (c.busy)
+            session.state().startNewDeal();
+        if (c.dealing)
+            session.state().startDeal();
         EXPECT_EQ(session.acceptsUndo(), c.accepted);
     }
 }
@@ -178,7 +180,7 @@ TEST_F(SessionTest, HintIsDecidedOnACopyAndRefusedOnceSolved) {
     EXPECT_TRUE(TableSnapshot(table) == before) << "the trial run must leave the table alone";
     EXPECT_TRUE(table.getHistory().empty());
 
-    session.state().busy = true;
+    session.state().startNewDeal();
     EXPECT_EQ(session.decideHint().kind, HintDecision::Kind::Refused);
 
     testplay::play(table, new SMove(4, 0, 0));
@@ -187,10 +189,10 @@ TEST_F(SessionTest, HintIsDecidedOnACopyAndRefusedOnceSolved) {
     EXPECT_EQ(session.decideHint().kind, HintDecision::Kind::Refused);
 }
 
-TEST_F(SessionTest, HintOnALostPositionIsTheNoPathAnswer) {
+TEST_F(SessionTest, HintWhereTheGreedyRuleCannotWinAsksForTheCompleteSolver) {
     publishTable(buildStuck);
     const TableSnapshot before(*session.table());
-    EXPECT_EQ(session.decideHint().kind, HintDecision::Kind::NoPath);
+    EXPECT_EQ(session.decideHint().kind, HintDecision::Kind::Search);
     EXPECT_TRUE(TableSnapshot(*session.table()) == before);
 }
 
