@@ -88,6 +88,13 @@ bool JSONStorage::parseDocument(const std::string& text, Json::Value& out) {
 }
 
 STable* JSONStorage::tableFromText(const std::string& text) {
+    // Every value but the first of a container follows a comma, and every container opens with
+    // a bracket: their count bounds the values (commas inside strings only raise it).
+    std::size_t values = 1;
+    for (char c : text)
+        values += c == ',' || c == '[' || c == '{';
+    if (values > kMaxTableValues)
+        return nullptr;
     try {
         Json::Value document;
         if (!parseDocument(text, document))

@@ -131,3 +131,18 @@ TEST_F(LongGameTest, AnOlderFileThatKeptEveryMoveLoadsUpToFiftyThousandMoves) {
             EXPECT_EQ(loaded->getDeck(pile)->getCardsCount(), table->getDeck(pile)->getCardsCount());
     }
 }
+
+TEST_F(LongGameTest, AFileOfTinyValuesIsRefusedBeforeItIsParsed) {
+    // Well inside the size cap, but with more values than any saved game has: parsing it would
+    // cost some 80 bytes a value.
+    std::string text = "{\"history\":[";
+    for (std::size_t i = 0; i < JSONStorage::kMaxTableValues; ++i)
+        text += "0,";
+    text += "0]}";
+    ASSERT_LT(text.size(), JSONStorage::kMaxTableFileSize);
+    testplay::writeWhole(dir + "tbl.dc", text);
+    std::unique_ptr<STable> table(JSONStorage::loadOrCreateTable(false));
+    ASSERT_NE(table, nullptr);
+    EXPECT_TRUE(isSaved("tbl.dc.damaged")) << "set aside, a fresh deal in its place";
+    EXPECT_EQ(table->getMoveCount(), 0);
+}
