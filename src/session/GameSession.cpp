@@ -14,6 +14,7 @@ GameSession::GameSession() = default;
 GameSession::GameSession(GameTimer::ClockSource source) : clock(std::move(source)) {}
 
 GameSession::~GameSession() {
+    forgetRedo();
     delete current.load(std::memory_order_acquire);
 }
 
@@ -22,6 +23,7 @@ STable* GameSession::table() const {
 }
 
 void GameSession::publish(STable* prepared, bool saved) {
+    forgetRedo();
     saveFailed = !saved;
     STable* previous = current.exchange(prepared, std::memory_order_acq_rel);
     if (previous != prepared)
@@ -83,6 +85,11 @@ bool GameSession::recordMove() {
     STable* t = table();
     if (!t)
         return false;
+    // A move of the player's own makes the undone ones unreachable; a redo keeps the rest.
+    if (redoing)
+        redoing = false;
+    else
+        forgetRedo();
     t->setTime(clock.getTime());
     // A winning move is counted before the solved table is saved: a kill between the two files
     // leaves a counted play, which start-up ends, never a win that is not counted.
@@ -109,6 +116,32 @@ void GameSession::listenForWinAndDeal(GameEventListener* listener) {
 bool GameSession::acceptsUndo() const {
     const STable* t = table();
     return t && !play.busy() && !play.cardsOnTheirOwn() && !t->isSolved() && !t->getHistory().empty();
+}
+
+void GameSession::keepForRedo(MoveInterface* move) {
+    if (move)
+        undone.push_back(move);
+}
+
+bool GameSession::acceptsRedo() const {
+    const STable* t = table();
+    return t && !play.busy() && !play.cardsOnTheirOwn() && !t->isSolved() && !undone.empty();
+}
+
+MoveInterface* GameSession::takeRedo() {
+    if (undone.empty())
+        return nullptr;
+    MoveInterface* move = undone.back();
+    undone.pop_back();
+    redoing = true;
+    return move;
+}
+
+void GameSession::forgetRedo() {
+    for (MoveInterface* move : undone)
+        delete move;
+    undone.clear();
+    redoing = false;
 }
 
 bool GameSession::acceptsAutofinish() const {
@@ -201,6 +234,7 @@ void GameSession::leaveThePlay() {
 }
 
 void GameSession::announceNewDeal() {
+    forgetRedo();
     STable* t = table();
     if (t->getDealCode().empty())
         t->setDealCode(DealCode::of(*t));
