@@ -83,6 +83,12 @@ void TextureCache::remove(const std::string& key) {
         ScreenChanges::markAll();
 }
 
+void TextureCache::release(const std::string& name) {
+    const std::string path = FileService::instance().fullPath(name);
+    if (!path.empty())
+        remove(path);
+}
+
 void TextureCache::releaseGpuCopies() {
     for (auto& entry : textures_)
         entry.second->releaseGpuCopy();

@@ -44,6 +44,10 @@ public:
     // Drops one texture. Nodes still holding it must not draw it afterwards.
     void remove(const std::string& key);
 
+    // Drops the texture of a picture file named as load() was given it (a resource name or a
+    // path); nothing when none is cached. Nodes still holding it must not draw it afterwards.
+    void release(const std::string& name);
+
     // Drops the GPU copies of all textures (when the renderer is destroyed).
     void releaseGpuCopies();
 
