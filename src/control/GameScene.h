@@ -198,7 +198,7 @@ public:
     BottomMenu& bottomMenu() { return menu; }
     ScoreBar& scoreBar() { return score; }
 
-    // Named nodes of the layout (null before loadUI).
+    // Named nodes of the layout (null before loadUI; the splash's also once it has faded).
     engine::Node* splashBgNode() const { return splashBg; }
     engine::Node* splashIconNode() const { return splashIcon; }
     engine::Widget* backgroundNode() const { return background; }
@@ -217,6 +217,9 @@ protected:
     friend T* engine::createInitialised(Args&&... args);
 
 private:
+    // Removes the faded splash and lets go of its pictures.
+    void releaseSplash();
+
     // One routed widget name and its command.
     struct Route {
         const char* name;

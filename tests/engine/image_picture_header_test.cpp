@@ -37,7 +37,7 @@ struct HeaderCase {
 std::string realJpeg(int w, int h) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 30, 120, 60));
-    const std::string path = (std::filesystem::temp_directory_path() / "qm-header-test.jpg").string();
+    const std::string path = (std::filesystem::temp_directory_path() / ("qm-header-test-" + std::to_string(::getpid()) + ".jpg")).string();
     EXPECT_EQ(IMG_SaveJPG(surface, path.c_str(), 90), 0) << IMG_GetError();
     SDL_FreeSurface(surface);
     std::ifstream in(path, std::ios::binary);
