@@ -120,9 +120,8 @@ struct Table {
         table.init();
         timer.stop();
         timer.setTime(0);
-        state.table = &table;
+        state.session = &session;
         state.layout = &layout;
-        state.timer = &timer;
         state.effectsView = effects;
         state.scene = scene;
         state.mover = &mover;
@@ -130,9 +129,16 @@ struct Table {
         views.create();
     }
 
+    // Hands the session a fresh table and returns it.
+    static STable& publishedTable(GameSession& session) {
+        session.publish(new STable());
+        return *session.table();
+    }
+
     SLayout layout;
-    STable table;
-    GameTimer timer;
+    GameSession session;
+    STable& table = publishedTable(session);
+    GameTimer& timer = session.timer();
     TableState state;
     QuietHost host;
     Mover mover{state, host};

@@ -135,7 +135,7 @@ void GameInitTask::attachWhiteboardListeners() {
 
 void GameInitTask::onPostExecute() {
     TableState& cards = scene.tableState();
-    cards.table = scene.session().table();
+    cards.session = &scene.session();
     decorateGameBackground();
     loadBackground();
     scene.updateMenu();

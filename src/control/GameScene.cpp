@@ -111,7 +111,6 @@ void GameScene::loadUI() {
     cardMover = new Mover(cards, *this);
     cards.layout = &geometry;
     cards.animDuration = GameInitTask::kAnimDuration;
-    cards.timer = &game.timer();
     cards.effectsView = effectsView;
     cards.scene = this;
     cards.mover = cardMover;

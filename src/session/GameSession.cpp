@@ -60,6 +60,33 @@ void GameSession::dealFinished() {
     play.busy = false;
 }
 
+void GameSession::moveBegins() {
+    clock.continueAndUnpause();
+}
+
+bool GameSession::recordMove() {
+    STable* t = table();
+    if (!t)
+        return false;
+    t->setTime(clock.getTime());
+    const bool saved = JSONStorage::saveTable(t);
+    if (t->isSolved()) {
+        clock.pause();
+        GameEvent::post(GameWon);
+    }
+    GameEvent::post(MoveMade);
+    return saved;
+}
+
+bool GameSession::recordUndo() {
+    STable* t = table();
+    return t && JSONStorage::saveTable(t);
+}
+
+void GameSession::listenForWinAndDeal(GameEventListener* listener) {
+    GameEvent::addListener(listener, {GameWon, GameStarted});
+}
+
 bool GameSession::acceptsUndo() const {
     const STable* t = table();
     return t && !play.busy && !play.dealing && !t->isSolved() && !t->getHistory().empty();

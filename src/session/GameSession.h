@@ -7,12 +7,14 @@
 
 #include <atomic>
 
+class GameEventListener;
 class STable;
 
 // The running game without its pictures: the table, the solver, the clock and the play state,
 // with the commands that change them (new game, replay, the hint decision, undo acceptance,
-// the save on pause) and the rule that a game is counted in the statistics once. Posts the
-// game events that belong to these commands; knows nothing of nodes or the screen.
+// the save on pause), the record of every move and undo the table has played, and the rule
+// that a game is counted in the statistics once. Posts the game events that belong to these
+// commands; knows nothing of nodes or the screen.
 //
 // The table is handed over once, by the start-up worker, through publish: from then on, and
 // only then, the main thread sees it together with the clock that was set for it.
@@ -59,6 +61,23 @@ public:
 
     // The end of a deal's animation: the table takes commands and taps again.
     void dealFinished();
+
+    // A move is about to be played: the clock runs from now on, also when it was held stopped
+    // for a fresh deal (the first move starts it) or paused.
+    void moveBegins();
+
+    // A move has just been played on the table (STable::play): the clock's time goes into the
+    // table and the table is saved; when the move won the game, the clock stops and GameWon is
+    // posted; then MoveMade. Returns whether the table was saved (false without a table).
+    bool recordMove();
+
+    // A move has just been taken back on the table (STable::undo): the table is saved; posts
+    // nothing. Returns whether the table was saved (false without a table).
+    bool recordUndo();
+
+    // Registers listener for GameWon and GameStarted: a card view takes no touch from a win
+    // until the next deal.
+    void listenForWinAndDeal(GameEventListener* listener);
 
     // Whether an undo is taken now: a move to take back, no deal running, table not solved
     // (a won game is already counted and its cards no longer take touches).

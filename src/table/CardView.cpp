@@ -84,7 +84,7 @@ void CardView::onTouchCancelled(const Vec2& worldPoint) {
 
 void CardView::locate() {
     int where[2] = {-1, -1};
-    if (state->table && state->table->findCard(card, where)) {
+    if (state->table() && state->table()->findCard(card, where)) {
         deckIndex = where[0];
         cardIndex = where[1];
     } else {
@@ -113,7 +113,7 @@ void CardView::drag(float x, float y) {
         return;
     dragPos = parent()->convertToNodeSpace(Vec2(x, y));
     const float step = state->layout->getPartiallyCoveredOpenCard();
-    const Deck& pile = *state->table->getDeck(deckIndex);
+    const Deck& pile = *state->table()->getDeck(deckIndex);
     for (int k = 0; k <= cardIndex; ++k) {
         CardView* view = state->cardViews[pile.getCardAt(cardIndex - k).value];
         if (!view)
@@ -126,11 +126,11 @@ void CardView::drag(float x, float y) {
 void CardView::dragEnd() {
     if (!canDrag())
         return;
-    DragEndInfo* info = SLayout::computeDragEndInfo(dragPos.x, dragPos.y, *state->table, *state->layout);
+    DragEndInfo* info = SLayout::computeDragEndInfo(dragPos.x, dragPos.y, *state->table(), *state->layout);
     const int target = info ? info->deckIndex : -1;
     const bool onArea = info && (info->inFoundationArea || info->inTableauArea);
     delete info;
-    if (onArea && target != -1 && target != deckIndex && state->table->isMovePossible(deckIndex, cardIndex, target)) {
+    if (onArea && target != -1 && target != deckIndex && state->table()->isMovePossible(deckIndex, cardIndex, target)) {
         state->mover->move(new SMove(deckIndex, cardIndex, target));
         return;
     }
@@ -139,7 +139,7 @@ void CardView::dragEnd() {
 
 std::vector<CardView*> CardView::carriedViews() const {
     std::vector<CardView*> views;
-    const Deck& pile = *state->table->getDeck(deckIndex);
+    const Deck& pile = *state->table()->getDeck(deckIndex);
     for (int i = 0; i <= cardIndex; ++i)
         views.push_back(state->cardViews[pile.getCardAt(i).value]);
     return views;
@@ -167,7 +167,7 @@ void CardView::click(float, float) {
         return;
     }
     std::vector<int> targets;
-    state->table->getPossibleMoveTargets(deckIndex, card, targets);
+    state->table()->getPossibleMoveTargets(deckIndex, card, targets);
     if (targets.empty()) {
         if (state->playEffect)
             state->playEffect(kErrorSound);

@@ -15,9 +15,6 @@
 #include "model/RecycleWasteMove.h"
 #include "model/STable.h"
 #include "model/Solver.h"
-#include "session/GameEvent.h"
-#include "session/GameTimer.h"
-#include "storage/JSONStorage.h"
 #include "storage/SettingsManager.h"
 #include "table/CardView.h"
 #include "table/SLayout.h"
@@ -67,21 +64,15 @@ void Mover::playScoreSound() const {
     play(path);
 }
 
-void Mover::saveTable() {
-    if (state.timer)
-        state.table->setTime(state.timer->getTime());
-    JSONStorage::saveTable(state.table);
-}
-
 void Mover::later(float delay, const std::function<void()>& f) {
     if (state.scene)
         state.scene->runAction(engine::Sequence::create(engine::Delay::create(delay), engine::CallBack::create(f)));
 }
 
 void Mover::move(MoveInterface* m) {
-    if (!m || !state.table || !state.layout)
+    if (!m || !state.table() || !state.layout)
         return;
-    STable& table = *state.table;
+    STable& table = *state.table();
     const SLayout& layout = *state.layout;
     const float d = state.animDuration;
     const int from = m->getFromDeckIndex();
@@ -90,8 +81,7 @@ void Mover::move(MoveInterface* m) {
 
     play(kClickSound);
     resetZOrder();
-    if (state.timer)
-        state.timer->continueAndUnpause();
+    state.session->moveBegins();
     if (RecycleWasteMove* recycle = dynamic_cast<RecycleWasteMove*>(m)) {
         recycleWaste(recycle);
         return;
@@ -127,13 +117,7 @@ void Mover::move(MoveInterface* m) {
     STable::Flipped flipped;
     table.play(m, flipped);
     createFlipAnims(flipped.firstHalf, !isLeftHand(), 2 * d, 0);
-    saveTable();
-    if (table.isSolved()) {
-        if (state.timer)
-            state.timer->pause();
-        GameEvent::post(GameWon);
-    }
-    GameEvent::post(MoveMade);
+    state.session->recordMove();
 
     if (fanDraw)
         fanWaste(target.y);
@@ -144,7 +128,7 @@ void Mover::move(MoveInterface* m) {
 }
 
 void Mover::fanWaste(float y) {
-    const Deck& waste = *state.table->getWaste();
+    const Deck& waste = *state.table()->getWaste();
     const float wx = state.layout->deckLoc[STable::kWaste].x;
     const float offset = state.layout->getDrawThreeWasteOffset();
     const float d = state.animDuration;
@@ -160,10 +144,10 @@ void Mover::fanWaste(float y) {
 }
 
 void Mover::endOfMove(bool fanDraw, int to, int suit) {
-    if (!state.table || !state.layout)
+    if (!state.table() || !state.layout)
         return;
     if (fanDraw) {
-        const Deck& waste = *state.table->getWaste();
+        const Deck& waste = *state.table()->getWaste();
         const float x = state.layout->deckLoc[STable::kWaste].x - state.layout->getDrawThreeWasteOffset();
         for (int i = 3; i < waste.getCardsCount(); ++i)
             if (CardView* v = view(waste.getCardAt(i)))
@@ -171,7 +155,7 @@ void Mover::endOfMove(bool fanDraw, int to, int suit) {
     }
     if (STable::isFoundation(to))
         suitBurst(state.layout->deckLoc[to], suit);
-    if (state.table->isSolved())
+    if (state.table()->isSolved())
         host.showWinMenu();
 }
 
@@ -202,7 +186,7 @@ void Mover::suitBurst(const Vec2& pilePosition, int suit) {
 }
 
 void Mover::recycleWaste(RecycleWasteMove* m) {
-    STable& table = *state.table;
+    STable& table = *state.table();
     const Deck& waste = *table.getWaste();
     const float d = state.animDuration;
     const Vec2 stock = state.layout->deckLoc[STable::kStock];
@@ -218,14 +202,13 @@ void Mover::recycleWaste(RecycleWasteMove* m) {
         flipCard(card.value, leftHand, d, 0);
     }
     table.play(m);
-    saveTable();
-    GameEvent::post(MoveMade);
+    state.session->recordMove();
 }
 
 void Mover::undo() {
-    if (!state.table || !state.layout || state.table->getHistory().empty())
+    if (!state.table() || !state.layout || state.table()->getHistory().empty())
         return;
-    STable& table = *state.table;
+    STable& table = *state.table();
     const SLayout& layout = *state.layout;
     const float d = state.animDuration;
     play(kClickSound);
@@ -239,7 +222,7 @@ void Mover::undo() {
     const bool recycle = dynamic_cast<RecycleWasteMove*>(m) != nullptr;
 
     createFlipAnims(flipped.firstHalf, true, 2 * d, 0);
-    JSONStorage::saveTable(&table);
+    state.session->recordUndo();
     createFlipAnims(flipped.secondHalf, recycle != isLeftHand(), 2 * d, 0);
 
     if (STable::isPile(from)) {
@@ -264,7 +247,7 @@ void Mover::undo() {
 }
 
 void Mover::deal() {
-    if (!state.table || !state.layout)
+    if (!state.table() || !state.layout)
         return;
     const SLayout& layout = *state.layout;
     const float d = state.animDuration;
@@ -274,7 +257,7 @@ void Mover::deal() {
             v->setPosition(layout.deckLoc[STable::kStock]);
         }
     for (int i = 0; i < STable::kTableauCount; ++i) {
-        const Deck& pile = *state.table->getDeck(STable::kFirstTableau + i);
+        const Deck& pile = *state.table()->getDeck(STable::kFirstTableau + i);
         const int n = pile.getCardsCount();
         if (n == 0)
             continue;
@@ -326,17 +309,17 @@ void Mover::collectCards() {
 }
 
 void Mover::returnCards(std::vector<CardView*>& views, int deckIndex, int cardIndex) {
-    if (!state.table || !state.layout || !STable::isPile(deckIndex))
+    if (!state.table() || !state.layout || !STable::isPile(deckIndex))
         return;
     const SLayout& layout = *state.layout;
     const float d = state.animDuration;
-    const bool fannedWaste = deckIndex == STable::kWaste && state.table->isDrawThree();
+    const bool fannedWaste = deckIndex == STable::kWaste && state.table()->isDrawThree();
     // Whole-number places, each truncated once, so that none is more than a unit from where
     // the card rests.
     float x = layout.deckLoc[deckIndex].x;
     float y = layout.deckLoc[deckIndex].y;
     if (STable::isInTableau(deckIndex))
-        y -= layout.computeDeckYOffset(*state.table->getDeck(deckIndex), cardIndex);
+        y -= layout.computeDeckYOffset(*state.table()->getDeck(deckIndex), cardIndex);
     if (fannedWaste)
         x += layout.getDrawThreeWasteOffset();
     for (auto it = views.rbegin(); it != views.rend(); ++it) {
@@ -351,16 +334,16 @@ void Mover::returnCards(std::vector<CardView*>& views, int deckIndex, int cardIn
 }
 
 void Mover::fixWasteIfDrawThree(int from) {
-    if (!state.table || !state.layout)
+    if (!state.table() || !state.layout)
         return;
-    const Deck& waste = *state.table->getWaste();
+    const Deck& waste = *state.table()->getWaste();
     const SLayout& layout = *state.layout;
     const float d = state.animDuration;
     const float bx = static_cast<float>(static_cast<int>(layout.deckLoc[STable::kWaste].x));
     const float by = static_cast<float>(static_cast<int>(layout.deckLoc[STable::kWaste].y));
     const float offset = layout.getDrawThreeWasteOffset();
     const int n = waste.getCardsCount();
-    if (state.table->isDrawThree()) {
+    if (state.table()->isDrawThree()) {
         if (from + 1 >= n || from < 0)
             return;
         slideTo(view(waste.getCardAt(from)), Vec2(bx + offset, by), d);
@@ -380,7 +363,7 @@ void Mover::fixWasteIfDrawThree(int from) {
 }
 
 void Mover::restoreTableState() {
-    if (!state.table || !state.layout)
+    if (!state.table() || !state.layout)
         return;
     const SLayout& layout = *state.layout;
     for (CardView* v : state.cardViews)
@@ -394,7 +377,7 @@ void Mover::restoreTableState() {
                 }
         }
     for (int j = 0; j < STable::kPileCount; ++j) {
-        const Deck& pile = *state.table->getDeck(j);
+        const Deck& pile = *state.table()->getDeck(j);
         Vec2 p = layout.deckLoc[j];
         int z = 2;
         for (int i = pile.getCardsCount() - 1; i >= 0; --i, ++z) {
@@ -416,8 +399,8 @@ void Mover::restoreTableState() {
                 p.y -= faceUp ? layout.getPartiallyCoveredOpenCard() : layout.getPartiallyCoveredBackCard();
         }
     }
-    const Deck& waste = *state.table->getWaste();
-    if (!state.table->isDrawThree() || waste.getCardsCount() < 2)
+    const Deck& waste = *state.table()->getWaste();
+    if (!state.table()->isDrawThree() || waste.getCardsCount() < 2)
         return;
     const float wx = layout.deckLoc[STable::kWaste].x;
     const float offset = layout.getDrawThreeWasteOffset();
@@ -429,9 +412,9 @@ void Mover::restoreTableState() {
 }
 
 void Mover::animateAutoFinish() {
-    if (!state.table || !state.layout)
+    if (!state.table() || !state.layout)
         return;
-    STable& table = *state.table;
+    STable& table = *state.table();
     const float d = state.animDuration;
 
     // Where each card lies before the finish: its pile, or 0 when it is on a foundation already.
@@ -516,10 +499,10 @@ void Mover::updateGameDeck() {
 }
 
 void Mover::resetZOrder(int first, int last) {
-    if (!state.table)
+    if (!state.table())
         return;
     for (int j = first; j <= last; ++j) {
-        const Deck& pile = *state.table->getDeck(j);
+        const Deck& pile = *state.table()->getDeck(j);
         int z = 2;
         for (int i = pile.getCardsCount() - 1; i >= 0; --i, ++z)
             if (CardView* v = view(pile.getCardAt(i)))

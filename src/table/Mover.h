@@ -15,9 +15,9 @@ class Node;
 struct Vec2;
 }
 
-// The one place where a move reaches both the model and the screen: it applies moves in their
-// two halves with the card animation around them, records, saves and announces them, and plays
-// their sounds. It also owns every other card animation: deal, gathering, return of dropped
+// The one place where a move reaches both the model and the screen: the model plays it
+// (STable::play), the session records it (time, save, GameWon and MoveMade), and the mover
+// animates what the model did and plays the sounds. It also owns every other card animation: deal, gathering, return of dropped
 // cards, undo, automatic finish, falling cards, the draw-three fan, z-orders and the shake.
 class Mover {
 public:
@@ -28,16 +28,16 @@ public:
     // A mover of the given table whose scene side is host; neither is owned.
     Mover(TableState& state, TableHost& host);
 
-    // Performs and animates a move (a draw, a recycle or a card move) and takes ownership of
-    // it: the table's history keeps it. Saves the table, posts GameWon when the move wins
-    // (clock paused), then MoveMade.
+    // Plays and animates a move (a draw, a recycle or a card move) and takes ownership of it:
+    // the table's history keeps it. The session records it: saves the table, posts GameWon when
+    // the move wins (clock paused), then MoveMade.
     void move(MoveInterface* move);
 
     // The waste turned back into the stock; reached through move.
     void recycleWaste(RecycleWasteMove* move);
 
-    // Undoes the newest move of the history with animation and saves the table; posts nothing.
-    // Does nothing when the history is empty.
+    // Undoes the newest move of the history with animation; the session saves the table and
+    // posts nothing. Does nothing when the history is empty.
     void undo();
 
     // The deal animation of a freshly dealt table; ends in the host's onDealFinished.
@@ -93,8 +93,6 @@ private:
     void play(const char* path) const;
     // The score sound of the current foundation run.
     void playScoreSound() const;
-    // Stores the clock's time in the table and saves it.
-    void saveTable();
     // What runs d after a move: the fan's older cards stack under it, the suit burst of a
     // foundation move, the win panel.
     void endOfMove(bool fanDraw, int to, int suit);

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "services/AudioManager.h"
+#include "session/GameSession.h"
 
 class CardView;
-class GameTimer;
 class Mover;
 class SLayout;
 class STable;
@@ -12,9 +12,10 @@ namespace engine {
 class Node;
 }
 
-// The running table as the card views and the mover see it: the model, its geometry, the 52
-// card views with their face flags, the base animation duration and the clock. A plain holder
-// owned by the game scene; it owns none of what it points to.
+// The running table as the card views and the mover see it: the game session (the model, the
+// clock and the record of moves), its geometry, the 52 card views with their face flags and the
+// base animation duration. A plain holder owned by the game scene; it owns none of what it
+// points to.
 struct TableState {
     // Number of cards, and so of card views.
     static constexpr int kCardCount = 52;
@@ -23,8 +24,8 @@ struct TableState {
     // test listens in.
     using EffectPlayer = void (*)(const char* path);
 
-    // The running game (not owned; null until start-up has loaded it).
-    STable* table = nullptr;
+    // The game session (not owned; null until start-up has handed its table to the cards).
+    GameSession* session = nullptr;
     // The table geometry (not owned).
     SLayout* layout = nullptr;
     // The card views, indexed by card value; owned by the node tree.
@@ -33,8 +34,6 @@ struct TableState {
     bool cardFaceUp[kCardCount] = {};
     // The base animation duration d in seconds; every card animation lasts a multiple of it.
     float animDuration = 0.2f;
-    // The game clock (not owned).
-    GameTimer* timer = nullptr;
     // The table area "effectsView": parent of the card views, the stock spot and the spots.
     engine::Node* effectsView = nullptr;
     // The game scene: particle bursts go on it at z 1000 and the mover's delayed calls run on it.
@@ -45,4 +44,7 @@ struct TableState {
     TableHost* host = nullptr;
     // How sound effects are played (null: silent).
     EffectPlayer playEffect = &AudioManager::playEffect;
+
+    // The running table, or null while there is no session or it has no table yet.
+    STable* table() const { return session ? session->table() : nullptr; }
 };

@@ -6,7 +6,6 @@
 #include "model/RecycleWasteMove.h"
 #include "model/SMove.h"
 #include "model/STable.h"
-#include "session/GameEvent.h"
 #include "table/CardView.h"
 #include "table/Mover.h"
 #include "table/SLayout.h"
@@ -127,7 +126,8 @@ bool TableViews::createCardViews() {
         view->addChild(back);
         view->setTag(card.value);
         state.effectsView->addChild(view);
-        GameEvent::addListener(view, {GameWon, GameStarted});
+        if (state.session)
+            state.session->listenForWinAndDeal(view);
         state.cardViews[card.value] = view;
     }
     return true;
@@ -190,10 +190,10 @@ void TableViews::placeAfterLayoutChange() {
 void TableViews::onStockSpotTap() {
     if (state.host)
         state.host->showCtrlMenu();
-    if (!state.table || !state.mover)
+    if (!state.table() || !state.mover)
         return;
-    const bool wasteEmpty = state.table->getWaste()->getCardsCount() == 0;
-    const bool stockEmpty = state.table->getGameDeck()->getCardsCount() == 0;
+    const bool wasteEmpty = state.table()->getWaste()->getCardsCount() == 0;
+    const bool stockEmpty = state.table()->getGameDeck()->getCardsCount() == 0;
     if (!wasteEmpty && stockEmpty)
         state.mover->move(new RecycleWasteMove());
     else if (wasteEmpty && !stockEmpty)

@@ -244,3 +244,56 @@ TEST_F(SessionTest, TheAutomaticFinishStopsTheClockAndSavesTheTime) {
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->getTime(), 64'000);
 }
+
+// What the session records after the model played a move or an undo: one table of cases, from
+// a table two moves from the win, so that the second move wins.
+TEST_F(SessionTest, RecordsMovesAndUndosInTheGamesOrder) {
+    struct Case {
+        const char* name;
+        int moves;       // moves played (each recorded) before the step below
+        bool undoAfter;  // the step: an undo of the newest move, else nothing more
+        std::vector<SEvent> events;
+        bool clockRuns;
+        int64_t savedTime;
+        size_t savedHistory;
+    };
+    const Case cases[] = {
+        {"a move that does not win", 1, false, {MoveMade}, true, 20'000, 1},
+        {"the winning move", 2, false, {MoveMade, GameWon, MoveMade}, false, 40'000, 2},
+        {"an undo", 1, true, {MoveMade}, true, 20'000, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        recorder.events.clear();
+        publishTable(buildTwoFromWin);
+        STable& table = *session.table();
+        session.timer().stop();
+        session.timer().setTime(0);
+        const int from[] = {4, 5};
+        const int to[] = {0, 0};
+        for (int i = 0; i < c.moves; ++i) {
+            session.moveBegins();
+            now += 20'000;
+            table.play(new SMove(from[i], 0, to[i]));
+            EXPECT_TRUE(session.recordMove());
+        }
+        if (c.undoAfter) {
+            now += 5'000;
+            std::unique_ptr<MoveInterface> undone(table.undo());
+            EXPECT_TRUE(session.recordUndo());
+        }
+        EXPECT_EQ(recorder.events, c.events);
+        EXPECT_EQ(session.timer().isPaused(), !c.clockRuns);
+        std::unique_ptr<STable> saved(savedTable());
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(saved->getTime(), c.savedTime) << "an undo keeps the time of the move it takes back";
+        EXPECT_EQ(saved->getHistory().size(), c.savedHistory);
+    }
+}
+
+TEST_F(SessionTest, RecordingWithoutATableSavesNothing) {
+    EXPECT_FALSE(session.recordMove());
+    EXPECT_FALSE(session.recordUndo());
+    EXPECT_TRUE(recorder.events.empty());
+    EXPECT_TRUE(files().empty());
+}

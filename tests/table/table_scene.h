@@ -14,6 +14,7 @@
 #include "model/STable.h"
 #include "support/TableBuilder.h"
 #include "session/GameEvent.h"
+#include "session/GameSession.h"
 #include "session/GameTimer.h"
 #include "storage/JSONStorage.h"
 #include "storage/TableTextWriter.h"
@@ -117,10 +118,9 @@ protected:
     void setUpTable(const TableBuilder& builder) {
         ASSERT_TRUE(layout_.initLayout(static_cast<float>(kWidth), static_cast<float>(kHeight)));
         builder.build(table_);
-        state_.table = &table_;
+        state_.session = &session_;
         state_.layout = &layout_;
         state_.animDuration = 0.2f;
-        state_.timer = &timer_;
         state_.effectsView = effects_;
         state_.scene = scene_;
         state_.mover = &mover_;
@@ -180,11 +180,18 @@ protected:
         EXPECT_EQ(TableTextWriter::tableText(*saved), TableTextWriter::tableText(table_));
     }
 
+    // Hands the session a fresh table and returns it.
+    static STable& publishedTable(GameSession& session) {
+        session.publish(new STable());
+        return *session.table();
+    }
+
     engine::Scene* scene_ = nullptr;
     engine::Node* effects_ = nullptr;
     SLayout layout_;
-    STable table_;
-    GameTimer timer_{[] { return virtualMillis(); }};
+    GameSession session_{[] { return virtualMillis(); }};
+    STable& table_ = publishedTable(session_);
+    GameTimer& timer_ = session_.timer();
     TableState state_;
     RecordingHost host_;
     EventLog log_;

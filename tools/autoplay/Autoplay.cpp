@@ -60,7 +60,7 @@ bool Autoplay::waitForTable(double seconds) {
         if (seen.started > 0 && game && game->bottomMenu().isShown() && !game->state().menuAnimating)
             return true;
         step(kFrame);
-        if (game && game->tableState().table)
+        if (game && game->tableState().table())
             t += kFrame;
         else if (wallNanos() > giveUp)
             return false;

@@ -101,6 +101,12 @@ struct SeriesHost : TableHost {
 int64_t g_virtualMillis = 0;
 
 // One series: a table on a headless scene, played by injected touches.
+// Hands the session a fresh table and returns it.
+STable& publishedTable(GameSession& session) {
+    session.publish(new STable());
+    return *session.table();
+}
+
 class Series {
 public:
     Series(HeadlessRunner& runner, const std::string& dir, const std::string& prefix)
@@ -127,8 +133,9 @@ private:
     std::string dir, prefix;
     int shot = 0;
     SLayout layout;
-    STable table;
-    GameTimer timer{[] { return g_virtualMillis; }};
+    GameSession session{[] { return g_virtualMillis; }};
+    STable& table = publishedTable(session);
+    GameTimer& timer = session.timer();
     TableState state;
     SeriesHost host;
     Mover mover{state, host};
@@ -182,10 +189,9 @@ bool Series::setUp(unsigned seed) {
     solver.searchWinningGame(table, true);
     timer.stop();
     timer.setTime(0);
-    state.table = &table;
+    state.session = &session;
     state.layout = &layout;
     state.animDuration = 0.2f;
-    state.timer = &timer;
     state.effectsView = effects;
     state.scene = scene;
     state.mover = &mover;
