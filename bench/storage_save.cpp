@@ -96,7 +96,10 @@ BENCHMARK(JsonTreeToText)->Unit(benchmark::kMicrosecond);
 void LoadTable(benchmark::State& state) {
     useFreshDirectory();
     const auto table = playedTable(300, false);
-    JSONStorage::saveTable(table.get());
+    if (!JSONStorage::saveTable(table.get())) {
+        state.SkipWithError("could not save the table to load");
+        return;
+    }
     for (auto _ : state) {
         std::unique_ptr<STable> loaded(JSONStorage::loadOrCreateTable(false));
         benchmark::DoNotOptimize(loaded.get());

@@ -16,6 +16,7 @@
 #include "session/GameEvent.h"
 #include "session/GameTimer.h"
 #include "storage/CustomConfig.h"
+#include "storage/SettingsManager.h"
 #include "table/CardView.h"
 #include "table/Mover.h"
 #include "table/SLayout.h"
@@ -126,6 +127,7 @@ struct Table {
         state.scene = scene;
         state.mover = &mover;
         state.host = &host;
+        state.settings = &settings;
         views.create();
     }
 
@@ -139,6 +141,7 @@ struct Table {
     GameSession session;
     STable& table = publishedTable(session);
     GameTimer& timer = session.timer();
+    SettingsManager settings;
     TableState state;
     QuietHost host;
     Mover mover{state, host};

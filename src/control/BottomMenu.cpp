@@ -74,6 +74,11 @@ void BottomMenu::hide(bool keepTopBarHidden, const std::function<void()>& done) 
     });
 }
 
+void BottomMenu::showHintThinking(bool thinking) {
+    if (buttons[Hint])
+        screens::setTextOf(buttons[Hint], "txt", screens::localised(thinking ? "hint_thinking" : kLabelKeys[Hint]));
+}
+
 void BottomMenu::refreshEntries(bool canUndo) {
     for (engine::Widget* e : entries)
         if (e)

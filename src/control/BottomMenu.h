@@ -51,6 +51,9 @@ public:
     // its label is grey (191, 191, 191) without, white with.
     void refreshEntries(bool canUndo);
 
+    // Labels the hint entry "hint_thinking" while a hint is being searched, else "hint".
+    void showHintThinking(bool thinking);
+
     // Shows the draw-three picture on the game entry's button, or the draw-one picture.
     void showDrawMode(bool drawThree);
 

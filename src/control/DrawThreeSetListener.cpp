@@ -1,12 +1,14 @@
 #include "control/DrawThreeSetListener.h"
 
-#include "control/GameScene.h"
 #include "model/STable.h"
+#include "session/GameSession.h"
+#include "storage/SettingsManager.h"
+#include "table/Mover.h"
 
 void DrawThreeSetListener::onEventReceived(SEvent event) {
-    STable* table = scene.session().table();
+    STable* table = session.table();
     if (event != DrawThreeSet || !table)
         return;
-    table->setDrawThree(scene.settingsManager().getSettings().drawThree);
-    scene.mover().fixWasteIfDrawThree(0);
+    table->setDrawThree(settings.getSettings().drawThree);
+    mover.fixWasteIfDrawThree(0);
 }

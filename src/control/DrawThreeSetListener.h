@@ -2,16 +2,22 @@
 
 #include "session/GameEventListener.h"
 
-class GameScene;
+class GameSession;
+class Mover;
+class SettingsManager;
 
 // Switches the running table to the newly stored draw mode and lays its waste out for it.
 class DrawThreeSetListener : public GameEventListener {
 public:
-    explicit DrawThreeSetListener(GameScene& scene) : scene(scene) {}
+    // A listener switching session's table to the mode settings read, with mover's waste layout.
+    DrawThreeSetListener(GameSession& session, SettingsManager& settings, Mover& mover)
+        : session(session), settings(settings), mover(mover) {}
 
     // DrawThreeSet: applies the stored mode to the table, then re-fans the waste.
     void onEventReceived(SEvent event) override;
 
 private:
-    GameScene& scene;
+    GameSession& session;
+    SettingsManager& settings;
+    Mover& mover;
 };

@@ -13,7 +13,6 @@
 #include "engine/image/Image.h"
 #include "engine/nodes/DrawNode.h"
 #include "engine/render/TextureCache.h"
-#include "engine/settings/UserSettings.h"
 #include "engine/ui/ImageWidget.h"
 #include "screens/StatsManager.h"
 #include "screens/VisibleRect.h"
@@ -45,7 +44,8 @@ constexpr int kScoreSounds = 10;
 
 } // namespace
 
-GameInitTask::GameInitTask(GameScene& scene) : scene(scene), self(std::make_shared<GameInitTask*>(this)) {}
+GameInitTask::GameInitTask(GameScene& scene, const Parts& parts)
+    : scene(scene), parts(parts), self(std::make_shared<GameInitTask*>(this)) {}
 
 GameInitTask::~GameInitTask() {
     // The worker writes into the scene's session; it must be done before the scene goes.
@@ -59,11 +59,9 @@ void GameInitTask::setThreadStarter(ThreadStarter starter) {
 }
 
 void GameInitTask::execute() {
-    settings = scene.settingsManager().getSettings();
+    settings = parts.settingsManager.getSettings();
     // The worker may not touch nodes: the table area's size is taken here, on the main thread.
     takeAreaSize();
-    scene.animDuration = kAnimDuration;
-    scene.tableState().animDuration = kAnimDuration;
 
     workerStarted = g_starter(&worker, &GameInitTask::runWorker, this);
     onWorker = workerStarted;
@@ -73,12 +71,15 @@ void GameInitTask::execute() {
 }
 
 void GameInitTask::takeAreaSize() {
-    if (engine::Node* area = scene.effectsViewNode()) {
+    if (engine::Node* area = parts.tableArea) {
         areaWidth = area->contentSize().width;
         areaHeight = area->contentSize().height;
     }
-    if (engine::Node* top = scene.bottomMenu().topBarNode())
+    if (engine::Node* top = parts.bottomMenu.topBarNode())
         areaHeight -= top->contentSize().height;
+    menuTop = 0.0f;
+    if (engine::Node* menu = parts.bottomMenu.menuNode())
+        menuTop = menu->contentSize().height;
 }
 
 void* GameInitTask::runWorker(void* task) {
@@ -87,7 +88,7 @@ void* GameInitTask::runWorker(void* task) {
 }
 
 void GameInitTask::executeOnThread() {
-    StartupLoader::run(scene.session(), settings.drawThree);
+    StartupLoader::run(parts.session, settings.drawThree);
     computeLayout();
     attachWhiteboardListeners();
 
@@ -95,8 +96,7 @@ void GameInitTask::executeOnThread() {
         AudioManager::preload(effect);
     for (int n = 1; n <= kScoreSounds; ++n)
         AudioManager::preload(("sounds/score" + std::to_string(n) + ".mp3").c_str());
-    AudioManager::setAudioOpen(
-        engine::UserSettings::instance().getBool(SettingsManager::kAudio, SettingsManager::kAudioDefault));
+    AudioManager::setAudioOpen(parts.settingsManager.soundOn());
 
     LocalInfo::logEvent("game_background_" + std::to_string(settings.gameBackground));
     LocalInfo::logEvent("card_background_" + std::to_string(settings.cardBackground));
@@ -111,13 +111,14 @@ void GameInitTask::executeOnThread() {
 }
 
 void GameInitTask::computeLayout() {
-    SLayout* geometry = scene.layout();
+    SLayout* geometry = &parts.layout;
+    geometry->setBottomLimit(menuTop);
     geometry->initLayout(areaWidth, areaHeight);
     layout = geometry;
 }
 
 void GameInitTask::attachWhiteboardListeners() {
-    gameListeners.emplace_back(new UpdateStatsListener(scene));
+    gameListeners.emplace_back(new UpdateStatsListener(parts.session));
     GameEvent::addListener(gameListeners.back().get(), {GameWon, GameAbandoned});
     gameListeners.emplace_back(new AutofinishListener(scene));
     GameEvent::addListener(gameListeners.back().get(), {GameStarted, MoveMade});
@@ -129,19 +130,18 @@ void GameInitTask::attachWhiteboardListeners() {
     GameEvent::addListener(gameListeners.back().get(), {CardFaceSet});
     gameListeners.emplace_back(new LeftHandSetListener(*this));
     GameEvent::addListener(gameListeners.back().get(), {LeftHandSet});
-    gameListeners.emplace_back(new DrawThreeSetListener(scene));
+    gameListeners.emplace_back(new DrawThreeSetListener(parts.session, parts.settingsManager, parts.mover));
     GameEvent::addListener(gameListeners.back().get(), {DrawThreeSet});
 }
 
 void GameInitTask::onPostExecute() {
-    TableState& cards = scene.tableState();
-    cards.session = &scene.session();
+    parts.tableState.session = &parts.session;
     decorateGameBackground();
     loadBackground();
     scene.updateMenu();
     scene.showMenu();
-    scene.tableViews().create();
-    scene.statsManager()->centerWinViewContent(layout->panelAnchorY);
+    parts.tableViews.create();
+    parts.statsManager.centerWinViewContent(layout->panelAnchorY);
     scene.unpause();
     installScoreViewUpdater();
     scene.initComplete();
@@ -153,8 +153,8 @@ void GameInitTask::onPostExecute() {
 }
 
 void GameInitTask::decorateGameBackground() {
-    if (engine::DrawNode* spots = scene.spotsNode())
-        scene.tableViews().decoratePileSpots(spots);
+    if (parts.spots)
+        parts.tableViews.decoratePileSpots(parts.spots);
 }
 
 void GameInitTask::installScoreViewUpdater() {
@@ -162,7 +162,7 @@ void GameInitTask::installScoreViewUpdater() {
 }
 
 void GameInitTask::loadBackground() {
-    auto* picture = dynamic_cast<engine::ImageWidget*>(scene.backgroundNode());
+    auto* picture = dynamic_cast<engine::ImageWidget*>(parts.background);
     const std::string file = CustomConfig::getCurrentGameBg();
     if (!picture || !loadScaledToView(file))
         return;
@@ -208,11 +208,11 @@ void GameInitTask::handleGameBgSet() {
 }
 
 void GameInitTask::handleCardBgSet() {
-    scene.tableViews().redrawCardBacks();
+    parts.tableViews.redrawCardBacks();
 }
 
 void GameInitTask::handleCardFaceSet() {
-    scene.tableViews().redrawCardFaces();
+    parts.tableViews.redrawCardFaces();
 }
 
 void GameInitTask::handleScreenResize() {
@@ -226,8 +226,8 @@ void GameInitTask::handleScreenResize() {
 
 void GameInitTask::handleLayoutChange() {
     computeLayout();
-    scene.tableViews().placeAfterLayoutChange();
+    parts.tableViews.placeAfterLayoutChange();
     decorateGameBackground();
-    scene.statsManager()->centerWinViewContent(layout->panelAnchorY);
+    parts.statsManager.centerWinViewContent(layout->panelAnchorY);
     loadBackground();
 }

@@ -6,9 +6,21 @@
 #include <pthread.h>
 #include <vector>
 
+class BottomMenu;
 class GameEventListener;
 class GameScene;
+class GameSession;
+class Mover;
+class SettingsManager;
 class SLayout;
+class StatsManager;
+class TableViews;
+struct TableState;
+namespace engine {
+class DrawNode;
+class Node;
+class Widget;
+}
 
 // Brings the game from the splash to a playable table, then stays as the owner of the
 // appearance handlers. The slow part (loading or dealing the table, the geometry, the
@@ -20,11 +32,26 @@ public:
     // Starts a worker: a function of one argument; false when the thread cannot be made.
     using ThreadStarter = bool (*)(pthread_t* thread, void* (*run)(void*), void* argument);
 
-    // The seconds of the base animation duration d.
-    static constexpr float kAnimDuration = 0.2f;
+    // The parts of the game scene the task prepares and lays out, handed in when it is made.
+    struct Parts {
+        GameSession& session;
+        SettingsManager& settingsManager;
+        SLayout& layout;
+        TableState& tableState;
+        TableViews& tableViews;
+        Mover& mover;
+        StatsManager& statsManager;
+        BottomMenu& bottomMenu;
+        // The table area "effectsView", the pile spots on it and the background picture (each
+        // null when the layout file lacks it).
+        engine::Node* tableArea;
+        engine::DrawNode* spots;
+        engine::Widget* background;
+    };
 
-    // A task for the scene, with nothing done yet.
-    explicit GameInitTask(GameScene& scene);
+    // A task for the scene and its parts, with nothing done yet. The scene takes the commands
+    // (menu, clock, splash) and the score refresh.
+    GameInitTask(GameScene& scene, const Parts& parts);
 
     // Waits for a worker still running, then deletes the listeners.
     ~GameInitTask();
@@ -32,7 +59,7 @@ public:
     GameInitTask(const GameInitTask&) = delete;
     GameInitTask& operator=(const GameInitTask&) = delete;
 
-    // Main thread: takes the settings and the table area's size, sets d, and starts the worker
+    // Main thread: takes the settings and the table area's size and starts the worker
     // (or, when no thread can be started, runs its sequence here). Returns at once.
     void execute();
 
@@ -97,10 +124,13 @@ private:
     bool loadScaledToView(const std::string& file);
 
     GameScene& scene;
+    Parts parts;
     SLayout* layout = nullptr;
     Settings settings;
     float areaWidth = 0.0f;
     float areaHeight = 0.0f;
+    // The top of the bottom menu in the table area: long columns close up above it.
+    float menuTop = 0.0f;
     pthread_t worker{};
     bool workerStarted = false;
     bool onWorker = false;

@@ -10,7 +10,6 @@
 #include "engine/nodes/DrawNode.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
-#include "engine/settings/UserSettings.h"
 #include "engine/ui/ImageWidget.h"
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/LayoutPass.h"
@@ -40,6 +39,7 @@ std::function<void()>& winPanelOpened() {
 }
 
 constexpr const char* kScoreRefreshKey = "scoreRefresh";
+constexpr const char* kThinkingKey = "hintThinking";
 
 } // namespace
 
@@ -78,17 +78,20 @@ GameScene* GameScene::create() {
     return engine::createInitialised<GameScene>();
 }
 
-GameScene::GameScene() = default;
+GameScene::GameScene()
+    : hintSearch_([](std::function<void()> fn) {
+          engine::Director::instance()->scheduler().runOnMainThread(std::move(fn));
+      }) {}
 
 GameScene::~GameScene() {
     // The start-up task goes first: deleting it waits for a worker still running, which may
     // yet register the seven listeners. Then the game's listeners (the task's seven, the card
     // views, this scene) go with the scene.
-    delete startup;
+    delete initTask_;
     GameEvent::destroy();
-    delete views;
-    delete cardMover;
-    delete winPanel;
+    delete tableViews_;
+    delete mover_;
+    delete statsManager_;
     CustomConfig::setSettingsManager(nullptr);
     if (g_scene == this)
         g_scene = nullptr;
@@ -98,33 +101,35 @@ GameScene::~GameScene() {
 
 void GameScene::loadUI() {
     g_scene = this;
-    CustomConfig::setSettingsManager(&settingsReader);
+    CustomConfig::setSettingsManager(&settingsManager_);
     engine::Widget* root = engine::LayoutLoader::load(kLayoutFile);
     if (root) {
         root->setContentSize(engine::Director::instance()->visibleSize());
         engine::LayoutPass::apply(root);
         addChild(root);
         attachLayout(root);
-        layoutRoot = root;
+        layoutRoot_ = root;
     }
 
-    cardMover = new Mover(cards, *this);
-    cards.layout = &geometry;
-    cards.animDuration = GameInitTask::kAnimDuration;
-    cards.effectsView = effectsView;
-    cards.scene = this;
-    cards.mover = cardMover;
-    cards.host = this;
-    cards.playEffect = &AudioManager::playEffect;
-    views = new TableViews(cards);
-    winPanel = new StatsManager(
-        effectsView, GameInitTask::kAnimDuration, [this](float delay) { cardMover->showGameWonEffect(delay); },
+    mover_ = new Mover(tableState_, *this);
+    tableState_.layout = &layout_;
+    tableState_.effectsView = effectsView_;
+    tableState_.scene = this;
+    tableState_.mover = mover_;
+    tableState_.host = this;
+    tableState_.playEffect = &AudioManager::playEffect;
+    tableState_.settings = &settingsManager_;
+    tableViews_ = new TableViews(tableState_);
+    statsManager_ = new StatsManager(
+        effectsView_, TableState::kBaseDuration, [this](float delay) { mover_->showGameWonEffect(delay); },
         [] {
             if (winPanelOpened())
                 winPanelOpened()();
         });
-    startup = new GameInitTask(*this);
-    startup->execute();
+    initTask_ = new GameInitTask(*this, GameInitTask::Parts{session_, settingsManager_, layout_, tableState_, *tableViews_,
+                                                            *mover_, *statsManager_, bottomMenu_, effectsView_, spots_,
+                                                            background_});
+    initTask_->execute();
     updateDraw3();
 }
 
@@ -132,27 +137,27 @@ void GameScene::attachLayout(engine::Widget* root) {
     const engine::Widget::TouchHandler handler = [this](engine::Widget* sender, engine::TouchEventType type) {
         onItemAction(sender, type);
     };
-    splashBg = root->childByName("splash_bg");
-    splashIcon = root->childByName("splash_icon");
-    background = dynamic_cast<engine::Widget*>(root->childByName("background"));
-    if (auto* picture = dynamic_cast<engine::ImageWidget*>(background))
+    splashBg_ = root->childByName("splash_bg");
+    splashIcon_ = root->childByName("splash_icon");
+    background_ = dynamic_cast<engine::Widget*>(root->childByName("background"));
+    if (auto* picture = dynamic_cast<engine::ImageWidget*>(background_))
         picture->setAdaptToPicture(false);
-    effectsView = dynamic_cast<engine::Widget*>(root->childByName("effectsView"));
-    if (effectsView) {
-        spots = engine::DrawNode::create();
-        spots->setLineWidth(2);
-        effectsView->addChild(spots);
-        effectsView->setTouchHandler(handler);
+    effectsView_ = dynamic_cast<engine::Widget*>(root->childByName("effectsView"));
+    if (effectsView_) {
+        spots_ = engine::DrawNode::create();
+        spots_->setLineWidth(2);
+        effectsView_->addChild(spots_);
+        effectsView_->setTouchHandler(handler);
     }
-    menu.attach(root, handler);
-    score.attach(menu.topBarNode());
+    bottomMenu_.attach(root, handler);
+    scoreBar_.attach(bottomMenu_.topBarNode());
 
-    winView = effectsView ? effectsView->childByName("winView") : nullptr;
-    winViewContent = winView ? winView->childByName("winViewContent") : nullptr;
+    winView_ = effectsView_ ? effectsView_->childByName("winView") : nullptr;
+    winViewContent_ = winView_ ? winView_->childByName("winViewContent") : nullptr;
     const std::pair<const char*, const char*> winButtons[] = {{"menu_new_game_win", "menu_new"},
                                                               {"menu_replay_game_win", "menu_replay"}};
     for (const auto& [name, label] : winButtons) {
-        if (engine::Button* button = screens::buttonNamed(winViewContent, name)) {
+        if (engine::Button* button = screens::buttonNamed(winViewContent_, name)) {
             button->setTouchHandler(handler);
             screens::setTextOf(button, "txt", screens::localised(label));
         }
@@ -161,20 +166,21 @@ void GameScene::attachLayout(engine::Widget* root) {
 
 void GameScene::onEntryTransitionFinished() {
     BaseLayer::onEntryTransitionFinished();
-    adsListener = engine::Director::instance()->customEvents().addListener(
+    adsListener_ = engine::Director::instance()->customEvents().addListener(
         LocalInfo::kAdsEvent, [this](engine::CustomEvent& event) { onAdsEvent(event.text()); }, this);
-    scoreRefreshOn = true;
+    scoreRefreshOn_ = true;
     schedule([this](float dt) { updateScore(dt); }, kScoreRefreshInterval, kScoreRefreshKey);
 }
 
 void GameScene::onExit() {
-    engine::Director::instance()->customEvents().removeListener(adsListener);
-    adsListener = 0;
+    stopHintSearch();
+    engine::Director::instance()->customEvents().removeListener(adsListener_);
+    adsListener_ = 0;
     BaseLayer::onExit();
 }
 
 void GameScene::onPause(engine::Object*) {
-    game.pause();
+    session_.pause();
     GameEvent::post(GamePaused);
     LocalInfo::setBannerAdsVisible(false);
 }
@@ -186,16 +192,19 @@ void GameScene::onResume(engine::Object*) {
 void GameScene::onEventReceived(SEvent event) {
     switch (event) {
     case GamePaused:
-        scoreRefreshOn = false;
+        scoreRefreshOn_ = false;
         break;
     case GameResumed:
-        scoreRefreshOn = true;
+        scoreRefreshOn_ = true;
         break;
     case MoveMade:
     case GameStarted:
     case GameAbandoned:
     case GameWon:
-        if (scoreRefreshOn)
+        // A hint's search was for a table that is no longer there.
+        if (hintSearch_.isRunning())
+            stopHintSearch();
+        if (scoreRefreshOn_)
             updateScore();
         break;
     default:
@@ -206,90 +215,133 @@ void GameScene::onEventReceived(SEvent event) {
 // ----- commands -----
 
 void GameScene::newGame() {
-    if (!game.newGame())
+    if (!session_.newGame())
         return;
     hideMenu(false);
     dealAnimated();
 }
 
 void GameScene::replay() {
-    if (!game.replay())
+    if (!session_.replay())
         return;
     hideMenu(false);
     dealAnimated();
 }
 
 void GameScene::resetAndDeal() {
-    game.timer().stop();
-    game.timer().setTime(0);
+    session_.timer().stop();
+    session_.timer().setTime(0);
     dealAnimated();
 }
 
 void GameScene::dealAnimated() {
-    Mover::moveToFoundationCount = 0;
+    mover_->resetFoundationStreak();
     AudioManager::playEffect("sounds/shuffle.mp3");
-    state().dealing = true;
-    menu.setTopBarVisible(true);
-    cardMover->collectCards();
+    state().startDeal();
+    bottomMenu_.setTopBarVisible(true);
+    mover_->collectCards();
 }
 
 void GameScene::onDealFinished() {
-    game.dealFinished();
+    session_.dealFinished();
     showMenu();
 }
 
 void GameScene::undo() {
-    if (!game.acceptsUndo())
+    if (!session_.acceptsUndo())
         return;
-    Mover::moveToFoundationCount = 0;
-    cardMover->undo();
+    mover_->resetFoundationStreak();
+    mover_->undo();
     updateMenu();
 }
 
 void GameScene::hint() {
-    HintDecision decision = game.decideHint();
+    if (hintSearch_.isRunning()) {
+        stopHintSearch(); // the second tap
+        return;
+    }
+    HintDecision decision = session_.decideHint();
     switch (decision.kind) {
     case HintDecision::Kind::Refused:
         return;
-    case HintDecision::Kind::NoPath:
-        showNoPathAlert();
+    case HintDecision::Kind::Search:
+        startHintSearch();
         return;
     case HintDecision::Kind::Play:
-        cardMover->move(decision.move);
-        updateMenu();
-        if (game.countHintForAdvertisement())
-            LocalInfo::showAds();
+        playHint(decision.move);
         return;
     }
 }
 
-void GameScene::showNoPathAlert() {
+void GameScene::playHint(MoveInterface* move) {
+    mover_->move(move);
+    updateMenu();
+    if (session_.countHintForAdvertisement())
+        LocalInfo::showAds();
+}
+
+void GameScene::startHintSearch() {
+    CompleteSolver::Budget budget;
+    budget.maxMillis = HintSearch::kBudgetMillis;
+    hintSearch_.start(*session_.table(), budget, [this](const CompleteSolver::Result& result) { onHintSearched(result); });
+    engine::Director::instance()->scheduler().scheduleOnce(
+        this, kThinkingKey,
+        [this](float) {
+            if (hintSearch_.isRunning())
+                bottomMenu_.showHintThinking(true);
+        },
+        kThinkingDelay, false);
+}
+
+void GameScene::stopHintSearch() {
+    hintSearch_.cancel();
+    engine::Director::instance()->scheduler().unschedule(this, kThinkingKey);
+    bottomMenu_.showHintThinking(false);
+}
+
+void GameScene::onHintSearched(const CompleteSolver::Result& result) {
+    stopHintSearch();
+    switch (result.verdict) {
+    case CompleteSolver::Verdict::Won:
+        if (!result.line.empty())
+            playHint(CompleteSolver::makeMove(result.line.front()));
+        return;
+    case CompleteSolver::Verdict::Lost:
+        showNewGameAlert("deal_lost");
+        return;
+    case CompleteSolver::Verdict::Undecided:
+        showNewGameAlert("have_no_valid_path");
+        return;
+    }
+}
+
+void GameScene::showNewGameAlert(const char* messageKey) {
     LocalInfo::vibrate();
     AlertView* alert = AlertView::create();
     if (!alert)
         return;
     alert->setPositiveButton(screens::localised("menu_new"), [this](engine::Object*) {
         LocalInfo::logEvent("hintsNewGame");
-        Mover::moveToFoundationCount = 0;
+        mover_->resetFoundationStreak();
         newGame();
         LocalInfo::showAds();
     });
     alert->setNegativeButton(screens::localised("cancel"), AlertView::Callback());
-    alert->show(screens::localised("have_no_valid_path"), screens::localised("completeTitle"));
+    alert->show(screens::localised(messageKey), screens::localised("completeTitle"));
 }
 
 void GameScene::autofinish() {
-    if (!game.acceptsAutofinish())
+    if (!session_.acceptsAutofinish())
         return;
     hideMenu(true);
-    cardMover->animateAutoFinish();
-    game.finishedByItself();
+    mover_->animateAutoFinish();
+    session_.finishedByItself();
     GameEvent::post(GameWon);
-    state().dealing = true;
+    state().startAutomaticFinish();
 }
 
 void GameScene::showAutofinishMenu() {
-    Mover::moveToFoundationCount = 0;
+    mover_->resetFoundationStreak();
     AlertView* alert = AlertView::create();
     if (!alert)
         return;
@@ -300,34 +352,32 @@ void GameScene::showAutofinishMenu() {
 
 void GameScene::showWinMenu() {
     PlayState& play = state();
-    if (play.winMenuShown)
+    if (!play.openWinPanel())
         return;
-    play.winMenuShown = true;
-    newGamesFromMenu = 0;
+    newGamesFromMenu_ = 0;
     LocalInfo::setBannerAdsVisible(false);
     hideMenu(true);
     AudioManager::playEffect("sounds/collection_win.mp3");
-    menu.setTopBarVisible(false);
-    play.winShown = true;
-    winPanel->showWinView(game.table());
+    bottomMenu_.setTopBarVisible(false);
+    play.showWin();
+    statsManager_->showWinView(session_.table());
 }
 
 void GameScene::hideWinView() {
-    winPanel->hideWinView();
+    statsManager_->hideWinView();
 }
 
 void GameScene::setDrawThree(bool on) {
-    if (settingsReader.getSettings().drawThree == on)
+    if (settingsManager_.getSettings().drawThree == on)
         return;
-    engine::UserSettings& stored = engine::UserSettings::instance();
-    stored.setBool(SettingsManager::kDrawThree, on);
-    stored.flush();
+    // A settings file that cannot be written keeps the choice for this run.
+    settingsManager_.setDrawThree(on);
     updateDraw3();
     GameEvent::post(DrawThreeSet);
 }
 
 void GameScene::resetFoundationStreak() {
-    Mover::moveToFoundationCount = 0;
+    mover_->resetFoundationStreak();
 }
 
 void GameScene::requestAdvertisement() {
@@ -339,44 +389,44 @@ void GameScene::setWinPanelOpened(const std::function<void()>& hook) {
 }
 
 void GameScene::unpause() {
-    game.resume();
+    session_.resume();
     GameEvent::post(GameResumed);
 }
 
 void GameScene::updateScore() {
-    if (const STable* t = game.table())
-        score.show(t->getHistory().size(), t->getPoints(), game.timer().getTime());
+    if (const STable* t = session_.table())
+        scoreBar_.show(t->getHistory().size(), t->getPoints(), session_.timer().getTime());
 }
 
 void GameScene::updateScore(float) {
-    if (scoreRefreshOn)
+    if (scoreRefreshOn_)
         updateScore();
 }
 
 void GameScene::start() {
-    scoreRefreshOn = true;
+    scoreRefreshOn_ = true;
 }
 
 void GameScene::stop() {
-    scoreRefreshOn = false;
+    scoreRefreshOn_ = false;
 }
 
 // ----- bottom menu and layout -----
 
 void GameScene::onScreenResized() {
-    if (layoutRoot) {
+    if (layoutRoot_) {
         // The layout's sizes and places are fractions of the screen; the bottom menu keeps the
         // height its slides gave it.
-        engine::Node* bottom = menu.menuNode();
+        engine::Node* bottom = bottomMenu_.menuNode();
         const float bottomY = bottom ? bottom->positionY() : 0.0f;
-        layoutRoot->setContentSize(engine::Director::instance()->visibleSize());
-        engine::LayoutPass::apply(layoutRoot);
+        layoutRoot_->setContentSize(engine::Director::instance()->visibleSize());
+        engine::LayoutPass::apply(layoutRoot_);
         if (bottom)
             bottom->setPositionY(bottomY);
-        menu.fitScreen();
+        bottomMenu_.fitScreen();
     }
-    if (startup)
-        startup->handleScreenResize();
+    if (initTask_)
+        initTask_->handleScreenResize();
 }
 
 void GameScene::onKeyPressed(engine::KeyCode key) {
@@ -391,7 +441,7 @@ void GameScene::onKeyPressed(engine::KeyCode key) {
         return;
     }
     // A pop-up keeps every touch from the table, and the table takes none while cards are dealt.
-    if (topmost || state().dealing || !game.table())
+    if (topmost || state().cardsOnTheirOwn() || !session_.table())
         return;
     switch (command) {
     case KeyShortcuts::Command::Undo:
@@ -399,7 +449,7 @@ void GameScene::onKeyPressed(engine::KeyCode key) {
         break;
     case KeyShortcuts::Command::NewGame:
         // The game menu's new game, which the menu offers only when commands are taken.
-        Mover::moveToFoundationCount = 0;
+        mover_->resetFoundationStreak();
         if (state().acceptsCommands())
             GameSubPopView::startNewGame(this);
         break;
@@ -415,25 +465,25 @@ void GameScene::onKeyPressed(engine::KeyCode key) {
 }
 
 void GameScene::tapStock() {
-    const Deck* stock = game.table()->getGameDeck();
+    const Deck* stock = session_.table()->getGameDeck();
     if (stock->getCardsCount() > 0) {
-        if (CardView* top = cards.cardViews[stock->getCardAt(0).value])
+        if (CardView* top = tableState_.cardViews[stock->getCardAt(0).value])
             top->click(0.0f, 0.0f);
     } else {
-        views->onStockSpotTap();
+        tableViews_->onStockSpotTap();
     }
 }
 
 void GameScene::showMenu() {
-    menu.show([this] { menuSlideEnded(false); });
+    bottomMenu_.show([this] { menuSlideEnded(false); });
 }
 
 void GameScene::hideMenu(bool keepTopBarHidden) {
-    menu.hide(keepTopBarHidden, [this] { menuSlideEnded(true); });
+    bottomMenu_.hide(keepTopBarHidden, [this] { menuSlideEnded(true); });
 }
 
 void GameScene::menuSlideEnded(bool refresh) {
-    state().menuAnimating = false;
+    state().menuSlideEnded();
     if (refresh)
         updateMenu();
 }
@@ -442,8 +492,8 @@ void GameScene::toggleMenu() {
     PlayState& play = state();
     if (!play.acceptsMenuSlide())
         return;
-    if (menu.isShown()) {
-        play.menuAnimating = true;
+    if (bottomMenu_.isShown()) {
+        play.menuSlideStarted();
         hideMenu(false);
     } else {
         openMenu();
@@ -451,7 +501,7 @@ void GameScene::toggleMenu() {
 }
 
 void GameScene::openMenu() {
-    state().menuAnimating = true;
+    state().menuSlideStarted();
     updateMenu();
     showMenu();
 }
@@ -460,32 +510,32 @@ void GameScene::showCtrlMenu() {
     PlayState& play = state();
     if (!play.acceptsTableTaps())
         return;
-    play.busy = false;
-    if (!menu.isShown() && play.acceptsMenuSlide())
+    play.tableTapped();
+    if (!bottomMenu_.isShown() && play.acceptsMenuSlide())
         openMenu();
 }
 
 void GameScene::updateMenu() {
-    if (const STable* t = game.table())
-        menu.refreshEntries(!t->getHistory().empty() && !t->isSolved());
+    if (const STable* t = session_.table())
+        bottomMenu_.refreshEntries(!t->getHistory().empty() && !t->isSolved());
 }
 
 void GameScene::updateDraw3() {
-    menu.showDrawMode(settingsReader.getSettings().drawThree);
+    bottomMenu_.showDrawMode(settingsManager_.getSettings().drawThree);
 }
 
 void GameScene::initComplete() {
     auto fade = [this] {
-        return engine::Sequence::create(engine::Delay::create(kSplashDelay), engine::FadeOut::create(animDuration));
+        return engine::Sequence::create(engine::Delay::create(kSplashDelay), engine::FadeOut::create(TableState::kBaseDuration));
     };
-    if (splashIcon)
-        splashIcon->runAction(fade());
+    if (splashIcon_)
+        splashIcon_->runAction(fade());
     auto started = [this] {
         releaseSplash();
         GameEvent::post(GameStarted);
     };
-    if (splashBg)
-        splashBg->runAction(engine::Sequence::create(fade(), engine::CallBack::create(started)));
+    if (splashBg_)
+        splashBg_->runAction(engine::Sequence::create(fade(), engine::CallBack::create(started)));
     else
         started();
 }
@@ -507,13 +557,13 @@ void GameScene::releaseSplash() {
     // The splash is shown once per launch: once it has faded, its nodes go, and with them its
     // pictures (some 7 MB of pixels), which nothing else shows.
     std::vector<std::string> pictures;
-    for (engine::Node* node : {splashBg, splashIcon}) {
+    for (engine::Node* node : {splashBg_, splashIcon_}) {
         if (!node)
             continue;
         collectPictures(node, pictures);
         node->removeFromParent();
     }
-    splashBg = splashIcon = nullptr;
+    splashBg_ = splashIcon_ = nullptr;
     for (const std::string& picture : pictures)
         engine::TextureCache::instance().release(picture);
 }
@@ -535,33 +585,36 @@ void GameScene::onTableTap() {
     PlayState& play = state();
     if (!play.acceptsTableTaps())
         return;
-    play.busy = false;
+    play.tableTapped();
     toggleMenu();
 }
 
 void GameScene::openStats() {
+    stopHintSearch(); // a screen over the table: the hint's answer would come up behind it
     if (StatsView* view = StatsView::create())
         addChild(view);
     LocalInfo::logEvent("btnStats");
 }
 
 void GameScene::openSettings() {
+    stopHintSearch();
     if (SettingView* view = SettingView::create())
         addChild(view);
     LocalInfo::logEvent("btnSettings");
 }
 
 void GameScene::openGameMenu() {
+    stopHintSearch();
     LocalInfo::logEvent("btnGame");
-    Mover::moveToFoundationCount = 0;
+    mover_->resetFoundationStreak();
     if (!state().acceptsCommands())
         return;
     GameSubPopView* view = GameSubPopView::create(this);
     if (!view)
         return;
     addChild(view);
-    const STable* t = game.table();
-    view->show(settingsReader.getSettings().drawThree, t && !t->getHistory().empty());
+    const STable* t = session_.table();
+    view->show(settingsManager_.getSettings().drawThree, t && !t->getHistory().empty());
 }
 
 void GameScene::onHintEntry() {
@@ -576,13 +629,13 @@ void GameScene::onUndoEntry() {
 }
 
 void GameScene::onWinNewGame() {
-    state().winMenuShown = false;
+    state().winPanelLeft();
     LocalInfo::logEvent("menu_new_game_win");
     requestAdThen(true);
 }
 
 void GameScene::onWinReplay() {
-    state().winMenuShown = false;
+    state().winPanelLeft();
     LocalInfo::logEvent("menu_replay_game_win");
     requestAdThen(false);
 }

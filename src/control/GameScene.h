@@ -7,6 +7,7 @@
 #include "screens/GameMenuHost.h"
 #include "session/GameEventListener.h"
 #include "session/GameSession.h"
+#include "session/HintSearch.h"
 #include "storage/SettingsManager.h"
 #include "table/Mover.h"
 #include "table/SLayout.h"
@@ -24,6 +25,7 @@ class Widget;
 }
 
 class GameInitTask;
+class MoveInterface;
 class StatsManager;
 class TableViews;
 
@@ -111,9 +113,19 @@ public:
     // Takes the newest move back with animation, when the session accepts an undo.
     void undo();
 
-    // Plays the greedy rule's next move for the player, or offers a new game when the rule
-    // cannot win from here.
+    // Plays the greedy rule's next move for the player when the rule wins from here; otherwise
+    // starts the complete solver's search on a worker, whose first move of a winning line is
+    // then played, and whose proof that the deal is lost (or a search that ran out of time)
+    // offers a new game. A hint while the search runs cancels it, as do a move, a new game, a
+    // replay, opening a screen or the game menu over the table and leaving the scene; a
+    // cancelled search plays nothing.
     void hint();
+
+    // Whether a hint's search is running.
+    bool isHintSearching() const { return hintSearch_.isRunning(); }
+
+    // Seconds a hint's search runs before the hint entry shows that it is thinking.
+    static constexpr float kThinkingDelay = 0.15f;
 
     // Finishes the game by itself: every card flies home, then the win panel opens.
     void autofinish();
@@ -132,8 +144,8 @@ public:
     void setDrawThree(bool on) override;
 
     // New games chosen from the game menu since the last win (0 again when a win shows).
-    int menuNewGameCount() const override { return newGamesFromMenu; }
-    void setMenuNewGameCount(int count) override { newGamesFromMenu = count; }
+    int menuNewGameCount() const override { return newGamesFromMenu_; }
+    void setMenuNewGameCount(int count) override { newGamesFromMenu_ = count; }
 
     // Starts the score sounds of foundation moves from the first again.
     void resetFoundationStreak() override;
@@ -185,31 +197,25 @@ public:
 
     // ----- parts -----
 
-    GameSession& session() { return game; }
-    PlayState& state() { return game.state(); }
-    TableState& tableState() { return cards; }
-    Mover& mover() { return *cardMover; }
-    SLayout* layout() { return &geometry; }
-    TableViews& tableViews() { return *views; }
-    engine::DrawNode* spotsNode() const { return spots; }
-    SettingsManager& settingsManager() { return settingsReader; }
-    StatsManager* statsManager() { return winPanel; }
-    GameInitTask* initTask() { return startup; }
-    BottomMenu& bottomMenu() { return menu; }
-    ScoreBar& scoreBar() { return score; }
+    // The owned parts, for the listeners, tests and tools that drive the game from outside;
+    // the parts themselves get what they need when they are made.
+    GameSession& session() { return session_; }
+    TableState& tableState() { return tableState_; }
+    Mover& mover() { return *mover_; }
+    SLayout* layout() { return &layout_; }
+    TableViews& tableViews() { return *tableViews_; }
+    StatsManager* statsManager() { return statsManager_; }
+    GameInitTask* initTask() { return initTask_; }
+    BottomMenu& bottomMenu() { return bottomMenu_; }
+    ScoreBar& scoreBar() { return scoreBar_; }
 
     // Named nodes of the layout (null before loadUI; the splash's also once it has faded).
-    engine::Node* splashBgNode() const { return splashBg; }
-    engine::Node* splashIconNode() const { return splashIcon; }
-    engine::Widget* backgroundNode() const { return background; }
-    engine::Widget* effectsViewNode() const { return effectsView; }
-    engine::Node* winViewNode() const { return winView; }
+    engine::Node* splashBgNode() const { return splashBg_; }
+    engine::Widget* backgroundNode() const { return background_; }
+    engine::Widget* effectsViewNode() const { return effectsView_; }
 
     // Whether the score bar is refreshed.
-    bool isScoreRefreshOn() const { return scoreRefreshOn; }
-
-    // Base animation duration d in seconds (0 until start-up sets 0.2).
-    float animDuration = 0.0f;
+    bool isScoreRefreshOn() const { return scoreRefreshOn_; }
 
 protected:
     GameScene();
@@ -219,6 +225,9 @@ protected:
 private:
     // Removes the faded splash and lets go of its pictures.
     void releaseSplash();
+
+    // The session's play state, which the commands change through its transitions.
+    PlayState& state() { return session_.state(); }
 
     // One routed widget name and its command.
     struct Route {
@@ -247,8 +256,20 @@ private:
     // The deal of a new game or replay: clock and sound, top bar, the cards gathered and dealt.
     void dealAnimated();
 
-    // Vibrates and opens the alert offering a new game when no path is left.
-    void showNoPathAlert();
+    // Plays a hinted move for the player, counting it towards the advertisement.
+    void playHint(MoveInterface* move);
+
+    // Starts the complete solver's search for a hint, and the thinking look after a while.
+    void startHintSearch();
+
+    // Ends a hint's search, if one runs, and the thinking look.
+    void stopHintSearch();
+
+    // The search's answer: its line's first move, or the alert of a lost deal or of no path found.
+    void onHintSearched(const CompleteSolver::Result& result);
+
+    // Vibrates and opens the alert with the message of messageKey, offering a new game.
+    void showNewGameAlert(const char* messageKey);
 
     // Looks up the layout's nodes and routes their touches.
     void attachLayout(engine::Widget* root);
@@ -263,26 +284,28 @@ private:
     // Runs the slide-done bookkeeping of the bottom menu.
     void menuSlideEnded(bool refresh);
 
-    GameSession game;
-    SLayout geometry;
-    TableState cards;
-    Mover* cardMover = nullptr;
-    TableViews* views = nullptr;
-    SettingsManager settingsReader;
-    BottomMenu menu;
-    ScoreBar score;
-    GameInitTask* startup = nullptr;
-    StatsManager* winPanel = nullptr;
+    GameSession session_;
+    SLayout layout_;
+    TableState tableState_;
+    Mover* mover_ = nullptr;
+    TableViews* tableViews_ = nullptr;
+    SettingsManager settingsManager_;
+    BottomMenu bottomMenu_;
+    ScoreBar scoreBar_;
+    GameInitTask* initTask_ = nullptr;
+    StatsManager* statsManager_ = nullptr;
 
-    engine::Widget* layoutRoot = nullptr;
-    engine::Node* splashBg = nullptr;
-    engine::Node* splashIcon = nullptr;
-    engine::Widget* background = nullptr;
-    engine::Widget* effectsView = nullptr;
-    engine::Node* winView = nullptr;
-    engine::Node* winViewContent = nullptr;
-    engine::DrawNode* spots = nullptr;
-    int newGamesFromMenu = 0;
-    bool scoreRefreshOn = false;
-    unsigned long adsListener = 0;
+    engine::Widget* layoutRoot_ = nullptr;
+    engine::Node* splashBg_ = nullptr;
+    engine::Node* splashIcon_ = nullptr;
+    engine::Widget* background_ = nullptr;
+    engine::Widget* effectsView_ = nullptr;
+    engine::Node* winView_ = nullptr;
+    engine::Node* winViewContent_ = nullptr;
+    engine::DrawNode* spots_ = nullptr;
+    int newGamesFromMenu_ = 0;
+    bool scoreRefreshOn_ = false;
+    unsigned long adsListener_ = 0;
+    // Last, so that it goes first: its worker is stopped before the rest of the scene.
+    HintSearch hintSearch_;
 };

@@ -127,10 +127,10 @@ public:
     // Pops and undoes the newest move and hands it to the caller; null (and flipped empty)
     // when the history is empty. flipped receives the cards each undo half turned over. Debug
     // builds assert the table's consistency afterwards.
-    MoveInterface* undo(Flipped& flipped);
+    [[nodiscard]] MoveInterface* undo(Flipped& flipped);
 
     // As above, for callers that show no animation.
-    MoveInterface* undo();
+    [[nodiscard]] MoveInterface* undo();
 
     // Runs both undo halves of move on this table and nothing else: the history is left alone
     // and nothing is asserted. The second part of undo, and how a saved history is tried out on

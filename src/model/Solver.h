@@ -12,7 +12,7 @@ public:
     // The greedy move for table, not yet applied and owned by the caller; null when none applies.
     // Classes in order: to a foundation; uncovering a face-down card; emptying a pile with a
     // non-King; waste to tableau; the draw; the recycle. The first listed move of a class wins.
-    MoveInterface* getHint(STable& table) const;
+    [[nodiscard]] MoveInterface* getHint(STable& table) const;
 
     // Plays greedy moves on table itself, pushing them on its history; true when the table is
     // solved within maxMoves moves (false at once when maxMoves < 1).

@@ -19,7 +19,8 @@ STable* GameSession::table() const {
     return current.load(std::memory_order_acquire);
 }
 
-void GameSession::publish(STable* prepared) {
+void GameSession::publish(STable* prepared, bool saved) {
+    saveFailed = !saved;
     STable* previous = current.exchange(prepared, std::memory_order_acq_rel);
     if (previous != prepared)
         delete previous;
@@ -29,8 +30,7 @@ bool GameSession::newGame() {
     STable* t = table();
     if (!t || !play.acceptsCommands())
         return false;
-    play.busy = true;
-    play.winShown = false;
+    play.startNewDeal();
     // The statistics count the unfinished game as lost while its cards are still on the table.
     if (!t->isSolved())
         GameEvent::post(GameAbandoned);
@@ -44,8 +44,7 @@ bool GameSession::replay() {
     STable* t = table();
     if (!t || !play.acceptsCommands() || t->getHistory().empty())
         return false;
-    play.busy = true;
-    play.winShown = false;
+    play.startNewDeal();
     while (MoveInterface* move = t->undo())
         delete move;
     // The restarted deal is saved with no time on it, so a kill before its first move cannot
@@ -56,8 +55,7 @@ bool GameSession::replay() {
 }
 
 void GameSession::dealFinished() {
-    play.dealing = false;
-    play.busy = false;
+    play.dealFinished();
 }
 
 void GameSession::moveBegins() {
@@ -69,7 +67,7 @@ bool GameSession::recordMove() {
     if (!t)
         return false;
     t->setTime(clock.getTime());
-    const bool saved = JSONStorage::saveTable(t);
+    const bool saved = save(t);
     if (t->isSolved()) {
         clock.pause();
         GameEvent::post(GameWon);
@@ -80,7 +78,7 @@ bool GameSession::recordMove() {
 
 bool GameSession::recordUndo() {
     STable* t = table();
-    return t && JSONStorage::saveTable(t);
+    return t && save(t);
 }
 
 void GameSession::listenForWinAndDeal(GameEventListener* listener) {
@@ -89,21 +87,21 @@ void GameSession::listenForWinAndDeal(GameEventListener* listener) {
 
 bool GameSession::acceptsUndo() const {
     const STable* t = table();
-    return t && !play.busy && !play.dealing && !t->isSolved() && !t->getHistory().empty();
+    return t && !play.busy() && !play.cardsOnTheirOwn() && !t->isSolved() && !t->getHistory().empty();
 }
 
 bool GameSession::acceptsAutofinish() const {
     const STable* t = table();
-    return t && !play.busy && !play.dealing && !t->isSolved();
+    return t && !play.busy() && !play.cardsOnTheirOwn() && !t->isSolved();
 }
 
-void GameSession::finishedByItself() {
+bool GameSession::finishedByItself() {
     STable* t = table();
     if (!t)
-        return;
+        return false;
     clock.pause();
     t->setTime(clock.getTime());
-    JSONStorage::saveTable(t);
+    return save(t);
 }
 
 HintDecision GameSession::decideHint() {
@@ -114,10 +112,10 @@ HintDecision GameSession::decideHint() {
     copy.initFrom(*t);
     copy.clearHistory();
     if (!greedy.solve(copy, Solver::kMoveBudget))
-        return HintDecision(HintDecision::Kind::NoPath);
+        return HintDecision(HintDecision::Kind::Search);
     if (MoveInterface* move = greedy.getHint(*t))
         return HintDecision(move);
-    return HintDecision(HintDecision::Kind::NoPath);
+    return HintDecision(HintDecision::Kind::Search);
 }
 
 bool GameSession::countHintForAdvertisement() {
@@ -138,8 +136,7 @@ bool GameSession::pause() {
     if (!t || !clock.pause())
         return false;
     t->setTime(clock.getTime());
-    JSONStorage::saveTable(t);
-    return true;
+    return save(t);
 }
 
 void GameSession::resume() {
@@ -153,8 +150,13 @@ void GameSession::holdClockAtZero() {
 }
 
 void GameSession::announceNewDeal() {
-    JSONStorage::saveTable(table());
+    save(table());
     holdClockAtZero();
     gameCounted = false;
     GameEvent::post(GameStarted);
+}
+
+bool GameSession::save(const STable* t) {
+    saveFailed = !JSONStorage::saveTable(t);
+    return !saveFailed;
 }

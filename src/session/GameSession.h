@@ -36,13 +36,15 @@ public:
     STable* table() const;
 
     // Takes ownership of a table whose clock is already set and makes both visible to every
-    // thread that reads table() afterwards. The start-up worker's last act on the game state.
-    void publish(STable* prepared);
+    // thread that reads table() afterwards; saved tells whether the table is on disk (see
+    // lastSaveFailed). The start-up worker's last act on the game state.
+    void publish(STable* prepared, bool saved = true);
 
     // The game clock. Only the thread that publishes the table may touch it before publish.
     GameTimer& timer() { return clock; }
 
-    // The busy, dealing, win and menu flags.
+    // What the game is busy with (deal, automatic finish, win, menu slide); the session owns it
+    // and the scene changes it only through its named transitions.
     PlayState& state() { return play; }
     const PlayState& state() const { return play; }
 
@@ -75,6 +77,11 @@ public:
     // nothing. Returns whether the table was saved (false without a table).
     bool recordUndo();
 
+    // Whether the newest save of the table failed (a full disk, a folder gone): the game on
+    // disk is older than the one on the table until a save succeeds again. False before any
+    // save; the start-up deal's save counts.
+    bool lastSaveFailed() const { return saveFailed; }
+
     // Registers listener for GameWon and GameStarted: a card view takes no touch from a win
     // until the next deal.
     void listenForWinAndDeal(GameEventListener* listener);
@@ -87,13 +94,14 @@ public:
     bool acceptsAutofinish() const;
 
     // The automatic finish has played every card home: the clock stops at the game's time,
-    // which goes into the table, and the table is saved.
-    void finishedByItself();
+    // which goes into the table, and the table is saved. Returns whether it was saved (false
+    // without a table).
+    bool finishedByItself();
 
     // Decides the hint: refused without a table, while busy or on a solved table; otherwise
-    // the greedy rule is first tried on a copy (500 moves) and the next move is handed out only
-    // when the copy is won.
-    HintDecision decideHint();
+    // the greedy rule is first tried on a copy (500 moves) and its next move is handed out when
+    // the copy is won; when it is not, the complete solver is to search.
+    [[nodiscard]] HintDecision decideHint();
 
     // Counts a hint that played a move towards the advertisement shown every tenth one;
     // true when this hint is the tenth.
@@ -101,10 +109,11 @@ public:
 
     // Whether the game on the table is still to be counted in the statistics; true exactly once
     // per game (until the next new game or replay), however the game ended.
-    bool claimGameEnd();
+    [[nodiscard]] bool claimGameEnd();
 
     // Pauses the clock for the background; when it was running, stores its time in the table
-    // and saves. True when it saved. Does nothing before the table is published.
+    // and saves. True when it saved (false too when the save failed, see lastSaveFailed).
+    // Does nothing before the table is published.
     bool pause();
 
     // Resumes the clock after the background (a stopped clock stays stopped). Does nothing
@@ -121,10 +130,14 @@ private:
     // Saves the table, posts GameStarted and lets the new game be counted once.
     void announceNewDeal();
 
+    // Saves table and remembers whether it worked (lastSaveFailed); true when saved.
+    bool save(const STable* table);
+
     std::atomic<STable*> current{nullptr};
     GameTimer clock;
     PlayState play;
     Solver greedy;
     int hintsUntilAd = kHintsPerAdvertisement;
     bool gameCounted = false;
+    bool saveFailed = false;
 };

@@ -2,13 +2,14 @@
 
 class MoveInterface;
 
-// What a hint does on the current table: nothing at all, the no-path answer, or one move to
-// play for the player (owned by whoever receives the decision).
+// What a hint does on the current table: nothing at all, one move of the greedy rule to play for
+// the player (owned by whoever receives the decision), or, where the greedy rule cannot win from
+// here, a search of the complete solver.
 class HintDecision {
 public:
     enum class Kind {
         Refused, // no table, a deal running, or the table already solved: nothing happens
-        NoPath,  // the greedy rule cannot win from here, or no rule applies
+        Search,  // the greedy rule cannot win from here: the complete solver decides
         Play     // play `move`
     };
 

@@ -6,7 +6,8 @@
 #include "storage/Stats.h"
 
 StartupLoader::Outcome StartupLoader::run(GameSession& session, bool drawThree) {
-    STable* table = JSONStorage::loadOrCreateTable(drawThree);
+    bool saved = true;
+    STable* table = JSONStorage::loadOrCreateTable(drawThree, &saved);
     Stats stats;
     JSONStorage::loadOrCreateStats(table->isDrawThree(), stats);
 
@@ -18,13 +19,13 @@ StartupLoader::Outcome StartupLoader::run(GameSession& session, bool drawThree) 
     if (outcome != Outcome::Restored) {
         table->reset();
         session.solver().initWinningGame(*table, outcome == Outcome::FirstGame);
-        JSONStorage::saveTable(table);
+        saved = JSONStorage::saveTable(table);
     }
 
     // Stopped at the saved time: the clock runs from the player's next move on.
     GameTimer& clock = session.timer();
     clock.stop();
     clock.setTime(table->getTime());
-    session.publish(table);
+    session.publish(table, saved);
     return outcome;
 }

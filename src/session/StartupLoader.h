@@ -16,6 +16,7 @@ public:
 
     // Loads or creates the table in the given draw mode, deals where the rules above say so
     // (saving the new deal), stops the clock at the table's time and publishes the table on
-    // session. The table becomes visible to other threads only once all of this is done.
+    // session, with whether it is saved. The table becomes visible to other threads only once
+    // all of this is done.
     static Outcome run(GameSession& session, bool drawThree);
 };

@@ -116,7 +116,7 @@ bool JSONStorage::saveTable(const STable* table) {
     }
 }
 
-STable* JSONStorage::loadOrCreateTable(bool drawThree) {
+STable* JSONStorage::loadOrCreateTable(bool drawThree, bool* saved) {
     // A save that was killed half-way leaves its temporary file behind; the game starts here.
     for (const std::string& path : {getPersistenceFile(), getStatsFile(false), getStatsFile(true)})
         engine::FileService::instance().removeLeftoverTemporaryFiles(path);
@@ -126,10 +126,13 @@ STable* JSONStorage::loadOrCreateTable(bool drawThree) {
         table = tableFromText(saved);
         return table != nullptr;
     });
+    bool onDisk = table != nullptr;
     if (!table) {
         table = new STable();
-        saveTable(table);
+        onDisk = saveTable(table);
     }
+    if (saved)
+        *saved = onDisk;
     table->setDrawThree(drawThree);
     return table;
 }

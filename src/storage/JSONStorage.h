@@ -31,7 +31,7 @@ public:
 
     // Writes value in jsoncpp's compact form (one line and a line feed) to path, replacing the
     // file atomically. Returns false, leaving any old file intact, when the write fails.
-    static bool json2file(const Json::Value& value, const std::string& path);
+    [[nodiscard]] static bool json2file(const Json::Value& value, const std::string& path);
 
     // The content of the file up to its first zero byte; empty when the file cannot be read, is
     // no regular file or is larger than kMaxTableFileSize.
@@ -50,15 +50,16 @@ public:
 
     // Writes the table to the table file, as json2file of table2json would, replacing it
     // atomically. False when it could not be written.
-    static bool saveTable(const STable* table);
+    [[nodiscard]] static bool saveTable(const STable* table);
 
     // The saved table, or when there is none readable a freshly dealt table, which is saved at
     // once (a file that was there but could not be used is first set aside). Either way in the
-    // given draw mode. The caller owns the table.
-    static STable* loadOrCreateTable(bool drawThree);
+    // given draw mode. The caller owns the table. When saved is given, it tells whether the
+    // table is on disk now: true for a table read from its file.
+    static STable* loadOrCreateTable(bool drawThree, bool* saved = nullptr);
 
     // Writes stats to the statistics file of that draw mode. False when it could not be written.
-    static bool saveStats(const Stats& stats, bool drawThree);
+    [[nodiscard]] static bool saveStats(const Stats& stats, bool drawThree);
 
     // Fills stats from the statistics file of that draw mode. Returns false, leaving stats as it
     // was (callers pass a new, all-zero record), when the file is missing or unusable; an

@@ -27,3 +27,17 @@ Settings SettingsManager::getSettings() {
 void SettingsManager::initSettings() {
     getSettings();
 }
+
+bool SettingsManager::leftHand() const {
+    return engine::UserSettings::instance().getBool(kLeftHand, kLeftHandDefault);
+}
+
+bool SettingsManager::soundOn() const {
+    return engine::UserSettings::instance().getBool(kAudio, kAudioDefault);
+}
+
+bool SettingsManager::setDrawThree(bool on) {
+    engine::UserSettings& store = engine::UserSettings::instance();
+    store.setBool(kDrawThree, on);
+    return store.flush();
+}

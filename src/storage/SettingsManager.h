@@ -5,8 +5,9 @@
 #include <cstdint>
 
 // Reads the player's layout and appearance choices from the engine's user settings, afresh on
-// every call, and names every key the game keeps there with the value it reads as when absent.
-// The game scene holds the one instance the game uses.
+// every call, stores the choices the game itself changes, and names every key the game keeps
+// there with the value it reads as when absent. The game scene holds the one instance the game
+// uses and hands it to the parts that read the choices.
 class SettingsManager {
 public:
     // Keys of the user settings and their values when absent. The five choices:
@@ -54,6 +55,16 @@ public:
 
     // The same read as getSettings, without a result.
     void initSettings();
+
+    // Whether the table is laid out for the left hand, read afresh.
+    bool leftHand() const;
+
+    // Whether the sound effects are on, read afresh.
+    bool soundOn() const;
+
+    // Stores the draw mode and writes the settings file; false when the file could not be
+    // written (the choice holds for this run all the same).
+    bool setDrawThree(bool on);
 
 private:
     Settings settings;

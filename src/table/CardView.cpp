@@ -112,8 +112,9 @@ void CardView::drag(float x, float y) {
     if (!canDrag() || !parent())
         return;
     dragPos = parent()->convertToNodeSpace(Vec2(x, y));
-    const float step = state->layout->getPartiallyCoveredOpenCard();
     const Deck& pile = *state->table()->getDeck(deckIndex);
+    // The run keeps the steps it had on its pile.
+    const float step = state->layout->computePileSteps(pile).faceUp;
     for (int k = 0; k <= cardIndex; ++k) {
         CardView* view = state->cardViews[pile.getCardAt(cardIndex - k).value];
         if (!view)

@@ -10,7 +10,6 @@
 #include "engine/actions/Spawn.h"
 #include "engine/director/Director.h"
 #include "engine/nodes/ParticleBurst.h"
-#include "engine/settings/UserSettings.h"
 #include "model/Deck.h"
 #include "model/RecycleWasteMove.h"
 #include "model/STable.h"
@@ -23,18 +22,19 @@
 #include "table/TableState.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
 using engine::Vec2;
-
-int Mover::moveToFoundationCount = 0;
 
 namespace {
 
 constexpr const char* kClickSound = "sounds/click.mp3";
 // Cards in flight are drawn over every card at rest.
 constexpr int kMovingZ = 100;
+// How far a card at rest may lie from its computed place.
+constexpr float kRestTolerance = 1.5f;
 // The game's particle bursts lie over everything on the scene.
 constexpr int kBurstZ = 1000;
 
@@ -60,7 +60,7 @@ void Mover::play(const char* path) const {
 
 void Mover::playScoreSound() const {
     char path[32];
-    std::snprintf(path, sizeof path, "sounds/score%d.mp3", moveToFoundationCount);
+    std::snprintf(path, sizeof path, "sounds/score%d.mp3", foundationRun);
     play(path);
 }
 
@@ -74,7 +74,7 @@ void Mover::move(MoveInterface* m) {
         return;
     STable& table = *state.table();
     const SLayout& layout = *state.layout;
-    const float d = state.animDuration;
+    const float d = TableState::kBaseDuration;
     const int from = m->getFromDeckIndex();
     const int to = m->getToDeckIndex();
     const int cardIndex = m->getCardIndex();
@@ -93,30 +93,39 @@ void Mover::move(MoveInterface* m) {
     const Vec2 target = layout.deckLoc[to];
 
     if (STable::isFoundation(to)) {
-        moveToFoundationCount = std::min(moveToFoundationCount + 1, 10);
+        foundationRun = std::min(foundationRun + 1, 10);
         playScoreSound();
     } else {
-        moveToFoundationCount = 0;
+        foundationRun = 0;
     }
 
     const bool fanDraw = to == STable::kWaste && table.isDrawThree();
     int suit = 0;
+    // The carried cards, bottom one first; they keep their positions within the run.
+    std::vector<CardView*> carried;
     if (!fanDraw) {
         const Deck& source = *table.getDeck(from);
         suit = source.getCardAt(cardIndex).getSuit();
-        const Deck& destination = *table.getDeck(to);
-        for (int k = 0; k <= cardIndex; ++k) {
-            const float y = STable::isInTableau(to) ? target.y - layout.computeDeckYOffset(destination, -k - 1) : target.y;
-            CardView* v = view(source.getCardAt(cardIndex - k));
-            slideTo(v, Vec2(target.x, y), d);
-            if (v)
-                v->setLocalZOrder(kMovingZ + k);
-        }
+        for (int k = 0; k <= cardIndex; ++k)
+            carried.push_back(view(source.getCardAt(cardIndex - k)));
     }
 
     STable::Flipped flipped;
     table.play(m, flipped);
     createFlipAnims(flipped.firstHalf, !isLeftHand(), 2 * d, 0);
+    if (!fanDraw) {
+        // Places on the pile as it now lies, so that a column that had to close up its steps
+        // takes the cards at its new steps.
+        const Deck& destination = *table.getDeck(to);
+        for (int k = 0; k <= cardIndex; ++k) {
+            const float y = STable::isInTableau(to) ? target.y - layout.computeDeckYOffset(destination, cardIndex - k) : target.y;
+            slideTo(carried[k], Vec2(target.x, y), d);
+            if (carried[k])
+                carried[k]->setLocalZOrder(kMovingZ + k);
+        }
+        settleTableauPile(to, d);
+        settleTableauPile(from, d);
+    }
     state.session->recordMove();
 
     if (fanDraw)
@@ -131,7 +140,7 @@ void Mover::fanWaste(float y) {
     const Deck& waste = *state.table()->getWaste();
     const float wx = state.layout->deckLoc[STable::kWaste].x;
     const float offset = state.layout->getDrawThreeWasteOffset();
-    const float d = state.animDuration;
+    const float d = TableState::kBaseDuration;
     const int n = std::min(waste.getCardsCount(), 3);
     // Positions 0 ... n - 1 from the right (top card in front) to the left.
     static const float kSlots[3][3] = {{0, 0, 0}, {1, -1, 0}, {1, 0, -1}};
@@ -188,7 +197,7 @@ void Mover::suitBurst(const Vec2& pilePosition, int suit) {
 void Mover::recycleWaste(RecycleWasteMove* m) {
     STable& table = *state.table();
     const Deck& waste = *table.getWaste();
-    const float d = state.animDuration;
+    const float d = TableState::kBaseDuration;
     const Vec2 stock = state.layout->deckLoc[STable::kStock];
     const bool leftHand = isLeftHand();
     for (int i = 0; i < waste.getCardsCount(); ++i) {
@@ -210,7 +219,7 @@ void Mover::undo() {
         return;
     STable& table = *state.table();
     const SLayout& layout = *state.layout;
-    const float d = state.animDuration;
+    const float d = TableState::kBaseDuration;
     play(kClickSound);
     resetZOrder();
 
@@ -232,14 +241,18 @@ void Mover::undo() {
             p.y -= layout.computeDeckYOffset(source, cardIndex);
         if (from == STable::kWaste && table.isDrawThree())
             p.x -= layout.getDrawThreeWasteOffset();
+        const float step = layout.computePileSteps(source).faceUp;
         for (int i = cardIndex, z = kMovingZ; i >= 0; --i, ++z) {
             CardView* v = view(source.getCardAt(i));
             slideTo(v, p, d);
             if (v)
                 v->setLocalZOrder(z);
             if (STable::isInTableau(from))
-                p.y -= layout.getPartiallyCoveredOpenCard();
+                p.y -= step;
         }
+        settleTableauPile(from, d);
+        if (!recycle)
+            settleTableauPile(to, d);
     }
     if (table.isDrawThree() && (from == STable::kWaste || to == STable::kWaste))
         fixWasteIfDrawThree(0);
@@ -250,7 +263,7 @@ void Mover::deal() {
     if (!state.table() || !state.layout)
         return;
     const SLayout& layout = *state.layout;
-    const float d = state.animDuration;
+    const float d = TableState::kBaseDuration;
     for (CardView* v : state.cardViews)
         if (v) {
             v->stopAllActions();
@@ -262,6 +275,7 @@ void Mover::deal() {
         if (n == 0)
             continue;
         Vec2 p = layout.deckLoc[STable::kFirstTableau + i];
+        const float step = layout.computePileSteps(pile).faceDown;
         for (int e = 1; e <= n; ++e) {
             CardView* v = view(pile.getCardAt(n - e));
             if (v) {
@@ -270,7 +284,7 @@ void Mover::deal() {
                     engine::Delay::create(d * static_cast<float>(i - n + e) / 3.0f),
                     engine::EaseExponentialIn::create(engine::MoveTo::create(2 * d, p))));
             }
-            p.y -= layout.getPartiallyCoveredBackCard();
+            p.y -= step;
         }
         flipCard(pile.getCardAt(0).value, false, 2 * d, d * i * 0.5f + 1.0f);
     }
@@ -285,7 +299,7 @@ void Mover::collectCards() {
     host.hideWinView();
     if (!state.layout)
         return;
-    const float d = state.animDuration;
+    const float d = TableState::kBaseDuration;
     const Vec2 stock = state.layout->deckLoc[STable::kStock];
     const int m = static_cast<int>(d * 1000);
     float latest = 0.0f;
@@ -312,14 +326,16 @@ void Mover::returnCards(std::vector<CardView*>& views, int deckIndex, int cardIn
     if (!state.table() || !state.layout || !STable::isPile(deckIndex))
         return;
     const SLayout& layout = *state.layout;
-    const float d = state.animDuration;
+    const float d = TableState::kBaseDuration;
     const bool fannedWaste = deckIndex == STable::kWaste && state.table()->isDrawThree();
     // Whole-number places, each truncated once, so that none is more than a unit from where
     // the card rests.
     float x = layout.deckLoc[deckIndex].x;
     float y = layout.deckLoc[deckIndex].y;
+    const Deck& pile = *state.table()->getDeck(deckIndex);
     if (STable::isInTableau(deckIndex))
-        y -= layout.computeDeckYOffset(*state.table()->getDeck(deckIndex), cardIndex);
+        y -= layout.computeDeckYOffset(pile, cardIndex);
+    const float step = layout.computePileSteps(pile).faceUp;
     if (fannedWaste)
         x += layout.getDrawThreeWasteOffset();
     for (auto it = views.rbegin(); it != views.rend(); ++it) {
@@ -327,10 +343,26 @@ void Mover::returnCards(std::vector<CardView*>& views, int deckIndex, int cardIn
         if (*it)
             (*it)->runAction(engine::Sequence::create(engine::MoveTo::create(d, place),
                                                       engine::CallBack::create([this] { resetZOrder(); })));
-        y -= layout.getPartiallyCoveredOpenCard();
+        y -= step;
     }
     if (fannedWaste)
         fixWasteIfDrawThree(0);
+}
+
+void Mover::settleTableauPile(int deckIndex, float seconds) {
+    if (!state.table() || !state.layout || !STable::isInTableau(deckIndex))
+        return;
+    const SLayout& layout = *state.layout;
+    const Deck& pile = *state.table()->getDeck(deckIndex);
+    const Vec2 base = layout.deckLoc[deckIndex];
+    for (int i = 0; i < pile.getCardsCount(); ++i) {
+        CardView* v = view(pile.getCardAt(i));
+        const Vec2 place(base.x, base.y - layout.computeDeckYOffset(pile, i));
+        // Cards at rest lie within a unit of their place (some places are whole numbers).
+        if (v && (std::fabs(v->positionX() - place.x) > kRestTolerance ||
+                  std::fabs(v->positionY() - place.y) > kRestTolerance))
+            slideTo(v, place, seconds);
+    }
 }
 
 void Mover::fixWasteIfDrawThree(int from) {
@@ -338,7 +370,7 @@ void Mover::fixWasteIfDrawThree(int from) {
         return;
     const Deck& waste = *state.table()->getWaste();
     const SLayout& layout = *state.layout;
-    const float d = state.animDuration;
+    const float d = TableState::kBaseDuration;
     const float bx = static_cast<float>(static_cast<int>(layout.deckLoc[STable::kWaste].x));
     const float by = static_cast<float>(static_cast<int>(layout.deckLoc[STable::kWaste].y));
     const float offset = layout.getDrawThreeWasteOffset();
@@ -379,6 +411,7 @@ void Mover::restoreTableState() {
     for (int j = 0; j < STable::kPileCount; ++j) {
         const Deck& pile = *state.table()->getDeck(j);
         Vec2 p = layout.deckLoc[j];
+        const SLayout::PileSteps steps = layout.computePileSteps(pile);
         int z = 2;
         for (int i = pile.getCardsCount() - 1; i >= 0; --i, ++z) {
             const Card card = pile.getCardAt(i);
@@ -396,7 +429,7 @@ void Mover::restoreTableState() {
                     v->setRotationY(0.0f);
             }
             if (STable::isInTableau(j))
-                p.y -= faceUp ? layout.getPartiallyCoveredOpenCard() : layout.getPartiallyCoveredBackCard();
+                p.y -= faceUp ? steps.faceUp : steps.faceDown;
         }
     }
     const Deck& waste = *state.table()->getWaste();
@@ -415,7 +448,7 @@ void Mover::animateAutoFinish() {
     if (!state.table() || !state.layout)
         return;
     STable& table = *state.table();
-    const float d = state.animDuration;
+    const float d = TableState::kBaseDuration;
 
     // Where each card lies before the finish: its pile, or 0 when it is on a foundation already.
     int pileOf[TableState::kCardCount] = {};
@@ -456,7 +489,7 @@ void Mover::animateAutoFinish() {
             const Vec2 target = state.layout->deckLoc[foundationOf[suit]];
             v->runAction(engine::Sequence::create(engine::Delay::create(s), engine::CallBack::create([this, v, target, suit] {
                                                       v->setLocalZOrder(autoFinishZ++);
-                                                      moveToFoundationCount = std::min(moveToFoundationCount + 1, 10);
+                                                      foundationRun = std::min(foundationRun + 1, 10);
                                                       suitBurst(target, suit);
                                                       playScoreSound();
                                                   }),
@@ -472,7 +505,7 @@ void Mover::animateAutoFinish() {
 void Mover::showGameWonEffect(float startDelay) {
     if (!state.layout)
         return;
-    const float d = state.animDuration;
+    const float d = TableState::kBaseDuration;
     const float fallHeight = engine::Director::instance()->visibleSize().height;
     const float cw = state.layout->cardWidth;
     for (int v = 0; v < TableState::kCardCount; ++v) {
@@ -529,5 +562,5 @@ void Mover::createFlipAnims(std::vector<Card>& cards, bool turnFlag, float durat
 }
 
 bool Mover::isLeftHand() {
-    return engine::UserSettings::instance().getBool(SettingsManager::kLeftHand, SettingsManager::kLeftHandDefault);
+    return state.settings && state.settings->leftHand();
 }

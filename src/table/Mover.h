@@ -21,12 +21,16 @@ struct Vec2;
 // cards, undo, automatic finish, falling cards, the draw-three fan, z-orders and the shake.
 class Mover {
 public:
-    // Consecutive moves onto a foundation (0-10); picks the score sound. The game scene sets it
-    // to 0 at a new game, a replay, an undo and the automatic-finish offer.
-    static int moveToFoundationCount;
-
     // A mover of the given table whose scene side is host; neither is owned.
     Mover(TableState& state, TableHost& host);
+
+    // Consecutive moves onto a foundation (0-10), which pick the score sound; another move
+    // ends the run.
+    int foundationStreak() const { return foundationRun; }
+
+    // Starts the score sounds from the first again: the game scene calls it at a new game, a
+    // replay, an undo, the game menu and the automatic-finish offer.
+    void resetFoundationStreak() { foundationRun = 0; }
 
     // Plays and animates a move (a draw, a recycle or a card move) and takes ownership of it:
     // the table's history keeps it. The session records it: saves the table, posts GameWon when
@@ -49,6 +53,10 @@ public:
     // Slides dragged cards back to their pile: views holds positions 0 ... cardIndex of pile
     // deckIndex, top card first.
     void returnCards(std::vector<CardView*>& views, int deckIndex, int cardIndex);
+
+    // Slides every card of a tableau pile that is not at its place (with the pile's steps as
+    // they are now) to it, over seconds; cards already there stay. Other piles are left alone.
+    void settleTableauPile(int deckIndex, float seconds);
 
     // Lays the waste out again from position from on: the draw-three fan, or the one pile of
     // draw-one.
@@ -79,7 +87,8 @@ public:
     // flipCard for each card of the list, in order.
     void createFlipAnims(std::vector<Card>& cards, bool turnFlag, float duration, float delay);
 
-    // Whether the table is laid out for the left hand ("pref_left_hand").
+    // Whether the table is laid out for the left hand ("pref_left_hand"), as the settings
+    // handed in read it.
     bool isLeftHand();
 
 private:
@@ -107,4 +116,6 @@ private:
     TableHost& host;
     // The z-order counter of the automatic finish: later cards pass over earlier ones.
     int autoFinishZ = 0;
+    // Consecutive moves onto a foundation, 0 to 10.
+    int foundationRun = 0;
 };

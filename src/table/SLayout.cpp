@@ -93,14 +93,52 @@ float SLayout::getDrawThreeWasteOffset() const {
     return cardWidth / 3.0f;
 }
 
-float SLayout::computeDeckYOffset(const Deck& deck, int index) const {
-    const int open = deck.getOpenCardsCount();
+float SLayout::getSmallestOpenStep() const {
+    // The rank's glyphs end some 0.9 of the label size below the card's top edge, the suit
+    // sooner; a little more keeps a clear line of the card under it.
+    return std::min(getPartiallyCoveredOpenCard(), 0.95f * static_cast<float>(labelSize) + 2.0f);
+}
+
+float SLayout::getSmallestBackStep() const {
+    return std::min(getPartiallyCoveredBackCard(), cardHeight / 14.0f);
+}
+
+SLayout::PileSteps SLayout::computePileSteps(int faceDown, int faceUp) const {
+    PileSteps steps;
+    steps.faceDown = getPartiallyCoveredBackCard();
+    steps.faceUp = getPartiallyCoveredOpenCard();
+    faceDown = std::max(faceDown, 0);
+    faceUp = std::max(faceUp, 0);
+    // Steps lie below every card but the top one.
+    const float downSteps = static_cast<float>(faceUp > 0 ? faceDown : std::max(faceDown - 1, 0));
+    const float upSteps = static_cast<float>(std::max(faceUp - 1, 0));
+    // The top card's lower edge stays on or above the limit.
+    const float room = deckLoc[4].y - cardHeight / 2.0f - bottomLimit;
+    if (downSteps * steps.faceDown + upSteps * steps.faceUp <= room)
+        return steps;
+    if (downSteps > 0.0f)
+        steps.faceDown = std::max(getSmallestBackStep(), (room - upSteps * steps.faceUp) / downSteps);
+    if (upSteps > 0.0f && downSteps * steps.faceDown + upSteps * steps.faceUp > room)
+        steps.faceUp = std::max(getSmallestOpenStep(), (room - downSteps * steps.faceDown) / upSteps);
+    return steps;
+}
+
+SLayout::PileSteps SLayout::computePileSteps(const Deck& deck) const {
     const int count = deck.getCardsCount();
+    const int open = std::min(deck.getOpenCardsCount(), count);
+    return computePileSteps(count - open, open);
+}
+
+float SLayout::computeDeckYOffset(const Deck& deck, int index) const {
+    const int count = deck.getCardsCount();
+    const int open = std::min(deck.getOpenCardsCount(), count);
+    // Cards about to land lie face up on the pile.
+    const int landing = index < 0 ? -index : 0;
+    const PileSteps steps = computePileSteps(count - open, open + landing);
     const int a = open - index - 1;
     if (a >= 0)
-        return getPartiallyCoveredOpenCard() * static_cast<float>(a) +
-               getPartiallyCoveredBackCard() * static_cast<float>(count - open);
-    return getPartiallyCoveredBackCard() * static_cast<float>(count - index - 1);
+        return steps.faceUp * static_cast<float>(a) + steps.faceDown * static_cast<float>(count - open);
+    return steps.faceDown * static_cast<float>(count - index - 1);
 }
 
 Vec2 SLayout::computeLocForIndex(int n, const Vec2& base, int vertical) const {
@@ -113,11 +151,10 @@ Vec2 SLayout::computeLocForIndex(int n, const Vec2& base, int vertical) const {
 int SLayout::computeCardIndexByYOffset(const Deck& deck, float y, float top) const {
     if (y < top)
         return -1;
+    const PileSteps steps = computePileSteps(deck);
     float start = top;
     for (int i = deck.getCardsCount() - 1; i >= 0; --i) {
-        const float length = i == 0                ? cardHeight
-                             : deck.isCardOpen(i) ? getPartiallyCoveredOpenCard()
-                                                  : getPartiallyCoveredBackCard();
+        const float length = i == 0 ? cardHeight : deck.isCardOpen(i) ? steps.faceUp : steps.faceDown;
         if (y >= start && y < start + length)
             return i;
         start += length;
@@ -258,6 +295,10 @@ bool SLayout::convertAndFit(float height, const UsableHeight& usableHeight) {
             return false;
     }
     return true;
+}
+
+void SLayout::setBottomLimit(float y) {
+    bottomLimit = std::isfinite(y) ? y : 0.0f;
 }
 
 void SLayout::makeEmpty() {

@@ -14,6 +14,14 @@ struct DragEndInfo;
 // geometric questions of the card views: where a card of a pile lies and which pile a drop hits.
 class SLayout {
 public:
+    // The vertical distances between the cards of one tableau pile.
+    struct PileSteps {
+        // Below a face-down card.
+        float faceDown = 0.0f;
+        // Below a face-up card.
+        float faceUp = 0.0f;
+    };
+
     // Asked for the height free for the cards (the table area minus the top bar) while the
     // piles are fitted; it is asked afresh for every pile.
     using UsableHeight = std::function<float()>;
@@ -56,9 +64,26 @@ public:
     // Horizontal step of the draw-three waste fan: a third of the card width.
     float getDrawThreeWasteOffset() const;
 
+    // The smallest step below a face-up card: the corner label (rank and suit) still shows
+    // whole above the next card.
+    float getSmallestOpenStep() const;
+
+    // The smallest step below a face-down card: a thin band of its back.
+    float getSmallestBackStep() const;
+
+    // The steps of a tableau pile of faceDown cards under faceUp cards: a fifth and a third of
+    // the card height while the pile's top card stays above bottomLimit; a longer pile closes
+    // up its face-down steps first, then its face-up steps, never below the smallest ones.
+    PileSteps computePileSteps(int faceDown, int faceUp) const;
+
+    // The steps of a tableau pile as it lies (computePileSteps of its face-down and face-up
+    // counts).
+    PileSteps computePileSteps(const Deck& deck) const;
+
     // How far below the pile position the card at index lies (index 0 is the top card; -1,
-    // -2, ... are the slots for cards about to land on the pile): a third of a card height
-    // for each face-up card and a fifth for each face-down card between it and the base.
+    // -2, ... are the slots for cards about to land on the pile, which count as face up): one
+    // face-up step for each face-up card and one face-down step for each face-down card
+    // between it and the base, with the steps of the pile (grown by the landing cards).
     float computeDeckYOffset(const Deck& deck, int index) const;
 
     // The n-th slot from base: n card heights plus gaps up when vertical is non-zero, else n
@@ -69,6 +94,11 @@ public:
     // the bottom card to the top card, the top card's a card height long, the others a third
     // (face up) or a fifth (face down). -1 when y lies above top or beyond the last band.
     int computeCardIndexByYOffset(const Deck& deck, float y, float top) const;
+
+    // Sets the lowest y the lower edge of a tableau card may reach (the top of whatever covers
+    // the bottom of the area, such as a menu bar); tableau piles close up their steps to stay
+    // above it. 0, the bottom of the area, until set; initLayout keeps it.
+    void setBottomLimit(float y);
 
     // The pile a card centred at (x, y) is dropped on, tested in the order waste, stock,
     // tableau, foundations. A new object the caller deletes; null only when memory runs out.
@@ -103,6 +133,8 @@ public:
     engine::Vec2 deckLoc[kPileCount];
     // y of the tableau row plus a card height; the win panel is placed from it.
     float panelAnchorY = 0.0f;
+    // The lowest y a tableau card's lower edge may reach (setBottomLimit).
+    float bottomLimit = 0.0f;
 
 private:
     // Steps 1 to 4 for one height: card size, gaps, content box and pile positions as (left

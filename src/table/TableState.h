@@ -5,6 +5,7 @@
 
 class CardView;
 class Mover;
+class SettingsManager;
 class SLayout;
 class STable;
 class TableHost;
@@ -13,12 +14,16 @@ class Node;
 }
 
 // The running table as the card views and the mover see it: the game session (the model, the
-// clock and the record of moves), its geometry, the 52 card views with their face flags and the
-// base animation duration. A plain holder owned by the game scene; it owns none of what it
+// clock and the record of moves), its geometry, the 52 card views with their face flags, and the
+// base animation duration of the whole game. A plain holder owned by the game scene; it owns none of what it
 // points to.
 struct TableState {
     // Number of cards, and so of card views.
     static constexpr int kCardCount = 52;
+
+    // The base animation duration d in seconds: every card animation, the win panel's fade and
+    // the splash's fade last a multiple of it.
+    static constexpr float kBaseDuration = 0.2f;
 
     // Plays a sound effect by name ("sounds/click.mp3"); AudioManager::playEffect unless a
     // test listens in.
@@ -32,8 +37,6 @@ struct TableState {
     CardView* cardViews[kCardCount] = {};
     // Whether each card view shows its face, indexed by card value.
     bool cardFaceUp[kCardCount] = {};
-    // The base animation duration d in seconds; every card animation lasts a multiple of it.
-    float animDuration = 0.2f;
     // The table area "effectsView": parent of the card views, the stock spot and the spots.
     engine::Node* effectsView = nullptr;
     // The game scene: particle bursts go on it at z 1000 and the mover's delayed calls run on it.
@@ -42,6 +45,9 @@ struct TableState {
     Mover* mover = nullptr;
     // The scene's side of the table: menu and win panel (not owned).
     TableHost* host = nullptr;
+    // The player's choices: the hand the cards turn for (not owned; null reads as the right
+    // hand).
+    const SettingsManager* settings = nullptr;
     // How sound effects are played (null: silent).
     EffectPlayer playEffect = &AudioManager::playEffect;
 

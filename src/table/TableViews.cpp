@@ -42,6 +42,8 @@ DrawNode* TableViews::createLayer(const char* name) const {
         return nullptr;
     const Size size = layerSize();
     layer->setName(name);
+    // A card's side is drawn once into a picture of its own, which every frame copies.
+    layer->setDrawnAsPicture(true);
     layer->setLineWidth(2.0f);
     layer->setAnchorPoint(Vec2(0.5f, 0.5f));
     layer->setContentSize(size);

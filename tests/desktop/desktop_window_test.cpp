@@ -2,11 +2,8 @@
 // the real mouse and keyboard of that server. Each test starts its own game process with its own
 // data directory and reads what the game saved.
 
-#include "control/GameScene.h"
 #include "desktop/DesktopGame.h"
-#include "engine/ui/LayoutLoader.h"
-#include "engine/ui/LayoutPass.h"
-#include "engine/ui/Widget.h"
+#include "desktop/TableGeometry.h"
 #include "model/Deck.h"
 #include "model/STable.h"
 #include "storage/JSONStorage.h"
@@ -27,6 +24,8 @@
 namespace {
 
 using desktoptest::DesktopGame;
+using desktoptest::cardPixel;
+using desktoptest::tableGeometry;
 using desktoptest::waitUntil;
 
 // Seconds from the table's first picture to the end of its deal (the splash, then the deal of
@@ -43,42 +42,6 @@ std::string cardsOf(const STable& table) {
         text += "| ";
     }
     return text;
-}
-
-// The table's geometry in the window's current size, as the game computes it: the design
-// height 1280 with the width of the window's shape, the table area of the scene's layout less
-// its top bar.
-SLayout tableGeometry(const DesktopGame& game, float* visibleWidth = nullptr) {
-    int w = 0, h = 0;
-    game.windowSize(w, h);
-    const double exact = static_cast<double>(w) * 1280.0 / h;
-    const double nearest = std::round(exact);
-    const float width = static_cast<float>(std::fabs(exact - nearest) < 1e-6 ? nearest : std::ceil(exact));
-    SLayout layout;
-    engine::Widget* root = engine::LayoutLoader::load(GameScene::kLayoutFile);
-    if (!root)
-        return layout;
-    root->setContentSize(engine::Size(width, 1280));
-    engine::LayoutPass::apply(root);
-    const engine::Node* area = root->childByName("effectsView");
-    const engine::Node* top = root->childByName("top");
-    if (area && top)
-        layout.initLayoutForHand(area->contentSize().width, area->contentSize().height - top->contentSize().height,
-                                 false);
-    if (visibleWidth)
-        *visibleWidth = width;
-    return layout;
-}
-
-// The middle of a pile's card at index (0: the top card; the pile's spot when it is empty), in
-// window pixels.
-void cardPixel(const DesktopGame& game, const STable& table, int pile, int index, int& x, int& y) {
-    const SLayout layout = tableGeometry(game);
-    engine::Vec2 at = layout.deckLoc[pile];
-    const Deck* deck = table.getDeck(pile);
-    if (deck->getCardsCount() > 0 && STable::isInTableau(pile))
-        at.y -= layout.computeDeckYOffset(*deck, index);
-    game.designToPixel(at.x, at.y, x, y);
 }
 
 class DesktopWindow : public ::testing::Test {

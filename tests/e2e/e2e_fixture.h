@@ -28,9 +28,14 @@
 namespace e2e {
 
 // The shared headless fixture (view, fresh writable directory, virtual clock) with the game's
-// application launched on it.
+// application launched on it. The tests play whole games and read the table, the files and the
+// nodes, not the picture: the view is a quarter of the pixels of the phone's screen, with the
+// same design area.
 class GameTest : public testsupport::HeadlessGameTest {
 protected:
+    int viewWidth() const override { return kWidth / 2; }
+    int viewHeight() const override { return kHeight / 2; }
+
     void SetUp() override {
         testsupport::HeadlessGameTest::SetUp();
         dir = savedPath("");
@@ -56,7 +61,7 @@ protected:
 
     GameScene& scene() const { return *Autoplay::scene(); }
     STable& table() const { return *scene().session().table(); }
-    PlayState& state() const { return scene().state(); }
+    PlayState& state() const { return scene().session().state(); }
 
     // The saved table file's text, or empty.
     std::string savedText() const {

@@ -58,7 +58,7 @@ TEST_F(GameTest, AWinningMoveThatAlsoMakesTheTableFinishableIsCountedOnce) {
     EXPECT_EQ(play->counts().won, 1);
     EXPECT_EQ(storedStats(false).getGamesWon(), 1);
     EXPECT_EQ(storedStats(false).getGamesPlayed(), 1);
-    EXPECT_TRUE(state().winShown);
+    EXPECT_TRUE(state().winShown());
 }
 
 TEST_F(GameTest, AppearanceChangesReachTheTable) {

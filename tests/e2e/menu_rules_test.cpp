@@ -33,13 +33,13 @@ TEST_F(GameTest, TableTapsToggleTheMenuOnceAndNotDuringADeal) {
     hintMoves(1);
     scene().newGame();
     play->advance(0.4);
-    ASSERT_TRUE(state().dealing);
+    ASSERT_TRUE(state().dealing());
     EXPECT_FALSE(menu.isShown());
     play->tapNode(scene().effectsViewNode());
     play->advance(0.4);
     EXPECT_FALSE(menu.isShown()) << "no toggle while the cards are dealt";
     play->advance(3.0);
-    EXPECT_FALSE(state().dealing);
+    EXPECT_FALSE(state().dealing());
     EXPECT_TRUE(menu.isShown()) << "the menu comes up when the deal ends";
 }
 

@@ -40,7 +40,6 @@ TEST_F(GameTest, AFreshInstallDealsAWinnableGameAndSavesIt) {
         ASSERT_NE(scene().tableState().cardViews[v], nullptr);
     // The splash has gone with its pictures, which nothing else shows.
     EXPECT_EQ(scene().splashBgNode(), nullptr);
-    EXPECT_EQ(scene().splashIconNode(), nullptr);
     for (const char* picture : {"gameRes/splash_bg.png", "gameRes/splash_icon.png"})
         EXPECT_EQ(engine::TextureCache::instance().find(engine::FileService::instance().fullPath(picture)), nullptr)
             << picture;

@@ -35,7 +35,7 @@ TEST_F(GameTest, AWholeGameByHintsIsWonAndCountedOnce) {
 
     // The win panel: the result, no best column on a first win, card touches blocked.
     StatsManager& panel = *scene().statsManager();
-    EXPECT_TRUE(state().winShown);
+    EXPECT_TRUE(state().winShown());
     EXPECT_TRUE(panel.winView()->isVisible());
     EXPECT_EQ(panel.scoreRow().value->text(), std::to_string(table().getPoints()));
     EXPECT_EQ(panel.movesRow().value->text(), std::to_string(table().getHistory().size()));
@@ -66,7 +66,7 @@ TEST_F(GameTest, TheWinPanelLeadsToANewGameOrTheSameDealAgain) {
     play->tapNode(Autoplay::find(content, "menu_replay_game_win"));
     play->advance(4.0);
     EXPECT_EQ(play->counts().started, 2);
-    EXPECT_FALSE(state().winShown);
+    EXPECT_FALSE(state().winShown());
     EXPECT_TRUE(table().getHistory().empty());
     EXPECT_EQ(savedCards(), firstDeal);
     EXPECT_FALSE(scene().tableState().cardViews[0]->isTouchBlocked());

@@ -166,13 +166,47 @@ TEST_P(RenderRunner, AFrameOfChangedPartsEqualsAWholeFrame) {
         const golden::Picture partial = frame();
         director->requestRedraw();
         runner_.step(0.0);
-        // A kept frame and a fresh one may round an edge through pixel centres apart; a stale
-        // or missing part would differ in a whole block.
-        EXPECT_LE(differingPixels(frame(), partial), 40);
-        if (GetParam() == RenderDriver::OpenGL) {
-            EXPECT_LT(partialCalls, renderer->drawCalls()) << "the frame was drawn whole";
-        }
+        // On OpenGL a kept frame and a fresh one may round an edge through pixel centres apart;
+        // a stale or missing part would differ in a whole block. The software renderer's
+        // scaled pictures come from copies scaled once, so its partial frames are exact.
+        EXPECT_LE(differingPixels(frame(), partial), GetParam() == RenderDriver::OpenGL ? 40 : 0);
+        EXPECT_LT(partialCalls, renderer->drawCalls()) << "the frame was drawn whole";
     }
+}
+
+TEST_P(RenderRunner, APartialFrameRenewsOnlyItsPartOfTheOutput) {
+    ColorLayer* box = runBoxOnBlack();
+    Renderer* renderer = runner_.view()->renderer();
+    Renderer::PixelRect part;
+    EXPECT_FALSE(renderer->renewedPixels(part)) << "the first frame is drawn whole";
+    box->setPosition(20, 30);
+    runner_.step(0.1);
+    if (GetParam() == RenderDriver::OpenGL) {
+        // The canvas is copied to the output whole.
+        EXPECT_FALSE(renderer->renewedPixels(part));
+        return;
+    }
+    ASSERT_TRUE(renderer->renewedPixels(part));
+    // The box's old place (0-10, 0-10) and its new one (20-30, 30-40), y up, widened by two
+    // pixels: x 0-32 and, counted from the top of 100, y 58-100.
+    EXPECT_LE(part.x, 0);
+    EXPECT_GE(part.x + part.w, 30);
+    EXPECT_LE(part.y, 60);
+    EXPECT_GE(part.y + part.h, 100);
+    EXPECT_LE(part.w * part.h, 34 * 44) << "more than the changed part";
+    const golden::Picture p = frame();
+    EXPECT_EQ(at(p, 25, 35)[1], 255) << "the box at its new place";
+    EXPECT_EQ(at(p, 5, 5)[1], 0) << "and gone from its old one";
+
+    // A change reaching past the edge of the output renews no pixel outside it (a window
+    // system refuses to show those).
+    box->setPosition(92, 32);
+    runner_.step(0.1);
+    ASSERT_TRUE(renderer->renewedPixels(part));
+    EXPECT_GE(part.x, 0);
+    EXPECT_GE(part.y, 0);
+    EXPECT_LE(part.x + part.w, 100);
+    EXPECT_LE(part.y + part.h, 100);
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, RenderRunner, ::testing::Values(RenderDriver::OpenGL, RenderDriver::Software),

@@ -15,7 +15,7 @@ using screenstest::ScreensTest;
 namespace {
 
 // The texts the game shows in alerts: messages, titles and button labels.
-const char* const kMessages[] = {"completeTips", "have_no_valid_path", "if_you_enjoy"};
+const char* const kMessages[] = {"completeTips", "have_no_valid_path", "deal_lost", "if_you_enjoy"};
 const char* const kTitles[] = {"completeTitle", "rate"};
 const char* const kLabels[] = {"now", "later", "sure", "cancel", "menu_new"};
 

@@ -89,6 +89,8 @@ TEST_F(GameTextsFit, TheScoreBarTheBottomMenuAndTheWinPanelHoldEveryLanguage) {
     const char* const labels[] = {"stats", "setting", "game", "hint", "undo"};
     for (int i = 0; i < 5; ++i)
         rooms.push_back({{"bottom", stems[i], std::string(stems[i]) + "_btn", "txt"}, {labels[i]}, 138});
+    // The hint entry's label while a hint is being searched.
+    rooms.push_back({{"bottom", "menu_hint", "menu_hint_btn", "txt"}, {"hint_thinking"}, 138});
     checkRooms("GameScene.csb", rooms);
 }
 

@@ -4,6 +4,7 @@
 #include "model/SMove.h"
 #include "storage/game_play.h"
 
+#include <filesystem>
 #include <memory>
 #include <random>
 
@@ -51,7 +52,7 @@ TEST_F(SessionTest, NewGameOverAnUnsolvedTableCountsItAbandonedBeforeTheReset) {
     EXPECT_GT(historyAtAbandon, 0u);
     EXPECT_TRUE(table.getHistory().empty());
     EXPECT_EQ(table.getGameDeck()->getCardsCount(), 24);
-    EXPECT_TRUE(session.state().busy);
+    EXPECT_TRUE(session.state().busy());
     EXPECT_TRUE(session.timer().isStopped());
     EXPECT_EQ(session.timer().getTime(), 0);
     std::unique_ptr<STable> saved(savedTable());
@@ -61,16 +62,16 @@ TEST_F(SessionTest, NewGameOverAnUnsolvedTableCountsItAbandonedBeforeTheReset) {
     // The deal is still running: a second new game is dropped.
     EXPECT_FALSE(session.newGame());
     session.dealFinished();
-    EXPECT_FALSE(session.state().busy);
+    EXPECT_FALSE(session.state().busy());
     EXPECT_TRUE(session.newGame());
 }
 
 TEST_F(SessionTest, NewGameAfterAWinIsNoAbandonedGame) {
     publishTable(buildSolved);
-    session.state().winShown = true;
+    session.state().showWin();
     ASSERT_TRUE(session.newGame());
     EXPECT_EQ(recorder.events, (std::vector<SEvent>{GameStarted}));
-    EXPECT_FALSE(session.state().winShown);
+    EXPECT_FALSE(session.state().winShown());
     EXPECT_FALSE(session.table()->isSolved());
 }
 
@@ -80,7 +81,7 @@ TEST_F(SessionTest, ReplayWithoutAMoveChangesNothing) {
     const TableSnapshot before(table);
     EXPECT_FALSE(session.replay());
     EXPECT_TRUE(recorder.events.empty());
-    EXPECT_FALSE(session.state().busy);
+    EXPECT_FALSE(session.state().busy());
     EXPECT_TRUE(TableSnapshot(table) == before);
     EXPECT_TRUE(files().empty());
 }
@@ -92,8 +93,8 @@ TEST_F(SessionTest, ReplayReturnsToTheDealAndSavesItWithoutTheOldTime) {
     playSomeMoves(table, 11, 12);
     table.setTime(95'000);
     session.timer().setTime(95'000);
-    JSONStorage::saveTable(&table);
-    session.state().winShown = true;
+    ASSERT_TRUE(JSONStorage::saveTable(&table));
+    session.state().showWin();
 
     ASSERT_TRUE(session.replay());
     EXPECT_EQ(recorder.events, (std::vector<SEvent>{GameStarted}));
@@ -102,8 +103,8 @@ TEST_F(SessionTest, ReplayReturnsToTheDealAndSavesItWithoutTheOldTime) {
     EXPECT_EQ(table.getTime(), 0);
     EXPECT_TRUE(session.timer().isStopped());
     EXPECT_EQ(session.timer().getTime(), 0);
-    EXPECT_TRUE(session.state().busy);
-    EXPECT_FALSE(session.state().winShown);
+    EXPECT_TRUE(session.state().busy());
+    EXPECT_FALSE(session.state().winShown());
     // A kill right now relaunches the restarted deal at 0:00, not at the old attempt's time.
     std::unique_ptr<STable> saved(savedTable());
     ASSERT_TRUE(saved);
@@ -137,8 +138,10 @@ TEST_F(SessionTest, UndoIsTakenOnlyWithAMoveToTakeBackOnAnOpenGame) {
                 playSomeMoves(table, 3, 1);
             }
         }
-        session.state().busy = c.busy;
-        session.state().dealing = c.dealing;
+        if (c.busy)
+            session.state().startNewDeal();
+        if (c.dealing)
+            session.state().startDeal();
         EXPECT_EQ(session.acceptsUndo(), c.accepted);
     }
 }
@@ -154,9 +157,8 @@ TEST_F(SessionTest, HintIsDecidedOnACopyAndRefusedOnceSolved) {
     EXPECT_TRUE(TableSnapshot(table) == before) << "the trial run must leave the table alone";
     EXPECT_TRUE(table.getHistory().empty());
 
-    session.state().busy = true;
+    session.state().startNewDeal();
     EXPECT_EQ(session.decideHint().kind, HintDecision::Kind::Refused);
-    session.state().busy = false;
 
     testplay::play(table, new SMove(4, 0, 0));
     testplay::play(table, new SMove(5, 0, 0));
@@ -164,10 +166,10 @@ TEST_F(SessionTest, HintIsDecidedOnACopyAndRefusedOnceSolved) {
     EXPECT_EQ(session.decideHint().kind, HintDecision::Kind::Refused);
 }
 
-TEST_F(SessionTest, HintOnALostPositionIsTheNoPathAnswer) {
+TEST_F(SessionTest, HintWhereTheGreedyRuleCannotWinAsksForTheCompleteSolver) {
     publishTable(buildStuck);
     const TableSnapshot before(*session.table());
-    EXPECT_EQ(session.decideHint().kind, HintDecision::Kind::NoPath);
+    EXPECT_EQ(session.decideHint().kind, HintDecision::Kind::Search);
     EXPECT_TRUE(TableSnapshot(*session.table()) == before);
 }
 
@@ -296,4 +298,28 @@ TEST_F(SessionTest, RecordingWithoutATableSavesNothing) {
     EXPECT_FALSE(session.recordUndo());
     EXPECT_TRUE(recorder.events.empty());
     EXPECT_TRUE(files().empty());
+}
+
+// A save that fails is known to the session until a later one succeeds.
+TEST_F(SessionTest, AFailedSaveIsKnownUntilTheNextSaveWorks) {
+    publishTable(buildTwoFromWin);
+    EXPECT_FALSE(session.lastSaveFailed());
+    // A non-empty directory where the table file goes: the atomic replace cannot happen.
+    const std::string tableFile = dir + "tbl.dc";
+    std::filesystem::create_directories(tableFile + "/keep");
+    session.table()->play(new SMove(4, 0, 0));
+    EXPECT_FALSE(session.recordMove());
+    EXPECT_TRUE(session.lastSaveFailed());
+    std::unique_ptr<MoveInterface> undone(session.table()->undo());
+    EXPECT_FALSE(session.recordUndo());
+    EXPECT_TRUE(session.lastSaveFailed());
+
+    std::filesystem::remove_all(tableFile);
+    session.table()->play(new SMove(4, 0, 0));
+    EXPECT_TRUE(session.recordMove());
+    EXPECT_FALSE(session.lastSaveFailed());
+
+    // The start-up hand-over tells the session whether its table is on disk.
+    session.publish(new STable(), false);
+    EXPECT_TRUE(session.lastSaveFailed());
 }

@@ -71,8 +71,8 @@ void sayReady(int readyFd, bool& told) {
             if (k < from)
                 return true;
             sayReady(readyFd, told);
-            JSONStorage::saveTable(&table);
-            return true;
+            // A save that fails ends the child's game; the parent then finds no newer state.
+            return JSONStorage::saveTable(&table);
         });
         from = 0;
     }
@@ -124,7 +124,7 @@ TEST_F(KillTest, TableFileSurvivesSigkillDuringSaves) {
     ASSERT_EQ(states.size(), static_cast<size_t>(kStates));
     // State 0 is on disk before the first child starts.
     growGame(gameSeed, [](int, const STable& table) {
-        JSONStorage::saveTable(&table);
+        EXPECT_TRUE(JSONStorage::saveTable(&table));
         return false;
     });
 

@@ -23,7 +23,7 @@ void HeadlessGameTest::SetUp() {
     ASSERT_TRUE(writable_.ok());
     engine::Director::instance()->reset();
     VisibleRect::reset();
-    if (!runner_.open(kWidth, kHeight, static_cast<float>(kHeight)))
+    if (!runner_.open(viewWidth(), viewHeight(), static_cast<float>(kHeight)))
         GTEST_SKIP() << "no headless renderer";
     i18n::I18nManager::getInstance()->setLanguage("en");
 }

@@ -19,7 +19,7 @@ class Scene;
 namespace testsupport {
 
 // The real library driven headless as a player would meet it: an offscreen 720 x 1280 view
-// (design height 1280) with dummy audio, a fresh writable directory, English texts and the
+// (design height 1280; a fixture may draw it smaller) with dummy audio, a fresh writable directory, English texts and the
 // virtual clock. A test runs a scene it makes itself, then taps and drags at design
 // coordinates, steps the clock, takes screenshots and reads the files the game saved.
 class HeadlessGameTest : public ::testing::Test {
@@ -30,6 +30,12 @@ public:
     static constexpr double kFrame = 1.0 / 30.0;
 
 protected:
+    // The view's size in pixels (default kWidth x kHeight). The design area is kHeight high
+    // whatever it is, so touches and node places do not change with it; fixtures whose tests
+    // play whole games and look at no picture draw a smaller view, which costs less.
+    virtual int viewWidth() const { return kWidth; }
+    virtual int viewHeight() const { return kHeight; }
+
     // Opens the view; skips the test when no headless renderer is available.
     void SetUp() override;
     void TearDown() override;

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <string>
 
 using engine::Vec2;
 using tabletest::pile;
@@ -321,6 +322,93 @@ TEST(LayoutSteps, CardIndexFromTheBandsOfAPile) {
         EXPECT_EQ(l.computeCardIndexByYOffset(d, c.y, top), c.index) << "y " << c.y;
     EXPECT_EQ(l.computeCardIndexByYOffset(pile(0, 0), top, top), -1);
     EXPECT_EQ(l.computeCardIndexByYOffset(pile(0, 1), top + h / 2, top), 0);
+}
+
+// Long tableau piles close up to stay above the bottom bar (150 units, as the game's): areas of
+// the window shapes a desktop player uses, the top bar (96) taken off already.
+enum class Closing {
+    // The fixed steps: the pile lies exactly as it always did.
+    None,
+    // Only the face-down steps close up.
+    FaceDown,
+    // The face-down steps are at their least and the face-up ones close up too.
+    Both,
+    // Both at their least: the pile still reaches into the bar, but no further than it must.
+    Least,
+};
+
+struct LongPileCase {
+    const char* name;
+    float width, height;
+    int faceDown, faceUp;
+    Closing closing;
+};
+
+class LayoutLongPile : public ::testing::TestWithParam<LongPileCase> {};
+
+TEST_P(LayoutLongPile, ClosesUpAsLittleAsItMustKeepingLabelsReadable) {
+    const LongPileCase& c = GetParam();
+    constexpr float kBar = 150.0f;
+    SLayout l;
+    l.setBottomLimit(kBar);
+    ASSERT_TRUE(l.initLayoutForHand(c.width, c.height, false));
+    EXPECT_FLOAT_EQ(l.bottomLimit, kBar) << "a new layout keeps the limit";
+    const Deck d = pile(c.faceDown, c.faceUp);
+    const SLayout::PileSteps steps = l.computePileSteps(d);
+    const float h = l.cardHeight;
+    const float topCardBottom = l.deckLoc[4].y - l.computeDeckYOffset(d, 0) - h / 2.0f;
+    // A pile without face-down cards has no face-down step to close.
+    const bool downClosed = c.closing != Closing::None && c.faceDown > 0;
+    const bool upClosed = c.closing == Closing::Both || c.closing == Closing::Least;
+    if (downClosed) {
+        EXPECT_LT(steps.faceDown, h / 5.0f);
+        EXPECT_GE(steps.faceDown, l.getSmallestBackStep() - kTol);
+    } else {
+        EXPECT_FLOAT_EQ(steps.faceDown, h / 5.0f);
+    }
+    if (upClosed) {
+        EXPECT_LT(steps.faceUp, h / 3.0f);
+        if (c.faceDown > 0)
+            EXPECT_FLOAT_EQ(steps.faceDown, l.getSmallestBackStep()) << "only once face-down steps are at their least";
+    } else {
+        EXPECT_FLOAT_EQ(steps.faceUp, h / 3.0f);
+    }
+    if (c.closing == Closing::Least) {
+        EXPECT_FLOAT_EQ(steps.faceUp, l.getSmallestOpenStep());
+        EXPECT_LT(topCardBottom, kBar);
+        EXPECT_GE(topCardBottom, 0.0f) << "still inside the table area";
+    } else {
+        EXPECT_GE(topCardBottom, kBar - kTol) << "the playable card stays above the bar";
+    }
+    // The corner label (its glyphs end some 0.9 label sizes down the card) never gets covered.
+    EXPECT_GE(steps.faceUp, 0.95f * static_cast<float>(l.labelSize));
+    // A tap finds every card of the pile in its band, with the same steps.
+    const float top = h / 2.0f;
+    for (int i = 0; i < c.faceDown + c.faceUp; ++i)
+        EXPECT_EQ(l.computeCardIndexByYOffset(d, top + l.computeDeckYOffset(d, i) + 0.5f, top), i) << "card " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, LayoutLongPile,
+    ::testing::Values(
+        LongPileCase{"PhonePortraitDeal", 720, 1184, 6, 1, Closing::None},
+        LongPileCase{"PhonePortraitSixUnderEight", 720, 1184, 6, 8, Closing::None},
+        LongPileCase{"PhonePortraitSixUnderThirteen", 720, 1184, 6, 13, Closing::FaceDown},
+        LongPileCase{"Landscape1280x720Deal", 2276, 1184, 6, 1, Closing::None},
+        LongPileCase{"Landscape1280x720OneUnderEleven", 2276, 1184, 1, 11, Closing::Both},
+        LongPileCase{"Landscape1280x720SixUnderTwelve", 2276, 1184, 6, 12, Closing::Least},
+        LongPileCase{"MaximisedSixUnderEight", 2334, 1184, 6, 8, Closing::FaceDown},
+        LongPileCase{"MaximisedThirteenFaceUp", 2334, 1184, 0, 13, Closing::Least}),
+    [](const ::testing::TestParamInfo<LongPileCase>& info) { return std::string(info.param.name); });
+
+TEST(LayoutLongPile, ANewCardLandsOneClosedUpStepFurtherDown) {
+    SLayout l;
+    l.setBottomLimit(150.0f);
+    ASSERT_TRUE(l.initLayoutForHand(2276, 1184, false));
+    const Deck before = pile(6, 7);
+    const Deck after = pile(6, 8);
+    EXPECT_NEAR(l.computeDeckYOffset(before, -1), l.computeDeckYOffset(after, 0), kTol);
+    EXPECT_LT(l.computePileSteps(after).faceDown, l.computePileSteps(before).faceDown);
 }
 
 // Drops on a 720 x 1280 right-handed table; each point is the dragged card's centre offset as

@@ -82,7 +82,7 @@ TEST_F(MoverRecord, ScoreSoundsRiseToTenAndStartAgainAfterAnotherMove) {
     // The Queen of clubs back onto the King of diamonds, then home again.
     mover_.move(new SMove(0, 0, 6));
     advance(0.25);
-    EXPECT_EQ(Mover::moveToFoundationCount, 0);
+    EXPECT_EQ(mover_.foundationStreak(), 0);
     toFoundation("QC");
     const std::vector<std::string> expected = {"score1.mp3", "score2.mp3", "score3.mp3", "score4.mp3",
                                                "score5.mp3", "score6.mp3", "score7.mp3", "score8.mp3",
@@ -114,10 +114,14 @@ TEST_F(MoverRecord, WinningMovePostsGameWonBeforeMoveMadeAndOpensThePanelDLater)
 }
 
 TEST_F(MoverRecord, RecycleIsSavedAndAnnouncedWithoutTouchingTheScoreRun) {
-    setUpTable(TableBuilder().pile(11, {"4C", "5C"}).pile(12, {}, 0).pile(4, {"KH"}).rest(4).points(150));
-    Mover::moveToFoundationCount = 4;
+    setUpTable(TableBuilder().pile(11, {"4C", "5C"}).pile(12, {}, 0).pile(4, {"KH"}).pile(5, {"AS"}).pile(6, {"2S"})
+                   .rest(4).points(130));
+    mover_.move(new SMove(5, 0, 3));
+    mover_.move(new SMove(6, 0, 3));
+    ASSERT_EQ(mover_.foundationStreak(), 2);
+    log_.events.clear();
     mover_.move(new RecycleWasteMove());
-    EXPECT_EQ(Mover::moveToFoundationCount, 4);
+    EXPECT_EQ(mover_.foundationStreak(), 2);
     EXPECT_EQ(log_.events, std::vector<SEvent>{MoveMade});
     EXPECT_EQ(table_.getPoints(), 50);
     expectSavedEqualsModel();

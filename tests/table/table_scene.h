@@ -17,6 +17,7 @@
 #include "session/GameSession.h"
 #include "session/GameTimer.h"
 #include "storage/JSONStorage.h"
+#include "storage/SettingsManager.h"
 #include "storage/TableTextWriter.h"
 #include "table/CardView.h"
 #include "table/Mover.h"
@@ -108,7 +109,6 @@ protected:
     void TearDown() override {
         GameEvent::destroy();
         HeadlessGameTest::TearDown();
-        Mover::moveToFoundationCount = 0;
     }
 
     // The renderer driver the frames are drawn with; picture tests name one.
@@ -120,12 +120,12 @@ protected:
         builder.build(table_);
         state_.session = &session_;
         state_.layout = &layout_;
-        state_.animDuration = 0.2f;
         state_.effectsView = effects_;
         state_.scene = scene_;
         state_.mover = &mover_;
         state_.host = &host_;
         state_.playEffect = &recordSound;
+        state_.settings = &settings_;
         timer_.stop();
         timer_.setTime(table_.getTime());
         ASSERT_TRUE(views_.create());
@@ -192,6 +192,7 @@ protected:
     GameSession session_{[] { return virtualMillis(); }};
     STable& table_ = publishedTable(session_);
     GameTimer& timer_ = session_.timer();
+    SettingsManager settings_;
     TableState state_;
     RecordingHost host_;
     EventLog log_;

@@ -57,7 +57,7 @@ bool Autoplay::waitForTable(double seconds) {
     const int64_t giveUp = wallNanos() + 60 * 1000000000LL;
     for (double t = 0; t < seconds;) {
         GameScene* game = scene();
-        if (seen.started > 0 && game && game->bottomMenu().isShown() && !game->state().menuAnimating)
+        if (seen.started > 0 && game && game->bottomMenu().isShown() && !game->session().state().menuAnimating())
             return true;
         step(kFrame);
         if (game && game->tableState().table())
@@ -77,8 +77,10 @@ void Autoplay::advance(double seconds) {
 
 void Autoplay::step(double dt) {
     const int64_t before = timing ? wallNanos() : 0;
+    const uint64_t drawn = engine::Director::instance()->drawnFrameCount();
     runner->step(dt);
-    if (timing)
+    // Only the steps that drew a frame: a step at rest costs next to nothing.
+    if (timing && engine::Director::instance()->drawnFrameCount() > drawn)
         frameTimes.push_back((wallNanos() - before) / 1e6);
 }
 
@@ -118,6 +120,16 @@ bool Autoplay::tapHint() {
         advance(0.3);
     }
     tapNode(entry);
+    // A hint the greedy rule cannot give is searched on a worker in real time: frames go on
+    // until its answer is in (the search gives up within its budget).
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (game->isHintSearching() && std::chrono::steady_clock::now() < giveUp) {
+        advance(0.05);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        game = scene();
+        if (!game)
+            return false;
+    }
     advance(0.7);
     return true;
 }

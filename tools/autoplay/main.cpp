@@ -14,9 +14,10 @@
 //                        window)
 //   --language <xx>      the texts' language (default: the device's)
 //   --figures            also print the start-up times (from QM_LAUNCH_NS, the launcher's
-//                        CLOCK_REALTIME in nanoseconds, else from main), the frame times while
-//                        the bottom menu slides and while the win panel counts up, and the peak
-//                        resident memory
+//                        CLOCK_REALTIME in nanoseconds, else from main), the times of the
+//                        frames drawn while the splash fades and the cards are dealt, the
+//                        bottom menu slides, the game is played, the win panel counts up and
+//                        the cards fall, and the peak resident memory
 //
 // Run headless: SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy quillmere-autoplay
 
@@ -127,10 +128,14 @@ void shoot(const Autoplay& play, const Options& options, int n, const char* name
 int playGame(Autoplay& play, const Options& options) {
     std::filesystem::create_directories(options.shots);
     shoot(play, options, 1, "splash");
+    if (options.figures)
+        play.startFrameTimes();
     if (!play.waitForTable()) {
         std::printf("the table did not come up\n");
         return 1;
     }
+    if (options.figures)
+        printFrameTimes("the splash fades and the cards are dealt", play.stopFrameTimes());
     std::printf("table dealt: %s\n", Autoplay::tableLine().c_str());
     if (options.figures)
         std::printf("figure: launch to GameStarted: %.1f ms\n", sinceLaunch(play.firstStartedAt()));
@@ -145,6 +150,8 @@ int playGame(Autoplay& play, const Options& options) {
         printFrameTimes("the bottom menu slides", play.stopFrameTimes());
     }
 
+    if (options.figures)
+        play.startFrameTimes();
     const Autoplay::Ending ending = play.playToWin(
         1000,
         [&](int hints) {
@@ -162,6 +169,8 @@ int playGame(Autoplay& play, const Options& options) {
             shoot(play, options, 4, "offer");
         },
         [&] { shoot(play, options, 5, "finish"); });
+    if (options.figures)
+        printFrameTimes("the game is played by hints and finished", play.stopFrameTimes());
     if (ending != Autoplay::Ending::Won) {
         std::printf("not won (%s): %s\n",
                     ending == Autoplay::Ending::NoPath ? "no path left" : ending == Autoplay::Ending::TooLong ? "too long" : "no table",
@@ -176,6 +185,11 @@ int playGame(Autoplay& play, const Options& options) {
         printFrameTimes("the win panel counts up", play.stopFrameTimes());
     play.advance(1.5);
     shoot(play, options, 6, "win");
+    if (options.figures) {
+        play.startFrameTimes();
+        play.advance(3.0);
+        printFrameTimes("the cards fall", play.stopFrameTimes());
+    }
     Stats stats;
     GameScene* game = Autoplay::scene();
     const bool drawThree = game && game->session().table() && game->session().table()->isDrawThree();

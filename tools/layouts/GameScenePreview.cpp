@@ -148,7 +148,8 @@ void storeEarlierWins() {
     stats.setBestPoints(740);
     stats.setBestTime(263000);
     stats.setBestMoves(104);
-    JSONStorage::saveStats(stats, false);
+    if (!JSONStorage::saveStats(stats, false))
+        std::fprintf(stderr, "could not write the earlier results; the win panel shows no best values\n");
 }
 
 bool writeShot(const Shot& shot, const std::string& outputDir, RenderDriver driver) {

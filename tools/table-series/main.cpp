@@ -136,6 +136,7 @@ private:
     GameSession session{[] { return g_virtualMillis; }};
     STable& table = publishedTable(session);
     GameTimer& timer = session.timer();
+    SettingsManager settings;
     TableState state;
     SeriesHost host;
     Mover mover{state, host};
@@ -191,11 +192,11 @@ bool Series::setUp(unsigned seed) {
     timer.setTime(0);
     state.session = &session;
     state.layout = &layout;
-    state.animDuration = 0.2f;
     state.effectsView = effects;
     state.scene = scene;
     state.mover = &mover;
     state.host = &host;
+    state.settings = &settings;
     views.decoratePileSpots(spots);
     runner.run(scene);
     return views.create();

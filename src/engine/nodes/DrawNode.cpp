@@ -5,6 +5,8 @@
 #include "engine/render/PolygonMesher.h"
 #include "engine/render/Renderer.h"
 
+#include <algorithm>
+
 namespace engine {
 
 DrawNode* DrawNode::create() {
@@ -46,6 +48,7 @@ void DrawNode::addSegment(const Vec2& from, const Vec2& to, float width, const R
 void DrawNode::changed() {
     noteChange();
     dirty_ = true;
+    boxKnown_ = false;
 }
 
 void DrawNode::clear() {
@@ -55,19 +58,27 @@ void DrawNode::clear() {
     outlines_.clear();
     combined_.clear();
     dirty_ = false;
+    boxKnown_ = false;
 }
 
 Rect DrawNode::drawnRect() const {
-    Rect box;
+    // Asked for at every frame that draws or places the node: found once per change.
+    if (boxKnown_)
+        return box_;
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     bool any = false;
     for (const std::vector<MeshVertex>* shapes : {&fills_, &outlines_}) {
         for (const MeshVertex& v : *shapes) {
-            const Rect point(v.x, v.y, 0.0f, 0.0f);
-            box = any ? box.unionWith(point) : point;
+            x0 = any ? std::min(x0, v.x) : v.x;
+            y0 = any ? std::min(y0, v.y) : v.y;
+            x1 = any ? std::max(x1, v.x) : v.x;
+            y1 = any ? std::max(y1, v.y) : v.y;
             any = true;
         }
     }
-    return box;
+    box_ = Rect(x0, y0, x1 - x0, y1 - y0);
+    boxKnown_ = true;
+    return box_;
 }
 
 void DrawNode::draw(Renderer& renderer, const AffineTransform& toWorld) {

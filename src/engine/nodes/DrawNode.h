@@ -62,6 +62,9 @@ private:
     // Fills followed by outlines, drawn in one call; rebuilt after a change.
     std::vector<MeshVertex> combined_;
     bool dirty_ = false;
+    // The box around the shapes, once found.
+    mutable Rect box_;
+    mutable bool boxKnown_ = false;
     float lineWidth_ = 1.0f;
 };
 

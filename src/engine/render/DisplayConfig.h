@@ -8,8 +8,9 @@ namespace engine {
 
 // Which SDL renderer a display asks for.
 enum class RenderDriver {
-    // OpenGL when it works, the software renderer otherwise; a desktop window on a machine
-    // without a graphics device (no DRI render node) takes the software renderer at once. The
+    // A desktop window: OpenGL when it works, the software renderer otherwise; on a machine
+    // without a graphics device (no DRI render node) the software renderer at once. A headless
+    // display: the software renderer (OpenGL only when asked for by name). The
     // environment variable <APP>_RENDER_DRIVER ("opengl" or "software", <APP> the
     // application's name in upper case) overrides this choice.
     Automatic,

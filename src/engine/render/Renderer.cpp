@@ -91,7 +91,11 @@ void Renderer::setDesignSize(float width, float height) {
 void Renderer::updateOutputSize() {
     if (!sdl_)
         return;
+    const int oldWidth = pixelWidth_, oldHeight = pixelHeight_;
     SDL_GetRendererOutputSize(sdl_, &pixelWidth_, &pixelHeight_);
+    // A window of another size has a new surface: it holds nothing drawn yet.
+    if (pixelWidth_ != oldWidth || pixelHeight_ != oldHeight)
+        outputHolds_ = false;
     if (!designSet_) {
         designWidth_ = static_cast<float>(pixelWidth_);
         designHeight_ = static_cast<float>(pixelHeight_);
@@ -106,8 +110,11 @@ bool Renderer::beginFrame(const RgbaF& clearColor, const Rect* area) {
     drawCalls_ = 0;
     clips_.clear();
     clippedOut_ = false;
+    renewsPart_ = false;
     if (!sdl_)
         return false;
+    while (!offscreen_.empty())
+        endOffscreen();
     if (onCanvas_) {
         // A frame that was never ended: back to the output before its size is read.
         SDL_SetRenderTarget(sdl_, nullptr);
@@ -117,13 +124,20 @@ bool Renderer::beginFrame(const RgbaF& clearColor, const Rect* area) {
     // A whole frame goes straight to the output (the copy would cost more than the frame
     // itself on a CPU rasteriser); a partial one renews the canvas, which must then hold the
     // last frame, or first gets the whole of this one.
-    if (area) {
-        prepareCanvas();
-        if (canvas_ && SDL_SetRenderTarget(sdl_, canvas_) == 0)
-            onCanvas_ = true;
+    bool partial = false;
+    if (software_) {
+        // The software renderer's output keeps the last frame.
+        partial = area && outputHolds_;
+        outputHolds_ = true;
+    } else {
+        if (area) {
+            prepareCanvas();
+            if (canvas_ && SDL_SetRenderTarget(sdl_, canvas_) == 0)
+                onCanvas_ = true;
+        }
+        partial = onCanvas_ && canvasHolds_;
+        canvasHolds_ = onCanvas_;
     }
-    const bool partial = onCanvas_ && canvasHolds_;
-    canvasHolds_ = onCanvas_;
     partialFrame_ = partial;
     SDL_RenderSetClipRect(sdl_, nullptr);
     const SDL_Color c = toColor(clearColor);
@@ -132,11 +146,17 @@ bool Renderer::beginFrame(const RgbaF& clearColor, const Rect* area) {
         // The area stays the clip of the whole frame; clearing ignores the clip, filling does not.
         pushClip(area->minX(), area->minY(), area->size.width, area->size.height);
         SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+        const Clip& clip = clips_.back();
         if (!clippedOut_) {
-            const Clip& clip = clips_.back();
             const SDL_Rect rect{clip.x, clip.y, clip.w, clip.h};
             SDL_RenderFillRect(sdl_, &rect);
         }
+        // The part of the output: a widened area may reach past its edges, and a window
+        // system refuses to show pixels outside the window.
+        const int x0 = std::max(0, clip.x), y0 = std::max(0, clip.y);
+        const int x1 = std::min(pixelWidth_, clip.x + clip.w), y1 = std::min(pixelHeight_, clip.y + clip.h);
+        renewsPart_ = software_;
+        renewed_ = PixelRect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
     } else {
         SDL_RenderClear(sdl_);
     }
@@ -160,12 +180,151 @@ void Renderer::endFrame() {
     SDL_RenderCopy(sdl_, canvas_, nullptr, nullptr);
 }
 
-AffineTransform Renderer::toPixels(const AffineTransform& toWorld) const {
+bool Renderer::renewedPixels(PixelRect& rect) const {
+    if (renewsPart_)
+        rect = renewed_;
+    return renewsPart_;
+}
+
+AffineTransform Renderer::designToPixels() const {
     AffineTransform view;
     view.a = scaleX_;
     view.d = -scaleY_;
-    view.ty = static_cast<float>(pixelHeight_);
-    return view * toWorld;
+    view.tx = static_cast<float>(-originX_);
+    view.ty = static_cast<float>(pixelHeight_ - originY_);
+    return view;
+}
+
+AffineTransform Renderer::toPixels(const AffineTransform& toWorld) const {
+    return designToPixels() * toWorld;
+}
+
+bool Renderer::drawsOffscreen() const {
+    return sdl_ && SDL_RenderTargetSupported(sdl_);
+}
+
+bool Renderer::beginOffscreen(SDL_Texture* target, int originX, int originY) {
+    if (!sdl_ || !target)
+        return false;
+    Offscreen saved;
+    saved.previousTarget = SDL_GetRenderTarget(sdl_);
+    if (SDL_SetRenderTarget(sdl_, target) != 0) {
+        SDL_SetRenderTarget(sdl_, saved.previousTarget);
+        applyClip();
+        return false;
+    }
+    saved.clips.swap(clips_);
+    saved.clippedOut = clippedOut_;
+    saved.originX = originX_;
+    saved.originY = originY_;
+    offscreen_.push_back(std::move(saved));
+    originX_ = originX;
+    originY_ = originY;
+    clippedOut_ = false;
+    SDL_RenderSetClipRect(sdl_, nullptr);
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 0);
+    SDL_RenderClear(sdl_);
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+    return true;
+}
+
+void Renderer::endOffscreen() {
+    if (offscreen_.empty())
+        return;
+    Offscreen saved = std::move(offscreen_.back());
+    offscreen_.pop_back();
+    SDL_SetRenderTarget(sdl_, saved.previousTarget);
+    clips_.swap(saved.clips);
+    originX_ = saved.originX;
+    originY_ = saved.originY;
+    // Setting a target forgets the clip rectangle: put back the one in force.
+    applyClip();
+    clippedOut_ = saved.clippedOut || clippedOut_;
+}
+
+void Renderer::drawPixels(SDL_Texture* texture, int width, int height, const AffineTransform& m,
+                          const RgbaF& modulate) {
+    if (!sdl_ || !texture || clippedOut_ || modulate.a <= 0.0f || width <= 0 || height <= 0)
+        return;
+    const SDL_Color color = toColor(modulate);
+    SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(texture, color.a);
+    if (m.a == 1.0f && m.b == 0.0f && m.c == 0.0f && m.d == 1.0f && m.tx == std::floor(m.tx) &&
+        m.ty == std::floor(m.ty)) {
+        // Pixel for pixel: a plain copy, the same whether clipped or not.
+        const SDL_Rect dst{static_cast<int>(m.tx), static_cast<int>(m.ty), width, height};
+        SDL_RenderCopy(sdl_, texture, nullptr, &dst);
+    } else {
+        SDL_Vertex v[4];
+        const float xs[4] = {0.0f, static_cast<float>(width), static_cast<float>(width), 0.0f};
+        const float ys[4] = {0.0f, 0.0f, static_cast<float>(height), static_cast<float>(height)};
+        const float us[4] = {0.0f, 1.0f, 1.0f, 0.0f};
+        const float vs[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+        for (int i = 0; i < 4; ++i) {
+            const Vec2 p = m.apply(Vec2(xs[i], ys[i]));
+            v[i].position.x = p.x;
+            v[i].position.y = p.y;
+            v[i].color = color;
+            v[i].tex_coord.x = us[i];
+            v[i].tex_coord.y = vs[i];
+        }
+        static const int indices[6] = {0, 1, 2, 0, 2, 3};
+        SDL_RenderGeometry(sdl_, texture, v, 4, indices, 6);
+    }
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    ++drawCalls_;
+}
+
+SDL_Texture* Renderer::scaledCopy(Texture& texture, SDL_Texture* gpu, int width, int height) {
+    if (SDL_Texture* kept = texture.scaledCopy(sdl_, width, height))
+        return kept;
+    Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+    SDL_QueryTexture(gpu, &format, nullptr, nullptr, nullptr);
+    SDL_Texture* copy = SDL_CreateTexture(sdl_, format, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!copy)
+        return nullptr;
+    SDL_Texture* previous = SDL_GetRenderTarget(sdl_);
+    if (SDL_SetRenderTarget(sdl_, copy) != 0) {
+        SDL_DestroyTexture(copy);
+        return nullptr;
+    }
+    // The picture's own pixels, scaled and nothing else: colour, opacity and blending come
+    // when the copy is drawn.
+    SDL_RenderSetClipRect(sdl_, nullptr);
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 0);
+    SDL_RenderClear(sdl_);
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(gpu, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(sdl_, gpu, nullptr, nullptr);
+    SDL_SetTextureBlendMode(gpu, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderTarget(sdl_, previous);
+    applyClip();
+    SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
+    texture.keepScaledCopy(copy, sdl_, width, height);
+    return copy;
+}
+
+void Renderer::copyUpright(Texture& texture, SDL_Texture* gpu, const SDL_FRect& dst, const SDL_Color& color) {
+    // Whole pixels as SDL's software renderer takes them from a float rectangle.
+    const SDL_Rect rect{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
+                        static_cast<int>(dst.h)};
+    if (rect.w <= 0 || rect.h <= 0)
+        return;
+    SDL_Texture* source = gpu;
+    if (rect.w != texture.width() || rect.h != texture.height())
+        source = scaledCopy(texture, gpu, rect.w, rect.h);
+    if (!source) {
+        // No memory for the copy: scaled directly, with at worst a seam at a partial frame's edge.
+        source = gpu;
+    }
+    SDL_SetTextureColorMod(source, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(source, color.a);
+    SDL_RenderCopy(sdl_, source, nullptr, &rect);
+    SDL_SetTextureColorMod(source, 255, 255, 255);
+    SDL_SetTextureAlphaMod(source, 255);
 }
 
 void Renderer::drawTexture(Texture& texture, const AffineTransform& toWorld, float width, float height,
@@ -182,6 +341,11 @@ void Renderer::drawTexture(Texture& texture, const AffineTransform& toWorld, flo
         // Upright pictures go through a plain copy, which the software renderer blits far
         // faster than triangles.
         const SDL_FRect dst{m.tx, m.ty + m.d * height, m.a * width, -m.d * height};
+        if (software_ && offscreen_.empty()) {
+            copyUpright(texture, gpu, dst, color);
+            ++drawCalls_;
+            return;
+        }
         SDL_SetTextureColorMod(gpu, color.r, color.g, color.b);
         SDL_SetTextureAlphaMod(gpu, color.a);
         SDL_RenderCopyF(sdl_, gpu, nullptr, &dst);
@@ -263,10 +427,10 @@ void Renderer::drawMesh(const std::vector<MeshVertex>& triangles, const AffineTr
 
 void Renderer::pushClip(float x, float y, float width, float height) {
     // Design rectangle to pixels: the top edge of the rectangle is its y + height.
-    const float left = x * scaleX_;
-    const float right = (x + width) * scaleX_;
-    const float top = pixelHeight_ - (y + height) * scaleY_;
-    const float bottom = pixelHeight_ - y * scaleY_;
+    const float left = x * scaleX_ - originX_;
+    const float right = (x + width) * scaleX_ - originX_;
+    const float top = pixelHeight_ - originY_ - (y + height) * scaleY_;
+    const float bottom = pixelHeight_ - originY_ - y * scaleY_;
     Clip clip{roundedPixel(left), roundedPixel(top), 0, 0};
     clip.w = roundedPixel(right) - clip.x;
     clip.h = roundedPixel(bottom) - clip.y;

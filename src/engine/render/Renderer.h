@@ -12,6 +12,8 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_FRect;
+struct SDL_Color;
 
 namespace engine {
 
@@ -21,12 +23,24 @@ class Texture;
 // Callers work in design units with the origin at the bottom left and y pointing up; the
 // renderer maps them onto the pixels of its output (design height onto output height).
 //
-// A frame that renews only part of the last one is drawn on a canvas the renderer keeps (a
-// target texture of the output's size) and copied to the output when it ends; whole frames are
-// drawn on the output directly. The software renderer draws every frame whole: its clipped
-// blits of scaled pictures sample differently from unclipped ones, which would leave seams.
+// A frame that renews only part of the last one is clipped to that part. On OpenGL it is drawn
+// on a canvas the renderer keeps (a target texture of the output's size, since the output's
+// back buffer is undefined after a present) and copied to the output when it ends; whole
+// frames are drawn on the output directly. The software renderer's output keeps its pixels,
+// so a partial frame is drawn there and only its part is presented (renewedPixels). Scaled
+// pictures on the software renderer are copied from a copy scaled once to the size they are
+// drawn at, as SDL's clipped scaled blit samples differently from the unclipped one and would
+// leave seams at the edge of a partial frame.
+//
+// Drawing can be turned into a texture for a while (beginOffscreen), which is how a node
+// drawn as a picture is made (NodePicture).
 class Renderer {
 public:
+    // A rectangle of output pixels, y down.
+    struct PixelRect {
+        int x = 0, y = 0, w = 0, h = 0;
+    };
+
     // A renderer drawing through an SDL renderer owned by the caller (the display).
     explicit Renderer(SDL_Renderer* sdlRenderer);
     ~Renderer();
@@ -87,6 +101,37 @@ public:
     // Whether a clip area is in force.
     bool clipping() const { return !clips_.empty(); }
 
+    // The part of the output the frame being drawn (or the last one ended) renews on the
+    // software renderer, which presents only that part; false when the whole output is renewed
+    // (always on OpenGL, whose canvas is copied whole).
+    bool renewedPixels(PixelRect& rect) const;
+
+    // ----- drawing into textures -----
+
+    // The map from design units to pixels of the output (y down) in force: with an offscreen
+    // target, to that target's pixels.
+    AffineTransform designToPixels() const;
+
+    // Whether the renderer can draw into textures.
+    bool drawsOffscreen() const;
+
+    // Draws into target from now on, until endOffscreen: a target texture of this renderer
+    // (SDL_TEXTUREACCESS_TARGET) whose pixel (0, 0) stands for output pixel (originX, originY).
+    // The target is cleared to transparent and no clip area is in force. False (nothing
+    // changes) when the renderer cannot draw into it. Calls nest.
+    bool beginOffscreen(SDL_Texture* target, int originX, int originY);
+
+    // Returns to the target and clip area in force before the matching beginOffscreen.
+    void endOffscreen();
+
+    // Whether drawing goes into a texture (between beginOffscreen and endOffscreen).
+    bool offscreen() const { return !offscreen_.empty(); }
+
+    // Draws width x height pixels of a texture of this renderer, its pixel grid placed on the
+    // current target by texelToPixels (y down on both), modulated by a colour.
+    void drawPixels(SDL_Texture* texture, int width, int height, const AffineTransform& texelToPixels,
+                    const RgbaF& modulate);
+
     // Waits until the GPU has carried out everything drawn so far (benchmarks time frames
     // with it); reads back a single pixel to do so.
     void finish() const;
@@ -113,8 +158,19 @@ private:
     struct Clip {
         int x, y, w, h;
     };
+    struct Offscreen {
+        SDL_Texture* previousTarget = nullptr;
+        std::vector<Clip> clips;
+        bool clippedOut = false;
+        int originX = 0, originY = 0;
+    };
     void applyClip();
     AffineTransform toPixels(const AffineTransform& toWorld) const;
+    // Copies a texture upright to a whole-pixel rectangle of the current target, through a copy
+    // scaled once to that size when the sizes differ (see the class comment).
+    void copyUpright(Texture& texture, SDL_Texture* gpu, const SDL_FRect& dst, const SDL_Color& color);
+    // The copy of gpu (texture's) scaled to width x height pixels, made on first use.
+    SDL_Texture* scaledCopy(Texture& texture, SDL_Texture* gpu, int width, int height);
     // Makes sure the canvas has the output's size (none on the software renderer).
     void prepareCanvas();
 
@@ -128,6 +184,15 @@ private:
     bool canvasHolds_ = false;
     // Whether the frame being drawn redraws only a part of the screen.
     bool partialFrame_ = false;
+    // Whether the software renderer's output holds the last frame, at its size.
+    bool outputHolds_ = false;
+    // The part of the output a partial frame on the software renderer renews.
+    bool renewsPart_ = false;
+    PixelRect renewed_;
+    std::vector<Offscreen> offscreen_;
+    // The output pixel that pixel (0, 0) of the offscreen target stands for.
+    int originX_ = 0;
+    int originY_ = 0;
     struct Scratch;
     std::unique_ptr<Scratch> scratch_;
     std::vector<Clip> clips_;

@@ -2,6 +2,7 @@
 
 #include "engine/math/Rect.h"
 #include "engine/render/ClipArea.h"
+#include "engine/render/NodePicture.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Node.h"
@@ -14,6 +15,11 @@ namespace {
 int g_nodeCount = 0;
 // The part of the design area being drawn again, or null while the whole frame is.
 const Rect* g_area = nullptr;
+// While a node's picture is made: the map from the world to the place the node is drawn at
+// in its picture, for the clip areas below it (which clip in world space).
+AffineTransform g_worldToPicture;
+
+void visit(Renderer& renderer, Node* node, const AffineTransform& parentToWorld);
 
 // The solid-colour layer is drawn here, so the scene graph itself needs no renderer.
 void drawColorLayer(Renderer& renderer, const ColorLayer& layer, const AffineTransform& toWorld) {
@@ -24,16 +30,13 @@ void drawColorLayer(Renderer& renderer, const ColorLayer& layer, const AffineTra
                       RgbaF(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f));
 }
 
-void visit(Renderer& renderer, Node* node, const AffineTransform& parentToWorld) {
-    if (!node->isVisible())
-        return;
-    const AffineTransform toWorld = parentToWorld * node->nodeToParentTransform();
-    ++g_nodeCount;
-
+// Draws a node placed by toWorld and its children, each as it draws itself.
+void visitContent(Renderer& renderer, Node* node, const AffineTransform& toWorld) {
     bool clipped = false;
     if (const ClipArea* area = dynamic_cast<const ClipArea*>(node)) {
         Rect r;
         if (area->clipRectInWorld(r)) {
+            r = g_worldToPicture.applyToRect(r);
             renderer.pushClip(r.minX(), r.minY(), r.size.width, r.size.height);
             clipped = true;
         }
@@ -51,6 +54,36 @@ void visit(Renderer& renderer, Node* node, const AffineTransform& parentToWorld)
         visit(renderer, children[i], toWorld);
     if (clipped)
         renderer.popClip();
+}
+
+// Draws a node drawn as a picture from its picture (made first when out of date); false when
+// it has none and must be drawn as it is.
+bool visitPicture(Renderer& renderer, Node* node, const AffineTransform& toWorld) {
+    if (g_area && !toWorld.applyToRect(NodePicture::subtreeBox(*node)).intersects(*g_area))
+        return true;
+    NodePicture* picture = NodePicture::of(*node);
+    if (!picture)
+        return false;
+    return picture->draw(renderer, *node, toWorld, [&](const AffineTransform& place) {
+        // The picture holds the whole subtree, whatever part of the screen this frame renews.
+        const Rect* area = g_area;
+        const AffineTransform worldToPicture = g_worldToPicture;
+        g_area = nullptr;
+        g_worldToPicture = place * toWorld.inverted() * worldToPicture;
+        visitContent(renderer, node, place);
+        g_area = area;
+        g_worldToPicture = worldToPicture;
+    });
+}
+
+void visit(Renderer& renderer, Node* node, const AffineTransform& parentToWorld) {
+    if (!node->isVisible())
+        return;
+    const AffineTransform toWorld = parentToWorld * node->nodeToParentTransform();
+    ++g_nodeCount;
+    if (node->isDrawnAsPicture() && visitPicture(renderer, node, toWorld))
+        return;
+    visitContent(renderer, node, toWorld);
 }
 
 } // namespace

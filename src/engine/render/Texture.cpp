@@ -81,10 +81,25 @@ SDL_Texture* Texture::textureFor(SDL_Renderer* renderer) {
 }
 
 void Texture::releaseGpuCopy() {
+    keepScaledCopy(nullptr, nullptr, 0, 0);
     if (texture_)
         SDL_DestroyTexture(texture_);
     texture_ = nullptr;
     owner_ = nullptr;
+}
+
+SDL_Texture* Texture::scaledCopy(SDL_Renderer* renderer, int width, int height) const {
+    return scaled_ && owner_ == renderer && scaledWidth_ == width && scaledHeight_ == height ? scaled_ : nullptr;
+}
+
+void Texture::keepScaledCopy(SDL_Texture* copy, SDL_Renderer* renderer, int width, int height) {
+    if (scaled_)
+        SDL_DestroyTexture(scaled_);
+    scaled_ = copy && renderer == owner_ ? copy : nullptr;
+    if (copy && !scaled_)
+        SDL_DestroyTexture(copy);
+    scaledWidth_ = width;
+    scaledHeight_ = height;
 }
 
 } // namespace engine

@@ -45,8 +45,16 @@ public:
     // after the renderer changes). Null when the upload fails.
     SDL_Texture* textureFor(SDL_Renderer* renderer);
 
-    // Drops the GPU copy; the next draw uploads again (from the pixels, or the file read again).
+    // Drops the GPU copy (and the scaled one); the next draw uploads again (from the pixels, or
+    // the file read again).
     void releaseGpuCopy();
+
+    // The copy of the GPU texture scaled to width x height pixels that the renderer keeps for
+    // drawing it at that size (see Renderer), or null when it keeps none of that size.
+    SDL_Texture* scaledCopy(SDL_Renderer* renderer, int width, int height) const;
+
+    // Keeps a scaled copy made by renderer (the texture owns it), replacing the one kept before.
+    void keepScaledCopy(SDL_Texture* copy, SDL_Renderer* renderer, int width, int height);
 
     // Whether the decoded pixels are held (a file texture drops them after its upload).
     bool holdsPixels() const { return surface_ != nullptr; }
@@ -61,6 +69,9 @@ private:
     SDL_Surface* surface_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     SDL_Renderer* owner_ = nullptr;
+    SDL_Texture* scaled_ = nullptr;
+    int scaledWidth_ = 0;
+    int scaledHeight_ = 0;
     std::string key_;
     // The pixels can be read again from the file named by key_.
     bool fromFile_ = false;

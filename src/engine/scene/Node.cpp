@@ -58,6 +58,8 @@ bool Node::init() {
 }
 
 Node::~Node() {
+    if (pictureState_)
+        pictureState_->release();
     Director* d = Director::instance();
     d->actions().discardActionsOfTarget(this);
     d->scheduler().unscheduleAll(this);
@@ -99,7 +101,7 @@ bool Node::isVisibleAndEnabledInTree() const {
 void Node::setLocalZOrder(int z) {
     if (z == localZ_)
         return;
-    noteChange();
+    notePlaceChange();
     localZ_ = z;
     if (parent_)
         parent_->childrenSorted_ = false;
@@ -124,6 +126,7 @@ void Node::insertChild(Node* child, int z) {
     child->localZ_ = z;
     child->arrival_ = ++g_nextArrival;
     children_.push_back(child);
+    stalePicturesFrom(this);
     childrenSorted_ = false;
     // Never drawn here before: only its new place is drawn.
     child->changed_ = true;
@@ -183,6 +186,7 @@ void Node::detachChild(size_t index, bool cleanup) {
     // The handlers above may have changed the list.
     const auto it = std::find(children_.begin(), children_.end(), child);
     if (it != children_.end()) {
+        stalePicturesFrom(this);
         children_.erase(it);
         child->parent_ = nullptr;
         child->release();
@@ -241,7 +245,42 @@ void Node::walkInDrawOrder(const std::function<void(Node*)>& fn) {
         children[i]->walkInDrawOrder(fn);
 }
 
+void Node::setDrawnAsPicture(bool asPicture) {
+    if (asPicture == drawnAsPicture_)
+        return;
+    noteChange();
+    drawnAsPicture_ = asPicture;
+    if (!asPicture)
+        setPictureState(nullptr);
+}
+
+void Node::setPictureState(Object* state) {
+    if (state == pictureState_)
+        return;
+    if (state)
+        state->retain();
+    if (pictureState_)
+        pictureState_->release();
+    pictureState_ = state;
+}
+
+void Node::stalePicturesFrom(Node* node) {
+    for (; node; node = node->parent_)
+        if (node->drawnAsPicture_)
+            ++node->pictureVersion_;
+}
+
 void Node::noteChange() {
+    stalePicturesFrom(this);
+    recordScreenChange();
+}
+
+void Node::notePlaceChange() {
+    stalePicturesFrom(parent_);
+    recordScreenChange();
+}
+
+void Node::recordScreenChange() {
     if (!running_)
         return;
     if (!changed_) {

@@ -48,16 +48,16 @@ public:
 
     // Position of the anchor point in the parent's space (default (0, 0)).
     const Vec2& position() const { return position_; }
-    void setPosition(const Vec2& p) { setDrawn(position_, p); }
-    void setPosition(float x, float y) { setDrawn(position_, Vec2(x, y)); }
+    void setPosition(const Vec2& p) { setPlaced(position_, p); }
+    void setPosition(float x, float y) { setPlaced(position_, Vec2(x, y)); }
     float positionX() const { return position_.x; }
     float positionY() const { return position_.y; }
-    void setPositionX(float x) { setDrawn(position_.x, x); }
-    void setPositionY(float y) { setDrawn(position_.y, y); }
+    void setPositionX(float x) { setPlaced(position_.x, x); }
+    void setPositionY(float y) { setPlaced(position_.y, y); }
 
     // The anchor point as a fraction of the content size (default (0, 0), the lower-left corner).
     const Vec2& anchorPoint() const { return anchor_; }
-    void setAnchorPoint(const Vec2& a) { setDrawn(anchor_, a); }
+    void setAnchorPoint(const Vec2& a) { setPlaced(anchor_, a); }
 
     // The anchor point in the node's own space: anchor * content size.
     Vec2 anchorInPoints() const { return {anchor_.x * size_.width, anchor_.y * size_.height}; }
@@ -72,27 +72,27 @@ public:
     float scaleY() const { return scaleY_; }
     void setScale(float s) { setScale(s, s); }
     void setScale(float sx, float sy) {
-        setDrawn(scaleX_, sx);
-        setDrawn(scaleY_, sy);
+        setPlaced(scaleX_, sx);
+        setPlaced(scaleY_, sy);
     }
-    void setScaleX(float s) { setDrawn(scaleX_, s); }
-    void setScaleY(float s) { setDrawn(scaleY_, s); }
+    void setScaleX(float s) { setPlaced(scaleX_, s); }
+    void setScaleY(float s) { setPlaced(scaleY_, s); }
 
     // In-plane rotation in degrees, counter-clockwise (default 0).
     float rotation() const { return rotation_; }
-    void setRotation(float degrees) { setDrawn(rotation_, degrees); }
+    void setRotation(float degrees) { setPlaced(rotation_, degrees); }
 
     // Rotation about the node's x axis (tips the top away) and about its y axis (turns it like
     // a page), in degrees (default 0). Projected orthographically: cos of the angle squashes the
     // node along the other axis.
     float rotationX() const { return rotationX_; }
     float rotationY() const { return rotationY_; }
-    void setRotationX(float degrees) { setDrawn(rotationX_, degrees); }
-    void setRotationY(float degrees) { setDrawn(rotationY_, degrees); }
+    void setRotationX(float degrees) { setPlaced(rotationX_, degrees); }
+    void setRotationY(float degrees) { setPlaced(rotationY_, degrees); }
 
     // The orbit camera's view of this node (default face-on, radius 1).
     const OrbitView& orbitView() const { return orbit_; }
-    void setOrbitView(const OrbitView& v) { setDrawn(orbit_, v); }
+    void setOrbitView(const OrbitView& v) { setPlaced(orbit_, v); }
 
     // ----- appearance -----
 
@@ -123,7 +123,7 @@ public:
 
     // Whether the node and its children are drawn and may take touches (default true).
     bool isVisible() const { return visible_; }
-    virtual void setVisible(bool v) { setDrawn(visible_, v); }
+    virtual void setVisible(bool v) { setPlaced(visible_, v); }
 
     // Whether the node and its children accept input (default true); the input dispatcher offers
     // no touch to a listener under a disabled node.
@@ -295,11 +295,34 @@ public:
     // more where they draw outside it (shapes, particles, text larger than its box).
     virtual Rect drawnRect() const { return Rect(); }
 
+    // Whether the node and its children are drawn as one picture of their own, made when
+    // their drawing changes and shown placed, turned and scaled as the node is (default
+    // false): for a subtree that costs more to draw than to copy and rarely changes inside,
+    // such as a playing card. A change of the node's own position, anchor, scale, rotations,
+    // orbit view, z-order or visibility keeps the picture; any other change to the node or
+    // below it makes the picture again at the next frame that shows it.
+    bool isDrawnAsPicture() const { return drawnAsPicture_; }
+    void setDrawnAsPicture(bool asPicture);
+
+    // For the renderer: what it keeps for the picture of a drawn-as-picture node (an engine
+    // object, retained; null until the first frame draws the node, and dropped when the node
+    // stops being drawn as a picture).
+    Object* pictureState() const { return pictureState_; }
+    void setPictureState(Object* state);
+
+    // For the renderer: a count that moves whenever the picture must be made again.
+    uint64_t pictureVersion() const { return pictureVersion_; }
+
     // Records that the node's look is about to change (call it before the change): the place
     // the node and its children were drawn in, and the place they are in at the next frame,
-    // are drawn again. Setters of drawn state call it; a node with drawing state of its own
-    // calls it too. Nothing for a node that is not on screen.
+    // are drawn again, and the pictures of the node and its ancestors are made again. Setters
+    // of drawn state call it; a node with drawing state of its own calls it too. The screen
+    // records nothing for a node that is not on screen.
     void noteChange();
+
+    // As noteChange, for a change of the node's own placement only (where it is drawn, not
+    // what it draws): its own picture is kept, those of its ancestors are made again.
+    void notePlaceChange();
 
     // For the frame being drawn: records with ScreenChanges the world places of the visible
     // nodes of this tree that were marked changed (every node under a changed one counts),
@@ -320,6 +343,15 @@ protected:
         field = value;
     }
 
+    // Sets a field of the node's placement (see notePlaceChange).
+    template <class T>
+    void setPlaced(T& field, const T& value) {
+        if (field == value)
+            return;
+        notePlaceChange();
+        field = value;
+    }
+
 private:
     void sortChildren() const;
     // Whether child may be added here: not null, without a parent, neither this node nor one
@@ -329,6 +361,10 @@ private:
     void detachChild(size_t index, bool cleanup);
     // Records the world places of this node and its visible descendants, placed by toWorld.
     void markTreeArea(const AffineTransform& toWorld) const;
+    // Records the screen change of noteChange and notePlaceChange.
+    void recordScreenChange();
+    // Makes the pictures of node and its ancestors be made again.
+    static void stalePicturesFrom(Node* node);
 
     Vec2 position_;
     Vec2 anchor_;
@@ -348,6 +384,9 @@ private:
     bool running_ = false;
     // Changed since the last drawn frame, with the place it was drawn in already recorded.
     bool changed_ = false;
+    bool drawnAsPicture_ = false;
+    Object* pictureState_ = nullptr;
+    uint64_t pictureVersion_ = 0;
     int tag_ = kNoTag;
     std::string name_;
     int localZ_ = 0;

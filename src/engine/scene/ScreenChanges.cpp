@@ -21,6 +21,7 @@ void ScreenChanges::markArea(const Rect& world) {
 
 void ScreenChanges::markAll() {
     ++generation_;
+    ++wholeChanges_;
     everything_ = true;
 }
 

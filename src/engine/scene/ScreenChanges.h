@@ -27,6 +27,10 @@ public:
     // The number of changes recorded so far.
     static uint64_t generation() { return generation_; }
 
+    // The number of changes of unknown extent recorded so far (markAll): pictures made of
+    // the screen's content before one may show what is no longer there.
+    static uint64_t wholeChanges() { return wholeChanges_; }
+
     // Takes the changes for the frame of the tree under root (which may be null): adds the
     // places of the nodes marked changed and clears their marks, then forgets everything
     // recorded. True when the frame may be limited to area (empty when nothing visible
@@ -35,6 +39,7 @@ public:
 
 private:
     static inline uint64_t generation_ = 0;
+    static inline uint64_t wholeChanges_ = 0;
     static inline Rect area_;
     static inline bool hasArea_ = false;
     static inline bool everything_ = true;

@@ -1,6 +1,7 @@
 #include "engine/backends/sdl/SdlDisplay.h"
 
 #include "engine/platform/AppIdentity.h"
+#include "engine/render/NodePicture.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextCache.h"
 #include "engine/render/Texture.h"
@@ -71,7 +72,10 @@ bool SdlDisplay::open(const DisplayConfig& config) {
     }
 
     RenderDriver driver = driverFromEnvironment(config.driver);
-    if (driver == RenderDriver::Automatic && !headless_ && !hasGraphicsDevice())
+    // Headless frames are read back by the processor anyway, and tests, tools and screenshots
+    // want the same pixels on every machine: they draw with the software renderer unless
+    // OpenGL is asked for by name.
+    if (driver == RenderDriver::Automatic && (headless_ || !hasGraphicsDevice()))
         driver = RenderDriver::Software;
     // SDL would otherwise draw a software window through an OpenGL texture, loading the whole
     // GL driver (on a machine without a GPU, LLVM and tens of megabytes) for nothing.
@@ -194,6 +198,7 @@ void SdlDisplay::close() {
         // Textures belong to the renderer that made them; the pixels stay for the next one.
         TextureCache::instance().releaseGpuCopies();
         TextCache::instance().releaseGpuCopies();
+        NodePicture::releaseAll();
     }
     renderer_.reset();
     if (sdlRenderer_)
@@ -209,8 +214,22 @@ void SdlDisplay::close() {
 }
 
 void SdlDisplay::present() {
-    if (sdlRenderer_)
-        SDL_RenderPresent(sdlRenderer_);
+    if (!sdlRenderer_)
+        return;
+    Renderer::PixelRect part;
+    if (renderer_ && renderer_->renewedPixels(part)) {
+        // The software renderer draws on the window's surface, which keeps the rest of the last
+        // frame: only the renewed part goes to the screen.
+        SDL_RenderFlush(sdlRenderer_);
+        if (part.w > 0 && part.h > 0) {
+            const SDL_Rect rect{part.x, part.y, part.w, part.h};
+            if (SDL_UpdateWindowSurfaceRects(window_, &rect, 1) == 0)
+                return;
+        } else {
+            return;
+        }
+    }
+    SDL_RenderPresent(sdlRenderer_);
 }
 
 void SdlDisplay::toDesign(int windowX, int windowY, float& x, float& y) const {

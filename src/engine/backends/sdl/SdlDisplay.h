@@ -12,8 +12,10 @@ union SDL_Event;
 namespace engine {
 
 // The display over an SDL window: creates the window and its renderer (OpenGL first, the
-// software renderer when OpenGL is missing or refused), turns the mouse into one touch, and
-// reports minimise, restore and close. The headless display shares this code on SDL's
+// software renderer when OpenGL is missing or refused or the machine has no graphics device;
+// headless, the software renderer unless OpenGL is asked for), turns the mouse into one touch,
+// and reports minimise, restore and close. A partial frame of the software renderer is
+// presented as its renewed part only. The headless display shares this code on SDL's
 // offscreen video driver.
 class SdlDisplay : public Display {
 public:

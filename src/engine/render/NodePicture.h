@@ -1,0 +1,87 @@
+#pragma once
+
+#include "engine/base/Object.h"
+#include "engine/base/Rgb8.h"
+#include "engine/math/AffineTransform.h"
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine {
+
+class Node;
+class Renderer;
+
+// The picture of a node drawn as a picture (Node::setDrawnAsPicture): the node and its
+// children drawn once into a texture of the renderer, at the renderer's scale, and copied to
+// the frame from then on, placed, turned and scaled as the node is.
+//
+// At rest the picture is exact: it is made on the same pixel grid, to the fraction of a pixel,
+// as the node is placed on, so the copy is pixel for pixel what drawing the subtree would
+// give. While an action runs on the node or an ancestor (it may be on its way somewhere) a
+// picture made on another fraction of a pixel is copied to the nearest pixel; otherwise it is
+// made again on the fraction the node stands on, so a node comes to rest exact (the last step
+// of its action, in which the action ends, draws it there). Turned, tilted or scaled, the picture is drawn as a
+// textured quad. The picture is made again when the subtree changed (Node::pictureVersion),
+// the node's displayed colour or opacity, the renderer's scale or the renderer changed, or the
+// whole screen was marked changed (a picture replaced in the texture cache).
+class NodePicture : public Object {
+public:
+    // Draws the subtree at place with no picture of this node (the scene drawer's own walk).
+    using DrawSubtree = std::function<void(const AffineTransform& place)>;
+
+    // The picture of node, made and kept on first use. Null when it cannot be made.
+    static NodePicture* of(Node& node);
+
+    ~NodePicture() override;
+
+    // Draws node, placed by toWorld, from its picture, making the picture first when it is
+    // out of date; false when no picture can be made (the caller then draws the subtree).
+    bool draw(Renderer& renderer, Node& node, const AffineTransform& toWorld, const DrawSubtree& drawSubtree);
+
+    // The box around what the node and its visible descendants draw, in the node's space.
+    static Rect subtreeBox(const Node& node);
+
+    // Drops the textures of every picture (when their renderer is destroyed); each is made
+    // again on its next draw.
+    static void releaseAll();
+
+    // The number of pictures made (drawn into their texture) so far, for tests and benchmarks.
+    static uint64_t madeCount();
+
+private:
+    NodePicture();
+    // Makes the picture: the subtree on the pixel grid of pixelPlace (the node's map to output
+    // pixels with the renderer's scale and no turn), into a texture sized to its box.
+    bool make(Renderer& renderer, Node& node, const AffineTransform& pixelPlace, const DrawSubtree& drawSubtree);
+    // The buffer the texture's pixels are read back into, of its size.
+    std::vector<uint32_t>& readBack();
+    // Turns the pixels read back, premultiplied (what drawing over transparent leaves), into
+    // the straight alpha every picture is blended with, and puts them into the texture.
+    bool straightenAlpha();
+    void releaseTexture();
+
+    SDL_Texture* texture_ = nullptr;
+    SDL_Renderer* owner_ = nullptr;
+    int width_ = 0;
+    int height_ = 0;
+    // The texture's pixel (0, 0) is pixel origin + fraction of the node's pixel map with its
+    // translation's whole pixels taken away.
+    int originX_ = 0;
+    int originY_ = 0;
+    float fractionX_ = 0.0f;
+    float fractionY_ = 0.0f;
+    float scaleX_ = 0.0f;
+    float scaleY_ = 0.0f;
+    uint64_t version_ = 0;
+    uint64_t wholeScreenVersion_ = 0;
+    Rgb8 color_;
+    uint8_t opacity_ = 0;
+    bool made_ = false;
+};
+
+} // namespace engine

@@ -1,0 +1,438 @@
+#include "model/SearchPosition.h"
+
+#include "model/Deck.h"
+#include "model/STable.h"
+#include "model/TableCheck.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+int suitOf(int card) { return card / 13; }
+int rankOf(int card) { return card % 13; } // 0 Ace ... 12 King
+bool isRed(int card) { return card >= 13 && card <= 38; }
+bool isKing(int card) { return card % 13 == 12; }
+
+// A 64-bit finaliser that spreads every input bit over the whole word.
+uint64_t mix(uint64_t x) {
+    x ^= x >> 30;
+    x *= 0xbf58476d1ce4e5b9ULL;
+    x ^= x >> 27;
+    x *= 0x94d049bb133111ebULL;
+    x ^= x >> 31;
+    return x;
+}
+
+constexpr uint64_t kSequencePrime = 0x100000001b3ULL;
+
+// Appends the moves of card (alone or at the bottom of a run, as base says) onto the columns
+// that take it, except column except. Empty columns are all alike, so a King gets one of them.
+void appendCardToColumns(const SearchPosition::ColumnTargets& targets, SearchPosition::Move base,
+                         int card, int except, std::vector<SearchPosition::Move>& out) {
+    base.card = static_cast<uint8_t>(card);
+    if (isKing(card)) {
+        if (targets.firstEmpty >= 0 && targets.firstEmpty != except) {
+            base.to = static_cast<int8_t>(targets.firstEmpty);
+            out.push_back(base);
+        }
+        return;
+    }
+    for (unsigned mask = targets.takers[card]; mask; mask &= mask - 1) {
+        const int c = __builtin_ctz(mask);
+        if (c != except) {
+            base.to = static_cast<int8_t>(c);
+            out.push_back(base);
+        }
+    }
+}
+
+} // namespace
+
+bool SearchPosition::load(const STable& table) {
+    if (!TableCheck::isConsistent(table))
+        return false;
+    changedColumns = 0x7f;
+    drawThree = table.isDrawThree();
+    for (int c = 0; c < 7; ++c) {
+        const Deck& pile = *table.getDeck(4 + c);
+        const int n = pile.getCardsCount();
+        count[c] = static_cast<uint8_t>(n);
+        down[c] = static_cast<uint8_t>(n - std::min(pile.getOpenCardsCount(), n));
+        for (int i = 0; i < n; ++i)
+            cards[c][i] = static_cast<uint8_t>(pile.getCardAtUnchecked(n - 1 - i).value);
+    }
+    for (int s = 0; s < 4; ++s)
+        built[s] = 0;
+    for (int f = 0; f < 4; ++f) {
+        const Deck& pile = *table.getDeck(f);
+        if (pile.getCardsCount() > 0)
+            built[suitOf(pile.getCardAtUnchecked(0).value)] = static_cast<uint8_t>(pile.getCardsCount());
+    }
+    // The waste from its earliest turned card to its top, then the stock in drawing order.
+    const Deck& waste = *table.getWaste();
+    const Deck& stock = *table.getGameDeck();
+    talonSize = 0;
+    for (int i = waste.getCardsCount() - 1; i >= 0; --i)
+        talon[talonSize++] = static_cast<uint8_t>(waste.getCardAtUnchecked(i).value);
+    pointer = talonSize;
+    for (int i = 0; i < stock.getCardsCount(); ++i)
+        talon[talonSize++] = static_cast<uint8_t>(stock.getCardAtUnchecked(i).value);
+    return true;
+}
+
+void SearchPosition::play(Move& move) {
+    markChanged(move);
+    move.turnedUp = false;
+    switch (move.kind) {
+    case ColumnToFoundation:
+        move.card = cards[move.from][--count[move.from]];
+        ++built[suitOf(move.card)];
+        break;
+    case ColumnToColumn: {
+        uint8_t* source = cards[move.from] + count[move.from] - move.count;
+        std::memcpy(cards[move.to] + count[move.to], source, move.count);
+        count[move.to] = static_cast<uint8_t>(count[move.to] + move.count);
+        count[move.from] = static_cast<uint8_t>(count[move.from] - move.count);
+        break;
+    }
+    case TalonToFoundation:
+    case TalonToColumn:
+        move.card = talon[move.talonIndex];
+        move.pointerBefore = static_cast<uint8_t>(pointer);
+        std::memmove(talon + move.talonIndex, talon + move.talonIndex + 1, talonSize - move.talonIndex - 1);
+        --talonSize;
+        // The cards turned before the one taken stay in the waste.
+        pointer = move.talonIndex;
+        if (move.kind == TalonToFoundation)
+            ++built[suitOf(move.card)];
+        else
+            cards[move.to][count[move.to]++] = move.card;
+        return;
+    case FoundationToColumn:
+        --built[suitOf(move.card)];
+        cards[move.to][count[move.to]++] = move.card;
+        return;
+    }
+    // A column left with only face-down cards turns its top one up.
+    const int from = move.from;
+    if (count[from] > 0 && down[from] == count[from]) {
+        --down[from];
+        move.turnedUp = true;
+    }
+}
+
+void SearchPosition::undo(const Move& move) {
+    markChanged(move);
+    if ((move.kind == ColumnToFoundation || move.kind == ColumnToColumn) && move.turnedUp)
+        ++down[move.from];
+    switch (move.kind) {
+    case ColumnToFoundation:
+        --built[suitOf(move.card)];
+        cards[move.from][count[move.from]++] = move.card;
+        break;
+    case ColumnToColumn: {
+        count[move.to] = static_cast<uint8_t>(count[move.to] - move.count);
+        std::memcpy(cards[move.from] + count[move.from], cards[move.to] + count[move.to], move.count);
+        count[move.from] = static_cast<uint8_t>(count[move.from] + move.count);
+        break;
+    }
+    case TalonToFoundation:
+    case TalonToColumn:
+        if (move.kind == TalonToFoundation)
+            --built[suitOf(move.card)];
+        else
+            --count[move.to];
+        std::memmove(talon + move.talonIndex + 1, talon + move.talonIndex, talonSize - move.talonIndex);
+        talon[move.talonIndex] = move.card;
+        ++talonSize;
+        pointer = move.pointerBefore;
+        break;
+    case FoundationToColumn:
+        --count[move.to];
+        ++built[suitOf(move.card)];
+        break;
+    }
+}
+
+bool SearchPosition::isSafeToBuild(int card) const {
+    const int rank = rankOf(card) + 1;
+    if (rank <= 2)
+        return true; // an Ace holds nothing, and a 2 only an Ace, which has its own way up
+    const int suit = suitOf(card);
+    const int otherColourA = isRed(card) ? 0 : 1;
+    const int otherColourB = isRed(card) ? 3 : 2;
+    const int sameColour = 3 - suit;
+    return built[otherColourA] >= rank - 1 && built[otherColourB] >= rank - 1
+           && built[sameColour] >= rank - 2;
+}
+
+int SearchPosition::playSafeMoves(std::vector<Move>& played) {
+    int n = 0;
+    for (bool progress = true; progress;) {
+        progress = false;
+        for (int c = 0; c < 7; ++c) {
+            if (count[c] == 0)
+                continue;
+            const int top = cards[c][count[c] - 1];
+            if (built[suitOf(top)] == rankOf(top) && isSafeToBuild(top)) {
+                Move m;
+                m.kind = ColumnToFoundation;
+                m.from = static_cast<int8_t>(c);
+                play(m);
+                played.push_back(m);
+                ++n;
+                progress = true;
+            }
+        }
+        // With one card a draw, every talon card can always be reached, so taking one never
+        // shuts another away; with three a draw it changes which cards come up, so it waits.
+        if (drawThree)
+            continue;
+        for (int i = 0; i < talonSize; ++i) {
+            const int card = talon[i];
+            if (built[suitOf(card)] == rankOf(card) && isSafeToBuild(card)) {
+                Move m;
+                m.kind = TalonToFoundation;
+                m.talonIndex = static_cast<uint8_t>(i);
+                play(m);
+                played.push_back(m);
+                ++n;
+                progress = true;
+                --i;
+            }
+        }
+    }
+    return n;
+}
+
+uint64_t SearchPosition::reachableTalon() const {
+    const int n = talonSize;
+    if (n == 0)
+        return 0;
+    if (!drawThree)
+        return n == 64 ? ~0ULL : (1ULL << n) - 1;
+    // A waste pointer q shows talon card q - 1. From here draws step the pointer by three up to
+    // the last card; a recycle starts again from nothing: 3, 6, ... and the last card again.
+    uint64_t mask = 1ULL << (n - 1);
+    for (int q = pointer; q < n; q += 3)
+        if (q >= 1)
+            mask |= 1ULL << (q - 1);
+    for (int q = 3; q < n; q += 3)
+        mask |= 1ULL << (q - 1);
+    return mask;
+}
+
+void SearchPosition::findColumnTargets(ColumnTargets& out) const {
+    std::memset(out.takers, 0, sizeof out.takers);
+    out.firstEmpty = -1;
+    for (int c = 6; c >= 0; --c) {
+        if (count[c] == 0) {
+            out.firstEmpty = c;
+            continue;
+        }
+        if (count[c] == down[c])
+            continue;
+        const int top = cards[c][count[c] - 1];
+        if (rankOf(top) == 0)
+            continue;
+        // The two cards of the other colour one rank lower: clubs and spades under a red
+        // card, diamonds and hearts under a black one.
+        const int lowerRank = rankOf(top) - 1;
+        const int suitA = isRed(top) ? 0 : 1;
+        const int suitB = isRed(top) ? 3 : 2;
+        out.takers[suitA * 13 + lowerRank] |= static_cast<uint8_t>(1u << c);
+        out.takers[suitB * 13 + lowerRank] |= static_cast<uint8_t>(1u << c);
+    }
+}
+
+int SearchPosition::needAfter(const Move& move, bool safeMovesFollowed) const {
+    switch (move.kind) {
+    case FoundationToColumn:
+        return move.card;
+    case TalonToColumn:
+        return drawThree ? kNoNeed : move.card;
+    case ColumnToColumn:
+        if (safeMovesFollowed)
+            return kNoNeed; // the freed card has gone up: nothing waits
+        if (count[move.from] == 0)
+            return kNeedKing;
+        // Part of a run moved to free the face-up card beneath: that card must be used next,
+        // unless it has already gone up with the safe moves.
+        if (!move.turnedUp)
+            return cards[move.from][count[move.from] - 1];
+        return kNoNeed;
+    default:
+        return kNoNeed;
+    }
+}
+
+void SearchPosition::listMoves(std::vector<Move>& out, int need) const {
+    if (need == kNoNeed) {
+        listAllMoves(out);
+        return;
+    }
+    const size_t first = out.size();
+    listAllMoves(out);
+    // Only the moves onto the needed card or of it to its foundation, or of a King into an
+    // empty column.
+    int column = -1;
+    for (int c = 0; c < 7 && need != kNeedKing; ++c)
+        if (count[c] > 0 && cards[c][count[c] - 1] == need)
+            column = c;
+    size_t kept = first;
+    for (size_t i = first; i < out.size(); ++i) {
+        const Move& m = out[i];
+        const bool ontoColumn = m.kind == ColumnToColumn || m.kind == TalonToColumn
+                                || m.kind == FoundationToColumn;
+        const bool keep = ontoColumn ? (need == kNeedKing ? count[m.to] == 0 : m.to == column)
+                                     : (m.kind == ColumnToFoundation && m.from == column);
+        if (keep)
+            out[kept++] = m;
+    }
+    out.resize(kept);
+}
+
+void SearchPosition::listAllMoves(std::vector<Move>& out) const {
+    const uint64_t reach = reachableTalon();
+    ColumnTargets targets;
+    findColumnTargets(targets);
+    if (order == FoundationsFirst) {
+        listFoundationMoves(reach, out);
+        listUncoveringMoves(targets, out);
+    } else {
+        listUncoveringMoves(targets, out);
+        listFoundationMoves(reach, out);
+    }
+    listTalonToColumns(reach, targets, out);
+    listEmptyingMoves(targets, out);
+    if (narrow)
+        return;
+    listPartRunMoves(targets, out);
+    listFoundationToColumns(targets, out);
+}
+
+void SearchPosition::listUncoveringMoves(const ColumnTargets& targets, std::vector<Move>& out) const {
+    // The columns with most cards face down first.
+    int columns[7];
+    for (int c = 0; c < 7; ++c)
+        columns[c] = c;
+    std::stable_sort(columns, columns + 7, [this](int a, int b) { return down[a] > down[b]; });
+    for (int k = 0; k < 7; ++k) {
+        const int c = columns[k];
+        if (down[c] == 0 || count[c] == down[c])
+            continue;
+        Move m;
+        m.kind = ColumnToColumn;
+        m.from = static_cast<int8_t>(c);
+        m.count = static_cast<uint8_t>(count[c] - down[c]);
+        appendCardToColumns(targets, m, cards[c][down[c]], c, out);
+    }
+}
+
+void SearchPosition::listFoundationMoves(uint64_t reach, std::vector<Move>& out) const {
+    for (int c = 0; c < 7; ++c) {
+        if (count[c] == 0)
+            continue;
+        const int top = cards[c][count[c] - 1];
+        if (built[suitOf(top)] == rankOf(top)) {
+            Move m;
+            m.kind = ColumnToFoundation;
+            m.from = static_cast<int8_t>(c);
+            m.card = static_cast<uint8_t>(top);
+            out.push_back(m);
+        }
+    }
+    for (int k = 0; k < talonSize; ++k) {
+        const int i = talonInDrawingOrder(k);
+        const int card = talon[i];
+        if ((reach >> i & 1) && built[suitOf(card)] == rankOf(card)) {
+            Move m;
+            m.kind = TalonToFoundation;
+            m.talonIndex = static_cast<uint8_t>(i);
+            m.card = static_cast<uint8_t>(card);
+            out.push_back(m);
+        }
+    }
+}
+
+void SearchPosition::listTalonToColumns(uint64_t reach, const ColumnTargets& targets, std::vector<Move>& out) const {
+    for (int k = 0; k < talonSize; ++k) {
+        const int i = talonInDrawingOrder(k);
+        if (!(reach >> i & 1))
+            continue;
+        Move m;
+        m.kind = TalonToColumn;
+        m.talonIndex = static_cast<uint8_t>(i);
+        appendCardToColumns(targets, m, talon[i], -1, out);
+    }
+}
+
+void SearchPosition::listEmptyingMoves(const ColumnTargets& targets, std::vector<Move>& out) const {
+    // A King at the bottom of a column stays: moving it into an empty column changes nothing.
+    for (int c = 0; c < 7; ++c) {
+        if (count[c] == 0 || down[c] > 0 || isKing(cards[c][0]))
+            continue;
+        Move m;
+        m.kind = ColumnToColumn;
+        m.from = static_cast<int8_t>(c);
+        m.count = count[c];
+        appendCardToColumns(targets, m, cards[c][0], c, out);
+    }
+}
+
+void SearchPosition::listPartRunMoves(const ColumnTargets& targets, std::vector<Move>& out) const {
+    // A King is always a run's deepest card, so none moves here.
+    for (int c = 0; c < 7; ++c) {
+        for (int j = down[c] + 1; j < count[c]; ++j) {
+            Move m;
+            m.kind = ColumnToColumn;
+            m.from = static_cast<int8_t>(c);
+            m.count = static_cast<uint8_t>(count[c] - j);
+            appendCardToColumns(targets, m, cards[c][j], c, out);
+        }
+    }
+}
+
+void SearchPosition::listFoundationToColumns(const ColumnTargets& targets, std::vector<Move>& out) const {
+    // Not a card that nothing still in play could be laid on.
+    for (int s = 0; s < 4; ++s) {
+        if (built[s] == 0)
+            continue;
+        const int card = s * 13 + built[s] - 1;
+        if (isSafeToBuild(card))
+            continue;
+        Move m;
+        m.kind = FoundationToColumn;
+        appendCardToColumns(targets, m, card, -1, out);
+    }
+}
+
+uint64_t SearchPosition::key(int need) const {
+    // Columns are summed, so their order does not count. A move changes one or two columns,
+    // so only those are hashed again.
+    uint64_t sum = 0;
+    for (int c = 0; c < 7; ++c) {
+        if (changedColumns >> c & 1) {
+            uint64_t h = 0xcbf29ce484222325ULL;
+            for (int i = 0; i < count[c]; ++i)
+                h = (h ^ (cards[c][i] + (i >= down[c] ? 64u : 1u))) * kSequencePrime;
+            columnKeys[c] = mix(h ^ (static_cast<uint64_t>(count[c]) << 56));
+        }
+        sum += columnKeys[c];
+    }
+    changedColumns = 0;
+    // The talon's cards keep their order, so which of them remain says everything but the
+    // pointer. With one card a draw every pointer reaches every card; with three, a pointer on
+    // a multiple of three or at the end reaches what the start of the stock reaches.
+    uint64_t h = 0x84222325cbf29ce4ULL;
+    for (int i = 0; i < talonSize; ++i)
+        h = (h ^ (talon[i] + 1u)) * kSequencePrime;
+    int p = pointer;
+    if (!drawThree || p % 3 == 0 || p == talonSize)
+        p = 0;
+    sum += mix(h ^ (static_cast<uint64_t>(p) << 48) ^ (static_cast<uint64_t>(talonSize) << 56));
+    if (need != kNoNeed)
+        sum += mix(0x6e656564ULL + static_cast<uint64_t>(need));
+    return sum;
+}

@@ -1,0 +1,156 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+class STable;
+
+// The compact position the complete solver searches: the seven columns bottom first with their
+// face-down counts, how far each suit is built, and the stock and waste as one talon in the
+// order the cards are turned, with a pointer to the waste's top. Drawing never changes which
+// cards the talon holds, only the pointer, so the search takes a talon card wherever a run of
+// draws and recycles can bring it to the waste's top, as one move; the game's draws and
+// recycles are filled in again when the line is written out.
+class SearchPosition {
+public:
+    // What a search move does.
+    enum Kind : uint8_t {
+        ColumnToFoundation,  // the top card of column `from`
+        ColumnToColumn,      // the top `count` cards of column `from` onto column `to`
+        TalonToFoundation,   // the talon card at index `talonIndex`
+        TalonToColumn,       // the talon card at index `talonIndex` onto column `to`
+        FoundationToColumn,  // the top card of suit card / 13 back onto column `to`
+    };
+
+    // One move of the search, with what its undo needs (filled in by play).
+    struct Move {
+        Kind kind = ColumnToFoundation;
+        int8_t from = -1;
+        int8_t to = -1;
+        uint8_t count = 1;
+        uint8_t card = 0;        // the moving card, for a run the deepest one
+        uint8_t talonIndex = 0;
+        uint8_t pointerBefore = 0;
+        bool turnedUp = false;   // play turned up the card under the moved cards
+    };
+
+    // The columns that take each card on one position: bit c of takers[card] when the top of
+    // column c is face up and one rank higher in the other colour; the first empty column or -1.
+    struct ColumnTargets {
+        uint8_t takers[52];
+        int firstEmpty;
+    };
+
+    // Reads table. False (and the position left unusable) when the table is not a consistent
+    // game of 52 cards.
+    bool load(const STable& table);
+
+    // A narrow position lists no part of a run and no card back down from a foundation: a
+    // quicker search that finds most wins, and proves nothing when it finds none.
+    void setNarrow(bool value) { narrow = value; }
+
+    // Which moves listMoves offers first: those to the foundations, or those that uncover a
+    // card. Searches differ a lot in how soon they meet a win with one order or the other.
+    enum Order : uint8_t { FoundationsFirst, UncoveringFirst };
+    void setOrder(Order value) { order = value; }
+
+    // Plays move and records in it what undo needs.
+    void play(Move& move);
+
+    // Takes back the move play applied last.
+    void undo(const Move& move);
+
+    // Plays every foundation move that no winning line can need to delay, appending each to
+    // played; returns how many. A card goes up early when the cards that could ever be laid on
+    // it (the other colour one rank lower, and the same colour two ranks lower) are all up.
+    int playSafeMoves(std::vector<Move>& played);
+
+    // What the move just played leaves the next move to do. A card brought down from a
+    // foundation, a card taken from a one-card-a-draw talon onto a column, part of a run moved
+    // off a face-up card and a column emptied are only worth their move for what comes next:
+    // a card onto the card moved or freed (or that card up to its foundation), a King into the
+    // empty column. Until then the move could as well wait, so any line that wins can be
+    // reordered to play that next move at once; the search only tries such orders.
+    static constexpr int kNoNeed = -1;
+    static constexpr int kNeedKing = 52; // a King into an empty column; 0-51: a card onto that card
+
+    // The need move leaves once it was played, and safe moves after it when safeMovesFollowed.
+    int needAfter(const Move& move, bool safeMovesFollowed) const;
+
+    // Appends the moves worth trying, most promising first, that meet need; moves that cannot
+    // help (a whole column into an empty one, a safely placed card taken back down) are left out.
+    void listMoves(std::vector<Move>& out, int need) const;
+
+    // Whether every card is on the foundations.
+    bool isWon() const { return built[0] + built[1] + built[2] + built[3] == 52; }
+
+    // A key for the transposition table: equal for positions that differ only in the order
+    // of the columns or in a waste pointer that reaches the same talon cards, and leave the
+    // same need.
+    uint64_t key(int need) const;
+
+    // Number of cards built on the foundation of suit s (0 to 13).
+    int builtCount(int suit) const { return built[suit]; }
+
+    // Cards of column c, bottom first, and how many of them lie face down.
+    int columnCount(int c) const { return count[c]; }
+    int columnDown(int c) const { return down[c]; }
+    int columnCard(int c, int i) const { return cards[c][i]; }
+
+    // The talon in turning order and the number of its cards in the waste.
+    int talonCount() const { return talonSize; }
+    int talonCard(int i) const { return talon[i]; }
+    int wastePointer() const { return pointer; }
+
+private:
+    // Appends every move worth trying, most promising first.
+    void listAllMoves(std::vector<Move>& out) const;
+
+    // The kinds of moves listAllMoves appends, one function each: to the foundations; a whole
+    // face-up run off a face-down card; a talon card onto a column; a whole column that is not
+    // a King's onto another; part of a run; a card back down from a foundation.
+    void listFoundationMoves(uint64_t reach, std::vector<Move>& out) const;
+    void listUncoveringMoves(const ColumnTargets& targets, std::vector<Move>& out) const;
+    void listTalonToColumns(uint64_t reach, const ColumnTargets& targets, std::vector<Move>& out) const;
+    void listEmptyingMoves(const ColumnTargets& targets, std::vector<Move>& out) const;
+    void listPartRunMoves(const ColumnTargets& targets, std::vector<Move>& out) const;
+    void listFoundationToColumns(const ColumnTargets& targets, std::vector<Move>& out) const;
+
+    // Bit i is set when talon card i can be brought to the waste's top by draws and recycles.
+    uint64_t reachableTalon() const;
+
+    // The talon index of the k-th card a player drawing from here meets (0 <= k < talon
+    // size): the waste's top first, then the stock in order, then the waste from its earliest card.
+    int talonInDrawingOrder(int k) const {
+        const int i = (pointer > 0 ? pointer - 1 : 0) + k;
+        return i < talonSize ? i : i - talonSize;
+    }
+
+    // Whether no line can need card (next for its suit) to stay off the foundation.
+    bool isSafeToBuild(int card) const;
+
+    // Fills out with the columns that take each card.
+    void findColumnTargets(ColumnTargets& out) const;
+
+    // Notes the columns move takes cards from or puts them on, for key.
+    void markChanged(const Move& move) {
+        if (move.from >= 0)
+            changedColumns |= static_cast<uint8_t>(1u << move.from);
+        if (move.to >= 0)
+            changedColumns |= static_cast<uint8_t>(1u << move.to);
+    }
+
+    bool drawThree = false;
+    bool narrow = false;
+    // The hash of each column as key last worked it out, and the columns changed since.
+    mutable uint64_t columnKeys[7] = {};
+    mutable uint8_t changedColumns = 0x7f;
+    Order order = FoundationsFirst;
+    uint8_t cards[7][52] = {};
+    uint8_t count[7] = {};
+    uint8_t down[7] = {};
+    uint8_t built[4] = {};
+    uint8_t talon[52] = {};
+    int talonSize = 0;
+    int pointer = 0;
+};

@@ -1,0 +1,309 @@
+// quillmere-solve: runs the complete solver on one deal (by seed, or a saved table file) and
+// prints the verdict, the winning line in card notation and the search figures; or, with
+// --bench, on many seeded deals, and prints how they were decided, the time percentiles, the
+// moves tried a second and the memory of a search.
+
+#include "model/Card.h"
+#include "model/CompleteSolver.h"
+#include "model/Deck.h"
+#include "model/MoveInterface.h"
+#include "model/STable.h"
+#include "model/Solver.h"
+#include "storage/JSONStorage.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+struct Options {
+    unsigned seed = 1;
+    bool seedGiven = false;
+    std::string file;
+    bool drawThree = false;
+    long benchDeals = 0;
+    long budgetMillis = 1000;
+    long memoryMegabytes = 32;
+    int jobs = 1;
+};
+
+void printUsage() {
+    std::printf(
+        "usage: quillmere-solve [--seed S | --file PATH] [--draw 1|3] [--budget MS] [--memory MB]\n"
+        "       quillmere-solve --bench N [--seed S] [--draw 1|3] [--budget MS] [--memory MB] [--jobs J]\n"
+        "  --seed S     the deal dealt after seeding the C library generator with S (default 1);\n"
+        "               with --bench the deals of seeds S to S + N - 1\n"
+        "  --file PATH  a saved table file (\"tbl.dc\"), searched from the position it holds\n"
+        "  --draw 1|3   cards turned a draw (default 1; a saved file does not record it)\n"
+        "  --budget MS  time budget of one search in milliseconds (default 1000)\n"
+        "  --memory MB  memory for the positions one search remembers (default 32)\n"
+        "  --bench N    search N seeded deals and print the figures\n"
+        "  --jobs J     searches run side by side with --bench, one thread each (default 1)\n");
+}
+
+bool parseNumber(const char* text, long minimum, long maximum, long& out) {
+    char* end = nullptr;
+    const long v = std::strtol(text, &end, 10);
+    if (!text[0] || *end || v < minimum || v > maximum)
+        return false;
+    out = v;
+    return true;
+}
+
+// Returns 0 to run, 1 for a usage error, 2 when --help was asked for.
+int parseOptions(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        if (!std::strcmp(arg, "--help") || !std::strcmp(arg, "-h"))
+            return 2;
+        if (i + 1 >= argc) {
+            std::fprintf(stderr, "quillmere-solve: unknown option or missing value: %s\n", arg);
+            return 1;
+        }
+        const char* value = argv[++i];
+        long v = 0;
+        bool ok = true;
+        if (!std::strcmp(arg, "--seed") && (ok = parseNumber(value, 0, 4294967295L, v))) {
+            o.seed = static_cast<unsigned>(v);
+            o.seedGiven = true;
+        } else if (!std::strcmp(arg, "--file")) {
+            o.file = value;
+        } else if (!std::strcmp(arg, "--draw") && (ok = parseNumber(value, 1, 3, v)) && v != 2) {
+            o.drawThree = v == 3;
+        } else if (!std::strcmp(arg, "--budget") && (ok = parseNumber(value, 1, 86400000L, v))) {
+            o.budgetMillis = v;
+        } else if (!std::strcmp(arg, "--memory") && (ok = parseNumber(value, 1, 4096, v))) {
+            o.memoryMegabytes = v;
+        } else if (!std::strcmp(arg, "--bench") && (ok = parseNumber(value, 1, 10000000L, v))) {
+            o.benchDeals = v;
+        } else if (!std::strcmp(arg, "--jobs") && (ok = parseNumber(value, 1, 64, v))) {
+            o.jobs = static_cast<int>(v);
+        } else {
+            ok = false;
+        }
+        if (!ok) {
+            std::fprintf(stderr, "quillmere-solve: bad option: %s %s\n", arg, value);
+            return 1;
+        }
+    }
+    if (!o.file.empty() && (o.seedGiven || o.benchDeals > 0)) {
+        std::fprintf(stderr, "quillmere-solve: --file goes with neither --seed nor --bench\n");
+        return 1;
+    }
+    return 0;
+}
+
+CompleteSolver::Budget budgetOf(const Options& o) {
+    CompleteSolver::Budget budget;
+    budget.maxMillis = o.budgetMillis;
+    budget.maxMemoryBytes = static_cast<size_t>(o.memoryMegabytes) << 20;
+    return budget;
+}
+
+const char* verdictName(CompleteSolver::Verdict v) {
+    switch (v) {
+    case CompleteSolver::Verdict::Won: return "won";
+    case CompleteSolver::Verdict::Lost: return "lost (no line wins this deal)";
+    case CompleteSolver::Verdict::Undecided: return "undecided";
+    }
+    return "";
+}
+
+std::string cardName(Card c) {
+    return c.getNumberSymbol() + "CDHS"[c.getSuit()];
+}
+
+std::string pileName(int index) {
+    if (index < 4)
+        return "F" + std::to_string(index + 1);
+    if (index <= 10)
+        return "T" + std::to_string(index - 3);
+    return index == 11 ? "W" : "S";
+}
+
+// Plays step on table and returns it in card notation: "draw", "recycle", "7H T3>T5", and
+// "9C+2 T1>T4" for a run of three cards with the 9 of clubs deepest.
+std::string playAndName(STable& table, const CompleteSolver::Step& step) {
+    std::string text;
+    if (step.isRecycle()) {
+        text = "recycle";
+    } else if (step.from == 12) {
+        text = "draw";
+    } else {
+        text = cardName(table.getDeck(step.from)->getCardAt(step.cardIndex));
+        if (step.cardIndex > 0)
+            text += "+" + std::to_string(step.cardIndex);
+        text += " " + pileName(step.from) + ">" + pileName(step.to);
+    }
+    table.play(CompleteSolver::makeMove(step));
+    return text;
+}
+
+// The seeded deal: the C library generator seeded with seed, then the table reset and dealt.
+void dealSeeded(STable& table, unsigned seed) {
+    std::srand(seed);
+    table.reset();
+    table.init();
+}
+
+int solveOne(const Options& o) {
+    std::unique_ptr<STable> table;
+    if (o.file.empty()) {
+        table.reset(new STable());
+        dealSeeded(*table, o.seed);
+        std::printf("deal of seed %u, draw %d\n", o.seed, o.drawThree ? 3 : 1);
+    } else {
+        table.reset(JSONStorage::tableFromText(JSONStorage::file2string(o.file)));
+        if (!table) {
+            std::fprintf(stderr, "quillmere-solve: %s holds no saved game\n", o.file.c_str());
+            return 1;
+        }
+        std::printf("saved game %s, draw %d\n", o.file.c_str(), o.drawThree ? 3 : 1);
+    }
+    table->setDrawThree(o.drawThree);
+    CompleteSolver solver(budgetOf(o));
+    const CompleteSolver::Result result = solver.solve(*table);
+    std::printf("verdict: %s\n", verdictName(result.verdict));
+    if (result.verdict == CompleteSolver::Verdict::Won) {
+        std::printf("line of %zu moves:\n", result.line.size());
+        STable replay;
+        replay.initFrom(*table);
+        for (size_t i = 0; i < result.line.size(); ++i)
+            std::printf("%s%s", playAndName(replay, result.line[i]).c_str(),
+                        (i + 1) % 10 == 0 || i + 1 == result.line.size() ? "\n" : ", ");
+        std::printf("line replayed: %s\n", replay.isSolved() ? "the table is solved" : "NOT SOLVED");
+        if (!replay.isSolved())
+            return 3;
+    }
+    const CompleteSolver::Figures& f = result.figures;
+    std::printf("search: %lld moves tried, %zu positions, %.1f ms, %.0f moves a second, peak %.1f MB\n",
+                static_cast<long long>(f.nodes), f.positions, f.millis,
+                f.millis > 0 ? f.nodes / (f.millis / 1000.0) : 0.0, f.peakBytes / 1048576.0);
+    return 0;
+}
+
+// Wilson score interval at 95 % for k out of n.
+void wilson(long k, long n, double& lo, double& hi) {
+    const double z = 1.959963984540054;
+    const double p = static_cast<double>(k) / n;
+    const double denom = 1 + z * z / n;
+    const double centre = (p + z * z / (2.0 * n)) / denom;
+    const double half = z * std::sqrt(p * (1 - p) / n + z * z / (4.0 * n * n)) / denom;
+    lo = std::max(0.0, centre - half);
+    hi = std::min(1.0, centre + half);
+}
+
+double percentile(std::vector<double> v, double q) {
+    std::sort(v.begin(), v.end());
+    const size_t idx = static_cast<size_t>(std::ceil(q * v.size()));
+    return v[std::min(idx > 0 ? idx - 1 : 0, v.size() - 1)];
+}
+
+int bench(const Options& o) {
+    const long n = o.benchDeals;
+    // Every deal is dealt first, on this thread, so the deals are the same for any --jobs:
+    // deal d is the deal of seed S + d, which --seed S + d searches alone.
+    std::vector<std::vector<Card>> deals(static_cast<size_t>(n));
+    {
+        STable table;
+        for (long d = 0; d < n; ++d) {
+            std::srand(o.seed + static_cast<unsigned>(d));
+            table.reset();
+            table.getGameDeck()->getCardsAsList(deals[d]);
+        }
+    }
+    std::vector<CompleteSolver::Result> results(static_cast<size_t>(n));
+    // Whether the greedy rule wins each deal within its 500 moves, for the agreement figure.
+    std::vector<char> greedyWon(static_cast<size_t>(n), 0);
+    // Tables are made here: making one shuffles with the C library generator.
+    std::vector<std::unique_ptr<STable>> tables, copies;
+    for (int j = 0; j < o.jobs; ++j) {
+        tables.emplace_back(new STable());
+        copies.emplace_back(new STable());
+    }
+    std::atomic<long> next {0};
+    auto work = [&](STable& table, STable& copy) {
+        table.setDrawThree(o.drawThree);
+        for (long d; (d = next.fetch_add(1)) < n;) {
+            for (int i = 0; i < 13; ++i)
+                *table.getDeck(i) = Deck();
+            *table.getGameDeck() = Deck(deals[d]);
+            table.init();
+            CompleteSolver solver(budgetOf(o));
+            results[d] = solver.solve(table);
+            results[d].line.clear();
+            copy.initFrom(table);
+            copy.clearHistory();
+            greedyWon[d] = Solver().solve(copy, Solver::kMoveBudget);
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int j = 0; j < o.jobs; ++j)
+        threads.emplace_back(work, std::ref(*tables[j]), std::ref(*copies[j]));
+    for (std::thread& t : threads)
+        t.join();
+
+    long won = 0, lost = 0, greedyWins = 0, greedyWinsWon = 0;
+    double nodes = 0, millis = 0;
+    std::vector<double> times, peaks;
+    std::string undecidedSeeds;
+    for (long d = 0; d < n; ++d) {
+        const CompleteSolver::Result& r = results[d];
+        greedyWins += greedyWon[d];
+        greedyWinsWon += greedyWon[d] && r.verdict == CompleteSolver::Verdict::Won;
+        if (r.verdict == CompleteSolver::Verdict::Undecided && undecidedSeeds.size() < 2000)
+            undecidedSeeds += " " + std::to_string(o.seed + d);
+        won += r.verdict == CompleteSolver::Verdict::Won;
+        lost += r.verdict == CompleteSolver::Verdict::Lost;
+        nodes += static_cast<double>(r.figures.nodes);
+        millis += r.figures.millis;
+        times.push_back(r.figures.millis);
+        peaks.push_back(r.figures.peakBytes / 1048576.0);
+    }
+    const long undecided = n - won - lost;
+    double lo = 0, hi = 0;
+    wilson(won, n, lo, hi);
+    std::printf("%ld deals of seeds %u to %u, draw %d, budget %ld ms, %d job(s)\n", n, o.seed,
+                o.seed + static_cast<unsigned>(n - 1), o.drawThree ? 3 : 1, o.budgetMillis, o.jobs);
+    std::printf("won %ld (%.2f %%), lost %ld (%.2f %%), undecided %ld (%.2f %%); decided %.2f %%\n",
+                won, 100.0 * won / n, lost, 100.0 * lost / n, undecided, 100.0 * undecided / n,
+                100.0 * (won + lost) / n);
+    std::printf("winnable %.2f %% (95 %% CI %.2f-%.2f %%); counting every undecided deal as "
+                "winnable, at most %.2f %%\n",
+                100.0 * won / n, 100 * lo, 100 * hi, 100.0 * (won + undecided) / n);
+    std::printf("time a search: median %.2f ms, p90 %.2f ms, p99 %.2f ms, max %.2f ms\n",
+                percentile(times, 0.5), percentile(times, 0.9), percentile(times, 0.99),
+                *std::max_element(times.begin(), times.end()));
+    std::printf("moves tried: %.0f a second; peak memory a search: median %.1f MB, max %.1f MB\n",
+                millis > 0 ? nodes / (millis / 1000.0) : 0.0, percentile(peaks, 0.5),
+                *std::max_element(peaks.begin(), peaks.end()));
+    std::printf("greedy rule: wins %ld deals, of which the complete solver won %ld\n", greedyWins,
+                greedyWinsWon);
+    if (!undecidedSeeds.empty())
+        std::printf("undecided seeds:%s\n", undecidedSeeds.c_str());
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    const int parsed = parseOptions(argc, argv, options);
+    if (parsed == 2) {
+        printUsage();
+        return 0;
+    }
+    if (parsed == 1) {
+        printUsage();
+        return 2;
+    }
+    return options.benchDeals > 0 ? bench(options) : solveOne(options);
+}
