@@ -4,6 +4,7 @@
 #include "engine/director/Director.h"
 #include "engine/render/TextureCache.h"
 #include "engine/ui/ImageWidget.h"
+#include "support/HostilePictures.h"
 #include "model/MoveInterface.h"
 #include "model/Solver.h"
 #include "session/GameEvent.h"
@@ -82,7 +83,7 @@ TEST_F(GameTest, AppearanceChangesReachTheTable) {
 
     // A photo of the player's own that turns out damaged leaves the table as it was, and says so.
     const std::string photo = files.writableDirectory() + "1temp_game_bg.png";
-    std::ofstream(photo, std::ios::binary) << std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10\0\0\0\x10\x08\x06\0\0\0", 33);
+    std::ofstream(photo, std::ios::binary) << hostile::pngHeader(16, 16);
     stored.setString("user_custom_gamebackground", photo);
     stored.setInt("pref_game_background", 0);
     stored.flush();
