@@ -17,6 +17,7 @@
 
 #include "desktop/DesktopGame.h"
 #include "desktop/TableGeometry.h"
+#include "engine/FileService.h"
 #include "support/ScratchDirectory.h"
 
 #include <benchmark/benchmark.h>
@@ -86,6 +87,8 @@ bool startDealt(benchmark::State& state, DesktopGame& game, const std::string& d
 
 // The middle of a pile's spot (the top card of the stock or the waste) in window pixels.
 void pilePixel(const DesktopGame& game, int pile, int& x, int& y) {
+    // The layout is read from the game's resources, as the game reads it.
+    engine::FileService::instance().setResourceDirectories({QM_RESOURCE_DIR});
     const SLayout layout = desktoptest::tableGeometry(game);
     game.designToPixel(layout.deckLoc[pile].x, layout.deckLoc[pile].y, x, y);
 }

@@ -13,7 +13,7 @@ PACKAGES=(
   openjdk-17-jdk-headless
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xauth xdotool
+  xvfb xauth xdotool openbox xdg-utils
   zenity
 )
 # Extra packages a caller may ask for (the picture and sound generators use this).

@@ -5,6 +5,7 @@
 #include "engine/settings/UserSettings.h"
 #include "model/Util.h"
 #include "screens/AlertView.h"
+#include "screens/LinkOpener.h"
 #include "storage/SettingsManager.h"
 
 #include <cstdint>
@@ -67,5 +68,5 @@ void AppRater::resetCounter() {
 }
 
 void AppRater::openMarket() {
-    LocalInfo::openIOSUrlInBrowser("rateapp");
+    LinkOpener::open("rateapp");
 }

@@ -2,6 +2,7 @@
 // a window until the player closes it, and ends it from another thread when the session ends.
 
 #include "app/GameApplication.h"
+#include "app/WindowPlaceStore.h"
 #include "engine/FileService.h"
 #include "engine/backends/PlatformView.h"
 #include "engine/director/Director.h"
@@ -9,6 +10,7 @@
 
 #include <jni.h>
 
+#include <algorithm>
 #include <new>
 #include <string>
 
@@ -16,6 +18,12 @@ namespace {
 
 // The window's icon among the game's resources.
 constexpr const char* kIconResource = "gameRes/app_icon.png";
+
+// The smallest window in which every text stays readable: the bottom menu's labels (22 design
+// units of a 1280-unit height) are some 10 pixels high at 560 rows, and a window narrower than
+// 320 pixels would shrink the menu below that. The launcher refuses a smaller --size.
+constexpr int kMinimumWidth = 320;
+constexpr int kMinimumHeight = 560;
 
 } // namespace
 
@@ -35,9 +43,18 @@ extern "C" JNIEXPORT jint JNICALL Java_quillmere_Launcher_run(JNIEnv* env, jclas
     window.width = width;
     window.height = height;
     window.landscape = landscape == JNI_TRUE;
+    window.minimumWidth = kMinimumWidth;
+    window.minimumHeight = kMinimumHeight;
+    // The window comes back where the player left it, unless the command line shapes it.
+    if (width <= 0 && height <= 0 && landscape != JNI_TRUE) {
+        window.place = WindowPlaceStore::load();
+        window.place.width = std::max(window.place.width, kMinimumWidth);
+        window.place.height = std::max(window.place.height, kMinimumHeight);
+    }
     window.iconPath = engine::FileService::instance().fullPath(kIconResource);
     engine::PlatformView::setWindowOptions(window);
     const int status = application->run();
+    WindowPlaceStore::save(engine::PlatformView::lastWindowPlace());
     delete application;
     return status;
 }

@@ -35,8 +35,10 @@ bool GameApplication::onLaunchFinished() {
     if (!director->view()) {
         engine::View* view = engine::PlatformView::create(kViewName, static_cast<int>(kDesignWidth),
                                                           static_cast<int>(kDesignHeight));
-        if (!view)
+        if (!view) {
+            setLaunchFailureStatus(kNoViewStatus);
             return false;
+        }
         director->setView(view);
     }
     director->setFrameRateOverlay(false);

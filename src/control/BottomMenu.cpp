@@ -13,10 +13,10 @@
 #include "services/LocalInfo.h"
 
 const char* const BottomMenu::kEntryNames[EntryCount] = {"menu_stats", "menu_settings", "menu_game", "menu_hint",
-                                                         "menu_undo"};
+                                                         "menu_undo",  "menu_redo"};
 const char* const BottomMenu::kButtonNames[EntryCount] = {"menu_stats_btn", "menu_settings_btn", "menu_game_btn",
-                                                          "menu_hint_btn", "menu_undo_btn"};
-const char* const BottomMenu::kLabelKeys[EntryCount] = {"stats", "setting", "game", "hint", "undo"};
+                                                          "menu_hint_btn",  "menu_undo_btn",     "menu_redo_btn"};
+const char* const BottomMenu::kLabelKeys[EntryCount] = {"stats", "setting", "game", "hint", "undo", "redo"};
 
 namespace {
 
@@ -79,16 +79,21 @@ void BottomMenu::showHintThinking(bool thinking) {
         screens::setTextOf(buttons[Hint], "txt", screens::localised(thinking ? "hint_thinking" : kLabelKeys[Hint]));
 }
 
-void BottomMenu::refreshEntries(bool canUndo) {
+void BottomMenu::refreshEntries(bool canUndo, bool canRedo) {
     for (engine::Widget* e : entries)
         if (e)
             e->setVisible(true);
-    if (entries[Undo])
-        entries[Undo]->setEnabled(canUndo);
-    if (engine::Button* undo = buttons[Undo]) {
-        undo->setEnabled(canUndo);
-        const unsigned char shade = canUndo ? 255 : kDisabledGrey;
-        if (engine::TextWidget* label = screens::textNamed(undo, "txt"))
+    enableEntry(Undo, canUndo);
+    enableEntry(Redo, canRedo);
+}
+
+void BottomMenu::enableEntry(Entry e, bool enabled) {
+    if (entries[e])
+        entries[e]->setEnabled(enabled);
+    if (engine::Button* button = buttons[e]) {
+        button->setEnabled(enabled);
+        const unsigned char shade = enabled ? 255 : kDisabledGrey;
+        if (engine::TextWidget* label = screens::textNamed(button, "txt"))
             label->setTextColor(engine::Rgba8{shade, shade, shade, 255});
     }
 }

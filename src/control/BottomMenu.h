@@ -9,13 +9,13 @@ class Button;
 class Node;
 }
 
-// The bottom menu with its five entries (statistics, settings, game, hint, undo) and the top
+// The bottom menu with its six entries (statistics, settings, game, hint, undo, redo) and the top
 // bar above the table: slides the menu in and out, keeps the undo entry's state and the game
 // entry's draw-mode picture. Works on nodes of the scene's layout, which own themselves.
 class BottomMenu {
 public:
     // The entries, in the order the scene sets them up.
-    enum Entry { Stats, Settings, Game, Hint, Undo, EntryCount };
+    enum Entry { Stats, Settings, Game, Hint, Undo, Redo, EntryCount };
 
     // The layout names of each entry, its button and the localised key of its label.
     static const char* const kEntryNames[EntryCount];
@@ -28,7 +28,7 @@ public:
     // Units the hidden menu keeps below the screen edge.
     static constexpr float kHiddenMargin = 10.0f;
 
-    // The label colour of an undo entry with nothing to undo, and of an active one.
+    // The label colour of an undo or redo entry with nothing to take back or play again.
     static constexpr unsigned char kDisabledGrey = 191;
 
     // Looks up "bottom", "top" and the five entries with their buttons under root, gives each
@@ -48,8 +48,8 @@ public:
     void hide(bool keepTopBarHidden, const std::function<void()>& done);
 
     // Shows every entry; the undo entry and its button take touches only when canUndo, and
-    // its label is grey (191, 191, 191) without, white with.
-    void refreshEntries(bool canUndo);
+    // its label is grey (191, 191, 191) without, white with; the redo entry likewise with canRedo.
+    void refreshEntries(bool canUndo, bool canRedo = false);
 
     // Labels the hint entry "hint_thinking" while a hint is being searched, else "hint".
     void showHintThinking(bool thinking);
@@ -74,6 +74,9 @@ public:
 private:
     // The x of the menu's middle: the middle of the screen's width.
     static float centreX();
+
+    // Lets the entry and its button take touches or not, with a white or grey label.
+    void enableEntry(Entry e, bool enabled);
 
     // Runs the slide to y with the fade, then done.
     void slide(float y, engine::Action* fade, const std::function<void()>& done);

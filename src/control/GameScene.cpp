@@ -57,6 +57,8 @@ const GameScene::Route GameScene::kRoutes[] = {
     {"menu_hint", &GameScene::onHintEntry},
     {"menu_undo_btn", &GameScene::onUndoEntry},
     {"menu_undo", &GameScene::onUndoEntry},
+    {"menu_redo_btn", &GameScene::onRedoEntry},
+    {"menu_redo", &GameScene::onRedoEntry},
     {"menu_new_game_win", &GameScene::onWinNewGame},
     {"menu_replay_game_win", &GameScene::onWinReplay},
 };
@@ -255,6 +257,13 @@ void GameScene::undo() {
     updateMenu();
 }
 
+void GameScene::redo() {
+    if (!session_.acceptsRedo())
+        return;
+    mover_->redo();
+    updateMenu();
+}
+
 void GameScene::hint() {
     if (hintSearch_.isRunning()) {
         stopHintSearch(); // the second tap
@@ -435,6 +444,11 @@ void GameScene::onKeyPressed(engine::KeyCode key) {
     if (command == KeyShortcuts::Command::None)
         return;
     BaseView* topmost = BaseView::topmostOn(engine::Director::instance()->runningScene());
+    if (command == KeyShortcuts::Command::Quit) {
+        // The end of the loop sends the game to the background, which saves, as a close does.
+        engine::Director::instance()->endLoop();
+        return;
+    }
     if (command == KeyShortcuts::Command::CloseTopmost) {
         if (topmost)
             topmost->onBackKey();
@@ -446,6 +460,9 @@ void GameScene::onKeyPressed(engine::KeyCode key) {
     switch (command) {
     case KeyShortcuts::Command::Undo:
         onUndoEntry();
+        break;
+    case KeyShortcuts::Command::Redo:
+        onRedoEntry();
         break;
     case KeyShortcuts::Command::NewGame:
         // The game menu's new game, which the menu offers only when commands are taken.
@@ -517,7 +534,7 @@ void GameScene::showCtrlMenu() {
 
 void GameScene::updateMenu() {
     if (const STable* t = session_.table())
-        bottomMenu_.refreshEntries(!t->getHistory().empty() && !t->isSolved());
+        bottomMenu_.refreshEntries(!t->getHistory().empty() && !t->isSolved(), session_.acceptsRedo());
 }
 
 void GameScene::updateDraw3() {
@@ -626,6 +643,11 @@ void GameScene::onHintEntry() {
 void GameScene::onUndoEntry() {
     LocalInfo::logEvent("btnUndo");
     undo();
+}
+
+void GameScene::onRedoEntry() {
+    LocalInfo::logEvent("btnRedo");
+    redo();
 }
 
 void GameScene::onWinNewGame() {

@@ -113,6 +113,9 @@ public:
     // Takes the newest move back with animation, when the session accepts an undo.
     void undo();
 
+    // Plays the newest undone move again with animation, when the session accepts a redo.
+    void redo();
+
     // Plays the greedy rule's next move for the player when the rule wins from here; otherwise
     // starts the complete solver's search on a worker, whose first move of a winning line is
     // then played, and whose proof that the deal is lost (or a search that ran out of time)
@@ -243,6 +246,7 @@ private:
     void openGameMenu();
     void onHintEntry();
     void onUndoEntry();
+    void onRedoEntry();
     void onWinNewGame();
     void onWinReplay();
 

@@ -14,8 +14,12 @@ public:
         CloseTopmost,
         // Ctrl+Z: undoes the last move.
         Undo,
+        // Ctrl+Shift+Z or Ctrl+Y: plays the last undone move again.
+        Redo,
         // Ctrl+N: starts a new game, as the game menu's new game does.
         NewGame,
+        // Ctrl+Q: saves and quits, as closing the window does.
+        Quit,
         // H: plays a hint.
         Hint,
         // Space: draws from the stock (or turns the waste over), as a tap on the stock does.
@@ -23,7 +27,7 @@ public:
     };
 
     // The command of a key pressed with the given modifiers; None for every other chord (a
-    // shortcut takes exactly its own modifiers, so Ctrl+Shift+Z or Ctrl+H give nothing).
+    // shortcut takes exactly its own modifiers, so Ctrl+Alt+Z or Ctrl+H give nothing).
     static Command commandFor(engine::KeyCode key, const engine::KeyModifiers& modifiers);
 
 private:

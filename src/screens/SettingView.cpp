@@ -1,5 +1,7 @@
 #include "screens/SettingView.h"
 
+#include "screens/LinkOpener.h"
+
 #include "services/AudioManager.h"
 #include "services/LocalInfo.h"
 #include "services/i18n/I18nManager.h"
@@ -168,10 +170,10 @@ void SettingView::onItemAction(engine::Object* sender, TouchEventType type) {
     } else if (name == "pref_card_background") {
         openCustomView(2);
     } else if (name == "setting_googleplay") {
-        LocalInfo::openIOSUrlInBrowser(kMoreGamesKeyword);
+        LinkOpener::open(kMoreGamesKeyword);
     } else if (name == "settings_privacy") {
         const std::string address = privacyPolicyAddress();
         if (!address.empty())
-            LocalInfo::openIOSUrlInBrowser(address);
+            LinkOpener::open(address);
     }
 }

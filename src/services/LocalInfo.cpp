@@ -44,6 +44,23 @@ void LocalInfo::openIOSUrlInBrowser(const std::string& url) {
     callWithString("openUrlInBrowser", url);
 }
 
+std::string LocalInfo::addressWithoutOpener(const std::string& url) {
+    std::string address;
+    callJava("addressWithoutOpener", "(Ljava/lang/String;)Ljava/lang/String;", [&](const JavaBridge::StaticMethod& m) {
+        jstring argument = JavaBridge::newString(m.env, url);
+        if (argument == nullptr)
+            return;
+        jobject result = m.env->CallStaticObjectMethod(m.classRef, m.method, argument);
+        JavaBridge::clearException(m.env);
+        JavaBridge::deleteLocalRef(m.env, argument);
+        if (result != nullptr) {
+            address = JavaBridge::toUtf8(m.env, static_cast<jstring>(result));
+            JavaBridge::deleteLocalRef(m.env, result);
+        }
+    });
+    return address;
+}
+
 void LocalInfo::getLocalPic(int request) {
     callJava("getLocalPic", "(I)V", [&](const JavaBridge::StaticMethod& m) {
         m.env->CallStaticVoidMethod(m.classRef, m.method, static_cast<jint>(request));

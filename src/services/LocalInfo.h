@@ -21,6 +21,11 @@ public:
     // pages, which the Java side knows.
     static void openIOSUrlInBrowser(const std::string& url);
 
+    // The address url stands for when the platform has no program to open it with (the
+    // desktop without xdg-open), for the game to show; empty when it can be opened, when url
+    // names no address, or without the Java side.
+    static std::string addressWithoutOpener(const std::string& url);
+
     // Asks the Java side to let the player pick a picture (the game passes 0); a picked picture
     // arrives later as "GameBackgroundPickerEvent".
     static void getLocalPic(int request);

@@ -12,6 +12,7 @@ GameSession::GameSession() = default;
 GameSession::GameSession(GameTimer::ClockSource source) : clock(std::move(source)) {}
 
 GameSession::~GameSession() {
+    forgetRedo();
     delete current.load(std::memory_order_acquire);
 }
 
@@ -20,6 +21,7 @@ STable* GameSession::table() const {
 }
 
 void GameSession::publish(STable* prepared, bool saved) {
+    forgetRedo();
     saveFailed = !saved;
     STable* previous = current.exchange(prepared, std::memory_order_acq_rel);
     if (previous != prepared)
@@ -66,6 +68,11 @@ bool GameSession::recordMove() {
     STable* t = table();
     if (!t)
         return false;
+    // A move of the player's own makes the undone ones unreachable; a redo keeps the rest.
+    if (redoing)
+        redoing = false;
+    else
+        forgetRedo();
     t->setTime(clock.getTime());
     const bool saved = save(t);
     if (t->isSolved()) {
@@ -88,6 +95,32 @@ void GameSession::listenForWinAndDeal(GameEventListener* listener) {
 bool GameSession::acceptsUndo() const {
     const STable* t = table();
     return t && !play.busy() && !play.cardsOnTheirOwn() && !t->isSolved() && !t->getHistory().empty();
+}
+
+void GameSession::keepForRedo(MoveInterface* move) {
+    if (move)
+        undone.push_back(move);
+}
+
+bool GameSession::acceptsRedo() const {
+    const STable* t = table();
+    return t && !play.busy() && !play.cardsOnTheirOwn() && !t->isSolved() && !undone.empty();
+}
+
+MoveInterface* GameSession::takeRedo() {
+    if (undone.empty())
+        return nullptr;
+    MoveInterface* move = undone.back();
+    undone.pop_back();
+    redoing = true;
+    return move;
+}
+
+void GameSession::forgetRedo() {
+    for (MoveInterface* move : undone)
+        delete move;
+    undone.clear();
+    redoing = false;
 }
 
 bool GameSession::acceptsAutofinish() const {
@@ -150,6 +183,7 @@ void GameSession::holdClockAtZero() {
 }
 
 void GameSession::announceNewDeal() {
+    forgetRedo();
     save(table());
     holdClockAtZero();
     gameCounted = false;

@@ -6,8 +6,10 @@
 #include "session/PlayState.h"
 
 #include <atomic>
+#include <vector>
 
 class GameEventListener;
+class MoveInterface;
 class STable;
 
 // The running game without its pictures: the table, the solver, the clock and the play state,
@@ -77,6 +79,17 @@ public:
     // nothing. Returns whether the table was saved (false without a table).
     bool recordUndo();
 
+    // A move just taken back (STable::undo) is kept, newest last, so that redo can play it
+    // again; the session owns it until then. Null is ignored.
+    void keepForRedo(MoveInterface* undone);
+
+    // Whether a redo is taken now: an undone move to play again, and every condition of
+    // acceptsUndo but the history (no deal running, table not solved).
+    bool acceptsRedo() const;
+
+    // The newest undone move, handed to the caller to play again through STable::play with
+    // recordMove after it; the moves undone before it stay for further redos. Null when none.
+    MoveInterface* takeRedo();
     // Whether the newest save of the table failed (a full disk, a folder gone): the game on
     // disk is older than the one on the table until a save succeeds again. False before any
     // save; the start-up deal's save counts.
@@ -130,10 +143,16 @@ private:
     // Saves the table, posts GameStarted and lets the new game be counted once.
     void announceNewDeal();
 
+    // Destroys the undone moves: a move of the player's own, a new deal or another table.
+    void forgetRedo();
     // Saves table and remembers whether it worked (lastSaveFailed); true when saved.
     bool save(const STable* table);
 
     std::atomic<STable*> current{nullptr};
+    // Undone moves, newest last, owned; main thread only.
+    std::vector<MoveInterface*> undone;
+    // Set by takeRedo: the next recordMove is that move's and keeps the other undone moves.
+    bool redoing = false;
     GameTimer clock;
     PlayState play;
     Solver greedy;

@@ -7,6 +7,7 @@
 #include "engine/actions/Sequence.h"
 #include "engine/actions/Show.h"
 #include "engine/actions/TargetedAction.h"
+#include "engine/director/Director.h"
 #include "model/SMove.h"
 #include "model/STable.h"
 #include "table/DragEndInfo.h"
@@ -78,6 +79,7 @@ void CardView::onTouchCancelled(const Vec2& worldPoint) {
     if (!dragging)
         return;
     dragging = false;
+    state->dropMark.show(*state, -1);
     if (canDrag())
         returnDragged();
 }
@@ -122,16 +124,25 @@ void CardView::drag(float x, float y) {
         view->setPosition(dragPos.x, dragPos.y - k * step);
         view->setLocalZOrder(100 + k);
     }
+    state->dropMark.show(*state, dropTarget());
 }
 
-void CardView::dragEnd() {
-    if (!canDrag())
-        return;
+int CardView::dropTarget() const {
     DragEndInfo* info = SLayout::computeDragEndInfo(dragPos.x, dragPos.y, *state->table(), *state->layout);
     const int target = info ? info->deckIndex : -1;
     const bool onArea = info && (info->inFoundationArea || info->inTableauArea);
     delete info;
-    if (onArea && target != -1 && target != deckIndex && state->table()->isMovePossible(deckIndex, cardIndex, target)) {
+    if (onArea && target != -1 && target != deckIndex && state->table()->isMovePossible(deckIndex, cardIndex, target))
+        return target;
+    return -1;
+}
+
+void CardView::dragEnd() {
+    state->dropMark.show(*state, -1);
+    if (!canDrag())
+        return;
+    const int target = dropTarget();
+    if (target != -1) {
         state->mover->move(new SMove(deckIndex, cardIndex, target));
         return;
     }
@@ -151,11 +162,19 @@ void CardView::returnDragged() {
     state->mover->returnCards(views, deckIndex, cardIndex);
 }
 
-void CardView::click(float, float) {
+void CardView::click(float x, float y) {
     if (state->host)
         state->host->showCtrlMenu();
     locate();
     if (deckIndex < 0)
+        return;
+    // Quick clicks on the stock are draws, each of its own; elsewhere the second click of a
+    // double-click that moved a card would play the card it finds there next.
+    engine::Director* director = engine::Director::instance();
+    const double now = director->totalTime();
+    const Vec2 at(x, y);
+    if (deckIndex != STable::kStock &&
+        state->clicks.drops(now, at, card, director->input().doubleClickInterval()))
         return;
     // Only the top card of the waste or of a foundation is in play; a lower one shows only
     // while another card slides onto or off its pile.
@@ -175,6 +194,7 @@ void CardView::click(float, float) {
         state->mover->shake(this);
         return;
     }
+    state->clicks.clickMoved(now, at, card);
     state->mover->move(new SMove(deckIndex, cardIndex, targets[0]));
 }
 

@@ -65,6 +65,9 @@ private:
     void locate();
     // The views of positions 0 ... cardIndex of the card's pile, top card first.
     std::vector<CardView*> carriedViews() const;
+    // The pile the dragged cards would land on if let go at the last drag point; -1 when none
+    // would take them.
+    int dropTarget() const;
     // Sends the dragged cards back to their pile.
     void returnDragged();
 

@@ -256,7 +256,14 @@ void Mover::undo() {
     }
     if (table.isDrawThree() && (from == STable::kWaste || to == STable::kWaste))
         fixWasteIfDrawThree(0);
-    delete m;
+    state.session->keepForRedo(m);
+}
+
+void Mover::redo() {
+    if (!state.session || !state.table() || !state.layout)
+        return;
+    if (MoveInterface* m = state.session->takeRedo())
+        move(m);
 }
 
 void Mover::deal() {

@@ -41,8 +41,12 @@ public:
     void recycleWaste(RecycleWasteMove* move);
 
     // Undoes the newest move of the history with animation; the session saves the table and
-    // posts nothing. Does nothing when the history is empty.
+    // posts nothing, and keeps the move for redo. Does nothing when the history is empty.
     void undo();
+
+    // Plays the newest undone move again, exactly as it was played (its cards, its score),
+    // through move. Does nothing when the session holds no undone move.
+    void redo();
 
     // The deal animation of a freshly dealt table; ends in the host's onDealFinished.
     void deal();

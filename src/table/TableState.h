@@ -2,6 +2,8 @@
 
 #include "services/AudioManager.h"
 #include "session/GameSession.h"
+#include "table/ClickFilter.h"
+#include "table/DropHighlight.h"
 
 class CardView;
 class Mover;
@@ -45,6 +47,10 @@ struct TableState {
     Mover* mover = nullptr;
     // The scene's side of the table: menu and win panel (not owned).
     TableHost* host = nullptr;
+    // The last click that moved a card, against the second click of a double-click.
+    ClickFilter clicks;
+    // The frame over the pile a dragged run would land on.
+    DropHighlight dropMark;
     // The player's choices: the hand the cards turn for (not owned; null reads as the right
     // hand).
     const SettingsManager* settings = nullptr;

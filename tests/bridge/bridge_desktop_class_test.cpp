@@ -302,6 +302,31 @@ TEST_F(BridgeWithDesktopClass, BrowserProgramGetsTheAddressAsItsOneArgument) {
     EXPECT_FALSE(std::filesystem::exists(scratch.file("x")));
 }
 
+// Without a program to open links (a plain Debian without xdg-open) the game is told the
+// address, to show it; with one, it is told nothing and the program opens the link.
+TEST_F(BridgeWithDesktopClass, TheAddressComesBackWhenNoProgramCanOpenIt) {
+    const std::string opener = scratch.file("open-address");
+    std::ofstream(opener) << "#!/bin/sh\nexit 0\n";
+    ::chmod(opener.c_str(), 0755);
+    struct Case {
+        const char* what;
+        std::string program;
+        std::string url;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"no such program", scratch.file("no-such-opener"), "https://example.org/p", "https://example.org/p"},
+        {"no such program on the PATH", "quillmere-no-such-opener", "https://example.org/p", "https://example.org/p"},
+        {"a program that opens it", opener, "https://example.org/p", ""},
+        {"a program found on the PATH", "sh", "https://example.org/p", ""},
+        {"no address at all", scratch.file("no-such-opener"), "javascript:alert(1)", ""},
+    };
+    for (const Case& c : cases) {
+        bridgetest::setJavaProperty("quillmere.browser", c.program);
+        EXPECT_EQ(LocalInfo::addressWithoutOpener(c.url), c.shown) << c.what;
+    }
+}
+
 TEST_F(BridgeWithDesktopClass, AnalyticsGoToASmallLocalLog) {
     bridgetest::setJavaProperty("quillmere.data.dir", data);
     LocalInfo::logEvent("btnHint");

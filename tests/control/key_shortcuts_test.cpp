@@ -24,13 +24,21 @@ TEST(KeyShortcuts, EachShortcutTakesExactlyItsOwnModifiers) {
     } cases[] = {
         {KeyCode::Back, mods(false), Command::CloseTopmost},
         {KeyCode::Z, mods(true), Command::Undo},
+        {KeyCode::Z, mods(true, true), Command::Redo},
+        {KeyCode::Y, mods(true), Command::Redo},
         {KeyCode::N, mods(true), Command::NewGame},
+        {KeyCode::Q, mods(true), Command::Quit},
+        {KeyCode::Q, mods(false), Command::None},
         {KeyCode::H, mods(false), Command::Hint},
         {KeyCode::Space, mods(false), Command::Draw},
         // Without Ctrl, Z and N are plain letters; with more than Ctrl they are other chords.
         {KeyCode::Z, mods(false), Command::None},
         {KeyCode::N, mods(false), Command::None},
-        {KeyCode::Z, mods(true, true), Command::None},
+        {KeyCode::Z, mods(true, false, true), Command::None},
+        {KeyCode::Z, mods(true, true, true), Command::None},
+        {KeyCode::Y, mods(true, true), Command::None},
+        {KeyCode::Y, mods(false), Command::None},
+        {KeyCode::N, mods(true, true), Command::None},
         {KeyCode::N, mods(true, false, true), Command::None},
         // The plain keys do nothing with a modifier held.
         {KeyCode::H, mods(true), Command::None},

@@ -60,7 +60,7 @@ std::string run(const std::string& command) {
     return out;
 }
 
-DesktopGame::DesktopGame(const std::string& dataDir, const std::vector<std::string>& options)
+DesktopGame::DesktopGame(const std::string& dataDir, const std::vector<std::string>& options, bool machineSound)
     : logPath_(dataDir + "/launcher.log") {
     std::filesystem::create_directories(dataDir);
     std::vector<std::string> args = {std::string(QM_BUILD_DIR) + "/quillmere", "--data", dataDir};
@@ -76,7 +76,10 @@ DesktopGame::DesktopGame(const std::string& dataDir, const std::vector<std::stri
         for (std::string& a : args)
             argv.push_back(a.data());
         argv.push_back(nullptr);
-        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        if (machineSound)
+            ::unsetenv("SDL_AUDIODRIVER");
+        else
+            ::setenv("SDL_AUDIODRIVER", "dummy", 1);
         ::unsetenv("SDL_VIDEODRIVER");
         ::execv(argv[0], argv.data());
         ::_exit(127);

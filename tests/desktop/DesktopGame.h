@@ -20,7 +20,9 @@ class DesktopGame {
 public:
     // Starts the launcher with the data directory and further options (for example
     // {"--size", "540x960"}); the process's output goes to a log file in the data directory.
-    DesktopGame(const std::string& dataDir, const std::vector<std::string>& options);
+    // The game plays to SDL's silent driver, unless machineSound leaves the choice of sound
+    // driver to the game, as on a player's machine.
+    DesktopGame(const std::string& dataDir, const std::vector<std::string>& options, bool machineSound = false);
 
     // Kills a process still running and waits for it.
     ~DesktopGame();

@@ -341,11 +341,12 @@ TEST_F(DesktopWindow, ShortcutsWaitWhileTheCardsAreDealtAndUnderAPopUp) {
     EXPECT_EQ(cardsOf(*saved()), dealt);
     EXPECT_TRUE(saved()->getHistory().empty());
 
-    // The game menu over the table: its entry in the middle of the bottom menu.
+    // The game menu over the table: its entry is the third of the six 120 units wide across the
+    // middle of the bottom menu.
     float visibleWidth = 0.0f;
     tableGeometry(game, &visibleWidth);
     int x = 0, y = 0;
-    game.designToPixel(visibleWidth / 2, 96, x, y);
+    game.designToPixel(visibleWidth / 2 - 60, 96, x, y);
     game.click(x, y);
     std::this_thread::sleep_for(std::chrono::milliseconds(600));
     game.key("space");

@@ -31,7 +31,10 @@ TEST(LauncherOptions, ACommandLineItCannotReadEndsWithItsUsage) {
     struct Case { std::string arguments, says; };
     const Case cases[] = {
         {"--size", "--size needs a value"},
-        {"--size 100x100", "--size takes WIDTHxHEIGHT"},
+        {"--size 100x100", "--size 100x100 is too small for the game's texts to be readable: the smallest window is 320x560"},
+        {"--size 320x320", "--size 320x320 is too small"},
+        {"--size 319x900", "--size 319x900 is too small"},
+        {"--size 0x600", "--size takes WIDTHxHEIGHT, at least 320x560"},
         {"--size 800", "--size takes WIDTHxHEIGHT"},
         {"--size 800x600x2", "--size takes WIDTHxHEIGHT"},
         {"--size axb", "--size takes WIDTHxHEIGHT"},

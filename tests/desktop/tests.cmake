@@ -17,3 +17,24 @@ if(QM_XVFB_RUN)
     ENVIRONMENT "SDL_AUDIODRIVER=dummy;QUILLMERE_RESOURCE_DIR=${QUILLMERE_RESOURCE_DIR}"
     LABELS "desktop;xvfb" TIMEOUT 300 RUN_SERIAL TRUE)
 endif()
+
+# The manners and the window-manager tests run under Xvfb with a window manager, as a desktop
+# has one (full screen and the window's place are the window manager's business).
+# Openbox is the window manager (scripts/setup.sh installs it); without it the tests that need
+# one are skipped.
+find_program(QM_OPENBOX openbox)
+if(QM_XVFB_RUN)
+  if(QM_OPENBOX)
+    set(QM_MANNERS_COMMAND sh -c "${QM_OPENBOX} >/dev/null 2>&1 & sleep 1 && exec \"$1\" --gtest_filter=DesktopManners.*"
+        sh $<TARGET_FILE:test_desktop>)
+    set(QM_MANNERS_ENV "QM_TEST_WINDOW_MANAGER=openbox")
+  else()
+    set(QM_MANNERS_COMMAND $<TARGET_FILE:test_desktop> --gtest_filter=DesktopManners.*)
+    set(QM_MANNERS_ENV "")
+  endif()
+  add_test(NAME DesktopManners.UnderXvfb
+           COMMAND ${QM_XVFB_RUN} -a -s "-screen 0 1920x1080x24" ${QM_MANNERS_COMMAND})
+  set_tests_properties(DesktopManners.UnderXvfb PROPERTIES
+    ENVIRONMENT "SDL_AUDIODRIVER=dummy;QUILLMERE_RESOURCE_DIR=${QUILLMERE_RESOURCE_DIR};${QM_MANNERS_ENV}"
+    LABELS "desktop;xvfb" TIMEOUT 300 RUN_SERIAL TRUE)
+endif()

@@ -4,8 +4,11 @@
 #include "e2e_fixture.h"
 
 #include "control/BottomMenu.h"
+#include "engine/input/InputDispatcher.h"
+#include "engine/ui/Button.h"
 #include "support/TableBuilder.h"
 #include "table/CardView.h"
+#include "table/DropHighlight.h"
 #include "table/SLayout.h"
 #include "table/TableState.h"
 #include "table/TableViews.h"
@@ -72,5 +75,127 @@ TEST_P(LongColumnTest, StaysAboveTheBottomMenuAndItsTopCardPlays) {
 INSTANTIATE_TEST_SUITE_P(Windows, LongColumnTest,
                          ::testing::Values(WindowShape{"landscape", 1280, 720}, WindowShape{"maximised", 1920, 1053}),
                          [](const ::testing::TestParamInfo<WindowShape>& info) { return std::string(info.param.name); });
+
+class ClickTest : public GameTest {
+protected:
+    CardView* viewOf(const std::string& name) { return scene().tableState().cardViews[card(name).value]; }
+    void lay(const TableBuilder& builder) {
+        builder.build(table());
+        scene().tableViews().placeAfterLayoutChange();
+        advance(0.5);
+    }
+};
+
+// A double-click on an Ace sends it home; the second click lands on the Two turned up beneath
+// it, which must stay until a click of its own.
+TEST_F(ClickTest, TheSecondClickOfADoubleClickDoesNotPlayTheCardTurnedUpBeneath) {
+    launch();
+    // A face-down card left in another column keeps the automatic finish from being offered.
+    lay(TableBuilder().pile(4, {"AH", "2H"}, 1).pile(5, {"KS", "QS"}, 1).rest(12));
+    const engine::Vec2 at = viewOf("AH")->position();
+    ASSERT_TRUE(tap(at));
+    advance(0.25);
+    ASSERT_EQ(table().getDeck(0)->getCardsCount(), 1) << "the Ace went home";
+    ASSERT_TRUE(tap(at)) << "the Two turned up beneath the pointer takes the click";
+    advance(0.5);
+    EXPECT_EQ(table().getDeck(0)->getCardsCount(), 1) << "the double-click's second click played nothing";
+    EXPECT_EQ(table().getDeck(4)->getCardsCount(), 1);
+    // Once the interval has passed, a click is a click again.
+    ASSERT_TRUE(tap(at));
+    advance(0.5);
+    EXPECT_EQ(table().getDeck(0)->getCardsCount(), 2);
+}
+
+TEST_F(ClickTest, QuickClicksOnTheStockEachDraw) {
+    launch();
+    const int waste = table().getWaste()->getCardsCount();
+    const engine::Vec2 stock = scene().layout()->deckLoc[12];
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(tap(stock));
+        advance(0.15);
+    }
+    advance(0.5);
+    EXPECT_EQ(table().getWaste()->getCardsCount(), waste + 3);
+}
+
+// Redo from the keys and from its menu entry: each replays the undone move with its score; a
+// move of the player's own ends it.
+TEST_F(ClickTest, RedoReplaysTheUndoneMoveFromTheKeysAndTheMenu) {
+    launch();
+    lay(TableBuilder().pile(4, {"AH", "2H"}, 1).pile(5, {"KS", "QS"}, 1).rest(12));
+    engine::InputDispatcher& keys = engine::Director::instance()->input();
+    engine::KeyModifiers ctrl, ctrlShift;
+    ctrl.control = ctrlShift.control = true;
+    ctrlShift.shift = true;
+    const BottomMenu& menu = scene().bottomMenu();
+    ASSERT_FALSE(menu.entry(BottomMenu::Redo)->isEnabled()) << "nothing undone yet";
+
+    ASSERT_TRUE(tap(viewOf("AH")->position()));
+    advance(0.5);
+    const int points = table().getPoints();
+    ASSERT_GT(points, 0);
+    struct Redo {
+        const char* how;
+        std::function<void()> give;
+    } redos[] = {
+        {"Ctrl+Y", [&] { keys.keyPressed(engine::KeyCode::Y, ctrl); }},
+        {"Ctrl+Shift+Z", [&] { keys.keyPressed(engine::KeyCode::Z, ctrlShift); }},
+        {"the menu entry", [&] { tap(menu.button(BottomMenu::Redo)); }},
+    };
+    for (const Redo& redo : redos) {
+        SCOPED_TRACE(redo.how);
+        keys.keyPressed(engine::KeyCode::Z, ctrl);
+        advance(0.5);
+        ASSERT_EQ(table().getDeck(0)->getCardsCount(), 0) << "undone";
+        ASSERT_TRUE(menu.entry(BottomMenu::Redo)->isEnabled());
+        redo.give();
+        advance(0.5);
+        EXPECT_EQ(table().getDeck(0)->getCardsCount(), 1);
+        EXPECT_EQ(table().getPoints(), points);
+        EXPECT_EQ(table().getDeck(4)->getOpenCardsCount(), 1) << "the Two turned up again";
+        EXPECT_FALSE(menu.entry(BottomMenu::Redo)->isEnabled());
+    }
+    // A move of the player's own after an undo: nothing to redo any more.
+    keys.keyPressed(engine::KeyCode::Z, ctrl);
+    advance(0.5);
+    ASSERT_TRUE(tap(scene().layout()->deckLoc[12]));
+    advance(0.5);
+    keys.keyPressed(engine::KeyCode::Y, ctrl);
+    advance(0.5);
+    EXPECT_EQ(table().getDeck(0)->getCardsCount(), 0);
+    EXPECT_FALSE(menu.entry(BottomMenu::Redo)->isEnabled());
+}
+
+// While a run is dragged, the pile it would land on is framed; a pile that refuses it is not,
+// and letting go takes the frame away.
+TEST_F(ClickTest, ADraggedRunFramesThePileItWouldLandOn) {
+    launch();
+    lay(TableBuilder().pile(4, {"QH"}).pile(5, {"KS"}).pile(6, {"KH"}).pile(7, {"2C", "9D"}, 1).rest(12));
+    const DropHighlight& mark = scene().tableState().dropMark;
+    const SLayout& layout = *scene().layout();
+    const engine::Vec2 from = viewOf("QH")->position();
+    // Where the Queen's centre lies when it would land on a column.
+    auto over = [&](int pile) {
+        return engine::Vec2(layout.deckLoc[pile].x, layout.deckLoc[pile].y - layout.cardHeight / 3.0f);
+    };
+    ASSERT_TRUE(press(from));
+    const engine::Vec2 steps[] = {from + engine::Vec2(0, -40), over(5)};
+    for (const engine::Vec2& at : steps) {
+        moveTo(at);
+        step(kFrame);
+    }
+    EXPECT_EQ(mark.shownPile(), 5) << "the black King takes the red Queen";
+    screenshot("drag_highlight");
+    moveTo(over(6));
+    step(kFrame);
+    EXPECT_EQ(mark.shownPile(), -1) << "the red King refuses it";
+    moveTo(over(5));
+    step(kFrame);
+    EXPECT_EQ(mark.shownPile(), 5);
+    release(over(5));
+    advance(0.5);
+    EXPECT_EQ(mark.shownPile(), -1);
+    EXPECT_EQ(table().getDeck(5)->getCardsCount(), 2) << "dropped where it was framed";
+}
 
 } // namespace

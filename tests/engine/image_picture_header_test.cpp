@@ -3,6 +3,7 @@
 #include "engine/render/TextureCache.h"
 #include "support/HostileFiles.h"
 #include "support/HostilePictures.h"
+#include "support/ScratchDirectory.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -37,7 +38,9 @@ struct HeaderCase {
 std::string realJpeg(int w, int h) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 30, 120, 60));
-    const std::string path = (std::filesystem::temp_directory_path() / ("qm-header-test-" + std::to_string(::getpid()) + ".jpg")).string();
+    // A directory of its own: test programs of other builds run beside this one.
+    const testsupport::ScratchDirectory scratch("header");
+    const std::string path = scratch.file("test.jpg");
     EXPECT_EQ(IMG_SaveJPG(surface, path.c_str(), 90), 0) << IMG_GetError();
     SDL_FreeSurface(surface);
     std::ifstream in(path, std::ios::binary);
@@ -143,7 +146,8 @@ TEST(PictureHeader, TooLittleMemoryForAPictureIsAFailureNotACrash) {
     // A 4096 x 4096 PNG of one colour: small on disk, 64 MB once decoded.
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 4096, 4096, 32, SDL_PIXELFORMAT_RGBA32);
     ASSERT_NE(surface, nullptr);
-    const std::string path = (std::filesystem::temp_directory_path() / "qm-header-big.png").string();
+    const testsupport::ScratchDirectory scratch("header");
+    const std::string path = scratch.file("big.png");
     ASSERT_EQ(IMG_SavePNG(surface, path.c_str()), 0);
     SDL_FreeSurface(surface);
     std::ifstream in(path, std::ios::binary);
@@ -177,7 +181,8 @@ TEST(PictureHeader, TooLittleMemoryForAPictureIsAFailureNotACrash) {
 }
 
 TEST(PictureHeader, OnlyRegularFilesAreLoaded) {
-    const std::string base = (std::filesystem::temp_directory_path() / "qm-header-file").string();
+    const testsupport::ScratchDirectory scratch("header");
+    const std::string base = scratch.file("file");
     for (hostile::Kind kind : {hostile::Kind::Directory, hostile::Kind::Pipe, hostile::Kind::Unreadable}) {
         SCOPED_TRACE(hostile::nameOf(kind));
         ASSERT_TRUE(hostile::make(kind, base));
@@ -198,7 +203,8 @@ TEST(PictureHeader, TheTextureCacheRefusesTexturesBeyondTheRenderersMaximum) {
     EXPECT_EQ(cache.addSurface("qm-surface", SDL_CreateRGBSurfaceWithFormat(0, 65, 2, 32, SDL_PIXELFORMAT_ABGR8888)),
               nullptr);
 
-    const std::string path = (std::filesystem::temp_directory_path() / "qm-header-wide.png").string();
+    const testsupport::ScratchDirectory scratch("header");
+    const std::string path = scratch.file("wide.png");
     SDL_Surface* wide = SDL_CreateRGBSurfaceWithFormat(0, 100, 10, 32, SDL_PIXELFORMAT_RGBA32);
     ASSERT_EQ(IMG_SavePNG(wide, path.c_str()), 0);
     SDL_FreeSurface(wide);

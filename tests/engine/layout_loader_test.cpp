@@ -8,6 +8,8 @@
 
 #include "support/HostileFiles.h"
 
+#include "support/ScratchDirectory.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -229,7 +231,8 @@ TEST(LayoutFile, ALongListIsLaidOutWithItsItemsInOrder) {
 }
 
 TEST(LayoutFile, WhatIsNoLayoutFileIsRefusedWithoutBeingRead) {
-    const std::string path = (std::filesystem::temp_directory_path() / "qm-layout-hostile.csb").string();
+    const testsupport::ScratchDirectory scratch("layout");
+    const std::string path = scratch.file("hostile.csb");
     const long long tooLarge = static_cast<long long>(LayoutLoader::kMaxFileSize) + 1;
     for (hostile::Kind kind : hostile::kAllKinds) {
         SCOPED_TRACE(hostile::nameOf(kind));

@@ -128,3 +128,36 @@ TEST_F(ListScroll, ResizingTheListKeepsTheOffsetInBounds) {
     EXPECT_FLOAT_EQ(list_->scrollOffset(), 40.0f);
     EXPECT_FLOAT_EQ(list_->itemAt(0)->boundingBox().maxY(), 540.0f);
 }
+
+// The mouse wheel scrolls the list under the pointer, over its rows as over its gaps, and stops
+// at both ends; elsewhere, or under a widget that covers the list, it scrolls nothing.
+TEST_F(ListScroll, TheWheelScrollsTheListUnderThePointer) {
+    InputDispatcher& in = Director::instance()->input();
+    struct Case {
+        const char* what;
+        Vec2 at;
+        float notches;
+        float offset;
+    };
+    const Case cases[] = {
+        {"down over a row", {100, 200}, -1, ListView::kWheelStep},
+        {"down again, over the gap between rows", {5, 200}, -1, 2 * ListView::kWheelStep},
+        {"down past the end", {100, 100}, -5, 290},
+        {"outside the list", {300, 100}, 3, 290},
+        {"up, back to the start", {100, 100}, 10, 0},
+    };
+    for (const Case& c : cases) {
+        const bool taken = in.scrolled(c.at, c.notches);
+        EXPECT_EQ(taken, c.at.x < 200) << c.what;
+        EXPECT_FLOAT_EQ(list_->scrollOffset(), c.offset) << c.what;
+    }
+    // A pop-up's touch-taking cover over the list keeps the wheel for itself.
+    LayoutWidget* cover = LayoutWidget::create();
+    cover->setAnchorPoint(Vec2(0, 0));
+    cover->setContentSize(Size(400, 400));
+    cover->setTouchEnabled(true);
+    scene_->addChild(cover);
+    Director::instance()->step(0);
+    EXPECT_TRUE(in.scrolled(Vec2(100, 100), -1));
+    EXPECT_FLOAT_EQ(list_->scrollOffset(), 0);
+}

@@ -20,3 +20,7 @@ add_test(NAME quillmere_solve_bad_option COMMAND quillmere-solve --draw 2)
 set_tests_properties(quillmere_solve_bad_option PROPERTIES LABELS model WILL_FAIL TRUE)
 add_test(NAME quillmere_solve_missing_file COMMAND quillmere-solve --file no-such-tbl.dc)
 set_tests_properties(quillmere_solve_missing_file PROPERTIES LABELS model WILL_FAIL TRUE)
+add_test(NAME quillmere_solve_saved_file COMMAND quillmere-solve --file ${CMAKE_SOURCE_DIR}/tests/data/storage/tbl.dc)
+set_tests_properties(quillmere_solve_saved_file PROPERTIES
+  LABELS model
+  PASS_REGULAR_EXPRESSION "saved game .*verdict: won.*line replayed: the table is solved")

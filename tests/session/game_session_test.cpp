@@ -300,6 +300,53 @@ TEST_F(SessionTest, RecordingWithoutATableSavesNothing) {
     EXPECT_TRUE(files().empty());
 }
 
+// Redo plays exactly the undone move again, with its score; a move of the player's own or a new
+// deal forgets the undone moves; it is refused where undo is refused.
+TEST_F(SessionTest, RedoPlaysTheUndoneMovesBackUntilANewMoveOrDeal) {
+    publishTable();
+    STable& table = *session.table();
+    playSomeMoves(table, 11, 6);
+    ASSERT_GE(table.getHistory().size(), 3u);
+    const TableSnapshot played(table);
+    std::vector<int> given;
+    for (int i = 0; i < 3; ++i) {
+        given.push_back(table.getHistory().back()->getPointsGiven());
+        session.keepForRedo(table.undo());
+        ASSERT_TRUE(session.recordUndo());
+    }
+    EXPECT_FALSE(TableSnapshot(table) == played);
+    for (int i = 2; i >= 0; --i) {
+        ASSERT_TRUE(session.acceptsRedo()) << i;
+        table.play(session.takeRedo());
+        ASSERT_TRUE(session.recordMove());
+        EXPECT_EQ(table.getHistory().back()->getPointsGiven(), given[i]);
+    }
+    EXPECT_TRUE(TableSnapshot(table) == played) << "cards, faces and score as before the undos";
+    EXPECT_FALSE(session.acceptsRedo()) << "nothing left to play again";
+    EXPECT_EQ(session.takeRedo(), nullptr);
+
+    // Undo twice, redo once, then a move of the player's own: the other undone move is gone.
+    session.keepForRedo(table.undo());
+    session.keepForRedo(table.undo());
+    table.play(session.takeRedo());
+    session.recordMove();
+    EXPECT_TRUE(session.acceptsRedo());
+    playSomeMoves(table, 5, 1);
+    session.recordMove();
+    EXPECT_FALSE(session.acceptsRedo());
+
+    // Refused while busy or dealing, and forgotten by a new deal.
+    session.keepForRedo(table.undo());
+    session.state().startNewDeal();
+    EXPECT_FALSE(session.acceptsRedo());
+    session.state().startDeal();
+    EXPECT_FALSE(session.acceptsRedo());
+    session.state().dealFinished();
+    ASSERT_TRUE(session.acceptsRedo());
+    ASSERT_TRUE(session.newGame());
+    EXPECT_FALSE(session.acceptsRedo());
+}
+
 // A save that fails is known to the session until a later one succeeds.
 TEST_F(SessionTest, AFailedSaveIsKnownUntilTheNextSaveWorks) {
     publishTable(buildTwoFromWin);

@@ -76,7 +76,7 @@ def manifest():
     m.append(("draw1.png", "Menu", _svg(ui.draw1, 128, 128), {}))
     m.append(("draw3.png", "Menu", _svg(ui.draw3, 128, 128), {}))
     for name, fn in (("stats", ui.icon_stats), ("settings", ui.icon_settings), ("game", ui.icon_game),
-                     ("hint", ui.icon_hint), ("undo", ui.icon_undo)):
+                     ("hint", ui.icon_hint), ("undo", ui.icon_undo), ("redo", ui.icon_redo)):
         m.append((f"menu_{name}.png", "Menu", _svg(fn, 128, 128), {}))
     m.append(("top_bar.png", "Menu", _svg(lambda: ui.bar(720, 96, True), 720, 96), {}))
     m.append(("bottom_bar.png", "Menu", _svg(lambda: ui.bar(720, 150, False), 720, 150), {}))

@@ -56,6 +56,15 @@ def icon_undo():
     return _icon_doc(body)
 
 
+def icon_redo():
+    """The undo arrow turned to point forward."""
+    body = (f'<g transform="translate(128,0) scale(-1,1)">'
+            f'<path d="M36,52 L84,52 C100,52 112,64 112,80 C112,96 100,108 84,108 L48,108" {_w(12)}/>'
+            f'<path d="M46,26 L18,52 L46,78 Z" fill="#FFFFFF" stroke="#FFFFFF" stroke-width="6" stroke-linejoin="round"/>'
+            f'</g>')
+    return _icon_doc(body)
+
+
 def _mini_card(x, y, w, h, angle, suit, pivot):
     px, py = pivot
     t = f'rotate({angle} {px} {py})'

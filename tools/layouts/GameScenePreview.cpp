@@ -148,6 +148,10 @@ void storeEarlierWins() {
     stats.setBestPoints(740);
     stats.setBestTime(263000);
     stats.setBestMoves(104);
+    // Totals that nine games could have given: the statistics loader refuses a record whose
+    // best game is longer than all its games together.
+    stats.setTimePlayedSec(9 * 263000);
+    stats.setTotalMoves(9 * 104);
     if (!JSONStorage::saveStats(stats, false))
         std::fprintf(stderr, "could not write the earlier results; the win panel shows no best values\n");
 }

@@ -242,7 +242,8 @@ MENU_ENTRIES = [("menu_stats", "menu_stats.png", "Stats"),
                 ("menu_settings", "menu_settings.png", "Settings"),
                 ("menu_game", "draw1.png", "Game"),
                 ("menu_hint", "menu_hint.png", "Hint"),
-                ("menu_undo", "menu_undo.png", "Undo")]
+                ("menu_undo", "menu_undo.png", "Undo"),
+                ("menu_redo", "menu_redo.png", "Redo")]
 
 GOLD_INK = [255, 214, 102]    # best results on the navy win panel
 PALE_INK = [196, 208, 234]    # row names on the navy win panel
@@ -266,12 +267,12 @@ def score_bar():
 
 
 def bottom_menu():
-    """The bottom menu "bottom": five entries 144 wide across a 720-wide strip centred on the
+    """The bottom menu "bottom": six entries 120 wide across a 720-wide strip centred on the
     screen (on a wide screen they stay together in the middle), over a dark band that runs past
     both screen edges. Each entry takes touches over its whole strip; its button holds the icon
     and, below it, the label "txt"."""
     width, height = 720, 150
-    entry_width, icon = 144, 84
+    entry_width, icon = 120, 84
     entries = []
     for i, (stem, picture, label) in enumerate(MENU_ENTRIES):
         entries.append({

@@ -25,6 +25,11 @@ WindowOptions& sharedOptions() {
     return options;
 }
 
+WindowPlace& lastPlace() {
+    static WindowPlace place;
+    return place;
+}
+
 } // namespace
 
 void PlatformView::setWindowOptions(const WindowOptions& options) {
@@ -33,6 +38,14 @@ void PlatformView::setWindowOptions(const WindowOptions& options) {
 
 const WindowOptions& PlatformView::windowOptions() {
     return sharedOptions();
+}
+
+void PlatformView::rememberWindowPlace(const WindowPlace& place) {
+    lastPlace() = place;
+}
+
+WindowPlace PlatformView::lastWindowPlace() {
+    return lastPlace();
 }
 
 View* PlatformView::create(const std::string& name, int width, int height) {
@@ -44,10 +57,19 @@ View* PlatformView::create(const std::string& name, int width, int height) {
         return HeadlessView::create(config);
     const WindowOptions& options = windowOptions();
     config.iconPath = options.iconPath;
+    config.minimumWidth = options.minimumWidth;
+    config.minimumHeight = options.minimumHeight;
     config.resizable = true;
     if (options.landscape && config.width < config.height)
         std::swap(config.width, config.height);
-    if (options.width > 0 && options.height > 0) {
+    if (options.place.known) {
+        config.positioned = true;
+        config.x = options.place.x;
+        config.y = options.place.y;
+        config.width = options.place.width;
+        config.height = options.place.height;
+        config.fullScreen = options.place.fullScreen;
+    } else if (options.width > 0 && options.height > 0) {
         config.width = options.width;
         config.height = options.height;
     } else {

@@ -24,6 +24,11 @@ public:
     static void setWindowOptions(const WindowOptions& options);
     static const WindowOptions& windowOptions();
 
+    // The place the last window left when it closed (unknown before one has); a launcher
+    // stores it and hands it back through the window options next time.
+    static void rememberWindowPlace(const WindowPlace& place);
+    static WindowPlace lastWindowPlace();
+
     // Whether views made now are headless.
     static bool headless();
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/render/DisplayConfig.h"
+
 #include <string>
 
 namespace engine {
@@ -16,6 +18,12 @@ struct WindowOptions {
     double screenHeightShare = 0.85;
     // Turns the game's portrait shape on its side (a landscape shape is kept).
     bool landscape = false;
+    // The smallest size the window may be given, in pixels (by the player or the launcher).
+    int minimumWidth = 320;
+    int minimumHeight = 320;
+    // A place to open the window at (a remembered one), instead of the size and share above;
+    // kept on screen, and never smaller than the minimum.
+    WindowPlace place;
     // A picture file for the window's icon; none when empty.
     std::string iconPath;
 };

@@ -26,7 +26,7 @@ Application::~Application() {
 int Application::run() {
     initContextAttributes();
     if (!onLaunchFinished())
-        return 1;
+        return launchFailureStatus_;
     Director* director = Director::instance();
     director->runLoop();
     enterBackground();

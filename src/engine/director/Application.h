@@ -28,8 +28,12 @@ public:
     // Starts the application: initContextAttributes, onLaunchFinished, then the director's
     // wall-clock loop until the view closes or Director::endLoop is called. Leaving is the last
     // trip to the background: enterBackground runs (so the game saves), then the view is let
-    // go, which takes the window off the screen. Returns 0, or 1 when the launch failed.
+    // go, which takes the window off the screen. Returns 0, or the launch failure status
+    // (1 unless onLaunchFinished set another) when the launch failed.
     int run();
+
+    // The status of run when no view could be made: a launcher can then offer something else.
+    static constexpr int kNoViewStatus = 3;
 
     // What a platform calls when the app goes to the background or comes back: each calls its
     // entry point only on a change, so a window minimised twice or closed while minimised
@@ -43,8 +47,13 @@ public:
 protected:
     Application();
 
+    // The status run returns when onLaunchFinished fails (kNoViewStatus when it failed for want
+    // of a view); 1 unless set.
+    void setLaunchFailureStatus(int status) { launchFailureStatus_ = status; }
+
 private:
     bool background_ = false;
+    int launchFailureStatus_ = 1;
 
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;

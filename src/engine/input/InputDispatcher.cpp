@@ -114,6 +114,27 @@ std::vector<TouchListener*> InputDispatcher::listenersInTouchOrder() const {
     return result;
 }
 
+bool InputDispatcher::scrolled(const Vec2& location, float notches) {
+    std::vector<TouchListener*> candidates = listenersInTouchOrder();
+    for (TouchListener* l : candidates)
+        l->retain();
+    bool taken = false;
+    ++dispatching_;
+    for (TouchListener* l : candidates) {
+        if (!l->registered_ || !l->enabled_ || !l->onScrolled || !l->node_->isRunning() ||
+            !l->node_->isVisibleAndEnabledInTree())
+            continue;
+        if (l->onScrolled(location, notches)) {
+            taken = true;
+            break;
+        }
+    }
+    --dispatching_;
+    for (TouchListener* l : candidates)
+        l->release();
+    return taken;
+}
+
 bool InputDispatcher::touchBegan(int id, const Vec2& location) {
     Director::instance()->actions().beginFrame();
     if (active_.count(id))
@@ -273,6 +294,11 @@ void InputDispatcher::clear() {
     dispatching_ = 0;
     compact();
     dispatching_ = saved;
+}
+
+void InputDispatcher::setDoubleClickInterval(double seconds) {
+    if (seconds > 0.0 && seconds < 10.0)
+        doubleClickInterval_ = seconds;
 }
 
 } // namespace engine

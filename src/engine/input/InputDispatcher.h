@@ -48,6 +48,11 @@ public:
     // Unregisters every listener of node.
     void removeListenersForNode(const Node* node);
 
+    // The mouse wheel turned by notches (positive away from the player) with the pointer at
+    // location: offered to the touch listeners in touch order until one takes it; returns
+    // whether one did.
+    bool scrolled(const Vec2& location, float notches);
+
     // A touch went down at location; returns whether any listener claimed it.
     bool touchBegan(int id, const Vec2& location);
 
@@ -67,6 +72,11 @@ public:
     // The modifier keys held with the key being delivered (or delivered last), so that a
     // handler can tell Ctrl+Z from Z.
     const KeyModifiers& keyModifiers() const { return modifiers_; }
+
+    // The longest time between the two clicks of a double-click, in seconds, as the desktop
+    // has it (the window backend sets it; 0.5 until then, the usual desktop default).
+    double doubleClickInterval() const { return doubleClickInterval_; }
+    void setDoubleClickInterval(double seconds);
 
     // The number of registered touch listeners.
     size_t touchListenerCount() const;
@@ -95,6 +105,7 @@ private:
     std::map<int, ActiveTouch> active_;
     KeyModifiers modifiers_;
     int dispatching_ = 0;
+    double doubleClickInterval_ = 0.5;
 };
 
 } // namespace engine

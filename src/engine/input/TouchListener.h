@@ -3,6 +3,8 @@
 #include "engine/base/Factory.h"
 #include "engine/base/Object.h"
 
+#include "engine/math/Vec2.h"
+
 #include <functional>
 
 namespace engine {
@@ -32,6 +34,10 @@ public:
 
     // A claimed touch was cancelled by the platform.
     std::function<void(Touch*)> onCancelled;
+
+    // The mouse wheel turned by notches (positive away from the player) with the pointer at a
+    // world location; returns whether the listener took it, which ends its way down.
+    std::function<bool(const Vec2& location, float notches)> onScrolled;
 
     // Whether a claimed touch is kept from the listeners under this one (default false).
     bool swallowsTouches() const { return swallow_; }

@@ -57,6 +57,14 @@ public:
 
     // What went wrong in the last failed call.
     virtual std::string lastError() const = 0;
+
+    // Switches a window to full screen (the desktop's size) or back; nothing headless.
+    virtual void setFullScreen(bool /*fullScreen*/) {}
+    virtual bool isFullScreen() const { return false; }
+
+    // Where the window lies now, its windowed place kept while it is full screen; unknown
+    // headless or while closed.
+    virtual WindowPlace place() const { return WindowPlace(); }
 };
 
 } // namespace engine

@@ -18,6 +18,18 @@ enum class RenderDriver {
     Software,
 };
 
+// Where a window lay on the desktop: its position and size in pixels when not full screen,
+// and whether it was full screen.
+struct WindowPlace {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    bool fullScreen = false;
+    // Whether the place is known (a window was open); an unknown place is not restored.
+    bool known = false;
+};
+
 // How a display opens: window title and icon, size in pixels, renderer and frame pacing.
 struct DisplayConfig {
     std::string title = AppIdentity::name();
@@ -38,6 +50,11 @@ struct DisplayConfig {
     // size as the smallest).
     int minimumWidth = 320;
     int minimumHeight = 320;
+    // Open at this position (desktop only; otherwise centred) and full screen.
+    bool positioned = false;
+    int x = 0;
+    int y = 0;
+    bool fullScreen = false;
     // Wait for the monitor's refresh when presenting (desktop only).
     bool vsync = false;
 };

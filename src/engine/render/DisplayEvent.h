@@ -13,6 +13,7 @@ struct DisplayEvent {
         TouchMoved,
         TouchEnded,
         TouchCancelled,
+        Scrolled,
         KeyPressed,
         KeyReleased,
         EnteredBackground,
@@ -27,6 +28,8 @@ struct DisplayEvent {
     // a Resized event.
     float x = 0.0f;
     float y = 0.0f;
+    // Wheel notches of a Scrolled event (positive away from the player), at (x, y).
+    float notches = 0.0f;
     // Key code of a key event (SDL key codes) and the modifier keys held with it.
     int key = 0;
     KeyModifiers modifiers;

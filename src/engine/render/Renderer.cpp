@@ -322,7 +322,14 @@ void Renderer::copyUpright(Texture& texture, SDL_Texture* gpu, const SDL_FRect& 
     }
     SDL_SetTextureColorMod(source, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(source, color.a);
+    // An opaque picture drawn at full opacity covers what is under it: a plain copy (a
+    // full-screen background costs a few milliseconds less a frame).
+    const bool cover = texture.isOpaque() && color.a == 255;
+    if (cover)
+        SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
     SDL_RenderCopy(sdl_, source, nullptr, &rect);
+    if (cover)
+        SDL_SetTextureBlendMode(source, SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(source, 255, 255, 255);
     SDL_SetTextureAlphaMod(source, 255);
 }

@@ -70,6 +70,25 @@ Texture::~Texture() {
         SDL_FreeSurface(surface_);
 }
 
+bool Texture::isOpaque(SDL_Surface* surface) {
+    const SDL_PixelFormat* format = surface->format;
+    if (!format->Amask)
+        return true;
+    if (format->BytesPerPixel != 4 || SDL_LockSurface(surface) != 0)
+        return false;
+    bool opaque = true;
+    for (int y = 0; y < surface->h && opaque; ++y) {
+        const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < surface->w; ++x)
+            if ((row[x] & format->Amask) != format->Amask) {
+                opaque = false;
+                break;
+            }
+    }
+    SDL_UnlockSurface(surface);
+    return opaque;
+}
+
 SDL_Texture* Texture::textureFor(SDL_Renderer* renderer) {
     if (texture_ && owner_ == renderer)
         return texture_;
@@ -85,6 +104,7 @@ SDL_Texture* Texture::textureFor(SDL_Renderer* renderer) {
     }
     if (!surface_ || !renderer)
         return nullptr;
+    opaque_ = isOpaque(surface_);
     texture_ = SDL_CreateTextureFromSurface(renderer, surface_);
     if (texture_) {
         owner_ = renderer;

@@ -54,6 +54,10 @@ public:
     // the file read again).
     void releaseGpuCopy();
 
+    // Whether every pixel is opaque (known from the first upload on): drawn at full opacity,
+    // the picture is copied without blending, which the software renderer does far faster.
+    bool isOpaque() const { return opaque_; }
+
     // The copy of the GPU texture scaled to width x height pixels that the renderer keeps for
     // drawing it at that size (see Renderer), or null when it keeps none of that size.
     SDL_Texture* scaledCopy(SDL_Renderer* renderer, int width, int height) const;
@@ -71,9 +75,13 @@ public:
     void markUsed(uint64_t frame) { lastUsedFrame_ = frame; }
 
 private:
+    // Whether a surface has no pixel that is not fully opaque.
+    static bool isOpaque(SDL_Surface* surface);
+
     SDL_Surface* surface_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     SDL_Renderer* owner_ = nullptr;
+    bool opaque_ = false;
     SDL_Texture* scaled_ = nullptr;
     int scaledWidth_ = 0;
     int scaledHeight_ = 0;

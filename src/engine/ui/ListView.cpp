@@ -4,6 +4,7 @@
 #include "engine/nodes/DrawNode.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -188,6 +189,18 @@ void ListView::onTouchEnded(const Vec2& worldPoint) {
 void ListView::onTouchCancelled(const Vec2& worldPoint) {
     scrollTouchEnded(worldPoint);
     Widget::onTouchCancelled(worldPoint);
+}
+
+void ListView::scrollByNotches(float notches) {
+    if (std::isfinite(notches))
+        setScrollOffset(offset_ - notches * kWheelStep);
+}
+
+bool ListView::onScrolled(const Vec2& worldPoint, float notches) {
+    if (!isTouchEnabled() || !acceptsTouchAt(worldPoint))
+        return false;
+    scrollByNotches(notches);
+    return true;
 }
 
 void ListView::scrollTouchBegan(const Vec2& worldPoint) {

@@ -59,6 +59,15 @@ public:
     // Scrolls to an offset, kept within 0 and maxScrollOffset.
     void setScrollOffset(float offset);
 
+    // How far one notch of the mouse wheel scrolls, in design units.
+    static constexpr float kWheelStep = 96.0f;
+
+    // Scrolls by wheel notches: positive (turned away from the player) towards the first item.
+    void scrollByNotches(float notches);
+
+    // The wheel over the list scrolls it.
+    bool onScrolled(const Vec2& worldPoint, float notches) override;
+
     // The largest scroll offset: the height of the items less the height of the list (0 when
     // they fit).
     float maxScrollOffset() const;

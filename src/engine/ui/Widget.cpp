@@ -46,6 +46,7 @@ void Widget::registerTouchListener() {
         listener_->onMoved = [this](Touch* t) { onTouchMoved(t->location()); };
         listener_->onEnded = [this](Touch* t) { onTouchEnded(t->location()); };
         listener_->onCancelled = [this](Touch* t) { onTouchCancelled(t->location()); };
+        listener_->onScrolled = [this](const Vec2& location, float notches) { return onScrolled(location, notches); };
     }
     listener_->setEnabled(true);
     Director::instance()->input().addTouchListener(listener_, this);
@@ -101,6 +102,14 @@ ListView* Widget::scrollingAncestor() const {
             return list->canScroll() ? list : nullptr;
     }
     return nullptr;
+}
+
+bool Widget::onScrolled(const Vec2& worldPoint, float notches) {
+    if (!touchEnabled_ || !acceptsTouchAt(worldPoint))
+        return false;
+    if (ListView* list = scrollingAncestor())
+        list->scrollByNotches(notches);
+    return true;
 }
 
 bool Widget::onTouchBegan(const Vec2& worldPoint) {

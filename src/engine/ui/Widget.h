@@ -60,6 +60,10 @@ public:
     virtual void onTouchEnded(const Vec2& worldPoint);
     virtual void onTouchCancelled(const Vec2& worldPoint);
 
+    // The mouse wheel over the widget: a widget that takes touches at worldPoint takes the
+    // wheel too, scrolling the list it lies in (if any). Returns whether it took it.
+    virtual bool onScrolled(const Vec2& worldPoint, float notches);
+
     // Registers the touch listener again if a clean-up removed it while the widget was away.
     void onEnter() override;
 

@@ -30,11 +30,23 @@ public final class Launcher {
     /** Exit status of a command line that cannot be understood. */
     static final int USAGE_STATUS = 2;
 
-    /** Exit status when the game cannot start (no library, no writable directory, no window). */
+    /** Exit status when the game cannot start (no library, no writable directory). */
     static final int FAILURE_STATUS = 1;
 
-    /** Smallest and largest window side accepted by --size. */
-    static final int MIN_SIDE = 200;
+    /**
+     * Exit status when no window can be opened (the display cannot be reached); the play
+     * command then runs the headless autoplay instead.
+     */
+    static final int NO_WINDOW_STATUS = 3;
+
+    /**
+     * The smallest window --size accepts: below it the score bar's and the menu's texts are no
+     * longer readable. The game's window keeps to the same minimum when resized (DesktopEntry).
+     */
+    static final int MIN_WIDTH = 320;
+    static final int MIN_HEIGHT = 560;
+
+    /** Largest window side accepted by --size. */
     static final int MAX_SIDE = 16384;
 
     /** How long a termination signal waits for the game to save and close its window. */
@@ -50,7 +62,8 @@ public final class Launcher {
 
     /**
      * Runs the game's engine loop in a window until it closes; returns the exit status (0 after
-     * a normal close, 1 when the game could not start). Implemented in libquillmere.so.
+     * a normal close, 1 when the game could not start, {@value #NO_WINDOW_STATUS} when no window
+     * could be opened). Implemented in libquillmere.so.
      *
      * @param writableDirectory where the game keeps its saved files
      * @param resourceDirectory where the game's pictures, layouts, sounds and texts are
@@ -211,14 +224,21 @@ public final class Launcher {
                 if (sides.length == 2) {
                     width = Integer.parseInt(sides[0]);
                     height = Integer.parseInt(sides[1]);
-                    if (width >= MIN_SIDE && height >= MIN_SIDE && width <= MAX_SIDE && height <= MAX_SIDE)
+                    if (width > 0 && height > 0 && (width < MIN_WIDTH || height < MIN_HEIGHT)) {
+                        width = height = 0;
+                        error = "--size " + value + " is too small for the game's texts to be readable: the smallest "
+                            + "window is " + MIN_WIDTH + "x" + MIN_HEIGHT;
+                        return;
+                    }
+                    if (width >= MIN_WIDTH && height >= MIN_HEIGHT && width <= MAX_SIDE && height <= MAX_SIDE)
                         return;
                 }
             } catch (NumberFormatException e) {
                 // Reported below.
             }
             width = height = 0;
-            error = "--size takes WIDTHxHEIGHT, each side from " + MIN_SIDE + " to " + MAX_SIDE + " pixels";
+            error = "--size takes WIDTHxHEIGHT, at least " + MIN_WIDTH + "x" + MIN_HEIGHT + " and each side at most "
+                + MAX_SIDE + " pixels";
         }
     }
 }

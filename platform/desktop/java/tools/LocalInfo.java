@@ -116,6 +116,33 @@ public final class LocalInfo {
     }
 
     /**
+     * The address openUrlInBrowser would open for text when no browser program exists to open
+     * it (the program is neither an executable file nor found on the PATH): the game then shows
+     * the address for the player to copy. Null when the program exists or text names no address.
+     */
+    public static String addressWithoutOpener(String text) {
+        String address = resolveAddress(text);
+        return address == null || commandExists(browserCommand()) ? null : address;
+    }
+
+    /** Whether command names an executable file, itself or in one of the PATH's folders. */
+    static boolean commandExists(String command) {
+        try {
+            if (command.contains("/"))
+                return Files.isExecutable(Paths.get(command));
+            String path = System.getenv("PATH");
+            if (path == null)
+                return false;
+            for (String folder : path.split(":", -1))
+                if (!folder.isEmpty() && Files.isExecutable(Paths.get(folder, command)))
+                    return true;
+        } catch (RuntimeException e) {
+            // A path that cannot be read names no program.
+        }
+        return false;
+    }
+
+    /**
      * The address openUrlInBrowser would open for text: a keyword's link (relative links are
      * taken from the installation directory) or text itself; null unless it is an http or https
      * address with a host or a file address.

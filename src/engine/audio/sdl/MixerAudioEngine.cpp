@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 
 namespace engine {
 
@@ -14,6 +17,27 @@ namespace {
 
 const int kInitialChannels = 16;
 const int kMaxChannels = 256;
+
+// Whether the machine has a sound card that ALSA can play on (a playback device node).
+bool hasAlsaPlaybackDevice() {
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/snd", ignored)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("pcmC", 0) == 0 && !name.empty() && name.back() == 'p')
+            return true;
+    }
+    return false;
+}
+
+// Without a sound card, SDL's ALSA driver makes ALSA's library print a screenful of errors on
+// every start: then only the sound servers are tried, which fail quietly, and the game plays
+// silently. A driver the player names (SDL_AUDIODRIVER) is left as it is.
+void chooseAudioDrivers() {
+    const char* named = std::getenv("SDL_AUDIODRIVER");
+    if ((named && *named) || hasAlsaPlaybackDevice())
+        return;
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "pulseaudio,pipewire");
+}
 
 } // namespace
 
@@ -249,6 +273,7 @@ int MixerAudioEngine::runLoader(void* engine) {
 }
 
 bool MixerAudioEngine::openDevice() {
+    chooseAudioDrivers();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return false;
     // The device takes the mixer's layout as it is; SDL converts for hardware that differs.

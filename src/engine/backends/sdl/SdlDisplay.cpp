@@ -45,6 +45,35 @@ bool hasGraphicsDevice() {
     return false;
 }
 
+bool isOffscreenDriver(const char* name) {
+    return name && (std::strcmp(name, "offscreen") == 0 || std::strcmp(name, "dummy") == 0);
+}
+
+bool isSet(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value && *value;
+}
+
+// The display the desktop names, for the one line that says it cannot be reached.
+std::string displayName() {
+    if (isSet("DISPLAY"))
+        return std::string("the display ") + std::getenv("DISPLAY");
+    if (isSet("WAYLAND_DISPLAY"))
+        return std::string("the display ") + std::getenv("WAYLAND_DISPLAY");
+    return "no display (DISPLAY and WAYLAND_DISPLAY are unset)";
+}
+
+// A window goes to the desktop's own display system: left to itself SDL tries every driver it
+// has, printing the failures of the absent ones and ending on one that shows nothing. A driver
+// the player names (SDL_VIDEODRIVER) is left as it is.
+void chooseDesktopVideoDriver() {
+    if (isSet("SDL_VIDEODRIVER") || SDL_WasInit(SDL_INIT_VIDEO))
+        return;
+    const bool x11 = isSet("DISPLAY");
+    const bool wayland = isSet("WAYLAND_DISPLAY");
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, x11 && wayland ? "x11,wayland" : wayland ? "wayland" : "x11");
+}
+
 } // namespace
 
 SdlDisplay::SdlDisplay(bool headless) : headless_(headless) {}
@@ -66,8 +95,15 @@ bool SdlDisplay::open(const DisplayConfig& config) {
             }
         }
     }
+    if (!headless_)
+        chooseDesktopVideoDriver();
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        error_ = std::string("no video: ") + SDL_GetError();
+        error_ = displayName() + " cannot be reached (" + SDL_GetError() + ")";
+        return false;
+    }
+    if (!headless_ && isOffscreenDriver(SDL_GetCurrentVideoDriver())) {
+        // A window nobody can see would run for ever.
+        error_ = displayName() + " cannot be reached";
         return false;
     }
 
@@ -85,15 +121,28 @@ bool SdlDisplay::open(const DisplayConfig& config) {
     Uint32 flags = SDL_WINDOW_HIDDEN;
     if (config.resizable && !headless_)
         flags |= SDL_WINDOW_RESIZABLE;
-    const int pos = headless_ ? 0 : SDL_WINDOWPOS_CENTERED;
+    int x = headless_ ? 0 : SDL_WINDOWPOS_CENTERED;
+    int y = x;
     int width = config.width, height = config.height;
     SDL_Rect usable;
-    if (!headless_ && SDL_GetDisplayUsableBounds(0, &usable) == 0)
+    const bool onScreen = !headless_ && SDL_GetDisplayUsableBounds(0, &usable) == 0;
+    if (onScreen && config.positioned) {
+        // A remembered place: its size, no larger than the screen, at its position when that
+        // still lies on the screen (the screen may have changed since).
+        width = std::min(width, usable.w);
+        height = std::min(height, usable.h);
+        if (config.x >= usable.x && config.y >= usable.y && config.x + width <= usable.x + usable.w + 64 &&
+            config.y + height <= usable.y + usable.h + 64) {
+            x = config.x;
+            y = config.y;
+        }
+    } else if (onScreen) {
         windowSizeOnScreen(config, usable.w, usable.h, width, height);
+    }
     if (driver != RenderDriver::Software)
-        window_ = SDL_CreateWindow(config.title.c_str(), pos, pos, width, height, flags | SDL_WINDOW_OPENGL);
+        window_ = SDL_CreateWindow(config.title.c_str(), x, y, width, height, flags | SDL_WINDOW_OPENGL);
     if (!window_)
-        window_ = SDL_CreateWindow(config.title.c_str(), pos, pos, width, height, flags);
+        window_ = SDL_CreateWindow(config.title.c_str(), x, y, width, height, flags);
     if (!window_) {
         error_ = std::string("no window: ") + SDL_GetError();
         close();
@@ -114,8 +163,12 @@ bool SdlDisplay::open(const DisplayConfig& config) {
         if (type != static_cast<Uint32>(-1))
             g_wakeEvent.store(type);
     }
-    if (!headless_)
+    if (!headless_) {
+        noteWindowedPlace();
+        if (config.fullScreen)
+            SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
         SDL_ShowWindow(window_);
+    }
     // Events left from an earlier display (of this process) do not belong to this one.
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     return true;
@@ -141,6 +194,37 @@ void SdlDisplay::windowSizeOnScreen(const DisplayConfig& config, int usableWidth
     }
     width = std::max(1, static_cast<int>(std::lround(w)));
     height = std::max(1, static_cast<int>(std::lround(h)));
+}
+
+void SdlDisplay::setFullScreen(bool fullScreen) {
+    if (!window_ || headless_ || fullScreen == isFullScreen())
+        return;
+    if (fullScreen)
+        noteWindowedPlace();
+    SDL_SetWindowFullscreen(window_, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+bool SdlDisplay::isFullScreen() const {
+    return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+WindowPlace SdlDisplay::place() const {
+    WindowPlace now = windowed_;
+    now.fullScreen = isFullScreen();
+    now.known = window_ != nullptr && !headless_ && windowed_.known;
+    return now;
+}
+
+void SdlDisplay::noteWindowedPlace() {
+    if (!window_ || headless_ || isFullScreen())
+        return;
+    const Uint32 flags = SDL_GetWindowFlags(window_);
+    // A minimised or maximised window's place is not the one to come back to.
+    if ((flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)) != 0 && windowed_.known)
+        return;
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
+    windowed_.known = windowed_.width > 0 && windowed_.height > 0;
 }
 
 void SdlDisplay::setIcon(const std::string& path) {
@@ -207,6 +291,7 @@ void SdlDisplay::close() {
     if (window_)
         SDL_DestroyWindow(window_);
     window_ = nullptr;
+    windowed_ = WindowPlace();
     // The video system stays up once started: shutting it down unloads the GL driver, and
     // loading it again for the next display costs time and leaks inside some drivers.
     mouseDown_ = false;
@@ -318,6 +403,17 @@ void SdlDisplay::translate(const SDL_Event& event, std::vector<DisplayEvent>& ou
         toDesign(event.button.x, event.button.y, e.x, e.y);
         out.push_back(e);
         break;
+    case SDL_MOUSEWHEEL: {
+        if (event.wheel.which == SDL_TOUCH_MOUSEID || event.wheel.y == 0)
+            break;
+        int px = 0, py = 0;
+        SDL_GetMouseState(&px, &py);
+        e.kind = DisplayEvent::Kind::Scrolled;
+        toDesign(px, py, e.x, e.y);
+        e.notches = static_cast<float>(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y);
+        out.push_back(e);
+        break;
+    }
     case SDL_KEYDOWN:
     case SDL_KEYUP:
         // A held key repeats its press; a game command is one press, so only the first counts.
@@ -361,7 +457,11 @@ void SdlDisplay::translate(const SDL_Event& event, std::vector<DisplayEvent>& ou
             e.kind = DisplayEvent::Kind::Exposed;
             out.push_back(e);
             break;
+        case SDL_WINDOWEVENT_MOVED:
+            noteWindowedPlace();
+            break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+            noteWindowedPlace();
             e.kind = DisplayEvent::Kind::Resized;
             e.x = static_cast<float>(event.window.data1);
             e.y = static_cast<float>(event.window.data2);

@@ -34,6 +34,9 @@ public:
     void present() override;
     void resize(int width, int height) override;
     std::string lastError() const override { return error_; }
+    void setFullScreen(bool fullScreen) override;
+    bool isFullScreen() const override;
+    WindowPlace place() const override;
 
     // The window size config asks for on a screen whose usable area is usableWidth x
     // usableHeight: a share of the screen height when screenHeightShare is set, and never more
@@ -48,6 +51,8 @@ private:
     bool createRenderer(RenderDriver driver, bool vsync);
     void setIcon(const std::string& path);
     void toDesign(int windowX, int windowY, float& x, float& y) const;
+    // Notes the window's position and size while it is not full screen.
+    void noteWindowedPlace();
 
     bool headless_;
     SDL_Window* window_ = nullptr;
@@ -56,6 +61,8 @@ private:
     std::string error_;
     bool mouseDown_ = false;
     bool minimised_ = false;
+    // The window's last place when not full screen.
+    WindowPlace windowed_;
 };
 
 } // namespace engine

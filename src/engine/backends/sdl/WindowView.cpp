@@ -1,5 +1,6 @@
 #include "engine/backends/sdl/WindowView.h"
 
+#include "engine/backends/PlatformView.h"
 #include "engine/director/Application.h"
 #include "engine/director/Director.h"
 #include "engine/render/Display.h"
@@ -10,6 +11,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <new>
 
 namespace engine {
@@ -46,7 +48,11 @@ KeyCode toKeyCode(int sdlKey) {
 
 WindowView::WindowView(const std::string& name) : View(name) {}
 
-WindowView::~WindowView() = default;
+WindowView::~WindowView() {
+    // The place the window leaves, for the platform to bring it back there next time.
+    if (display_ && display_->isOpen())
+        PlatformView::rememberWindowPlace(display_->place());
+}
 
 WindowView* WindowView::create(const DisplayConfig& config) {
     WindowView* view = new (std::nothrow) WindowView(config.title);
@@ -75,6 +81,9 @@ bool WindowView::init(const DisplayConfig& config) {
         std::fprintf(stderr, "window: %s\n", display_->lastError().c_str());
         return false;
     }
+    // SDL's own double-click time (its hint, in milliseconds) when the desktop sets one.
+    if (const char* ms = SDL_GetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_TIME))
+        Director::instance()->input().setDoubleClickInterval(std::atof(ms) / 1000.0);
     return true;
 }
 
@@ -119,7 +128,16 @@ bool WindowView::handle(const std::vector<DisplayEvent>& events, bool keepRunnin
         case DisplayEvent::Kind::TouchCancelled:
             director->input().touchCancelled(0);
             break;
+        case DisplayEvent::Kind::Scrolled:
+            director->input().scrolled(Vec2(e.x, e.y), e.notches);
+            break;
         case DisplayEvent::Kind::KeyPressed:
+            // F11 is the desktop's key for full screen; the resize that follows lays the
+            // scene out again.
+            if (e.key == SDLK_F11 && e.modifiers.none()) {
+                display_->setFullScreen(!display_->isFullScreen());
+                break;
+            }
             director->input().keyPressed(toKeyCode(e.key), e.modifiers);
             break;
         case DisplayEvent::Kind::KeyReleased:

@@ -1,0 +1,102 @@
+// A desktop program's manners through the real launcher on an X server: nothing printed on a
+// healthy start, even on a machine without sound.
+
+#include "desktop/DesktopGame.h"
+#include "support/ScratchDirectory.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+#include <string>
+
+namespace {
+
+using desktoptest::DesktopGame;
+
+class DesktopManners : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!desktoptest::hasDisplay())
+            GTEST_SKIP() << "needs an X server (ctest runs these under Xvfb)";
+        ASSERT_TRUE(scratch_.ok());
+    }
+
+    std::string data() const { return scratch_.file("data"); }
+
+    // Whether a window manager runs on the display (the test registration starts one).
+    static bool windowManaged() {
+        const char* wm = std::getenv("QM_TEST_WINDOW_MANAGER");
+        return wm && *wm;
+    }
+
+    testsupport::ScratchDirectory scratch_{"manners"};
+};
+
+// The sound driver is left for the game to find, as on a player's machine: where there is no
+// sound card the game plays silently and says nothing.
+TEST_F(DesktopManners, StartsAndClosesWithoutAWordWhateverTheSound) {
+    DesktopGame game(data(), {"--size", "540x960"}, true);
+    ASSERT_TRUE(game.waitForWindow()) << game.log();
+    // The table is saved once the start-up has loaded the sounds.
+    ASSERT_TRUE(desktoptest::waitUntil([&] { return std::filesystem::exists(data() + "/tbl.dc"); }, 20.0));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    game.requestClose();
+    EXPECT_EQ(game.waitForExit(), 0) << game.log();
+    EXPECT_EQ(game.log(), "");
+}
+
+// The smallest window keeps every text readable: the window manager keeps a resize from going
+// below it.
+TEST_F(DesktopManners, TheWindowKeepsToItsSmallestReadableSize) {
+    if (!windowManaged())
+        GTEST_SKIP() << "needs a window manager (QM_TEST_WINDOW_MANAGER)";
+    DesktopGame game(data(), {"--size", "400x700"});
+    ASSERT_TRUE(game.waitForWindow()) << game.log();
+    game.resize(200, 200);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    int w = 0, h = 0;
+    ASSERT_TRUE(game.windowSize(w, h));
+    EXPECT_GE(w, 320);
+    EXPECT_GE(h, 560);
+}
+
+// Ctrl+Q saves and quits; the window comes back at the size the player left it, and full
+// screen (F11) when it was left full screen; F11 again gives the remembered window back.
+TEST_F(DesktopManners, TheWindowComesBackWhereItWasLeftAndCtrlQQuits) {
+    if (!windowManaged())
+        GTEST_SKIP() << "needs a window manager (QM_TEST_WINDOW_MANAGER)";
+    int w = 0, h = 0;
+    {
+        DesktopGame game(data(), {});
+        ASSERT_TRUE(game.waitForWindow()) << game.log();
+        ASSERT_TRUE(game.resize(700, 800));
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        game.key("ctrl+q");
+        EXPECT_EQ(game.waitForExit(10.0), 0) << game.log();
+    }
+    {
+        DesktopGame game(data(), {});
+        ASSERT_TRUE(game.waitForWindow()) << game.log();
+        ASSERT_TRUE(game.windowSize(w, h));
+        EXPECT_EQ(w, 700);
+        EXPECT_EQ(h, 800);
+        game.key("F11");
+        EXPECT_TRUE(desktoptest::waitUntil([&] { return game.windowSize(w, h) && w == 1920 && h == 1080; }, 5.0))
+            << w << "x" << h;
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        game.requestClose();
+        EXPECT_EQ(game.waitForExit(10.0), 0) << game.log();
+    }
+    DesktopGame game(data(), {});
+    ASSERT_TRUE(game.waitForWindow()) << game.log();
+    EXPECT_TRUE(desktoptest::waitUntil([&] { return game.windowSize(w, h) && w == 1920 && h == 1080; }, 5.0))
+        << "full screen again: " << w << "x" << h;
+    game.key("F11");
+    EXPECT_TRUE(desktoptest::waitUntil([&] { return game.windowSize(w, h) && w == 700 && h == 800; }, 5.0))
+        << "the window it had: " << w << "x" << h;
+}
+
+} // namespace
