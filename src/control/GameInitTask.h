@@ -119,6 +119,9 @@ private:
 
     // Loads the current table background into the background node, covering the screen.
     void loadBackground();
+    // Puts the picture file, reduced to the view's pixels, in the texture cache under its own
+    // name; false, keeping what was there, when it cannot be read.
+    bool loadScaledToView(const std::string& file);
 
     GameScene& scene;
     Parts parts;

@@ -8,6 +8,7 @@
 #include "engine/actions/Sequence.h"
 #include "engine/director/Director.h"
 #include "engine/nodes/DrawNode.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/ImageWidget.h"
 #include "engine/ui/LayoutLoader.h"
@@ -626,16 +627,41 @@ void GameScene::initComplete() {
     if (splashIcon_)
         splashIcon_->runAction(fade());
     auto started = [this] {
-        if (splashBg_)
-            splashBg_->setVisible(false);
-        if (splashIcon_)
-            splashIcon_->setVisible(false);
+        releaseSplash();
         GameEvent::post(GameStarted);
     };
     if (splashBg_)
         splashBg_->runAction(engine::Sequence::create(fade(), engine::CallBack::create(started)));
     else
         started();
+}
+
+namespace {
+
+// The picture files shown by a node and its children.
+void collectPictures(const engine::Node* node, std::vector<std::string>& pictures) {
+    if (const auto* image = dynamic_cast<const engine::ImageWidget*>(node))
+        if (!image->pictureFile().empty())
+            pictures.push_back(image->pictureFile());
+    for (const engine::Node* child : node->children())
+        collectPictures(child, pictures);
+}
+
+} // namespace
+
+void GameScene::releaseSplash() {
+    // The splash is shown once per launch: once it has faded, its nodes go, and with them its
+    // pictures (some 7 MB of pixels), which nothing else shows.
+    std::vector<std::string> pictures;
+    for (engine::Node* node : {splashBg_, splashIcon_}) {
+        if (!node)
+            continue;
+        collectPictures(node, pictures);
+        node->removeFromParent();
+    }
+    splashBg_ = splashIcon_ = nullptr;
+    for (const std::string& picture : pictures)
+        engine::TextureCache::instance().release(picture);
 }
 
 void GameScene::onItemAction(engine::Widget* sender, engine::TouchEventType type) {

@@ -223,7 +223,7 @@ public:
     BottomMenu& bottomMenu() { return bottomMenu_; }
     ScoreBar& scoreBar() { return scoreBar_; }
 
-    // Named nodes of the layout (null before loadUI).
+    // Named nodes of the layout (null before loadUI; the splash's also once it has faded).
     engine::Node* splashBgNode() const { return splashBg_; }
     engine::Widget* backgroundNode() const { return background_; }
     engine::Widget* effectsViewNode() const { return effectsView_; }
@@ -237,6 +237,9 @@ protected:
     friend T* engine::createInitialised(Args&&... args);
 
 private:
+    // Removes the faded splash and lets go of its pictures.
+    void releaseSplash();
+
     // The session's play state, which the commands change through its transitions.
     PlayState& state() { return session_.state(); }
 

@@ -131,15 +131,17 @@ Clock::duration toDuration(double millis) {
 // from the start) unless it finds a win first. Narrow searches, without the rarely needed moves
 // (part of a run, a card back down from a foundation), find most wins in a fraction of the
 // time, and the two move orders find different ones quickly; only the complete search at the
-// end can prove a deal lost.
+// end can prove a deal lost. Half the budget goes to the narrow searches: the deals the
+// complete search proves lost within a second it mostly proves within a fifth of that, while
+// many winning lines lie just past a tenth of the budget of a narrow search.
 struct Stage {
     bool narrow;
     SearchPosition::Order order;
     double budgetShareEnd;
 };
 constexpr Stage kStages[] = {
-    {true, SearchPosition::FoundationsFirst, 0.10},
-    {true, SearchPosition::UncoveringFirst, 0.20},
+    {true, SearchPosition::FoundationsFirst, 0.30},
+    {true, SearchPosition::UncoveringFirst, 0.50},
     {false, SearchPosition::FoundationsFirst, 1.00},
 };
 
@@ -194,7 +196,12 @@ public:
             const int need = position.needAfter(move, position.playSafeMoves(safe) > 0);
             if (position.isWon())
                 return won(&move, safeBegin, result);
-            const TranspositionSet::Outcome outcome = seen.insert(position.key(need));
+            // A position that must play a needed move next offers some of the moves of the
+            // same position free to play anything; when that one was met, this one adds nothing.
+            const TranspositionSet::Outcome outcome = need != SearchPosition::kNoNeed
+                                                              && seen.contains(position.key(SearchPosition::kNoNeed))
+                                                          ? TranspositionSet::Outcome::Known
+                                                          : seen.insert(position.key(need));
             if (outcome != TranspositionSet::Outcome::Inserted) {
                 takeBack(move, safeBegin);
                 if (outcome == TranspositionSet::Outcome::Full)

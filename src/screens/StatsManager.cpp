@@ -81,6 +81,8 @@ void StatsManager::showWinView(const STable* table) {
     winView_->stopAllActions();
     winView_->setOpacity(0);
     winView_->setVisible(true);
+    // The fade ends at the panel's resting opacity: fading to full and then dropping back
+    // would make the pile outlines behind the ribbon vanish and come back, a flicker.
     winView_->runAction(engine::Sequence::create(engine::FadeTo::create(2 * d_, kOpenOpacity),
                                                  engine::CallBack::create([this] { opened(); })));
 

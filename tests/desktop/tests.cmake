@@ -15,7 +15,7 @@ if(QM_XVFB_RUN)
                    $<TARGET_FILE:test_desktop> --gtest_filter=DesktopWindow.*)
   set_tests_properties(DesktopWindow.UnderXvfb PROPERTIES
     ENVIRONMENT "SDL_AUDIODRIVER=dummy;QUILLMERE_RESOURCE_DIR=${QUILLMERE_RESOURCE_DIR}"
-    LABELS "desktop;xvfb" TIMEOUT 300 RUN_SERIAL TRUE)
+    LABELS "desktop;xvfb" TIMEOUT 300)
 endif()
 
 # The manners and the window-manager tests run under Xvfb with a window manager, as a desktop
@@ -36,5 +36,5 @@ if(QM_XVFB_RUN)
            COMMAND ${QM_XVFB_RUN} -a -s "-screen 0 1920x1080x24" ${QM_MANNERS_COMMAND})
   set_tests_properties(DesktopManners.UnderXvfb PROPERTIES
     ENVIRONMENT "SDL_AUDIODRIVER=dummy;QUILLMERE_RESOURCE_DIR=${QUILLMERE_RESOURCE_DIR};${QM_MANNERS_ENV}"
-    LABELS "desktop;xvfb" TIMEOUT 300 RUN_SERIAL TRUE)
+    LABELS "desktop;xvfb" TIMEOUT 300)
 endif()

@@ -3,6 +3,8 @@
 #include "control/AutofinishListener.h"
 #include "control/DrawThreeSetListener.h"
 #include "control/GameInitTask.h"
+#include "engine/FileService.h"
+#include "engine/render/TextureCache.h"
 #include "model/Solver.h"
 #include "table/CardView.h"
 
@@ -35,7 +37,11 @@ TEST_F(GameTest, AFreshInstallDealsAWinnableGameAndSavesIt) {
     // Every card lies where the table says, the splash is gone and the clock waits.
     for (int v = 0; v < TableState::kCardCount; ++v)
         ASSERT_NE(scene().tableState().cardViews[v], nullptr);
-    EXPECT_FALSE(scene().splashBgNode()->isVisible());
+    // The splash has gone with its pictures, which nothing else shows.
+    EXPECT_EQ(scene().splashBgNode(), nullptr);
+    for (const char* picture : {"gameRes/splash_bg.png", "gameRes/splash_icon.png"})
+        EXPECT_EQ(engine::TextureCache::instance().find(engine::FileService::instance().fullPath(picture)), nullptr)
+            << picture;
     EXPECT_TRUE(scene().session().timer().isStopped());
     EXPECT_EQ(play->counts().started, 1);
     // The splash stays 0.5 s after the table is ready, then fades for d.

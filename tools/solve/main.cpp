@@ -32,19 +32,21 @@ struct Options {
     long benchDeals = 0;
     long budgetMillis = 1000;
     long memoryMegabytes = 32;
+    long long maxNodes = 0; // 0: no limit but the time
     int jobs = 1;
 };
 
 void printUsage() {
     std::printf(
-        "usage: quillmere-solve [--seed S | --file PATH] [--draw 1|3] [--budget MS] [--memory MB]\n"
-        "       quillmere-solve --bench N [--seed S] [--draw 1|3] [--budget MS] [--memory MB] [--jobs J]\n"
+        "usage: quillmere-solve [--seed S | --file PATH] [--draw 1|3] [--budget MS] [--memory MB] [--nodes N]\n"
+        "       quillmere-solve --bench N [--seed S] [--draw 1|3] [--budget MS] [--memory MB] [--nodes N] [--jobs J]\n"
         "  --seed S     the deal dealt after seeding the C library generator with S (default 1);\n"
         "               with --bench the deals of seeds S to S + N - 1\n"
         "  --file PATH  a saved table file (\"tbl.dc\"), searched from the position it holds\n"
         "  --draw 1|3   cards turned a draw (default 1; a saved file does not record it)\n"
         "  --budget MS  time budget of one search in milliseconds (default 1000)\n"
         "  --memory MB  memory for the positions one search remembers (default 32)\n"
+        "  --nodes N    also end a search after N moves tried: the same verdicts on any machine\n"
         "  --bench N    search N seeded deals and print the figures\n"
         "  --jobs J     searches run side by side with --bench, one thread each (default 1)\n");
 }
@@ -82,6 +84,8 @@ int parseOptions(int argc, char** argv, Options& o) {
             o.budgetMillis = v;
         } else if (!std::strcmp(arg, "--memory") && (ok = parseNumber(value, 1, 4096, v))) {
             o.memoryMegabytes = v;
+        } else if (!std::strcmp(arg, "--nodes") && (ok = parseNumber(value, 1, 2000000000L, v))) {
+            o.maxNodes = v;
         } else if (!std::strcmp(arg, "--bench") && (ok = parseNumber(value, 1, 10000000L, v))) {
             o.benchDeals = v;
         } else if (!std::strcmp(arg, "--jobs") && (ok = parseNumber(value, 1, 64, v))) {
@@ -105,6 +109,8 @@ CompleteSolver::Budget budgetOf(const Options& o) {
     CompleteSolver::Budget budget;
     budget.maxMillis = o.budgetMillis;
     budget.maxMemoryBytes = static_cast<size_t>(o.memoryMegabytes) << 20;
+    if (o.maxNodes > 0)
+        budget.maxNodes = o.maxNodes;
     return budget;
 }
 
