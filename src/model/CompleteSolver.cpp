@@ -196,7 +196,12 @@ public:
             const int need = position.needAfter(move, position.playSafeMoves(safe) > 0);
             if (position.isWon())
                 return won(&move, safeBegin, result);
-            const TranspositionSet::Outcome outcome = seen.insert(position.key(need));
+            // A position that must play a needed move next offers some of the moves of the
+            // same position free to play anything; when that one was met, this one adds nothing.
+            const TranspositionSet::Outcome outcome = need != SearchPosition::kNoNeed
+                                                              && seen.contains(position.key(SearchPosition::kNoNeed))
+                                                          ? TranspositionSet::Outcome::Known
+                                                          : seen.insert(position.key(need));
             if (outcome != TranspositionSet::Outcome::Inserted) {
                 takeBack(move, safeBegin);
                 if (outcome == TranspositionSet::Outcome::Full)

@@ -53,6 +53,7 @@ bool SearchPosition::load(const STable& table) {
     if (!TableCheck::isConsistent(table))
         return false;
     changedColumns = 0x7f;
+    talonChanged = true;
     drawThree = table.isDrawThree();
     for (int c = 0; c < 7; ++c) {
         const Deck& pile = *table.getDeck(4 + c);
@@ -361,10 +362,13 @@ void SearchPosition::listTalonToColumns(uint64_t reach, const ColumnTargets& tar
         const int i = talonInDrawingOrder(k);
         if (!(reach >> i & 1))
             continue;
+        const int card = talon[i];
+        if (isKing(card) ? targets.firstEmpty < 0 : targets.takers[card] == 0)
+            continue;
         Move m;
         m.kind = TalonToColumn;
         m.talonIndex = static_cast<uint8_t>(i);
-        appendCardToColumns(targets, m, talon[i], -1, out);
+        appendCardToColumns(targets, m, card, -1, out);
     }
 }
 
@@ -385,6 +389,8 @@ void SearchPosition::listPartRunMoves(const ColumnTargets& targets, std::vector<
     // A King is always a run's deepest card, so none moves here.
     for (int c = 0; c < 7; ++c) {
         for (int j = down[c] + 1; j < count[c]; ++j) {
+            if (targets.takers[cards[c][j]] == 0)
+                continue;
             Move m;
             m.kind = ColumnToColumn;
             m.from = static_cast<int8_t>(c);
@@ -425,13 +431,17 @@ uint64_t SearchPosition::key(int need) const {
     // The talon's cards keep their order, so which of them remain says everything but the
     // pointer. With one card a draw every pointer reaches every card; with three, a pointer on
     // a multiple of three or at the end reaches what the start of the stock reaches.
-    uint64_t h = 0x84222325cbf29ce4ULL;
-    for (int i = 0; i < talonSize; ++i)
-        h = (h ^ (talon[i] + 1u)) * kSequencePrime;
+    if (talonChanged) {
+        uint64_t h = 0x84222325cbf29ce4ULL;
+        for (int i = 0; i < talonSize; ++i)
+            h = (h ^ (talon[i] + 1u)) * kSequencePrime;
+        talonKey = h ^ (static_cast<uint64_t>(talonSize) << 56);
+        talonChanged = false;
+    }
     int p = pointer;
     if (!drawThree || p % 3 == 0 || p == talonSize)
         p = 0;
-    sum += mix(h ^ (static_cast<uint64_t>(p) << 48) ^ (static_cast<uint64_t>(talonSize) << 56));
+    sum += mix(talonKey ^ (static_cast<uint64_t>(p) << 48));
     if (need != kNoNeed)
         sum += mix(0x6e656564ULL + static_cast<uint64_t>(need));
     return sum;

@@ -41,6 +41,15 @@ TranspositionSet::Outcome TranspositionSet::insert(uint64_t key) {
     return Outcome::Inserted;
 }
 
+bool TranspositionSet::contains(uint64_t key) const {
+    key = stored(key);
+    const size_t mask = slots.size() - 1;
+    for (size_t i = static_cast<size_t>(key) & mask; slots[i] != 0; i = (i + 1) & mask)
+        if (slots[i] == key)
+            return true;
+    return false;
+}
+
 bool TranspositionSet::grow() {
     const size_t bigger = slots.size() * 2;
     if (bigger > maxSlots)

@@ -16,6 +16,9 @@ public:
     enum class Outcome { Inserted, Known, Full };
     Outcome insert(uint64_t key);
 
+    // Whether key is stored.
+    bool contains(uint64_t key) const;
+
     // Number of keys stored.
     size_t size() const { return used; }
 

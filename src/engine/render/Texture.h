@@ -22,6 +22,11 @@ public:
     // key; the pixels are dropped after the upload.
     static Texture* fromFile(SDL_Surface* surface, const std::string& path);
 
+    // A texture of a picture file of the given size (its header's), decoded only when it is
+    // first drawn: a picture that is never shown costs no pixels. A file that then does not
+    // decode draws nothing, said once in one line.
+    static Texture* fromFileLater(const std::string& path, int width, int height);
+
     // Decodes a picture file through PictureDecoder straight into the one pixel layout of
     // every texture (8-bit R, G, B, A in memory);
     // null, with a one-line message on the standard error, when it cannot, or when it is no
@@ -90,6 +95,8 @@ private:
     std::string key_;
     // The pixels can be read again from the file named by key_.
     bool fromFile_ = false;
+    // The file did not decode when it was needed: it is not tried again.
+    bool undecodable_ = false;
     int width_ = 0;
     int height_ = 0;
     uint64_t lastUsedFrame_ = 0;
