@@ -44,9 +44,13 @@ TEST_F(GameTest, AFreshInstallDealsAWinnableGameAndSavesIt) {
             << picture;
     EXPECT_TRUE(scene().session().timer().isStopped());
     EXPECT_EQ(play->counts().started, 1);
-    // The splash stays 0.5 s after the table is ready, then fades for d.
-    EXPECT_GE(play->firstStartedAtVirtual(), 0.7 - 1e-6);
-    EXPECT_LT(play->firstStartedAtVirtual(), 1.0);
+    // The splash stays 0.5 s after the table is ready, then fades for d; the worker's own
+    // time before that is real time, however long a loaded machine makes it. The hold starts
+    // within the frame that takes the table over, one frame before the frame after it.
+    const double afterTable = play->firstStartedAtVirtual() - play->tableTakenAtVirtual();
+    EXPECT_GT(play->tableTakenAtVirtual(), 0.0);
+    EXPECT_GE(afterTable, 0.7 - 1.0 / 30 - 1e-6);
+    EXPECT_LT(afterTable, 0.8);
 }
 
 TEST_F(GameTest, AGameInProgressComesBackExactlyAfterARelaunch) {

@@ -59,7 +59,11 @@ bool Autoplay::waitForTable(double seconds) {
         GameScene* game = scene();
         if (seen.started > 0 && game && game->bottomMenu().isShown() && !game->session().state().menuAnimating())
             return true;
+        const bool taken = game && game->tableState().table();
         step(kFrame);
+        game = scene();
+        if (!taken && game && game->tableState().table())
+            tableTakenVirtual = engine::Director::instance()->totalTime();
         if (game && game->tableState().table())
             t += kFrame;
         else if (wallNanos() > giveUp)

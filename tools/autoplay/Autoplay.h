@@ -103,6 +103,11 @@ public:
     // The virtual clock's seconds (the director's total time) at that moment.
     double firstStartedAtVirtual() const { return startedAtVirtual; }
 
+    // The virtual clock's seconds after the frame step that handed the start-up worker's table
+    // to the scene; 0 before waitForTable saw it. The worker's own time is real time, so what
+    // follows the hand-over is measured from here.
+    double tableTakenAtVirtual() const { return tableTakenVirtual; }
+
     // Wall-clock nanoseconds now.
     static int64_t wallNanos();
 
@@ -140,6 +145,7 @@ private:
     std::vector<double> frameTimes;
     int64_t startedAt = 0;
     double startedAtVirtual = 0.0;
+    double tableTakenVirtual = 0.0;
 };
 
 template <class T>
