@@ -89,8 +89,11 @@ bool findDealLostToTheGreedyRuleByOneMove(STable& table, int move[3]) {
                 STable after;
                 after.initFrom(table);
                 after.play(new SMove(m->getFromDeckIndex(), m->getCardIndex(), m->getToDeckIndex()));
+                // A line found within few moves tried, whatever the machine's load: the game's
+                // own search then has many times the time it needs.
                 CompleteSolver::Budget budget;
-                budget.maxMillis = 1000;
+                budget.maxNodes = 200000;
+                budget.maxMillis = 60000;
                 if (greedyLoses(after) && CompleteSolver(budget).solve(after).verdict == CompleteSolver::Verdict::Won) {
                     move[0] = m->getFromDeckIndex();
                     move[1] = m->getCardIndex();
