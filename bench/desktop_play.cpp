@@ -1,7 +1,7 @@
 // What a minute of play and a resting game cost in the desktop window, as a player starts it:
 // the start script, the Java virtual machine and the library, on the X server of the session,
 // played through that server's mouse. Run it under Xvfb, with a window manager when one is
-// installed (scripts/setup.sh openbox installs one; without it the window is bare):
+// installed (scripts/setup.sh installs Openbox; without one the window is bare):
 //
 //   xvfb-run -a -s "-screen 0 1920x1080x24" sh -c \
 //     'command -v openbox >/dev/null && { openbox & sleep 1; }; build/bench/bench_desktop_play'

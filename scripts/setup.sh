@@ -7,7 +7,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config git python3
   libjsoncpp-dev libtinyxml2-dev
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libpng-dev libjpeg-dev libwebp-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libpng-dev libjpeg-dev libwebp-dev libmpg123-dev
   libgl1-mesa-dri libegl1 libgles2
   fonts-liberation fonts-dejavu-core
   openjdk-17-jdk-headless

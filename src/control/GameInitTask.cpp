@@ -7,14 +7,17 @@
 #include "control/GameBgSetListener.h"
 #include "control/GameScene.h"
 #include "control/LeftHandSetListener.h"
-#include "control/UpdateStatsListener.h"
+#include "engine/FileService.h"
 #include "engine/director/Director.h"
+#include "engine/image/Image.h"
 #include "engine/nodes/DrawNode.h"
+#include "engine/render/TextureCache.h"
 #include "engine/ui/ImageWidget.h"
 #include "screens/StatsManager.h"
 #include "screens/VisibleRect.h"
 #include "services/AudioManager.h"
 #include "services/LocalInfo.h"
+#include "services/PickedPicture.h"
 #include "session/GameEvent.h"
 #include "session/StartupLoader.h"
 #include "storage/CustomConfig.h"
@@ -22,6 +25,8 @@
 #include "table/TableViews.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -83,6 +88,8 @@ void* GameInitTask::runWorker(void* task) {
 }
 
 void GameInitTask::executeOnThread() {
+    // A picture being stored when the game was killed leaves its temporary file behind.
+    PickedPicture::removeLeftoverTemporaries();
     StartupLoader::run(parts.session, settings.drawThree);
     computeLayout();
     attachWhiteboardListeners();
@@ -113,8 +120,6 @@ void GameInitTask::computeLayout() {
 }
 
 void GameInitTask::attachWhiteboardListeners() {
-    gameListeners.emplace_back(new UpdateStatsListener(parts.session));
-    GameEvent::addListener(gameListeners.back().get(), {GameWon, GameAbandoned});
     gameListeners.emplace_back(new AutofinishListener(scene));
     GameEvent::addListener(gameListeners.back().get(), {GameStarted, MoveMade});
     gameListeners.emplace_back(new GameBgSetListener(*this));
@@ -158,14 +163,44 @@ void GameInitTask::installScoreViewUpdater() {
 
 void GameInitTask::loadBackground() {
     auto* picture = dynamic_cast<engine::ImageWidget*>(parts.background);
-    if (!picture || !picture->loadPicture(CustomConfig::getCurrentGameBg()))
+    const std::string file = CustomConfig::getCurrentGameBg();
+    if (!picture || !loadScaledToView(file))
         return;
+    const std::string previous = picture->pictureFile();
+    if (!picture->loadPicture(file))
+        return;
+    // The picture shown before is kept by nothing else.
+    if (!previous.empty() && previous != file)
+        engine::TextureCache::instance().remove(previous);
     const engine::Size size = picture->pictureSize();
     picture->setContentSize(size);
     if (size.width <= 0 || size.height <= 0)
         return;
     const engine::Size visible = VisibleRect::getVisibleRect().size;
     picture->setScale(std::max(visible.width / size.width, visible.height / size.height));
+}
+
+bool GameInitTask::loadScaledToView(const std::string& file) {
+    // Decoded once and reduced to the pixels the view covers (the pictures are made for the
+    // largest phones), then kept under the file's own name in place of the picture itself.
+    const std::string path = engine::FileService::instance().fullPath(file);
+    engine::Image whole;
+    if (path.empty() || !whole.loadFile(path)) {
+        std::fprintf(stderr, "background %s: %s, the table keeps its background\n", file.c_str(),
+                     path.empty() ? "missing" : whole.problem().c_str());
+        return false;
+    }
+    const engine::Size visible = VisibleRect::getVisibleRect().size;
+    const engine::Size frame = engine::Director::instance()->frameSize();
+    const double pixelsPerUnit = frame.height > 0 && visible.height > 0 ? frame.height / visible.height : 1.0;
+    const double cover = std::min(1.0, std::max(visible.width * pixelsPerUnit / whole.width(),
+                                                visible.height * pixelsPerUnit / whole.height()));
+    const engine::Image shown =
+        whole.reducedTo(std::max(1, static_cast<int>(std::ceil(whole.width() * cover))),
+                        std::max(1, static_cast<int>(std::ceil(whole.height() * cover))));
+    whole = engine::Image();
+    return engine::TextureCache::instance().addPixels(file, shown.width(), shown.height(), shown.pixels().data()) !=
+           nullptr;
 }
 
 void GameInitTask::handleGameBgSet() {

@@ -8,10 +8,12 @@
 #include "engine/actions/Sequence.h"
 #include "engine/director/Director.h"
 #include "engine/nodes/DrawNode.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/ImageWidget.h"
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/LayoutPass.h"
+#include "model/DealCode.h"
 #include "model/STable.h"
 #include "screens/AlertView.h"
 #include "screens/BaseView.h"
@@ -86,7 +88,7 @@ GameScene::GameScene()
 
 GameScene::~GameScene() {
     // The start-up task goes first: deleting it waits for a worker still running, which may
-    // yet register the seven listeners. Then the game's listeners (the task's seven, the card
+    // yet register the six listeners. Then the game's listeners (the task's six, the card
     // views, this scene) go with the scene.
     delete initTask_;
     GameEvent::destroy();
@@ -127,6 +129,7 @@ void GameScene::loadUI() {
             if (winPanelOpened())
                 winPanelOpened()();
         });
+    session_.setSaveFailureNotice([this] { showSaveFailedAlert(); });
     initTask_ = new GameInitTask(*this, GameInitTask::Parts{session_, settingsManager_, layout_, tableState_, *tableViews_,
                                                             *mover_, *statsManager_, bottomMenu_, effectsView_, spots_,
                                                             background_});
@@ -220,6 +223,71 @@ void GameScene::newGame() {
         return;
     hideMenu(false);
     dealAnimated();
+}
+
+void GameScene::playDeal(const std::string& number) {
+    if (!session_.playDeal(number))
+        return;
+    hideMenu(false);
+    dealAnimated();
+}
+
+void GameScene::askForDealNumber() {
+    const STable* t = session_.table();
+    AlertView* alert = AlertView::create();
+    if (!alert || !t)
+        return;
+    // What the player has typed so far, kept by the alert's handlers.
+    auto typed = std::make_shared<std::string>();
+    const std::string current = DealCode::grouped(t->getDealCode());
+    // This deal's number until the player types, then what is typed (the alert holds five lines).
+    const auto message = [current, typed] {
+        if (typed->empty())
+            return screens::localised("deal_number_this") + "\n" + current + "\n\n" + screens::localised("deal_number_type");
+        return screens::localised("deal_number_type") + "\n" + DealCode::grouped(*typed) + "_";
+    };
+    const auto play = [this, typed] {
+        if (DealCode::normalised(*typed).empty()) {
+            showWrongDealNumber();
+            return;
+        }
+        playDeal(*typed);
+    };
+    alert->setKeyHandler([alert, typed, message, play](engine::KeyCode key) {
+        const int k = static_cast<int>(key);
+        if (key == engine::KeyCode::Enter) {
+            // Dismissing the alert ends this handler too: what it needs is copied first.
+            const auto playTyped = play;
+            alert->dismiss();
+            playTyped();
+            return true;
+        }
+        if (key == engine::KeyCode::Backspace) {
+            if (!typed->empty())
+                typed->pop_back();
+        } else if (k >= static_cast<int>(engine::KeyCode::A) && k <= static_cast<int>(engine::KeyCode::Z)) {
+            if (typed->size() < static_cast<size_t>(DealCode::kLength))
+                typed->push_back(static_cast<char>('A' + (k - static_cast<int>(engine::KeyCode::A))));
+        } else if (k >= static_cast<int>(engine::KeyCode::Digit0) && k <= static_cast<int>(engine::KeyCode::Digit9)) {
+            if (typed->size() < static_cast<size_t>(DealCode::kLength))
+                typed->push_back(static_cast<char>('0' + (k - static_cast<int>(engine::KeyCode::Digit0))));
+        }
+        if (alert->messageText())
+            alert->messageText()->setText(message());
+        // Every key is the dialog's while it is open: none reaches the table.
+        return true;
+    });
+    alert->setPositiveButton(screens::localised("deal_number_play"), [play](engine::Object*) { play(); });
+    alert->setNegativeButton(screens::localised("cancel"), AlertView::Callback());
+    alert->show(message(), screens::localised("deal_number_title"));
+}
+
+void GameScene::showWrongDealNumber() {
+    AlertView* alert = AlertView::create();
+    if (!alert)
+        return;
+    alert->setPositiveButton(screens::localised("sure"), AlertView::Callback());
+    alert->show(screens::localised("deal_number_wrong"), screens::localised("deal_number_title"));
 }
 
 void GameScene::replay() {
@@ -338,6 +406,14 @@ void GameScene::showNewGameAlert(const char* messageKey) {
     alert->show(screens::localised(messageKey), screens::localised("completeTitle"));
 }
 
+void GameScene::showSaveFailedAlert() {
+    AlertView* alert = AlertView::create();
+    if (!alert)
+        return;
+    alert->setPositiveButton(screens::localised("sure"), AlertView::Callback());
+    alert->show(screens::localised("save_failed"), screens::localised("save_failed_title"));
+}
+
 void GameScene::autofinish() {
     if (!session_.acceptsAutofinish())
         return;
@@ -403,7 +479,7 @@ void GameScene::unpause() {
 
 void GameScene::updateScore() {
     if (const STable* t = session_.table())
-        scoreBar_.show(t->getHistory().size(), t->getPoints(), session_.timer().getTime());
+        scoreBar_.show(t->getMoveCount(), t->getPoints(), session_.timer().getTime());
 }
 
 void GameScene::updateScore(float) {
@@ -438,6 +514,10 @@ void GameScene::onScreenResized() {
 }
 
 void GameScene::onKeyPressed(engine::KeyCode key) {
+    // A dialog that is typed into takes its keys first.
+    if (BaseView* typedInto = BaseView::topmostOn(engine::Director::instance()->runningScene()))
+        if (typedInto->onTypedKey(key))
+            return;
     const KeyShortcuts::Command command =
         KeyShortcuts::commandFor(key, engine::Director::instance()->input().keyModifiers());
     if (command == KeyShortcuts::Command::None)
@@ -547,16 +627,41 @@ void GameScene::initComplete() {
     if (splashIcon_)
         splashIcon_->runAction(fade());
     auto started = [this] {
-        if (splashBg_)
-            splashBg_->setVisible(false);
-        if (splashIcon_)
-            splashIcon_->setVisible(false);
+        releaseSplash();
         GameEvent::post(GameStarted);
     };
     if (splashBg_)
         splashBg_->runAction(engine::Sequence::create(fade(), engine::CallBack::create(started)));
     else
         started();
+}
+
+namespace {
+
+// The picture files shown by a node and its children.
+void collectPictures(const engine::Node* node, std::vector<std::string>& pictures) {
+    if (const auto* image = dynamic_cast<const engine::ImageWidget*>(node))
+        if (!image->pictureFile().empty())
+            pictures.push_back(image->pictureFile());
+    for (const engine::Node* child : node->children())
+        collectPictures(child, pictures);
+}
+
+} // namespace
+
+void GameScene::releaseSplash() {
+    // The splash is shown once per launch: once it has faded, its nodes go, and with them its
+    // pictures (some 7 MB of pixels), which nothing else shows.
+    std::vector<std::string> pictures;
+    for (engine::Node* node : {splashBg_, splashIcon_}) {
+        if (!node)
+            continue;
+        collectPictures(node, pictures);
+        node->removeFromParent();
+    }
+    splashBg_ = splashIcon_ = nullptr;
+    for (const std::string& picture : pictures)
+        engine::TextureCache::instance().release(picture);
 }
 
 void GameScene::onItemAction(engine::Widget* sender, engine::TouchEventType type) {

@@ -104,6 +104,14 @@ public:
     // The current deal from its start; dropped while a deal runs or with no move made.
     void replay() override;
 
+    // The deal a deal number names, dealt with animation; dropped while a deal runs or when the
+    // number names no deal.
+    void playDeal(const std::string& number);
+
+    // The dialog of deal numbers: shows this deal's number and takes one typed on the keyboard
+    // (letters, digits, Backspace; Return or its play button deals it, a wrong one is told).
+    void askForDealNumber() override;
+
     // The deal animation alone, with no change to the table.
     void resetAndDeal();
 
@@ -135,6 +143,9 @@ public:
 
     // Offers the automatic finish in an alert ("sure" finishes, "cancel" does nothing).
     void showAutofinishMenu();
+
+    // Tells the player, in the game's alert, that the game cannot be saved; play goes on.
+    void showSaveFailedAlert();
 
     // Opens the win panel once per game.
     void showWinMenu() override;
@@ -212,7 +223,7 @@ public:
     BottomMenu& bottomMenu() { return bottomMenu_; }
     ScoreBar& scoreBar() { return scoreBar_; }
 
-    // Named nodes of the layout (null before loadUI).
+    // Named nodes of the layout (null before loadUI; the splash's also once it has faded).
     engine::Node* splashBgNode() const { return splashBg_; }
     engine::Widget* backgroundNode() const { return background_; }
     engine::Widget* effectsViewNode() const { return effectsView_; }
@@ -226,6 +237,9 @@ protected:
     friend T* engine::createInitialised(Args&&... args);
 
 private:
+    // Removes the faded splash and lets go of its pictures.
+    void releaseSplash();
+
     // The session's play state, which the commands change through its transitions.
     PlayState& state() { return session_.state(); }
 
@@ -271,6 +285,9 @@ private:
 
     // Vibrates and opens the alert with the message of messageKey, offering a new game.
     void showNewGameAlert(const char* messageKey);
+
+    // Tells the player that what was typed is no deal number.
+    void showWrongDealNumber();
 
     // Looks up the layout's nodes and routes their touches.
     void attachLayout(engine::Widget* root);

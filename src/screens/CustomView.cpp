@@ -7,6 +7,7 @@
 #include "session/GameEvent.h"
 #include "engine/director/Director.h"
 #include "engine/events/CustomEvent.h"
+#include "engine/render/TextureCache.h"
 #include "engine/settings/UserSettings.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageWidget.h"
@@ -174,7 +175,7 @@ Widget* CustomView::buildItem(int kind, int k) {
         tile->setContentSize(size);
         const float previewX[2] = {kFirstPreviewX, kSecondPreviewX};
         for (int i = 0; i < 2; ++i) {
-            ImageWidget* preview = fixedImage(ResourcePaths::cardFacePreviews[2 * k + i], kFacePreviewSize);
+            ImageWidget* preview = fixedImage(ResourcePaths::cardFacePreviewTiles[2 * k + i], kFacePreviewSize);
             if (!preview)
                 continue;
             preview->setAnchorPoint(Vec2(0.5f, 0.5f));
@@ -183,7 +184,7 @@ Widget* CustomView::buildItem(int kind, int k) {
         }
     } else {
         const char* picture =
-            kind == kBackgroundKind ? ResourcePaths::gameBackgrounds[k] : ResourcePaths::cardBackgrounds[k];
+            kind == kBackgroundKind ? ResourcePaths::gameBackgroundTiles[k] : ResourcePaths::cardBackgroundTiles[k];
         tile = fixedImage(picture, size);
         if (!tile)
             return nullptr;
@@ -315,6 +316,23 @@ void CustomView::onEntryTransitionFinished() {
     events.removeListenersOf(this);
     events.addListener(
         kPickerEvent, [this](engine::CustomEvent& event) { onPhotoSaved(event.text()); }, this);
+}
+
+CustomView::~CustomView() {
+    // The tiles are children of this view, destroyed right after it and never drawn again.
+    for (const std::string& picture : ownPictures())
+        engine::TextureCache::instance().release(picture);
+}
+
+std::vector<std::string> CustomView::ownPictures() {
+    std::vector<std::string> pictures{kTallLight, kWideLight};
+    for (const char* tile : ResourcePaths::gameBackgroundTiles)
+        pictures.push_back(tile);
+    for (const char* tile : ResourcePaths::cardBackgroundTiles)
+        pictures.push_back(tile);
+    for (const char* tile : ResourcePaths::cardFacePreviewTiles)
+        pictures.push_back(tile);
+    return pictures;
 }
 
 void CustomView::onExit() {

@@ -4,6 +4,7 @@
 #include "screens/BaseView.h"
 
 #include <string>
+#include <vector>
 
 namespace engine {
 class ImageWidget;
@@ -61,6 +62,13 @@ public:
 
     // Stops listening for gallery photos when the view leaves.
     void onExit() override;
+
+    // Gives back the memory of the screen's own pictures (its tiles and highlights): a closed
+    // screen keeps nothing.
+    ~CustomView() override;
+
+    // The pictures only this screen shows, which it lets go of when it is destroyed.
+    static std::vector<std::string> ownPictures();
 
     // Tab number 0..2 and its tile grid, or null.
     engine::ImageWidget* tab(int index) const;

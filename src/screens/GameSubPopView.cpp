@@ -52,6 +52,7 @@ void GameSubPopView::show(bool drawThree, bool canReplay) {
     std::vector<const char*> keys = {"menu_draw1", "menu_draw3", "menu_new"};
     if (canReplay)
         keys.push_back("menu_replay");
+    keys.push_back("menu_deal_number");
     keys.push_back("custom_cancel");
     const int count = static_cast<int>(keys.size());
     for (int i = 0; i < count; ++i)
@@ -124,13 +125,20 @@ void GameSubPopView::choose(int tag) {
         startNewGame(host_);
         break;
     case kReplayTag:
-        // Without the replay entry this place is cancel.
-        if (!canReplay_)
+        // Without the replay entry this place is the deal number's.
+        if (!canReplay_) {
+            host_->askForDealNumber();
             break;
+        }
         LocalInfo::logEvent("btnReplay");
         host_->resetFoundationStreak();
         host_->replay();
         host_->requestAdvertisement();
+        break;
+    case kReplayTag + 1:
+        // With the replay entry this place is the deal number's, without it cancel.
+        if (canReplay_)
+            host_->askForDealNumber();
         break;
     default:
         break;

@@ -15,7 +15,7 @@ class Touch;
 class GameMenuHost;
 
 // The game menu that slides up from the bottom edge: draw one, draw three, new game, replay
-// (once a move was made) and cancel. A touch anywhere outside its entries slides it away.
+// (once a move was made), the deal number and cancel. A touch anywhere outside its entries slides it away.
 class GameSubPopView : public BaseView {
 public:
     // The layout files of the menu and of one entry.
@@ -35,7 +35,8 @@ public:
     // The tint of the entry of the draw mode in force.
     static constexpr engine::Rgb8 kCurrentModeColor{191, 191, 191};
 
-    // Entry tags, which are their places in the list. With no replay offered, tag 3 is cancel.
+    // Entry tags, which are their places in the list. After the replay comes the deal number
+    // and then cancel; with no replay offered, tag 3 is the deal number and 4 cancel.
     static constexpr int kDrawOneTag = 0;
     static constexpr int kDrawThreeTag = 1;
     static constexpr int kNewGameTag = 2;
@@ -48,7 +49,7 @@ public:
     // Loads the menu's layout and keeps its list; false when the layout lacks it.
     bool initUI() override;
 
-    // Fills the list with four entries, or five with the replay, greys the entry of the draw
+    // Fills the list with five entries, or six with the replay, greys the entry of the draw
     // mode in force and slides the menu up to the bottom edge, as wide as the screen.
     void show(bool drawThree, bool canReplay);
 

@@ -9,50 +9,6 @@
 #include <utility>
 #include <vector>
 
-namespace {
-
-// How the source pixels of a range cover one destination pixel, along one axis: the first
-// source index and the weight of each source pixel from there (weights sum to 1).
-struct Span {
-    int first = 0;
-    std::vector<float> weights;
-};
-
-// Splits source pixels 0..from among destination pixels 0..to (to <= from) by overlap.
-std::vector<Span> spans(int from, int to) {
-    std::vector<Span> result(to);
-    const double scale = static_cast<double>(from) / to;
-    for (int d = 0; d < to; ++d) {
-        const double begin = d * scale;
-        const double end = std::min(static_cast<double>(from), (d + 1) * scale);
-        Span& span = result[d];
-        span.first = static_cast<int>(begin);
-        for (int s = span.first; s < end; ++s) {
-            const double overlap = std::min(end, s + 1.0) - std::max(begin, static_cast<double>(s));
-            span.weights.push_back(static_cast<float>(overlap / scale));
-        }
-    }
-    return result;
-}
-
-// Resamples one source row of RGBA bytes into destination-width RGBA floats.
-void resampleRow(const std::uint8_t* row, const std::vector<Span>& columns, std::vector<float>& out) {
-    for (std::size_t d = 0; d < columns.size(); ++d) {
-        float sum[4] = {0, 0, 0, 0};
-        const Span& span = columns[d];
-        const std::uint8_t* pixel = row + static_cast<std::size_t>(span.first) * 4;
-        for (float w : span.weights) {
-            for (int c = 0; c < 4; ++c)
-                sum[c] += w * pixel[c];
-            pixel += 4;
-        }
-        for (int c = 0; c < 4; ++c)
-            out[d * 4 + c] = sum[c];
-    }
-}
-
-} // namespace
-
 engine::Image PickedPicture::fitToTable(engine::Image picture) {
     const int w = picture.width();
     const int h = picture.height();
@@ -64,28 +20,7 @@ engine::Image PickedPicture::fitToTable(engine::Image picture) {
         return picture;
     const int tw = std::max(1, std::min(w, static_cast<int>(std::lround(w * factor))));
     const int th = std::max(1, std::min(h, static_cast<int>(std::lround(h * factor))));
-
-    const std::vector<Span> columns = spans(w, tw);
-    const std::vector<Span> rows = spans(h, th);
-    const std::size_t sourceRow = static_cast<std::size_t>(w) * 4;
-    std::vector<float> resampled(static_cast<std::size_t>(tw) * 4);
-    std::vector<float> sum(resampled.size());
-    std::vector<std::uint8_t> out(static_cast<std::size_t>(tw) * th * 4);
-    for (int y = 0; y < th; ++y) {
-        std::fill(sum.begin(), sum.end(), 0.0f);
-        const Span& span = rows[y];
-        for (std::size_t k = 0; k < span.weights.size(); ++k) {
-            resampleRow(picture.pixels().data() + sourceRow * (span.first + k), columns, resampled);
-            for (std::size_t i = 0; i < sum.size(); ++i)
-                sum[i] += span.weights[k] * resampled[i];
-        }
-        std::uint8_t* dest = out.data() + static_cast<std::size_t>(y) * tw * 4;
-        for (std::size_t i = 0; i < sum.size(); ++i)
-            dest[i] = static_cast<std::uint8_t>(std::clamp(std::lround(sum[i]), 0L, 255L));
-    }
-    engine::Image scaled;
-    scaled.assign(tw, th, std::move(out));
-    return scaled;
+    return picture.reducedTo(tw, th);
 }
 
 std::string PickedPicture::newPath(int64_t milliseconds) {
@@ -104,7 +39,7 @@ int64_t PickedPicture::currentMilliseconds() {
 }
 
 std::string PickedPicture::store(const unsigned char* data, std::size_t size) {
-    removePictures(std::string(), true);
+    removeLeftoverTemporaries();
     try {
         engine::Image picture;
         if (!picture.decodeToFit(data, size, maxShortSide, maxLongSide))
@@ -116,6 +51,10 @@ std::string PickedPicture::store(const unsigned char* data, std::size_t size) {
     } catch (...) {
         return refused("too little memory");
     }
+}
+
+int PickedPicture::removeLeftoverTemporaries() {
+    return removePictures(std::string(), true);
 }
 
 std::string PickedPicture::refused(const char* problem) {

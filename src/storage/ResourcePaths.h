@@ -43,6 +43,32 @@ public:
         "gameRes/face_k_king.png", "gameRes/face_a.png",
     };
 
+    // The appearance screen's tiles: the pictures above made at the size of their tile, in the
+    // same order (the screen shows forty of them at once and holds only these).
+    static constexpr const char* gameBackgroundTiles[gameBackgroundCount] = {
+        "gameRes/tiles/sel_custom.png",
+        "gameRes/tiles/custom_gamebg_00.png", "gameRes/tiles/custom_gamebg_01.png", "gameRes/tiles/custom_gamebg_02.png",
+        "gameRes/tiles/custom_gamebg_03.png", "gameRes/tiles/custom_gamebg_04.png", "gameRes/tiles/custom_gamebg_05.png",
+        "gameRes/tiles/custom_gamebg_06.png", "gameRes/tiles/custom_gamebg_07.png", "gameRes/tiles/custom_gamebg_08.png",
+        "gameRes/tiles/custom_gamebg_09.png", "gameRes/tiles/custom_gamebg_10.png", "gameRes/tiles/custom_gamebg_11.png",
+        "gameRes/tiles/custom_gamebg_12.png", "gameRes/tiles/custom_gamebg_13.png", "gameRes/tiles/custom_gamebg_14.png",
+        "gameRes/tiles/custom_gamebg_15.png", "gameRes/tiles/custom_gamebg_16.png", "gameRes/tiles/custom_gamebg_17.png",
+        "gameRes/tiles/custom_gamebg_18.png", "gameRes/tiles/custom_gamebg_19.png",
+    };
+    static constexpr const char* cardBackgroundTiles[cardBackgroundCount] = {
+        "gameRes/tiles/custom_cardbg_00.png", "gameRes/tiles/custom_cardbg_01.png", "gameRes/tiles/custom_cardbg_02.png",
+        "gameRes/tiles/custom_cardbg_03.png", "gameRes/tiles/custom_cardbg_04.png", "gameRes/tiles/custom_cardbg_05.png",
+        "gameRes/tiles/custom_cardbg_06.png", "gameRes/tiles/custom_cardbg_07.png", "gameRes/tiles/custom_cardbg_08.png",
+        "gameRes/tiles/custom_cardbg_09.png", "gameRes/tiles/custom_cardbg_10.png", "gameRes/tiles/custom_cardbg_11.png",
+        "gameRes/tiles/custom_cardbg_12.png", "gameRes/tiles/custom_cardbg_13.png", "gameRes/tiles/custom_cardbg_14.png",
+        "gameRes/tiles/custom_cardbg_15.png", "gameRes/tiles/custom_cardbg_16.png", "gameRes/tiles/custom_cardbg_17.png",
+        "gameRes/tiles/custom_cardbg_18.png", "gameRes/tiles/custom_cardbg_19.png", "gameRes/tiles/custom_cardbg_20.png",
+    };
+    static constexpr const char* cardFacePreviewTiles[2 * cardFaceCount] = {
+        "gameRes/tiles/face_k.png", "gameRes/tiles/face_a.png",
+        "gameRes/tiles/face_k_king.png", "gameRes/tiles/face_a.png",
+    };
+
     // Particle pictures of the burst when a card lands on a foundation, one per suit index
     // (clubs, diamonds, hearts, spades).
     static constexpr const char* suitEffects[4] = {

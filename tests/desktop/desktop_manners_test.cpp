@@ -56,8 +56,9 @@ TEST_F(DesktopManners, TheWindowKeepsToItsSmallestReadableSize) {
     DesktopGame game(data(), {"--size", "400x700"});
     ASSERT_TRUE(game.waitForWindow()) << game.log();
     game.resize(200, 200);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // The window manager answers the request with the smallest size it allows.
     int w = 0, h = 0;
+    desktoptest::waitUntil([&] { return game.windowSize(w, h) && (w != 400 || h != 700); }, 5.0);
     ASSERT_TRUE(game.windowSize(w, h));
     EXPECT_GE(w, 320);
     EXPECT_GE(h, 560);

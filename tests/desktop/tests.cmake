@@ -36,5 +36,5 @@ if(QM_XVFB_RUN)
            COMMAND ${QM_XVFB_RUN} -a -s "-screen 0 1920x1080x24" ${QM_MANNERS_COMMAND})
   set_tests_properties(DesktopManners.UnderXvfb PROPERTIES
     ENVIRONMENT "SDL_AUDIODRIVER=dummy;QUILLMERE_RESOURCE_DIR=${QUILLMERE_RESOURCE_DIR};${QM_MANNERS_ENV}"
-    LABELS "desktop;xvfb" TIMEOUT 300 RUN_SERIAL TRUE)
+    LABELS "desktop;xvfb" TIMEOUT 300)
 endif()

@@ -1,10 +1,17 @@
 #include "e2e_fixture.h"
 
+#include "engine/FileService.h"
+#include "engine/director/Director.h"
+#include "engine/render/TextureCache.h"
 #include "engine/ui/ImageWidget.h"
+#include "support/HostilePictures.h"
 #include "model/MoveInterface.h"
 #include "model/Solver.h"
 #include "session/GameEvent.h"
 #include "table/CardView.h"
+
+#include <algorithm>
+#include <fstream>
 
 using e2e::GameTest;
 
@@ -64,6 +71,28 @@ TEST_F(GameTest, AppearanceChangesReachTheTable) {
     auto* background = dynamic_cast<engine::ImageWidget*>(scene().backgroundNode());
     ASSERT_NE(background, nullptr);
     EXPECT_EQ(background->pictureFile(), "gameRes/custom_gamebg_04.png");
+    // Reduced once to the pixels the view covers (the picture is 1080 x 1920), and the one
+    // shown before is no longer kept.
+    const engine::Size frame = engine::Director::instance()->frameSize();
+    EXPECT_LE(background->pictureSize().height, std::max(frame.height, frame.width * 1920 / 1080) + 1);
+    EXPECT_LT(background->pictureSize().height, 1920);
+    engine::TextureCache& cache = engine::TextureCache::instance();
+    const engine::FileService& files = engine::FileService::instance();
+    EXPECT_EQ(cache.find(files.fullPath("gameRes/custom_gamebg_00.png")), nullptr);
+    EXPECT_NE(cache.find("gameRes/custom_gamebg_04.png"), nullptr);
+
+    // A photo of the player's own that turns out damaged leaves the table as it was, and says so.
+    const std::string photo = files.writableDirectory() + "1temp_game_bg.png";
+    std::ofstream(photo, std::ios::binary) << hostile::pngHeader(16, 16);
+    stored.setString("user_custom_gamebackground", photo);
+    stored.setInt("pref_game_background", 0);
+    stored.flush();
+    ::testing::internal::CaptureStderr();
+    GameEvent::post(GameBgSet);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(background->pictureFile(), "gameRes/custom_gamebg_04.png");
+    EXPECT_NE(said.find("the table keeps its background"), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
 
     // The other hand mirrors the table: the stock moves across.
     const Card top = table().getGameDeck()->getCardAt(0);

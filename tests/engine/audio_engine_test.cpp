@@ -1,5 +1,6 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/sdl/MixerAudioEngine.h"
+#include "engine/audio/sdl/SoundDecoder.h"
 #include "engine/audio/silent/SilentAudioEngine.h"
 #include "engine/director/Director.h"
 #include "support/ScratchDirectory.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -16,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -131,7 +134,7 @@ std::string backendName(const ::testing::TestParamInfo<Backend>& info) {
     return info.param == Backend::Mixer ? "Mixer" : "Silent";
 }
 
-// Runs each behaviour on both backends: SDL_mixer on the dummy audio driver, and silence.
+// Runs each behaviour on both backends: the device on the dummy audio driver, and silence.
 class AudioBackends : public ::testing::TestWithParam<Backend> {
 protected:
     void SetUp() override {
@@ -346,6 +349,35 @@ TEST_F(MixerAudio, DecodesMp3) {
     ASSERT_NE(id, AudioEngine::kInvalidId);
     audio_->setFinishCallback(id, [&](SoundId, const std::string&) { ++finished; });
     EXPECT_TRUE(updateUntil(*audio_, [&] { return finished == 1; }));
+}
+
+TEST(SoundDecoder, SoundsBecomeStereoAtTheDeviceRateWhateverTheyWere) {
+    SoundFiles files;
+    auto read = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    const struct {
+        std::string path;
+        double seconds; // as encoded (an MP3 adds a few milliseconds of its decoder's delay)
+        double slack;
+    } cases[] = {{files.shortTone(), 0.060, 0.002}, {files.longTone(), 0.400, 0.002}, {files.mp3(), 0.100, 0.06}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::vector<std::int16_t> samples;
+        ASSERT_TRUE(engine::SoundDecoder::decode(read(c.path), samples));
+        EXPECT_EQ(samples.size() % 2, 0u);
+        EXPECT_NEAR(samples.size() / 2.0 / engine::SoundDecoder::kRate, c.seconds, c.slack);
+        std::int16_t loudest = 0;
+        for (std::int16_t v : samples)
+            loudest = std::max<std::int16_t>(loudest, static_cast<std::int16_t>(std::abs(v)));
+        EXPECT_GT(loudest, 500) << "the tone is there";
+        EXPECT_LT(loudest, 4000) << "and as quiet as it was written";
+    }
+    std::vector<std::int16_t> samples;
+    EXPECT_FALSE(engine::SoundDecoder::decode(read(files.garbage()), samples));
+    EXPECT_FALSE(engine::SoundDecoder::decode(std::string(), samples));
+    EXPECT_TRUE(samples.empty());
 }
 
 TEST_F(MixerAudio, ManySoundsAtOnceAllGetAVoice) {

@@ -8,8 +8,11 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <unistd.h>
 
 using engine::FileService;
@@ -59,6 +62,31 @@ TEST_F(TextureFiles, MissingOrDamagedPicturesGiveNull) {
     EXPECT_EQ(TextureCache::instance().load("bad.png"), nullptr);
 }
 
+TEST_F(TextureFiles, APictureDamagedAfterItsHeaderDrawsNothingAndSaysSoOnce) {
+    std::string png;
+    {
+        std::ifstream in(dir_ + "/pic.png", std::ios::binary);
+        png.assign((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    ASSERT_GT(png.size(), 40u);
+    for (std::size_t i = 33; i < png.size(); ++i)
+        png[i] = static_cast<char>(png[i] ^ 0x5a);
+    std::ofstream(dir_ + "/damaged.png", std::ios::binary) << png;
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ABGR8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    ASSERT_NE(renderer, nullptr);
+    Texture* damaged = TextureCache::instance().load("damaged.png");
+    ASSERT_NE(damaged, nullptr);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(damaged->textureFor(renderer), nullptr);
+    EXPECT_EQ(damaged->textureFor(renderer), nullptr);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    TextureCache::instance().remove(damaged->key());
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
+}
+
 TEST_F(TextureFiles, RemovedPicturesAreDecodedAgain) {
     Texture* first = TextureCache::instance().load("pic.png");
     ASSERT_NE(first, nullptr);
@@ -90,7 +118,8 @@ TEST_F(TextureFiles, FilePicturesLetGoOfTheirPixelsAfterTheUpload) {
 
     Texture* file = TextureCache::instance().load("pic.png");
     ASSERT_NE(file, nullptr);
-    EXPECT_TRUE(file->holdsPixels());
+    EXPECT_FALSE(file->holdsPixels()) << "decoded when first drawn, not when loaded";
+    EXPECT_EQ(file->width(), 3) << "its size is known from its header";
     ASSERT_NE(file->textureFor(first), nullptr);
     EXPECT_FALSE(file->holdsPixels());
     EXPECT_EQ(file->width(), 3);

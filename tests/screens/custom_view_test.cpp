@@ -5,6 +5,7 @@
 #include "engine/backends/headless/HeadlessRunner.h"
 #include "engine/nodes/ImageNode.h"
 #include "engine/platform/DeviceLanguage.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/settings/UserSettings.h"
 #include "engine/ui/ImageWidget.h"
@@ -170,9 +171,44 @@ TEST_F(CustomViewTest, GridsHoldEveryTileInRowsWithItsPictureAndHiddenHighlight)
         }
         EXPECT_EQ(k, CustomView::kTileCounts[tab]);
     }
-    EXPECT_EQ(dynamic_cast<ImageWidget*>(tile(view, 0, 0))->pictureFile(), "gameRes/sel_custom.png");
-    EXPECT_EQ(dynamic_cast<ImageWidget*>(tile(view, 0, 20))->pictureFile(), ResourcePaths::gameBackgrounds[20]);
-    EXPECT_EQ(dynamic_cast<ImageWidget*>(tile(view, 2, 7))->pictureFile(), ResourcePaths::cardBackgrounds[7]);
+    // Each tile shows its picture made at the tile's size, not the picture itself.
+    const struct {
+        int tab, k;
+        const char* picture;
+        float width, height;
+    } tiles[] = {{0, 0, "gameRes/tiles/sel_custom.png", 170, 300},
+                 {0, 20, ResourcePaths::gameBackgroundTiles[20], 170, 300},
+                 {2, 7, ResourcePaths::cardBackgroundTiles[7], 144, 222}};
+    for (const auto& t : tiles) {
+        SCOPED_TRACE(t.picture);
+        auto* image = dynamic_cast<ImageWidget*>(tile(view, t.tab, t.k));
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image->pictureFile(), t.picture);
+        EXPECT_FLOAT_EQ(image->pictureSize().width, t.width);
+        EXPECT_FLOAT_EQ(image->pictureSize().height, t.height);
+    }
+    EXPECT_EQ(std::string(ResourcePaths::gameBackgroundTiles[20]).substr(14),
+              std::string(ResourcePaths::gameBackgrounds[20]).substr(8));
+}
+
+TEST_F(CustomViewTest, AClosedScreenGivesItsPicturesBack) {
+    engine::TextureCache& cache = engine::TextureCache::instance();
+    auto cached = [&cache] {
+        int count = 0;
+        for (const std::string& picture : CustomView::ownPictures())
+            count += cache.find(engine::FileService::instance().fullPath(picture)) != nullptr;
+        return count;
+    };
+    CustomView* view = open();
+    ASSERT_NE(view, nullptr);
+    EXPECT_GE(cached(), 40);
+    tapNamed(view, "closeBtn");
+    settle();
+    EXPECT_EQ(cached(), 0);
+    // Opened again, it shows its tiles again.
+    view = open();
+    ASSERT_NE(view, nullptr);
+    EXPECT_FLOAT_EQ(dynamic_cast<ImageWidget*>(tile(view, 0, 3))->pictureSize().width, 170);
 }
 
 TEST_F(CustomViewTest, AFaceTileShowsItsStylesTwoPicturesSideBySide) {
@@ -189,7 +225,7 @@ TEST_F(CustomViewTest, AFaceTileShowsItsStylesTwoPicturesSideBySide) {
         const float centres[] = {75, 245};
         for (int i = 0; i < 2; ++i) {
             ASSERT_NE(previews[i], nullptr);
-            EXPECT_EQ(previews[i]->pictureFile(), ResourcePaths::cardFacePreviews[2 * style + i]);
+            EXPECT_EQ(previews[i]->pictureFile(), ResourcePaths::cardFacePreviewTiles[2 * style + i]);
             EXPECT_FLOAT_EQ(previews[i]->contentSize().width, 150);
             EXPECT_FLOAT_EQ(previews[i]->contentSize().height, 230);
             EXPECT_FLOAT_EQ(previews[i]->positionX(), centres[i]);

@@ -28,6 +28,7 @@ public:
     void setDrawThree(bool drawThree) override { calls.push_back(drawThree ? "drawThree" : "drawOne"); }
     void newGame() override { calls.push_back("newGame"); }
     void replay() override { calls.push_back("replay"); }
+    void askForDealNumber() override { calls.push_back("deal number"); }
     void resetFoundationStreak() override { calls.push_back("resetStreak"); }
     void requestAdvertisement() override { calls.push_back("ad"); }
     int menuNewGameCount() const override { return newGames; }
@@ -85,14 +86,14 @@ protected:
 
 } // namespace
 
-TEST_F(GameSubPopViewTest, FourEntriesWithoutReplayFiveWithIt) {
+TEST_F(GameSubPopViewTest, FiveEntriesWithoutReplaySixWithIt) {
     struct Case {
         bool canReplay;
         std::vector<std::string> labels;
     };
     const Case cases[] = {
-        {false, {"Draw One", "Draw Three", "New Game", "Cancel"}},
-        {true, {"Draw One", "Draw Three", "New Game", "Replay Deal", "Cancel"}},
+        {false, {"Draw One", "Draw Three", "New Game", "Deal Number…", "Cancel"}},
+        {true, {"Draw One", "Draw Three", "New Game", "Replay Deal", "Deal Number…", "Cancel"}},
     };
     for (const Case& c : cases) {
         GameSubPopView* view = open(false, c.canReplay);
@@ -122,9 +123,11 @@ TEST_F(GameSubPopViewTest, EveryEntryDoesItsOwnThingThenTheMenuSlidesAway) {
         {false, 0, {"drawOne"}},
         {false, 1, {"drawThree"}},
         {false, 2, {"resetStreak", "newGame"}},
-        {false, 3, {}},  // cancel
+        {false, 3, {"deal number"}},
+        {false, 4, {}},  // cancel
         {true, 3, {"resetStreak", "replay", "ad"}},
-        {true, 4, {}},   // cancel
+        {true, 4, {"deal number"}},
+        {true, 5, {}},   // cancel
     };
     for (const Case& c : cases) {
         host_.newGames = 0;

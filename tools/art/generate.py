@@ -20,12 +20,24 @@ import suits  # noqa: E402
 import svgkit as K  # noqa: E402
 import tables  # noqa: E402
 import ui  # noqa: E402
+from PIL import Image  # noqa: E402
 
 OUT = os.path.normpath(os.path.join(HERE, "..", "..", "resources", "gameRes"))
 
 
 def _svg(builder, w, h):
     return lambda: K.render(builder(), w, h)
+
+
+def _thumbnail(builder, w, h):
+    """A picture made whole, then reduced to the size of its tile on the appearance screen: the
+    screen shows forty of them and should not hold forty table backgrounds to do it."""
+    return lambda: builder().resize((w, h), Image.LANCZOS)
+
+
+def _thumbnail_of(name, w, h):
+    """A tile of a picture that is not made here (the face-style previews the game draws)."""
+    return lambda: Image.open(os.path.join(OUT, name)).convert("RGBA").resize((w, h), Image.LANCZOS)
 
 
 def manifest():
@@ -45,6 +57,16 @@ def manifest():
         m.append((f"custom_gamebg_{i:02d}.png", "Table backgrounds", lambda i=i: tables.background(i),
                   {"palette": True, "opaque": True}))
     m.append(("sel_custom.png", "Customisation", _svg(ui.sel_custom, 340, 600), {}))
+    # The tiles of the appearance screen, at their size on a 720-wide screen.
+    m.append(("tiles/sel_custom.png", "Appearance tiles", _svg(ui.sel_custom, 170, 300), {}))
+    for i in range(tables.COUNT):
+        m.append((f"tiles/custom_gamebg_{i:02d}.png", "Appearance tiles",
+                  _thumbnail(lambda i=i: tables.background(i), 170, 300), {"opaque": True}))
+    for i in range(21):
+        m.append((f"tiles/custom_cardbg_{i:02d}.png", "Appearance tiles",
+                  _thumbnail(lambda i=i: cardbacks.cardback(i), 144, 222), {}))
+    for name in ("face_k.png", "face_a.png", "face_k_king.png"):
+        m.append((f"tiles/{name}", "Appearance tiles", _thumbnail_of(name, 150, 230), {}))
     m.append(("bg_light.png", "Customisation", _svg(lambda: ui.highlight(370, 630, 26), 370, 630), {}))
     m.append(("bg_light1.png", "Customisation", _svg(lambda: ui.highlight(670, 490, 30), 670, 490), {}))
     m.append(("tab_select.png", "Customisation", _svg(lambda: ui.tab(True), 220, 84), {}))

@@ -334,12 +334,12 @@ def game_scene():
     by the game) with the closed win panel, the score bar along the top, the bottom menu, and
     above everything the splash: felt over the whole screen (taking the touches while it shows)
     with the square splash picture and the game's name, and the emblem in the picture's ring of
-    suits."""
+    suits. The background's picture is the player's choice, which the game loads once it knows
+    it (under the splash), so the layout names none."""
     return {
         "kind": "layout", "name": "root", "size": ["100%", "100%"],
         "children": [
-            {"kind": "image", "name": "background", "picture": "gameRes/custom_gamebg_00.png",
-             "size": ["100%", "100%"], "position": ["50%", "50%"]},
+            {"kind": "image", "name": "background", "size": ["100%", "100%"], "position": ["50%", "50%"]},
             {"kind": "layout", "name": "effectsView", "size": ["100%", "100%"], "position": ["50%", "50%"],
              "touchEnabled": True, "children": [win_view()]},
             score_bar(),

@@ -7,7 +7,7 @@
 namespace engine {
 
 // Plays sound files as one-shot or looping voices at a volume and reports their end.
-// Backends: the sound device through SDL_mixer, or silence when no device opens.
+// Backends: the sound device (SDL audio with a mixer of our own), or silence when no device opens.
 class AudioEngine {
 public:
     // Threads: instance() and preload() may be called from any thread; everything else is

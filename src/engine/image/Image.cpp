@@ -145,6 +145,78 @@ bool Image::savePng(const std::string& path, bool withAlpha) const {
     return encodePng(encoded, withAlpha) && FileService::instance().writeFileAtomically(path, encoded);
 }
 
+namespace {
+
+// How the source pixels of a range cover one destination pixel, along one axis: the first
+// source index and the weight of each source pixel from there (weights sum to 1).
+struct Span {
+    int first = 0;
+    std::vector<float> weights;
+};
+
+// Splits source pixels 0..from among destination pixels 0..to (to <= from) by overlap.
+std::vector<Span> spans(int from, int to) {
+    std::vector<Span> result(to);
+    const double scale = static_cast<double>(from) / to;
+    for (int d = 0; d < to; ++d) {
+        const double begin = d * scale;
+        const double end = std::min(static_cast<double>(from), (d + 1) * scale);
+        Span& span = result[d];
+        span.first = static_cast<int>(begin);
+        for (int s = span.first; s < end; ++s) {
+            const double overlap = std::min(end, s + 1.0) - std::max(begin, static_cast<double>(s));
+            span.weights.push_back(static_cast<float>(overlap / scale));
+        }
+    }
+    return result;
+}
+
+// Resamples one source row of RGBA bytes into destination-width RGBA floats.
+void resampleRow(const std::uint8_t* row, const std::vector<Span>& columns, std::vector<float>& out) {
+    for (std::size_t d = 0; d < columns.size(); ++d) {
+        float sum[4] = {0, 0, 0, 0};
+        const Span& span = columns[d];
+        const std::uint8_t* pixel = row + static_cast<std::size_t>(span.first) * 4;
+        for (float w : span.weights) {
+            for (int c = 0; c < 4; ++c)
+                sum[c] += w * pixel[c];
+            pixel += 4;
+        }
+        for (int c = 0; c < 4; ++c)
+            out[d * 4 + c] = sum[c];
+    }
+}
+
+} // namespace
+
+Image Image::reducedTo(int width, int height) const {
+    if (empty() || width <= 0 || height <= 0 || width > width_ || height > height_)
+        return *this;
+    if (width == width_ && height == height_)
+        return *this;
+    const std::vector<Span> columns = spans(width_, width);
+    const std::vector<Span> rows = spans(height_, height);
+    const std::size_t sourceRow = static_cast<std::size_t>(width_) * 4;
+    std::vector<float> resampled(static_cast<std::size_t>(width) * 4);
+    std::vector<float> sum(resampled.size());
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(width) * height * 4);
+    for (int y = 0; y < height; ++y) {
+        std::fill(sum.begin(), sum.end(), 0.0f);
+        const Span& span = rows[y];
+        for (std::size_t k = 0; k < span.weights.size(); ++k) {
+            resampleRow(pixels_.data() + sourceRow * (span.first + k), columns, resampled);
+            for (std::size_t i = 0; i < sum.size(); ++i)
+                sum[i] += span.weights[k] * resampled[i];
+        }
+        std::uint8_t* dest = out.data() + static_cast<std::size_t>(y) * width * 4;
+        for (std::size_t i = 0; i < sum.size(); ++i)
+            dest[i] = static_cast<std::uint8_t>(std::clamp(std::lround(sum[i]), 0L, 255L));
+    }
+    Image reduced;
+    reduced.assign(width, height, std::move(out));
+    return reduced;
+}
+
 std::uint32_t Image::pixelAt(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_)
         return 0;

@@ -62,6 +62,11 @@ public:
     // The pixels, width × height × 4 bytes in R, G, B, A order, rows top to bottom.
     const std::vector<std::uint8_t>& pixels() const { return pixels_; }
 
+    // The picture reduced to width x height by area averaging (each pixel the mean of the
+    // pixels it covers); a copy of the picture when that is not smaller in both directions
+    // or the size is not positive.
+    Image reducedTo(int width, int height) const;
+
     // The pixel at (x, y) as 0xRRGGBBAA; 0 outside the image.
     std::uint32_t pixelAt(int x, int y) const;
 

@@ -25,6 +25,11 @@ void readFromMemory(png_structp png, png_bytep out, png_size_t length) {
 
 void ignoreWarning(png_structp, png_const_charp) {}
 
+// A damaged picture is refused without libpng's own message: the caller says it in one line.
+void jumpBack(png_structp png, png_const_charp) {
+    png_longjmp(png, 1);
+}
+
 // The decode proper. libpng reports errors by jumping back to the setjmp in decode(), so
 // nothing here may own memory: the row pointers are the caller's.
 bool run(png_structp png, png_infop info, int width, int height, png_bytepp rows) {
@@ -62,7 +67,7 @@ bool PngDecoder::decode(const unsigned char* data, std::size_t size, int width, 
     std::vector<png_bytep> rows(static_cast<std::size_t>(height));
     for (int y = 0; y < height; ++y)
         rows[y] = pixels + pitch * y;
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, ignoreWarning);
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, jumpBack, ignoreWarning);
     if (png == nullptr)
         return false;
     png_infop info = png_create_info_struct(png);

@@ -29,6 +29,16 @@ Texture* Texture::fromFile(SDL_Surface* surface, const std::string& path) {
     return texture;
 }
 
+Texture* Texture::fromFileLater(const std::string& path, int width, int height) {
+    if (width <= 0 || height <= 0)
+        return nullptr;
+    Texture* texture = new Texture(nullptr, path);
+    texture->fromFile_ = true;
+    texture->width_ = width;
+    texture->height_ = height;
+    return texture;
+}
+
 SDL_Surface* Texture::decodeFile(const std::string& path) {
     // Read through the file service (regular files only, size capped) and decoded by the one
     // picture decoder, within the size its header names, straight into the texture's pixels.
@@ -83,8 +93,15 @@ SDL_Texture* Texture::textureFor(SDL_Renderer* renderer) {
     if (texture_ && owner_ == renderer)
         return texture_;
     releaseGpuCopy();
-    if (!surface_ && fromFile_)
+    if (!surface_ && fromFile_ && !undecodable_ && renderer) {
         surface_ = decodeFile(key_);
+        // The file changed since its header was read: the size drawn is the one laid out.
+        if (surface_ && (surface_->w != width_ || surface_->h != height_)) {
+            SDL_FreeSurface(surface_);
+            surface_ = nullptr;
+        }
+        undecodable_ = surface_ == nullptr;
+    }
     if (!surface_ || !renderer)
         return nullptr;
     opaque_ = isOpaque(surface_);

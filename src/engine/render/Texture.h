@@ -22,6 +22,11 @@ public:
     // key; the pixels are dropped after the upload.
     static Texture* fromFile(SDL_Surface* surface, const std::string& path);
 
+    // A texture of a picture file of the given size (its header's), decoded only when it is
+    // first drawn: a picture that is never shown costs no pixels. A file that then does not
+    // decode draws nothing, said once in one line.
+    static Texture* fromFileLater(const std::string& path, int width, int height);
+
     // Decodes a picture file through PictureDecoder straight into the one pixel layout of
     // every texture (8-bit R, G, B, A in memory);
     // null, with a one-line message on the standard error, when it cannot, or when it is no
@@ -66,8 +71,15 @@ public:
     // The frame number when the texture was last drawn (the text cache evicts by it).
     uint64_t lastUsedFrame() const { return lastUsedFrame_; }
 
-    // Records that the texture was drawn in the given frame.
-    void markUsed(uint64_t frame) { lastUsedFrame_ = frame; }
+    // Whether the frame it was last drawn in renewed only part of the screen.
+    bool lastUsedInPartialFrame() const { return lastUsedInPartial_; }
+
+    // Records that the texture was drawn in the given frame, which renewed only part of the
+    // screen when partialFrame.
+    void markUsed(uint64_t frame, bool partialFrame = false) {
+        lastUsedFrame_ = frame;
+        lastUsedInPartial_ = partialFrame;
+    }
 
 private:
     // Whether a surface has no pixel that is not fully opaque.
@@ -83,9 +95,12 @@ private:
     std::string key_;
     // The pixels can be read again from the file named by key_.
     bool fromFile_ = false;
+    // The file did not decode when it was needed: it is not tried again.
+    bool undecodable_ = false;
     int width_ = 0;
     int height_ = 0;
     uint64_t lastUsedFrame_ = 0;
+    bool lastUsedInPartial_ = false;
 };
 
 } // namespace engine

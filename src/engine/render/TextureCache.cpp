@@ -1,11 +1,14 @@
 #include "engine/render/TextureCache.h"
 
 #include "engine/FileService.h"
+#include "engine/image/Image.h"
+#include "engine/image/PictureHeader.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/ScreenChanges.h"
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <memory>
 
 namespace engine {
@@ -26,7 +29,16 @@ Texture* TextureCache::load(const std::string& name) {
         return nullptr;
     if (Texture* known = find(path))
         return known;
-    std::unique_ptr<Texture> texture(Texture::fromFile(Texture::decodeFile(path), path));
+    // Only the header is read now: the pixels are decoded when the picture is first drawn.
+    std::string bytes;
+    PictureHeader header;
+    if (!FileService::instance().readFile(path, bytes, Image::kMaxFileSize) ||
+        !header.probe(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()) || !header.decodable()) {
+        std::fprintf(stderr, "picture %s: not a PNG, JPEG, GIF, BMP or WebP picture of a size it may have, not shown\n",
+                     path.c_str());
+        return nullptr;
+    }
+    std::unique_ptr<Texture> texture(Texture::fromFileLater(path, header.width(), header.height()));
     if (!texture || !fits(texture->width(), texture->height()))
         return nullptr;
     Texture* raw = texture.get();
@@ -81,6 +93,12 @@ Texture* TextureCache::find(const std::string& key) const {
 void TextureCache::remove(const std::string& key) {
     if (textures_.erase(key) > 0)
         ScreenChanges::markAll();
+}
+
+void TextureCache::release(const std::string& name) {
+    const std::string path = FileService::instance().fullPath(name);
+    if (!path.empty())
+        remove(path);
 }
 
 void TextureCache::releaseGpuCopies() {

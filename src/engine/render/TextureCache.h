@@ -17,10 +17,11 @@ public:
     // The one texture cache of the process.
     static TextureCache& instance();
 
-    // The texture of a picture file (a resource name or an absolute path), decoding it on
-    // first use; a key given to addSurface or addPixels finds that picture. Null when the file
-    // is missing, cannot be decoded or is larger than the maximum size. The cache keeps
-    // ownership.
+    // The texture of a picture file (a resource name or an absolute path), of the size its
+    // header names and decoded when it is first drawn; a key given to addSurface or addPixels
+    // finds that picture. Null when the file is missing, is no picture by its header or is
+    // larger than the maximum size; a picture whose data turns out damaged draws nothing. The
+    // cache keeps ownership.
     Texture* load(const std::string& name);
 
     // The largest texture side assumed until the renderer says what it can hold.
@@ -43,6 +44,10 @@ public:
 
     // Drops one texture. Nodes still holding it must not draw it afterwards.
     void remove(const std::string& key);
+
+    // Drops the texture of a picture file named as load() was given it (a resource name or a
+    // path); nothing when none is cached. Nodes still holding it must not draw it afterwards.
+    void release(const std::string& name);
 
     // Drops the GPU copies of all textures (when the renderer is destroyed).
     void releaseGpuCopies();

@@ -1,9 +1,9 @@
 #include "engine/audio/sdl/MixerAudioEngine.h"
 
 #include "engine/FileService.h"
+#include "engine/audio/sdl/SoundDecoder.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <climits>
@@ -64,16 +64,13 @@ std::unique_ptr<MixerAudioEngine> MixerAudioEngine::open() {
         s_open.store(nullptr);
         return nullptr;
     }
-    Mix_ChannelFinished(&MixerAudioEngine::channelDone);
     return engine;
 }
 
 MixerAudioEngine::~MixerAudioEngine() {
     const bool open = device_ == DeviceState::Open;
-    if (open) {
-        Mix_ChannelFinished(nullptr);
-        Mix_HaltChannel(-1);
-    }
+    if (open)
+        SDL_CloseAudioDevice(audioDevice_);
     {
         std::lock_guard<std::mutex> lock(mutex_);
         quitting_ = true;
@@ -82,12 +79,8 @@ MixerAudioEngine::~MixerAudioEngine() {
     SDL_WaitThread(loader_, nullptr);
     if (!open)
         return;
-    for (auto& entry : samples_)
-        if (entry.second.chunk != nullptr)
-            Mix_FreeChunk(entry.second.chunk);
     samples_.clear();
-    Mix_CloseAudio();
-    Mix_Quit();
+    decoded_.clear();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     s_open.store(nullptr);
 }
@@ -103,7 +96,7 @@ AudioEngine::SoundId MixerAudioEngine::play(const std::string& path, bool loop, 
     playback.loop = loop;
     playback.volume = std::clamp(volume, 0.0f, 1.0f);
     const SoundId id = takeNextId();
-    if (sample.state == LoadState::Ready && !start(id, playback, sample.chunk))
+    if (sample.state == LoadState::Ready && !start(id, playback, sample.samples))
         return kInvalidId;
     playbacks_.emplace(id, std::move(playback));
     return id;
@@ -122,14 +115,17 @@ void MixerAudioEngine::stop(SoundId id) {
     const int channel = it->second.channel;
     playbacks_.erase(it);
     if (channel >= 0) {
-        // Halting reports the channel's end synchronously; once it returns the channel is idle.
-        Mix_HaltChannel(channel);
+        // Once halted the channel is idle, and no end is reported for it.
+        halt(channel);
         releaseChannel(channel, id);
     }
 }
 
 void MixerAudioEngine::stopAll() {
-    Mix_HaltChannel(-1);
+    SDL_LockAudioDevice(audioDevice_);
+    for (Voice& voice : voices_)
+        voice = Voice{};
+    SDL_UnlockAudioDevice(audioDevice_);
     playbacks_.clear();
     std::lock_guard<std::mutex> lock(mutex_);
     std::fill(channelOwner_.begin(), channelOwner_.end(), kInvalidId);
@@ -137,7 +133,10 @@ void MixerAudioEngine::stopAll() {
 }
 
 void MixerAudioEngine::pauseAll() {
-    Mix_Pause(-1);
+    SDL_LockAudioDevice(audioDevice_);
+    for (Voice& voice : voices_)
+        voice.paused = true;
+    SDL_UnlockAudioDevice(audioDevice_);
     for (auto& entry : playbacks_)
         entry.second.paused = true;
 }
@@ -145,7 +144,10 @@ void MixerAudioEngine::pauseAll() {
 void MixerAudioEngine::resumeAll() {
     for (auto& entry : playbacks_)
         entry.second.paused = false;
-    Mix_Resume(-1);
+    SDL_LockAudioDevice(audioDevice_);
+    for (Voice& voice : voices_)
+        voice.paused = false;
+    SDL_UnlockAudioDevice(audioDevice_);
 }
 
 void MixerAudioEngine::preload(const std::string& path, PreloadCallback callback) {
@@ -194,7 +196,8 @@ void MixerAudioEngine::update() {
             continue;
         }
         const Sample sample = sampleFor(playback.path);
-        if (sample.state == LoadState::Loading || (sample.state == LoadState::Ready && start(it->first, playback, sample.chunk))) {
+        if (sample.state == LoadState::Loading ||
+            (sample.state == LoadState::Ready && start(it->first, playback, sample.samples))) {
             ++it;
             continue;
         }
@@ -215,16 +218,53 @@ int MixerAudioEngine::playingCount() const {
     return static_cast<int>(playbacks_.size());
 }
 
+void MixerAudioEngine::mixInto(void* engine, std::uint8_t* stream, int bytes) {
+    // SDL's audio thread, with the device locked.
+    static_cast<MixerAudioEngine*>(engine)->mix(reinterpret_cast<std::int16_t*>(stream),
+                                                static_cast<std::size_t>(bytes) / sizeof(std::int16_t));
+}
+
+void MixerAudioEngine::mix(std::int16_t* out, std::size_t count) {
+    // Sums every playing channel, then clips; a one-shot that reaches its end goes idle and is
+    // reported. No allocation here: the sum buffer is sized when the device opens.
+    if (mixBuffer_.size() < count)
+        count = mixBuffer_.size();
+    std::fill(mixBuffer_.begin(), mixBuffer_.begin() + count, 0);
+    for (std::size_t c = 0; c < voices_.size(); ++c) {
+        Voice& voice = voices_[c];
+        if (voice.samples == nullptr || voice.paused)
+            continue;
+        const Samples& samples = *voice.samples;
+        const int gain = static_cast<int>(voice.volume * 256.0f + 0.5f);
+        for (std::size_t i = 0; i < count; ++i) {
+            if (voice.position >= samples.size()) {
+                if (!voice.loop)
+                    break;
+                voice.position = 0;
+            }
+            mixBuffer_[i] += samples[voice.position++] * gain / 256;
+        }
+        if (voice.position >= samples.size() && !voice.loop) {
+            voice = Voice{};
+            channelDone(static_cast<int>(c));
+        }
+    }
+    for (std::size_t i = 0; i < count; ++i)
+        out[i] = static_cast<std::int16_t>(std::clamp(mixBuffer_[i], -32768, 32767));
+}
+
 void MixerAudioEngine::channelDone(int channel) {
-    // Runs on SDL's audio thread, or inside Mix_HaltChannel, with the mixer locked:
-    // record the end only; no mixer calls and no game code here.
-    MixerAudioEngine* engine = s_open.load();
-    if (engine == nullptr)
-        return;
-    std::lock_guard<std::mutex> lock(engine->mutex_);
-    if (channel >= 0 && channel < static_cast<int>(engine->channelOwner_.size())
-        && engine->channelOwner_[channel] != kInvalidId)
-        engine->ended_.push_back(ChannelEnd{channel, engine->channelOwner_[channel]});
+    // On SDL's audio thread with the device locked: record the end only; no game code here.
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (channel >= 0 && channel < static_cast<int>(channelOwner_.size()) && channelOwner_[channel] != kInvalidId)
+        ended_.push_back(ChannelEnd{channel, channelOwner_[channel]});
+}
+
+void MixerAudioEngine::halt(int channel) {
+    SDL_LockAudioDevice(audioDevice_);
+    if (channel >= 0 && channel < static_cast<int>(voices_.size()))
+        voices_[channel] = Voice{};
+    SDL_UnlockAudioDevice(audioDevice_);
 }
 
 int MixerAudioEngine::runLoader(void* engine) {
@@ -236,15 +276,32 @@ bool MixerAudioEngine::openDevice() {
     chooseAudioDrivers();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return false;
-    Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        Mix_Quit();
+    // The device takes the mixer's layout as it is; SDL converts for hardware that differs.
+    SDL_AudioSpec wanted{};
+    wanted.freq = SoundDecoder::kRate;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = 2;
+    wanted.samples = 1024;
+    wanted.callback = &MixerAudioEngine::mixInto;
+    wanted.userdata = this;
+    SDL_AudioSpec obtained{};
+    voices_.assign(kInitialChannels, Voice{});
+    mixBuffer_.assign(static_cast<std::size_t>(wanted.samples) * wanted.channels, 0);
+    audioDevice_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+    if (audioDevice_ == 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    const int channels = Mix_AllocateChannels(kInitialChannels);
-    std::lock_guard<std::mutex> lock(mutex_);
-    channelOwner_.assign(static_cast<std::size_t>(std::max(channels, 0)), kInvalidId);
+    if (obtained.samples * obtained.channels > static_cast<int>(mixBuffer_.size())) {
+        SDL_LockAudioDevice(audioDevice_);
+        mixBuffer_.assign(static_cast<std::size_t>(obtained.samples) * obtained.channels, 0);
+        SDL_UnlockAudioDevice(audioDevice_);
+    }
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        channelOwner_.assign(kInitialChannels, kInvalidId);
+    }
+    SDL_PauseAudioDevice(audioDevice_, 0);
     return true;
 }
 
@@ -271,15 +328,15 @@ void MixerAudioEngine::loaderLoop() {
         // Read through the file service: regular files only (a pipe would block this thread
         // for ever) and no larger than a sound of ours can be.
         std::string bytes;
-        Mix_Chunk* chunk = nullptr;
-        if (FileService::instance().readFile(path, bytes, kMaxFileSize)) {
-            SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-            chunk = source != nullptr ? Mix_LoadWAV_RW(source, 1) : nullptr;
-        }
+        auto samples = std::make_unique<Samples>();
+        const bool decoded = FileService::instance().readFile(path, bytes, kMaxFileSize) &&
+                             SoundDecoder::decode(bytes, *samples);
         std::lock_guard<std::mutex> lock(mutex_);
         Sample& sample = samples_[path];
-        sample.chunk = chunk;
-        sample.state = chunk != nullptr ? LoadState::Ready : LoadState::Failed;
+        sample.samples = decoded ? samples.get() : nullptr;
+        sample.state = decoded ? LoadState::Ready : LoadState::Failed;
+        if (decoded)
+            decoded_.push_back(std::move(samples));
     }
 }
 
@@ -312,15 +369,20 @@ MixerAudioEngine::Sample MixerAudioEngine::sampleFor(const std::string& path) {
     return samples_[path];
 }
 
-bool MixerAudioEngine::start(SoundId id, Playback& playback, Mix_Chunk* chunk) {
+bool MixerAudioEngine::start(SoundId id, Playback& playback, const Samples* samples) {
     const int channel = claimChannel(id);
-    if (channel < 0)
-        return false;
-    Mix_Volume(channel, static_cast<int>(playback.volume * MIX_MAX_VOLUME + 0.5f));
-    if (Mix_PlayChannel(channel, chunk, playback.loop ? -1 : 0) != channel) {
+    if (channel < 0 || samples == nullptr) {
         releaseChannel(channel, id);
         return false;
     }
+    SDL_LockAudioDevice(audioDevice_);
+    Voice& voice = voices_[static_cast<std::size_t>(channel)];
+    voice.samples = samples;
+    voice.position = 0;
+    voice.loop = playback.loop;
+    voice.paused = false;
+    voice.volume = playback.volume;
+    SDL_UnlockAudioDevice(audioDevice_);
     playback.channel = channel;
     return true;
 }
@@ -341,9 +403,12 @@ int MixerAudioEngine::claimChannel(SoundId id) {
     }
     if (count >= static_cast<std::size_t>(kMaxChannels))
         return -1;
-    const int grown = Mix_AllocateChannels(static_cast<int>(std::max<std::size_t>(count * 2, kInitialChannels)));
+    const std::size_t grown = std::min<std::size_t>(std::max<std::size_t>(count * 2, kInitialChannels), kMaxChannels);
+    SDL_LockAudioDevice(audioDevice_);
+    voices_.resize(grown);
+    SDL_UnlockAudioDevice(audioDevice_);
     std::lock_guard<std::mutex> lock(mutex_);
-    if (grown <= static_cast<int>(channelOwner_.size()))
+    if (grown <= channelOwner_.size())
         return -1;
     const int channel = static_cast<int>(channelOwner_.size());
     channelOwner_.resize(static_cast<std::size_t>(grown), kInvalidId);

@@ -3,6 +3,7 @@
 #include "engine/audio/AudioEngine.h"
 
 #include <atomic>
+#include <cstdint>
 #include <condition_variable>
 #include <deque>
 #include <map>
@@ -10,17 +11,17 @@
 #include <mutex>
 #include <vector>
 
-struct Mix_Chunk;
 struct SDL_Thread;
 
 namespace engine {
 
-// The audio engine on the sound device through SDL_mixer: a mixer channel per playback, files
-// decoded on a loader thread, end-of-channel reports handed from SDL's audio thread in update().
+// The audio engine on the sound device: SDL's audio device with a mixer of our own, a channel
+// per playback, files decoded whole on a loader thread (SoundDecoder: MP3 and WAV only), and
+// end-of-channel reports handed from SDL's audio thread in update().
 class MixerAudioEngine : public AudioEngine {
 public:
-    // Opens SDL's audio and the mixer on the default device; null when no device opens
-    // or another one is open already (the mixer is one per process).
+    // Opens SDL's audio on the default device; null when no device opens or another engine is
+    // open already (one per process).
     static std::unique_ptr<MixerAudioEngine> open();
 
     // Stops everything without call-backs, frees the loaded sounds and closes the device.
@@ -43,9 +44,21 @@ private:
     enum class DeviceState { Opening, Open, Failed };
     enum class LoadState { Loading, Ready, Failed };
 
+    // Decoded samples (16-bit stereo at SoundDecoder::kRate), kept until the engine closes.
+    using Samples = std::vector<std::int16_t>;
+
     struct Sample {
         LoadState state = LoadState::Loading;
-        Mix_Chunk* chunk = nullptr;
+        const Samples* samples = nullptr;
+    };
+
+    // What SDL's audio thread plays on one channel; changed only with the device locked.
+    struct Voice {
+        const Samples* samples = nullptr; // null: the channel is idle
+        std::size_t position = 0;
+        bool loop = false;
+        bool paused = false;
+        float volume = 1.0f;
     };
 
     // A playback as the engine's thread sees it; channel is -1 while its file still loads.
@@ -65,13 +78,16 @@ private:
 
     MixerAudioEngine() = default;
 
-    static void channelDone(int channel);
+    static void mixInto(void* engine, std::uint8_t* stream, int bytes);
+    void mix(std::int16_t* out, std::size_t count);
+    void channelDone(int channel);
+    void halt(int channel);
     static int runLoader(void* engine);
     bool openDevice();
     void loaderLoop();
     void requestLoad(const std::string& path);
     Sample sampleFor(const std::string& path);
-    bool start(SoundId id, Playback& playback, Mix_Chunk* chunk);
+    bool start(SoundId id, Playback& playback, const Samples* samples);
     int claimChannel(SoundId id);
     void releaseChannel(int channel, SoundId id);
     SoundId takeNextId();
@@ -91,6 +107,14 @@ private:
     std::vector<SoundId> channelOwner_;   // playback id per mixer channel, kInvalidId when free
     std::vector<ChannelEnd> ended_;       // channels the mixer reported as ended
     bool quitting_ = false;
+
+    // Every sound decoded, owned here (samples_ points into it).
+    std::vector<std::unique_ptr<Samples>> decoded_;
+
+    // The device and its channels (the mixer's side: guarded by the device lock).
+    std::uint32_t audioDevice_ = 0;
+    std::vector<Voice> voices_;
+    std::vector<std::int32_t> mixBuffer_;
 
     // An SDL thread rather than a std::thread, so SDL frees its per-thread error state.
     SDL_Thread* loader_ = nullptr;

@@ -211,7 +211,15 @@ bool SdlDisplay::isFullScreen() const {
 WindowPlace SdlDisplay::place() const {
     WindowPlace now = windowed_;
     now.fullScreen = isFullScreen();
-    now.known = window_ != nullptr && !headless_ && windowed_.known;
+    // A window not full screen is where it is now, whether or not its last move has reached
+    // the events yet.
+    if (window_ && !headless_ && !now.fullScreen &&
+        (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)) == 0) {
+        SDL_GetWindowPosition(window_, &now.x, &now.y);
+        SDL_GetWindowSize(window_, &now.width, &now.height);
+        now.known = now.width > 0 && now.height > 0;
+    }
+    now.known = now.known && window_ != nullptr && !headless_;
     return now;
 }
 
