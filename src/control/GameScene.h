@@ -104,6 +104,9 @@ public:
     // The current deal from its start; dropped while a deal runs or with no move made.
     void replay() override;
 
+    // Opens the help screen over the table (from the game menu or F1).
+    void openHelp() override;
+
     // The deal animation alone, with no change to the table.
     void resetAndDeal();
 

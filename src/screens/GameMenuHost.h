@@ -1,7 +1,7 @@
 #pragma once
 
 // What the game menu asks of the running game: the draw mode, a new deal, a replay of the
-// current deal, the foundation streak, interstitial advertisements, and the count of new games
+// current deal, the help screen, the foundation streak, interstitial advertisements, and the count of new games
 // started from the menu since the last win (the game sets it back to 0 when it shows a win).
 class GameMenuHost {
 public:
@@ -15,6 +15,9 @@ public:
 
     // Plays the current deal again from its start.
     virtual void replay() = 0;
+
+    // Opens the help screen over the table.
+    virtual void openHelp() = 0;
 
     // Ends the run of moves to a foundation, so the next one starts the streak afresh.
     virtual void resetFoundationStreak() = 0;

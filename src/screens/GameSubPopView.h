@@ -15,7 +15,7 @@ class Touch;
 class GameMenuHost;
 
 // The game menu that slides up from the bottom edge: draw one, draw three, new game, replay
-// (once a move was made) and cancel. A touch anywhere outside its entries slides it away.
+// (once a move was made), help and cancel. A touch anywhere outside its entries slides it away.
 class GameSubPopView : public BaseView {
 public:
     // The layout files of the menu and of one entry.
@@ -35,11 +35,14 @@ public:
     // The tint of the entry of the draw mode in force.
     static constexpr engine::Rgb8 kCurrentModeColor{191, 191, 191};
 
-    // Entry tags, which are their places in the list. With no replay offered, tag 3 is cancel.
+    // Entry tags, which say what an entry does. They are also the entries' places in the list
+    // while the replay is offered; without it, help and cancel move up one place.
     static constexpr int kDrawOneTag = 0;
     static constexpr int kDrawThreeTag = 1;
     static constexpr int kNewGameTag = 2;
     static constexpr int kReplayTag = 3;
+    static constexpr int kHelpTag = 4;
+    static constexpr int kCancelTag = 5;
 
     // A closed menu acting on host (not owned, which outlives the menu); null when its layout
     // file cannot be loaded.
@@ -48,7 +51,7 @@ public:
     // Loads the menu's layout and keeps its list; false when the layout lacks it.
     bool initUI() override;
 
-    // Fills the list with four entries, or five with the replay, greys the entry of the draw
+    // Fills the list with five entries, or six with the replay, greys the entry of the draw
     // mode in force and slides the menu up to the bottom edge, as wide as the screen.
     void show(bool drawThree, bool canReplay);
 
@@ -75,6 +78,8 @@ public:
 
     // The list of entries, and the flags of the last show.
     engine::ListView* listView() const { return listView_; }
+    // The entry with a tag, or null when the menu does not show it.
+    engine::Widget* entryWithTag(int tag) const;
     bool drawThree() const { return drawThree_; }
     bool canReplay() const { return canReplay_; }
 

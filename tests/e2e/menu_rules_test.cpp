@@ -90,7 +90,7 @@ TEST_F(GameTest, TheGameMenuOffersReplayOnlyAfterAMoveAndSwitchesTheDrawMode) {
     play->tapNode(menu.entry(BottomMenu::Game));
     play->advance(0.3);
     ASSERT_NE(gameMenu(), nullptr);
-    EXPECT_EQ(gameMenu()->listView()->items().size(), 4u);
+    EXPECT_EQ(gameMenu()->listView()->items().size(), 5u);
     // The current mode's entry is greyed but still answers; it changes nothing.
     play->tapNode(gameMenu()->listView()->itemAt(GameSubPopView::kDrawOneTag));
     play->advance(0.4);
@@ -101,7 +101,7 @@ TEST_F(GameTest, TheGameMenuOffersReplayOnlyAfterAMoveAndSwitchesTheDrawMode) {
     play->tapNode(menu.entry(BottomMenu::Game));
     play->advance(0.3);
     ASSERT_NE(gameMenu(), nullptr);
-    EXPECT_EQ(gameMenu()->listView()->items().size(), 5u);
+    EXPECT_EQ(gameMenu()->listView()->items().size(), 6u);
     play->tapNode(gameMenu()->listView()->itemAt(GameSubPopView::kDrawThreeTag));
     play->advance(0.4);
     EXPECT_TRUE(table().isDrawThree()) << "the running table switches at once";

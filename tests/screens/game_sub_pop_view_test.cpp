@@ -28,6 +28,7 @@ public:
     void setDrawThree(bool drawThree) override { calls.push_back(drawThree ? "drawThree" : "drawOne"); }
     void newGame() override { calls.push_back("newGame"); }
     void replay() override { calls.push_back("replay"); }
+    void openHelp() override { calls.push_back("help"); }
     void resetFoundationStreak() override { calls.push_back("resetStreak"); }
     void requestAdvertisement() override { calls.push_back("ad"); }
     int menuNewGameCount() const override { return newGames; }
@@ -74,7 +75,7 @@ protected:
         GameSubPopView* view = open(false, canReplay);
         if (!view)
             return {"<no menu>"};
-        tap(entry(view, tag));
+        tap(view->entryWithTag(tag));
         slide();
         EXPECT_FALSE(onScene(view)) << "tag " << tag;
         return host_.calls;
@@ -85,14 +86,15 @@ protected:
 
 } // namespace
 
-TEST_F(GameSubPopViewTest, FourEntriesWithoutReplayFiveWithIt) {
+TEST_F(GameSubPopViewTest, FiveEntriesWithoutReplaySixWithIt) {
     struct Case {
         bool canReplay;
         std::vector<std::string> labels;
+        std::vector<int> tags;
     };
     const Case cases[] = {
-        {false, {"Draw One", "Draw Three", "New Game", "Cancel"}},
-        {true, {"Draw One", "Draw Three", "New Game", "Replay Deal", "Cancel"}},
+        {false, {"Draw One", "Draw Three", "New Game", "Help", "Cancel"}, {0, 1, 2, 4, 5}},
+        {true, {"Draw One", "Draw Three", "New Game", "Replay Deal", "Help", "Cancel"}, {0, 1, 2, 3, 4, 5}},
     };
     for (const Case& c : cases) {
         GameSubPopView* view = open(false, c.canReplay);
@@ -101,13 +103,15 @@ TEST_F(GameSubPopViewTest, FourEntriesWithoutReplayFiveWithIt) {
         ASSERT_EQ(items.size(), c.labels.size());
         for (size_t i = 0; i < items.size(); ++i) {
             EXPECT_EQ(items[i]->name(), "item");
-            EXPECT_EQ(items[i]->tag(), static_cast<int>(i));
+            EXPECT_EQ(items[i]->tag(), c.tags[i]);
+            EXPECT_EQ(view->entryWithTag(c.tags[i]), items[i]);
             EXPECT_EQ(label(items[i]), c.labels[i]);
         }
         // Entries with a gap of 2 between neighbours.
         const float height = items[0]->contentSize().height;
         const float n = static_cast<float>(items.size());
         EXPECT_FLOAT_EQ(view->listView()->contentSize().height, height * n + 2 * n - 2);
+        EXPECT_EQ(view->entryWithTag(GameSubPopView::kReplayTag) != nullptr, c.canReplay);
         view->dismiss();
     }
 }
@@ -122,9 +126,11 @@ TEST_F(GameSubPopViewTest, EveryEntryDoesItsOwnThingThenTheMenuSlidesAway) {
         {false, 0, {"drawOne"}},
         {false, 1, {"drawThree"}},
         {false, 2, {"resetStreak", "newGame"}},
-        {false, 3, {}},  // cancel
-        {true, 3, {"resetStreak", "replay", "ad"}},
-        {true, 4, {}},   // cancel
+        {false, GameSubPopView::kHelpTag, {"help"}},
+        {false, GameSubPopView::kCancelTag, {}},
+        {true, GameSubPopView::kReplayTag, {"resetStreak", "replay", "ad"}},
+        {true, GameSubPopView::kHelpTag, {"help"}},
+        {true, GameSubPopView::kCancelTag, {}},
     };
     for (const Case& c : cases) {
         host_.newGames = 0;

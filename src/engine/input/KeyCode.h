@@ -3,7 +3,8 @@
 namespace engine {
 
 // The keys the engine reports. Back is the phone's back key and the desktop's Escape; the
-// letters come from a desktop keyboard (by the letter printed on the key's layout).
+// letters come from a desktop keyboard (by the letter printed on the key's layout), and so
+// does F1, the desktop's key for help.
 enum class KeyCode {
     Unknown = 0,
     Back,
@@ -16,6 +17,7 @@ enum class KeyCode {
     Down,
     A, B, C, D, E, F, G, H, I, J, K, L, M,
     N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+    F1,
 };
 
 } // namespace engine
