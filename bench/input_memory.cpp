@@ -176,16 +176,21 @@ bool storePicture(const std::string& file) {
     return !PickedPicture::store(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()).empty();
 }
 
+// 0: numbers up to the size cap (refused before parsing: too many values); 1: members;
+// 2: the most numbers a table file may hold, which are parsed.
 void BM_TableFile(benchmark::State& state) {
     const std::string path = JSONStorage::getPersistenceFile();
     const std::size_t cap = JSONStorage::kMaxTableFileSize;
-    writeFile(path, state.range(0) == 0 ? numbers("{\"history\":[", cap, "]}") : members(cap, false));
+    const std::size_t densest = 2 * (JSONStorage::kMaxTableValues - 2);
+    writeFile(path, state.range(0) == 0   ? numbers("{\"history\":[", cap, "]}")
+                    : state.range(0) == 1 ? members(cap, false)
+                                          : numbers("{\"history\":[", densest, "]}"));
     measure(state, [] {
         delete JSONStorage::loadOrCreateTable(false);
         return true;
     });
 }
-BENCHMARK(BM_TableFile)->Arg(0)->Arg(1)->Iterations(1);
+BENCHMARK(BM_TableFile)->Arg(0)->Arg(1)->Arg(2)->Iterations(1);
 
 void BM_StatsFile(benchmark::State& state) {
     writeFile(JSONStorage::getStatsFile(false), numbers("{\"gamesPlayed\":[", JSONStorage::kMaxStatsFileSize, "]}"));

@@ -1,5 +1,6 @@
 // The native side of the desktop launcher (the Java class quillmere.Launcher): runs the game in
 // a window until the player closes it, and ends it from another thread when the session ends.
+// A second launch on the data directory of a running game says so in one line and ends at once.
 
 #include "app/GameApplication.h"
 #include "app/WindowPlaceStore.h"
@@ -7,10 +8,12 @@
 #include "engine/backends/PlatformView.h"
 #include "engine/director/Director.h"
 #include "engine/jni/JavaBridge.h"
+#include "engine/platform/InstanceLock.h"
 
 #include <jni.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <new>
 #include <string>
 
@@ -32,6 +35,13 @@ extern "C" JNIEXPORT jint JNICALL Java_quillmere_Launcher_run(JNIEnv* env, jclas
                                                              jboolean landscape) {
     GameApplication::Places places;
     places.writableDirectory = engine::JavaBridge::toUtf8(env, writableDirectory);
+    // One game per data directory: a second start leaves the running game's files alone.
+    static engine::InstanceLock instance;
+    if (instance.take(places.writableDirectory) == engine::InstanceLock::Outcome::HeldByOther) {
+        std::fprintf(stderr, "quillmere: the game is already running with the data directory %s\n",
+                     places.writableDirectory.c_str());
+        return 0;
+    }
     const std::string resources = engine::JavaBridge::toUtf8(env, resourceDirectory);
     if (!resources.empty())
         places.resourceDirectories.push_back(resources);

@@ -7,7 +7,6 @@
 #include "control/GameBgSetListener.h"
 #include "control/GameScene.h"
 #include "control/LeftHandSetListener.h"
-#include "control/UpdateStatsListener.h"
 #include "engine/FileService.h"
 #include "engine/director/Director.h"
 #include "engine/image/Image.h"
@@ -18,6 +17,7 @@
 #include "screens/VisibleRect.h"
 #include "services/AudioManager.h"
 #include "services/LocalInfo.h"
+#include "services/PickedPicture.h"
 #include "session/GameEvent.h"
 #include "session/StartupLoader.h"
 #include "storage/CustomConfig.h"
@@ -88,6 +88,8 @@ void* GameInitTask::runWorker(void* task) {
 }
 
 void GameInitTask::executeOnThread() {
+    // A picture being stored when the game was killed leaves its temporary file behind.
+    PickedPicture::removeLeftoverTemporaries();
     StartupLoader::run(parts.session, settings.drawThree);
     computeLayout();
     attachWhiteboardListeners();
@@ -118,8 +120,6 @@ void GameInitTask::computeLayout() {
 }
 
 void GameInitTask::attachWhiteboardListeners() {
-    gameListeners.emplace_back(new UpdateStatsListener(parts.session));
-    GameEvent::addListener(gameListeners.back().get(), {GameWon, GameAbandoned});
     gameListeners.emplace_back(new AutofinishListener(scene));
     GameEvent::addListener(gameListeners.back().get(), {GameStarted, MoveMade});
     gameListeners.emplace_back(new GameBgSetListener(*this));

@@ -26,7 +26,7 @@ class Widget;
 // appearance handlers. The slow part (loading or dealing the table, the geometry, the
 // listeners, the sounds) runs on a worker thread so the splash keeps drawing; the part that
 // builds nodes runs back on the main thread. When no thread can be started the worker's part
-// runs on the main thread instead. Owns the seven game listeners.
+// runs on the main thread instead. Owns the six game listeners.
 class GameInitTask {
 public:
     // Starts a worker: a function of one argument; false when the thread cannot be made.
@@ -67,7 +67,7 @@ public:
     // listeners, the sounds, the analytics; then queues onPostExecute on the main thread.
     void executeOnThread();
 
-    // Creates and registers the seven listeners, in their fixed order.
+    // Creates and registers the six listeners, in their fixed order.
     void attachWhiteboardListeners();
 
     // Main thread, the frame after the worker: pile spots, background, menu, the cards in
@@ -100,7 +100,7 @@ public:
     // Whether the worker sequence ran on its own thread (false: on the main thread).
     bool ranOnWorker() const { return onWorker; }
 
-    // The seven listeners in registration order (empty before the worker attached them).
+    // The six listeners in registration order (empty before the worker attached them).
     const std::vector<std::unique_ptr<GameEventListener>>& listeners() const { return gameListeners; }
 
     // Replaces how the worker thread is started (tests use a starter that fails); null brings

@@ -13,6 +13,7 @@
 #include "engine/ui/ImageWidget.h"
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/LayoutPass.h"
+#include "model/DealCode.h"
 #include "model/STable.h"
 #include "screens/AlertView.h"
 #include "screens/BaseView.h"
@@ -88,7 +89,7 @@ GameScene::GameScene()
 
 GameScene::~GameScene() {
     // The start-up task goes first: deleting it waits for a worker still running, which may
-    // yet register the seven listeners. Then the game's listeners (the task's seven, the card
+    // yet register the six listeners. Then the game's listeners (the task's six, the card
     // views, this scene) go with the scene.
     delete initTask_;
     GameEvent::destroy();
@@ -129,6 +130,7 @@ void GameScene::loadUI() {
             if (winPanelOpened())
                 winPanelOpened()();
         });
+    session_.setSaveFailureNotice([this] { showSaveFailedAlert(); });
     initTask_ = new GameInitTask(*this, GameInitTask::Parts{session_, settingsManager_, layout_, tableState_, *tableViews_,
                                                             *mover_, *statsManager_, bottomMenu_, effectsView_, spots_,
                                                             background_});
@@ -222,6 +224,71 @@ void GameScene::newGame() {
         return;
     hideMenu(false);
     dealAnimated();
+}
+
+void GameScene::playDeal(const std::string& number) {
+    if (!session_.playDeal(number))
+        return;
+    hideMenu(false);
+    dealAnimated();
+}
+
+void GameScene::askForDealNumber() {
+    const STable* t = session_.table();
+    AlertView* alert = AlertView::create();
+    if (!alert || !t)
+        return;
+    // What the player has typed so far, kept by the alert's handlers.
+    auto typed = std::make_shared<std::string>();
+    const std::string current = DealCode::grouped(t->getDealCode());
+    // This deal's number until the player types, then what is typed (the alert holds five lines).
+    const auto message = [current, typed] {
+        if (typed->empty())
+            return screens::localised("deal_number_this") + "\n" + current + "\n\n" + screens::localised("deal_number_type");
+        return screens::localised("deal_number_type") + "\n" + DealCode::grouped(*typed) + "_";
+    };
+    const auto play = [this, typed] {
+        if (DealCode::normalised(*typed).empty()) {
+            showWrongDealNumber();
+            return;
+        }
+        playDeal(*typed);
+    };
+    alert->setKeyHandler([alert, typed, message, play](engine::KeyCode key) {
+        const int k = static_cast<int>(key);
+        if (key == engine::KeyCode::Enter) {
+            // Dismissing the alert ends this handler too: what it needs is copied first.
+            const auto playTyped = play;
+            alert->dismiss();
+            playTyped();
+            return true;
+        }
+        if (key == engine::KeyCode::Backspace) {
+            if (!typed->empty())
+                typed->pop_back();
+        } else if (k >= static_cast<int>(engine::KeyCode::A) && k <= static_cast<int>(engine::KeyCode::Z)) {
+            if (typed->size() < static_cast<size_t>(DealCode::kLength))
+                typed->push_back(static_cast<char>('A' + (k - static_cast<int>(engine::KeyCode::A))));
+        } else if (k >= static_cast<int>(engine::KeyCode::Digit0) && k <= static_cast<int>(engine::KeyCode::Digit9)) {
+            if (typed->size() < static_cast<size_t>(DealCode::kLength))
+                typed->push_back(static_cast<char>('0' + (k - static_cast<int>(engine::KeyCode::Digit0))));
+        }
+        if (alert->messageText())
+            alert->messageText()->setText(message());
+        // Every key is the dialog's while it is open: none reaches the table.
+        return true;
+    });
+    alert->setPositiveButton(screens::localised("deal_number_play"), [play](engine::Object*) { play(); });
+    alert->setNegativeButton(screens::localised("cancel"), AlertView::Callback());
+    alert->show(message(), screens::localised("deal_number_title"));
+}
+
+void GameScene::showWrongDealNumber() {
+    AlertView* alert = AlertView::create();
+    if (!alert)
+        return;
+    alert->setPositiveButton(screens::localised("sure"), AlertView::Callback());
+    alert->show(screens::localised("deal_number_wrong"), screens::localised("deal_number_title"));
 }
 
 void GameScene::replay() {
@@ -340,6 +407,14 @@ void GameScene::showNewGameAlert(const char* messageKey) {
     alert->show(screens::localised(messageKey), screens::localised("completeTitle"));
 }
 
+void GameScene::showSaveFailedAlert() {
+    AlertView* alert = AlertView::create();
+    if (!alert)
+        return;
+    alert->setPositiveButton(screens::localised("sure"), AlertView::Callback());
+    alert->show(screens::localised("save_failed"), screens::localised("save_failed_title"));
+}
+
 void GameScene::autofinish() {
     if (!session_.acceptsAutofinish())
         return;
@@ -405,7 +480,7 @@ void GameScene::unpause() {
 
 void GameScene::updateScore() {
     if (const STable* t = session_.table())
-        scoreBar_.show(t->getHistory().size(), t->getPoints(), session_.timer().getTime());
+        scoreBar_.show(t->getMoveCount(), t->getPoints(), session_.timer().getTime());
 }
 
 void GameScene::updateScore(float) {
@@ -440,6 +515,10 @@ void GameScene::onScreenResized() {
 }
 
 void GameScene::onKeyPressed(engine::KeyCode key) {
+    // A dialog that is typed into takes its keys first.
+    if (BaseView* typedInto = BaseView::topmostOn(engine::Director::instance()->runningScene()))
+        if (typedInto->onTypedKey(key))
+            return;
     const KeyShortcuts::Command command =
         KeyShortcuts::commandFor(key, engine::Director::instance()->input().keyModifiers());
     if (command == KeyShortcuts::Command::None)

@@ -104,6 +104,14 @@ public:
     // The current deal from its start; dropped while a deal runs or with no move made.
     void replay() override;
 
+    // The deal a deal number names, dealt with animation; dropped while a deal runs or when the
+    // number names no deal.
+    void playDeal(const std::string& number);
+
+    // The dialog of deal numbers: shows this deal's number and takes one typed on the keyboard
+    // (letters, digits, Backspace; Return or its play button deals it, a wrong one is told).
+    void askForDealNumber() override;
+
     // Opens the help screen over the table (from the game menu or F1).
     void openHelp() override;
 
@@ -138,6 +146,9 @@ public:
 
     // Offers the automatic finish in an alert ("sure" finishes, "cancel" does nothing).
     void showAutofinishMenu();
+
+    // Tells the player, in the game's alert, that the game cannot be saved; play goes on.
+    void showSaveFailedAlert();
 
     // Opens the win panel once per game.
     void showWinMenu() override;
@@ -277,6 +288,9 @@ private:
 
     // Vibrates and opens the alert with the message of messageKey, offering a new game.
     void showNewGameAlert(const char* messageKey);
+
+    // Tells the player that what was typed is no deal number.
+    void showWrongDealNumber();
 
     // Looks up the layout's nodes and routes their touches.
     void attachLayout(engine::Widget* root);

@@ -2,7 +2,9 @@
 
 #include "engine/platform/AppIdentity.h"
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,9 +22,32 @@ bool isRegularFile(const std::string& path) {
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// The suffix writeFileAtomically gives its temporary files; mkstemp fills in the six X.
+// The suffix writeFileAtomically gives its temporary files; the six X become letters or digits.
 constexpr char kTemporarySuffix[] = ".tmp-XXXXXX";
 constexpr size_t kTemporarySuffixLength = sizeof(kTemporarySuffix) - 1;
+
+// Creates a new temporary file for path, named path + ".tmp-" and six letters or digits, with
+// the permissions 0666 less the umask (mkstemp would make it owner-only). Its name goes to temp.
+// Returns the open descriptor, or -1.
+int createTemporaryFile(const std::string& path, std::string& temp) {
+    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    static std::atomic<unsigned long long> sequence{0};
+    // A generator of its own, so that the C library's random sequence (the deals) is left alone.
+    unsigned long long state = static_cast<unsigned long long>(::getpid()) * 0x9E3779B97F4A7C15ull ^
+                               static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        state += sequence.fetch_add(1) * 0xBF58476D1CE4E5B9ull + 1;
+        unsigned long long bits = state ^ (state >> 31);
+        bits *= 0x94D049BB133111EBull;
+        temp = path + kTemporarySuffix;
+        for (size_t i = temp.size() - 6; i < temp.size(); ++i, bits /= 62)
+            temp[i] = kLetters[bits % 62];
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
 
 bool isDirectory(const std::string& path) {
     struct stat st;
@@ -55,7 +80,6 @@ FileService& FileService::instance() {
 
 FileService::FileService() {
     writableDirectory_ = defaultWritableDirectory();
-    makeDirectories(writableDirectory_);
     if (const char* env = AppIdentity::environment("RESOURCE_DIR")) {
         std::string list = env;
         size_t start = 0;
@@ -110,12 +134,21 @@ bool FileService::makeDirectories(const std::string& directory) {
 }
 
 const std::string& FileService::writableDirectory() const {
+    if (!writableDirectoryMade_.load(std::memory_order_acquire)) {
+        makeDirectories(writableDirectory_);
+        writableDirectoryMade_.store(true, std::memory_order_release);
+    }
     return writableDirectory_;
 }
 
 bool FileService::setWritableDirectory(const std::string& directory) {
     writableDirectory_ = withSeparator(directory);
+    writableDirectoryMade_.store(true, std::memory_order_release);
     return makeDirectories(writableDirectory_);
+}
+
+void FileService::stopWritingAfter(int replaces) {
+    replacesLeft_.store(replaces < 0 ? -1 : replaces);
 }
 
 void FileService::setResourceDirectories(const std::vector<std::string>& directories) {
@@ -206,6 +239,8 @@ FileService::FileState FileService::readRegularFile(const std::string& path, std
 }
 
 bool FileService::setAside(const std::string& path, FileState why) const {
+    if (writingStopped())
+        return false;
     const char* problem = why == FileState::TooLarge     ? "is larger than it can ever be"
                           : why == FileState::NotRegular ? "is not a regular file"
                           : why == FileState::Damaged    ? "is damaged"
@@ -238,7 +273,7 @@ bool FileService::isProtected(const std::string& path) const {
 }
 
 bool FileService::removeFile(const std::string& path) const {
-    return !path.empty() && std::remove(path.c_str()) == 0;
+    return !path.empty() && !writingStopped() && std::remove(path.c_str()) == 0;
 }
 
 std::vector<std::string> FileService::namesIn(const std::string& directory) {
@@ -256,6 +291,8 @@ std::vector<std::string> FileService::namesIn(const std::string& directory) {
 }
 
 int FileService::removeLeftoverTemporaryFiles(const std::string& path) const {
+    if (writingStopped())
+        return 0;
     const auto slash = path.find_last_of('/');
     const std::string directory = slash == std::string::npos ? "./" : path.substr(0, slash + 1);
     const std::string prefix = (slash == std::string::npos ? path : path.substr(slash + 1)) + ".tmp-";
@@ -270,11 +307,11 @@ int FileService::removeLeftoverTemporaryFiles(const std::string& path) const {
 }
 
 bool FileService::writeFileAtomically(const std::string& path, const std::string& data) const {
-    if (path.empty() || path.back() == '/' || isProtected(path))
+    if (path.empty() || path.back() == '/' || isProtected(path) || writingStopped())
         return false;
     // The temporary file must live in the same directory so that rename replaces in one step.
-    std::string temp = path + kTemporarySuffix;
-    const int fd = ::mkstemp(temp.data());
+    std::string temp;
+    const int fd = createTemporaryFile(path, temp);
     if (fd < 0)
         return false;
     bool ok = writeAll(fd, data);
@@ -282,16 +319,19 @@ bool FileService::writeFileAtomically(const std::string& path, const std::string
     // just after the rename could leave an empty file where the saved game was.
     if (ok && ::fdatasync(fd) != 0)
         ok = false;
-    // Keep the permissions an ordinary file would get; mkstemp creates it owner-only.
-    if (ok)
-        ::fchmod(fd, 0644);
     if (::close(fd) != 0)
         ok = false;
     if (ok && ::rename(temp.c_str(), path.c_str()) != 0)
         ok = false;
-    if (!ok)
+    if (!ok) {
         ::unlink(temp.c_str());
-    return ok;
+        return false;
+    }
+    replaced_.fetch_add(1);
+    int left = replacesLeft_.load();
+    while (left > 0 && !replacesLeft_.compare_exchange_weak(left, left - 1)) {
+    }
+    return true;
 }
 
 } // namespace engine

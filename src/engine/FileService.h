@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <mutex>
 #include <set>
@@ -26,7 +27,8 @@ public:
     // The directory for the game's own files, always ending in '/'. By default the value of
     // <APP>_DATA_DIR when set, otherwise the XDG data directory of the application
     // ($XDG_DATA_HOME/<app>/ or ~/.local/share/<app>/), where <APP> and <app> are the
-    // application's name (see AppIdentity) in upper and lower case. Created when missing.
+    // application's name (see AppIdentity) in upper and lower case. Created when missing, the
+    // first time it is asked for, so a directory that is replaced before then is never made.
     const std::string& writableDirectory() const;
 
     // Replaces the writable directory (the launcher and tests use this) and creates it when
@@ -78,7 +80,8 @@ public:
 
     // Replaces the file at path with data so that a crash or a full disk at any moment leaves
     // either the old file or the new one, never a damaged file: the data goes to a temporary
-    // file in the same directory, which is then renamed over the old one. Returns false (and
+    // file in the same directory, which is then renamed over the old one. A new file gets the
+    // permissions 0666 less the process's umask, as any program's files do. Returns false (and
     // leaves the old file untouched) when any step fails, or when the path is one setAside
     // could not move.
     bool writeFileAtomically(const std::string& path, const std::string& data) const;
@@ -88,6 +91,14 @@ public:
     // other files are left alone: their writers may still be at work. Returns how many were
     // removed.
     int removeLeftoverTemporaryFiles(const std::string& path) const;
+
+    // For tests of what a kill leaves on disk: once `replaces` more files have been replaced,
+    // every later replace, removal and setting aside fails and changes nothing, as if the
+    // process had been killed right after that rename. A negative count lifts the stop.
+    void stopWritingAfter(int replaces);
+
+    // Files writeFileAtomically has replaced in this process so far.
+    int replacedFiles() const { return replaced_.load(); }
 
     // The names of the entries of a directory (without "." and ".."), in no particular order;
     // empty when it cannot be listed.
@@ -105,8 +116,13 @@ private:
     static std::string withSeparator(const std::string& directory);
 
     bool isProtected(const std::string& path) const;
+    bool writingStopped() const { return replacesLeft_.load() == 0; }
 
     std::string writableDirectory_;
+    mutable std::atomic<bool> writableDirectoryMade_{false};
+    // Replaces still allowed before writing stops; negative: no stop.
+    mutable std::atomic<int> replacesLeft_{-1};
+    mutable std::atomic<int> replaced_{0};
     std::vector<std::string> resourceDirectories_;
     // Paths setAside could not move; written by any thread that reads a file of the player's.
     mutable std::mutex protectedMutex_;

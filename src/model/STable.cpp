@@ -33,6 +33,8 @@ void STable::reset() {
     gameDeck.shuffle();
     time = 0;
     points = 0;
+    earlierMoves = 0;
+    dealCode.clear();
 }
 
 void STable::init() {
@@ -68,6 +70,14 @@ void STable::clearHistory() {
     while (!history.empty()) {
         delete history.back();
         history.pop_back();
+    }
+}
+
+void STable::dropOldestMoves(size_t keep) {
+    while (history.size() > keep) {
+        delete history.front();
+        history.pop_front();
+        ++earlierMoves;
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <string>
 #include <vector>
 
 class LegalMoveList;
@@ -51,8 +52,9 @@ public:
     STable& operator=(const STable&) = delete;
 
     // Empties the history and puts all 52 cards, shuffled and face down, in the stock; the
-    // other piles are emptied in place (pile pointers stay valid); time and points become 0.
-    // Draw mode and recycle allowance are kept.
+    // other piles are emptied in place (pile pointers stay valid); time, points and the earlier
+    // moves become 0.
+    // Draw mode, recycle allowance and play number are kept; the deal number is cleared.
     void reset();
 
     // Deals the tableau from the stock of a reset table: pile k gets k + 1 cards, top face up.
@@ -108,6 +110,29 @@ public:
     int64_t getTime() const { return time; }
     void setTime(int64_t ms) { time = ms; }
 
+    // The number of the deal on the table (see DealCode); empty when the deal's start is not
+    // known. Reset clears it: whoever deals sets the number of what it dealt.
+    const std::string& getDealCode() const { return dealCode; }
+    void setDealCode(const std::string& code) { dealCode = code; }
+
+    // Which play this is of the games on this table: every new deal, replay or deal by number
+    // starts the next one, so that two plays of the same deal are told apart. 0 for a game
+    // saved before plays were numbered. Kept by reset.
+    int getPlayNumber() const { return playNumber; }
+    void setPlayNumber(int number) { playNumber = number; }
+
+    // Moves played in this game before the oldest one the history still holds: a very long
+    // game keeps only its newest moves for undo (see the saved table), but counts every move.
+    int getEarlierMoves() const { return earlierMoves; }
+    void setEarlierMoves(int count) { earlierMoves = count < 0 ? 0 : count; }
+
+    // The moves played in this game: the history and the earlier moves.
+    int getMoveCount() const { return earlierMoves + static_cast<int>(history.size()); }
+
+    // Destroys the oldest moves so that at most keep remain, counting them as earlier moves.
+    void dropOldestMoves(size_t keep);
+
+    // The history itself (a plain deque used as a stack, oldest first).
     // The history itself (a plain deque used as a stack, oldest first). Moves enter it through
     // play; only the saved-game reader fills it directly, with moves already played.
     History& getHistory() { return history; }
@@ -178,6 +203,9 @@ private:
     History history;
     int64_t time = 0;
     int points = 0;
+    std::string dealCode;
+    int playNumber = 0;
+    int earlierMoves = 0;
     Deck* decks[kPileCount];
     // Where a move's cards wait between its two halves; empty outside play and undo.
     Deck scratch;

@@ -50,6 +50,11 @@ public:
     void showOne(const std::string& message, const std::string& title, bool flag = false,
                  engine::Node* parent = nullptr);
 
+    // Lets the alert be typed into: handler sees every key pressed while the alert is on top
+    // (Escape excepted, which closes it) and returns whether it took the key.
+    void setKeyHandler(std::function<bool(engine::KeyCode)> handler) { keyHandler_ = std::move(handler); }
+    bool onTypedKey(engine::KeyCode key) override { return keyHandler_ && key != engine::KeyCode::Back && keyHandler_(key); }
+
     // Whether dismiss removes the alert (default true).
     void setCanCancel(bool canCancel) { canCancel_ = canCancel; }
 
@@ -93,4 +98,5 @@ private:
     engine::Button* negative_ = nullptr;
     engine::Button* positive_ = nullptr;
     bool canCancel_ = true;
+    std::function<bool(engine::KeyCode)> keyHandler_;
 };

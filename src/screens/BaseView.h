@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/input/KeyCode.h"
 #include "engine/base/Factory.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/ui/TouchEventType.h"
@@ -47,6 +48,10 @@ public:
     // The back key (Escape on the desktop) was pressed while this view is on top: closes it as
     // its close button does. The base calls dismiss.
     virtual void onBackKey() { dismiss(); }
+
+    // A key was pressed while this view is on top, before the game's shortcuts see it: true
+    // when the view took it (a view that is typed into). The base takes none.
+    virtual bool onTypedKey(engine::KeyCode) { return false; }
 
     // The screen was resized: the backdrop covers the new visible area, the screen layout takes
     // its size and centre, and the opened panel its scale (an opening still under way ends at

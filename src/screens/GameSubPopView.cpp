@@ -57,6 +57,7 @@ void GameSubPopView::show(bool drawThree, bool canReplay) {
     std::vector<Entry> entries = {{kDrawOneTag, "menu_draw1"}, {kDrawThreeTag, "menu_draw3"}, {kNewGameTag, "menu_new"}};
     if (canReplay)
         entries.push_back({kReplayTag, "menu_replay"});
+    entries.push_back({kDealNumberTag, "menu_deal_number"});
     entries.push_back({kHelpTag, HelpView::kTitleKey});
     entries.push_back({kCancelTag, "custom_cancel"});
     const int count = static_cast<int>(entries.size());
@@ -134,6 +135,9 @@ void GameSubPopView::choose(int tag) {
         host_->resetFoundationStreak();
         host_->replay();
         host_->requestAdvertisement();
+        break;
+    case kDealNumberTag:
+        host_->askForDealNumber();
         break;
     case kHelpTag:
         host_->openHelp();

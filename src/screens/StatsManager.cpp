@@ -87,7 +87,7 @@ void StatsManager::showWinView(const STable* table) {
                                                  engine::CallBack::create([this] { opened(); })));
 
     resultPoints_ = table->getPoints();
-    resultMoves_ = static_cast<int>(table->getHistory().size());
+    resultMoves_ = table->getMoveCount();
     resultTime_ = table->getTime();
     stats_ = Stats();
     JSONStorage::loadOrCreateStats(table->isDrawThree(), stats_);
@@ -195,14 +195,4 @@ void StatsManager::stopBlinks() {
 void StatsManager::centerWinViewContent(float panelAnchorY) {
     if (winViewContent_)
         winViewContent_->setPositionY(panelAnchorY - kContentBelowAnchor);
-}
-
-bool StatsManager::storeGameStats(const STable* table) {
-    if (!table)
-        return false;
-    const bool drawThree = table->isDrawThree();
-    Stats record;
-    JSONStorage::loadOrCreateStats(drawThree, record);
-    record.gameFinished(*table);
-    return JSONStorage::saveStats(record, drawThree);
 }

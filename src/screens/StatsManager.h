@@ -13,8 +13,8 @@ class TextWidget;
 class STable;
 
 // The win panel over the table: this game's score, time and moves count up from zero beside
-// the player's bests, a best this game reached blinks green, then the cards fall. It is also
-// the one place where a finished game is counted in the statistics.
+// the player's bests, a best this game reached blinks green, then the cards fall. It only reads
+// the statistics: the game session counts the game.
 class StatsManager {
 public:
     // Starts the falling cards after a delay in seconds.
@@ -68,10 +68,6 @@ public:
 
     // Blinks one node green and back kBlinkCount times, d each way.
     void runColorAction(engine::Node* node);
-
-    // Counts the game on table as finished in the statistics file of the table's draw mode;
-    // false when there is no table or the file cannot be written.
-    static bool storeGameStats(const STable* table);
 
     // The panel, its rows, and the state of the count.
     engine::Node* winView() const { return winView_; }

@@ -1,6 +1,7 @@
 #include "services/LocalInfo.h"
 
 #include "services/PickedPicture.h"
+#include "engine/FileService.h"
 #include "engine/director/Director.h"
 #include "engine/jni/JavaBridge.h"
 
@@ -101,8 +102,9 @@ void LocalInfo::logEvent(const std::string& name) {
     callWithString("logEvent", name);
 }
 
-// The native methods of tools.LocalInfo. Java calls them on the engine's thread; nothing may
-// throw across into Java, so anything a library throws ends here.
+// The native methods of tools.LocalInfo. Java calls them on the engine's thread, except
+// transferPicFile from the file dialog's thread; nothing may throw across into Java, so anything
+// a library throws ends here.
 
 extern "C" JNIEXPORT void JNICALL Java_tools_LocalInfo_transferPic(JNIEnv* env, jclass, jbyteArray data) {
     if (env == nullptr || data == nullptr)
@@ -119,6 +121,32 @@ extern "C" JNIEXPORT void JNICALL Java_tools_LocalInfo_transferPic(JNIEnv* env, 
             dispatchText(LocalInfo::kPickerEvent, path);
     } catch (...) {
         // Out of memory for a huge array: the picture is not taken.
+    }
+}
+
+extern "C" JNIEXPORT void JNICALL Java_tools_LocalInfo_transferPicFile(JNIEnv* env, jclass, jstring file,
+                                                                      jboolean fromDialog) {
+    if (env == nullptr || file == nullptr)
+        return;
+    try {
+        const std::string name = JavaBridge::toUtf8(env, file);
+        std::string bytes;
+        if (engine::FileService::instance().readRegularFile(name, LocalInfo::kPictureSizeLimit, bytes) !=
+            engine::FileService::FileState::Read)
+            return;
+        const std::string path =
+            PickedPicture::store(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+        if (path.empty())
+            return;
+        if (fromDialog != JNI_TRUE) {
+            dispatchText(LocalInfo::kPickerEvent, path);
+            return;
+        }
+        // The dialog's own thread: the game hears of the picture on its thread, at the next frame.
+        engine::Director::instance()->scheduler().runOnMainThread(
+            [path] { dispatchText(LocalInfo::kPickerEvent, path); });
+    } catch (...) {
+        // Out of memory for a huge file: the picture is not taken.
     }
 }
 

@@ -1,13 +1,16 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 // The game's side of the bridge to the app's Java class "tools/LocalInfo": browser, gallery
 // picker, vibration, advertisements and analytics. Each call looks the static Java method up
 // and does nothing when the class or method is missing. The Java class calls back through the
-// exported functions Java_tools_LocalInfo_transferPic (a picked picture, announced as
-// "GameBackgroundPickerEvent" with its saved path), Java_tools_LocalInfo_newGame and
-// Java_tools_LocalInfo_replay ("AdsEvent" with "newGame" or "replay"), on the engine's thread.
+// exported functions Java_tools_LocalInfo_transferPic and Java_tools_LocalInfo_transferPicFile
+// (a picked picture's bytes or file, announced as "GameBackgroundPickerEvent" with its saved
+// path; a file from the desktop's dialog thread is announced at the engine's next frame),
+// Java_tools_LocalInfo_newGame and Java_tools_LocalInfo_replay ("AdsEvent" with "newGame" or
+// "replay"), on the engine's thread.
 class LocalInfo {
 public:
     // The Java class, the custom events it leads to, and their texts.
@@ -16,6 +19,9 @@ public:
     static constexpr const char* kNewGame = "newGame";
     static constexpr const char* kReplay = "replay";
     static constexpr const char* kPickerEvent = "GameBackgroundPickerEvent";
+
+    // The largest picture file taken from the player.
+    static constexpr std::size_t kPictureSizeLimit = 64u << 20;
 
     // Opens url in the browser; the keywords "rateapp" and "moregame" name the game's store
     // pages, which the Java side knows.
@@ -27,7 +33,7 @@ public:
     static std::string addressWithoutOpener(const std::string& url);
 
     // Asks the Java side to let the player pick a picture (the game passes 0); a picked picture
-    // arrives later as "GameBackgroundPickerEvent".
+    // arrives later as "GameBackgroundPickerEvent". The game's loop runs on meanwhile.
     static void getLocalPic(int request);
 
     // A short vibration.

@@ -39,7 +39,7 @@ int64_t PickedPicture::currentMilliseconds() {
 }
 
 std::string PickedPicture::store(const unsigned char* data, std::size_t size) {
-    removePictures(std::string(), true);
+    removeLeftoverTemporaries();
     try {
         engine::Image picture;
         if (!picture.decodeToFit(data, size, maxShortSide, maxLongSide))
@@ -51,6 +51,10 @@ std::string PickedPicture::store(const unsigned char* data, std::size_t size) {
     } catch (...) {
         return refused("too little memory");
     }
+}
+
+int PickedPicture::removeLeftoverTemporaries() {
+    return removePictures(std::string(), true);
 }
 
 std::string PickedPicture::refused(const char* problem) {

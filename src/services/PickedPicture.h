@@ -26,6 +26,10 @@ public:
     // what an earlier store that was killed half-way left behind.
     static std::string store(const unsigned char* data, std::size_t size);
 
+    // Removes the temporary files that stores killed half-way left in the writable directory;
+    // start-up calls it, as it does for the other saved files. Returns how many were removed.
+    static int removeLeftoverTemporaries();
+
     // Removes every picked picture in the writable directory but the one at keep (the one the
     // table shows), with the temporary files of interrupted stores. Called once keep is the
     // recorded choice, so that a replaced picture does not stay on disk for ever. Returns how

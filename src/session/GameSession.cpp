@@ -1,9 +1,11 @@
 #include "session/GameSession.h"
 
+#include "model/DealCode.h"
 #include "model/MoveInterface.h"
 #include "model/STable.h"
 #include "session/GameEvent.h"
 #include "storage/JSONStorage.h"
+#include "storage/StatsRecorder.h"
 
 #include <utility>
 
@@ -32,12 +34,20 @@ bool GameSession::newGame() {
     STable* t = table();
     if (!t || !play.acceptsCommands())
         return false;
-    play.startNewDeal();
-    // The statistics count the unfinished game as lost while its cards are still on the table.
-    if (!t->isSolved())
-        GameEvent::post(GameAbandoned);
+    leaveThePlay();
     t->reset();
     greedy.initWinningGame(*t, false);
+    announceNewDeal();
+    return true;
+}
+
+bool GameSession::playDeal(const std::string& number) {
+    STable* t = table();
+    const std::string code = DealCode::normalised(number);
+    if (!t || !play.acceptsCommands() || code.empty())
+        return false;
+    leaveThePlay();
+    DealCode::deal(code, *t);
     announceNewDeal();
     return true;
 }
@@ -49,6 +59,13 @@ bool GameSession::replay() {
     play.startNewDeal();
     while (MoveInterface* move = t->undo())
         delete move;
+    if (t->getEarlierMoves() > 0) {
+        // The oldest moves were not kept: the deal's number brings back its start.
+        const std::string code = t->getDealCode();
+        DealCode::deal(code, *t);
+        t->setDealCode(code);
+    }
+    t->setEarlierMoves(0);
     // The restarted deal is saved with no time on it, so a kill before its first move cannot
     // bring back the time of the attempt before.
     t->setTime(0);
@@ -74,6 +91,10 @@ bool GameSession::recordMove() {
     else
         forgetRedo();
     t->setTime(clock.getTime());
+    // A winning move is counted before the solved table is saved: a kill between the two files
+    // leaves a counted play, which start-up ends, never a win that is not counted.
+    if (t->isSolved())
+        countFinishedGame();
     const bool saved = save(t);
     if (t->isSolved()) {
         clock.pause();
@@ -134,6 +155,7 @@ bool GameSession::finishedByItself() {
         return false;
     clock.pause();
     t->setTime(clock.getTime());
+    countFinishedGame();
     return save(t);
 }
 
@@ -157,11 +179,30 @@ bool GameSession::countHintForAdvertisement() {
     return due;
 }
 
-bool GameSession::claimGameEnd() {
-    if (gameCounted || !table())
+bool GameSession::countFinishedGame() {
+    const STable* t = table();
+    if (!t)
         return false;
-    gameCounted = true;
-    return true;
+    const StatsRecorder::Result result = StatsRecorder::count(*t);
+    if (result != StatsRecorder::Result::AlreadyCounted)
+        noteSave(result == StatsRecorder::Result::Counted);
+    return result != StatsRecorder::Result::NotSaved;
+}
+
+void GameSession::setSaveFailureNotice(std::function<void()> notice) {
+    saveFailureNotice = std::move(notice);
+}
+
+void GameSession::noteSave(bool saved) {
+    if (saved) {
+        saveFailureTold = false;
+        return;
+    }
+    if (saveFailureTold)
+        return;
+    saveFailureTold = true;
+    if (saveFailureNotice)
+        saveFailureNotice();
 }
 
 bool GameSession::pause() {
@@ -182,15 +223,29 @@ void GameSession::holdClockAtZero() {
     clock.setTime(0);
 }
 
+void GameSession::leaveThePlay() {
+    play.startNewDeal();
+    // The old game is counted before the new deal reaches the file: a kill in between leaves a
+    // counted play on disk, which start-up replaces with a new deal. A won game was counted at
+    // its win; counting it again does nothing.
+    countFinishedGame();
+    if (!table()->isSolved())
+        GameEvent::post(GameAbandoned);
+}
+
 void GameSession::announceNewDeal() {
     forgetRedo();
-    save(table());
+    STable* t = table();
+    if (t->getDealCode().empty())
+        t->setDealCode(DealCode::of(*t));
+    t->setPlayNumber(t->getPlayNumber() + 1);
+    save(t);
     holdClockAtZero();
-    gameCounted = false;
     GameEvent::post(GameStarted);
 }
 
 bool GameSession::save(const STable* t) {
     saveFailed = !JSONStorage::saveTable(t);
+    noteSave(!saveFailed);
     return !saveFailed;
 }

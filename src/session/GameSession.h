@@ -6,6 +6,8 @@
 #include "session/PlayState.h"
 
 #include <atomic>
+#include <functional>
+#include <string>
 #include <vector>
 
 class GameEventListener;
@@ -14,9 +16,9 @@ class STable;
 
 // The running game without its pictures: the table, the solver, the clock and the play state,
 // with the commands that change them (new game, replay, the hint decision, undo acceptance,
-// the save on pause), the record of every move and undo the table has played, and the rule
-// that a game is counted in the statistics once. Posts the game events that belong to these
-// commands; knows nothing of nodes or the screen.
+// the save on pause), the record of every move and undo the table has played, and the count of
+// a finished game in the statistics, once per play across any kill (StatsRecorder). Posts the
+// game events that belong to these commands; knows nothing of nodes or the screen.
 //
 // The table is handed over once, by the start-up worker, through publish: from then on, and
 // only then, the main thread sees it together with the clock that was set for it.
@@ -54,13 +56,21 @@ public:
     const Solver& solver() const { return greedy; }
 
     // Replaces the game with a new winnable deal: refused (false) without a table or while
-    // busy. Sets busy, clears the win; posts GameAbandoned first when the old table is
-    // unsolved; then resets and deals, saves, sets the clock stopped at 0 and posts GameStarted.
+    // busy. Sets busy, clears the win; counts the old game (abandoned when unsolved, unless
+    // counted already) and then posts GameAbandoned when it is unsolved; then resets and deals
+    // the next play, saves, sets the clock stopped at 0 and posts GameStarted.
     bool newGame();
 
-    // Takes the current deal back to its start: refused (false) without a table, while busy or
-    // with no move made. Sets busy, clears the win, undoes the history, sets table time and
-    // clock stopped at 0, saves and posts GameStarted.
+    // Replaces the game with the deal a deal number names (DealCode, as typed): refused (false)
+    // without a table, while busy or when the number names no deal. Otherwise as newGame, with
+    // that deal instead of a searched one.
+    bool playDeal(const std::string& number);
+
+    // Takes the current deal back to its start as the next play of it: refused (false) without
+    // a table, while busy or with no move made. Sets busy, clears the win, undoes the history
+    // (or deals the deal again by its number when the oldest moves were not kept), sets table
+    // time and clock stopped at 0, saves and posts GameStarted. The unfinished play is not
+    // counted.
     bool replay();
 
     // The end of a deal's animation: the table takes commands and taps again.
@@ -71,8 +81,8 @@ public:
     void moveBegins();
 
     // A move has just been played on the table (STable::play): the clock's time goes into the
-    // table and the table is saved; when the move won the game, the clock stops and GameWon is
-    // posted; then MoveMade. Returns whether the table was saved (false without a table).
+    // table; a winning move is counted in the statistics (countFinishedGame); the table is
+    // saved; when the move won the game, the clock stops and GameWon is posted; then MoveMade. Returns whether the table was saved (false without a table).
     bool recordMove();
 
     // A move has just been taken back on the table (STable::undo): the table is saved; posts
@@ -107,8 +117,8 @@ public:
     bool acceptsAutofinish() const;
 
     // The automatic finish has played every card home: the clock stops at the game's time,
-    // which goes into the table, and the table is saved. Returns whether it was saved (false
-    // without a table).
+    // which goes into the table, the won game is counted and then the table is saved. Returns
+    // whether the table was saved (false without a table).
     bool finishedByItself();
 
     // Decides the hint: refused without a table, while busy or on a solved table; otherwise
@@ -120,9 +130,12 @@ public:
     // true when this hint is the tenth.
     bool countHintForAdvertisement();
 
-    // Whether the game on the table is still to be counted in the statistics; true exactly once
-    // per game (until the next new game or replay), however the game ended.
-    [[nodiscard]] bool claimGameEnd();
+    // Counts the game on the table in the statistics of its draw mode, won when solved and
+    // abandoned otherwise, unless this play was counted before (by this process or one that was
+    // killed). The statistics are written before the table that shows the game's end, so a
+    // kill between the two files leaves a counted play, which start-up then ends. False when
+    // there is no table or the statistics could not be written.
+    bool countFinishedGame();
 
     // Pauses the clock for the background; when it was running, stores its time in the table
     // and saves. True when it saved (false too when the save failed, see lastSaveFailed).
@@ -136,16 +149,29 @@ public:
     // Hints between two advertisements.
     static constexpr int kHintsPerAdvertisement = 10;
 
+    // The function that tells the player that the game cannot be saved. It is called when a
+    // save of the table or the statistics fails, once: again only after a later save has
+    // succeeded and a save has then failed anew. The game plays on either way.
+    void setSaveFailureNotice(std::function<void()> notice);
+
 private:
+    // Keeps count of failed saves and calls the notice at the first failure after a success.
+    void noteSave(bool saved);
+
     // The clock stopped at 0 for a fresh deal or a restarted one.
     void holdClockAtZero();
 
-    // Saves the table, posts GameStarted and lets the new game be counted once.
+    // The start of a new game or a deal by number: sets busy, clears the win, counts the old
+    // game and posts GameAbandoned when it is unsolved.
+    void leaveThePlay();
+
+    // Gives the freshly dealt (or restarted) table its deal number and the next play number,
+    // saves it and posts GameStarted.
     void announceNewDeal();
 
     // Destroys the undone moves: a move of the player's own, a new deal or another table.
     void forgetRedo();
-    // Saves table and remembers whether it worked (lastSaveFailed); true when saved.
+    // Saves table and remembers whether it worked (lastSaveFailed, noteSave); true when saved.
     bool save(const STable* table);
 
     std::atomic<STable*> current{nullptr};
@@ -157,6 +183,8 @@ private:
     PlayState play;
     Solver greedy;
     int hintsUntilAd = kHintsPerAdvertisement;
-    bool gameCounted = false;
+    std::function<void()> saveFailureNotice;
+    // Whether the player has been told of a failed save since the last one that succeeded.
+    bool saveFailureTold = false;
     bool saveFailed = false;
 };

@@ -11,7 +11,7 @@
 #include <limits>
 #include <vector>
 
-bool HistoryCheck::undoesCleanly(const STable& table) {
+bool HistoryCheck::undoesCleanly(const STable& table, STable* start) {
     STable copy;
     copy.initFrom(table);
     copy.setPoints(table.getPoints());
@@ -24,6 +24,8 @@ bool HistoryCheck::undoesCleanly(const STable& table) {
         if (!TableCheck::isConsistent(copy))
             return false;
     }
+    if (start)
+        start->initFrom(copy);
     return true;
 }
 

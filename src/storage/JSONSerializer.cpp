@@ -1,5 +1,6 @@
 #include "storage/JSONSerializer.h"
 
+#include "model/DealCode.h"
 #include "model/Deck.h"
 #include "model/MoveInterface.h"
 #include "model/RecycleWasteMove.h"
@@ -51,10 +52,9 @@ bool readIntIn(const Json::Value& object, const char* key, int lo, int hi, int& 
 }
 
 // Reads a millisecond time, written as a floating-point number, dropping the fraction; absent
-// reads as 0. False when present but not a number within 2^53 ms either way: beyond that a
-// time cannot be written exactly as a floating-point number, and no game gets near it (it is
-// over 285 000 years).
-bool readTime(const Json::Value& object, const char* key, int64_t& out) {
+// reads as 0. False when present but not a number within kLimit ms either way; the default,
+// 2^53, is where a time can no longer be written exactly as a floating-point number.
+bool readTime(const Json::Value& object, const char* key, int64_t& out, int64_t kLimit = int64_t(1) << 53) {
     const Json::Value* value = member(object, key);
     if (!value) {
         out = 0;
@@ -62,7 +62,6 @@ bool readTime(const Json::Value& object, const char* key, int64_t& out) {
     }
     if (!value->isNumeric())
         return false;
-    constexpr int64_t kLimit = int64_t(1) << 53;
     if (value->isInt64()) {
         out = value->asInt64();
         return out >= -kLimit && out <= kLimit;
@@ -155,18 +154,34 @@ bool readTableMembers(const Json::Value& in, STable& table) {
     }
 
     int64_t time = 0;
-    int points = 0;
-    if (!readTime(in, "time", time) || !readInt(in, "points", points) || points > kMaxPoints)
+    int points = 0, earlier = 0, play = 0;
+    if (!readTime(in, "time", time, JSONSerializer::kMaxTableTime) || !readInt(in, "points", points) ||
+        points > kMaxPoints || !readIntIn(in, "earlierMoves", 0, std::numeric_limits<int>::max() / 2, earlier) ||
+        !readIntIn(in, "play", 0, std::numeric_limits<int>::max(), play))
         return false;
     table.setTime(time);
     table.setPoints(points);
+    table.setEarlierMoves(earlier);
+    table.setPlayNumber(play);
     if (member(in, "allowedRecycles")) {
         int allowed = 0;
         if (!readInt(in, "allowedRecycles", allowed))
             return false;
         table.setAllowedRecycles(allowed);
     }
-    return HistoryCheck::undoesCleanly(table);
+    const Json::Value* deal = member(in, "deal");
+    if (deal && !deal->isString())
+        return false;
+    STable start;
+    if (!HistoryCheck::undoesCleanly(table, &start))
+        return false;
+    if (deal)
+        table.setDealCode(DealCode::normalised(deal->asString()));
+    else if (earlier == 0)
+        // A game saved before deals were numbered: its whole history leads back to the deal.
+        table.setDealCode(DealCode::of(start));
+    table.dropOldestMoves(JSONSerializer::kSavedHistory);
+    return true;
 }
 
 } // namespace
@@ -256,11 +271,16 @@ void JSONSerializer::table2json(const STable* table, Json::Value& out) {
     for (int i = 0; i < STable::kPileCount; ++i)
         deck2json(*table->getDeck(i), decks.append(Json::Value(Json::objectValue)));
     Json::Value& history = out["history"] = Json::Value(Json::arrayValue);
-    for (const MoveInterface* move : table->getHistory())
-        move2json(move, history.append(Json::Value(Json::objectValue)));
+    const STable::History& moves = table->getHistory();
+    const size_t dropped = moves.size() > kSavedHistory ? moves.size() - kSavedHistory : 0;
+    for (size_t i = dropped; i < moves.size(); ++i)
+        move2json(moves[i], history.append(Json::Value(Json::objectValue)));
+    out["earlierMoves"] = table->getEarlierMoves() + static_cast<int>(dropped);
     out["time"] = static_cast<double>(table->getTime());
     out["points"] = table->getPoints();
     out["allowedRecycles"] = table->getAllowedRecycles();
+    out["deal"] = table->getDealCode();
+    out["play"] = table->getPlayNumber();
 }
 
 STable* JSONSerializer::json2table(const Json::Value& in) {
@@ -279,6 +299,7 @@ void JSONSerializer::stats2json(const Stats& stats, Json::Value& out) {
     out["totalMoves"] = stats.getTotalMoves();
     out["bestPoints"] = stats.getBestPoints();
     out["strike"] = stats.getStrike();
+    out["counted"] = stats.getLastCounted();
 }
 
 bool JSONSerializer::json2stats(const Json::Value& in, Stats& stats) {
@@ -290,6 +311,9 @@ bool JSONSerializer::json2stats(const Json::Value& in, Stats& stats) {
         !readTime(in, "timePlayedSec", timePlayed) || !readTime(in, "bestTime", bestTime) ||
         !readIntIn(in, "totalMoves", 0, kMax, totalMoves) || !readIntIn(in, "bestPoints", 0, kMax, bestPoints) ||
         !readInt(in, "strike", strike))
+        return false;
+    const Json::Value* counted = member(in, "counted");
+    if (counted && !counted->isString())
         return false;
     // Figures no sequence of finished games can produce: the record has been tampered with or
     // damaged, and showing it would show nonsense.
@@ -305,5 +329,6 @@ bool JSONSerializer::json2stats(const Json::Value& in, Stats& stats) {
     stats.setTotalMoves(totalMoves);
     stats.setBestPoints(bestPoints);
     stats.setStrike(strike);
+    stats.setLastCounted(counted ? counted->asString() : std::string());
     return true;
 }

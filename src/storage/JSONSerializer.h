@@ -5,6 +5,9 @@
 
 #include <json/value.h>
 
+#include <cstddef>
+#include <cstdint>
+
 class Deck;
 class MoveInterface;
 class STable;
@@ -16,6 +19,14 @@ class Stats;
 // content no game can reach; they never throw.
 class JSONSerializer {
 public:
+    // The newest moves a saved table keeps for undo; the moves before them are only counted
+    // ("earlierMoves"). Even of the longest moves this stays far below the reader's size cap.
+    static constexpr size_t kSavedHistory = 20000;
+
+    // The longest table time read, ten years in milliseconds: a longer one is damage, and
+    // counted into the statistics it would make them nonsense.
+    static constexpr int64_t kMaxTableTime = int64_t(10) * 366 * 24 * 3600 * 1000;
+
     // Sets out["c"] to the card's value.
     static void card2json(Card card, Json::Value& out);
 
@@ -47,17 +58,22 @@ public:
     // source and target that no move joins, a count other than the card index + 1).
     static MoveInterface* json2move(const Json::Value& in);
 
-    // The table object: "decks" (piles 0 to 12), "history" (oldest move first), "time",
-    // "points" and "allowedRecycles". The history is only read.
+    // The table object: "decks" (piles 0 to 12), "history" (the newest kSavedHistory moves,
+    // oldest first), "earlierMoves" (the moves played before those), "time", "points",
+    // "allowedRecycles", "deal" (the deal's number, DealCode) and "play" (the play number). The
+    // table is only read.
     static void table2json(const STable* table, Json::Value& out);
 
     // A new table owned by the caller, in draw-one mode, or null when the object cannot be the
     // state of a game: wrong member types, not the 13 piles, the 52 cards not each exactly
-    // once, piles out of order for their kind, or a history that does not undo move by move
-    // into consistent tables.
+    // once, piles out of order for their kind, a history that does not undo move by move
+    // into consistent tables, or a time beyond kMaxTableTime either way. A history longer than
+    // kSavedHistory keeps its newest moves and counts the others as earlier moves. A table
+    // saved without "deal" gets the number of the deal its whole history undoes to (none when
+    // that is no dealt table) and play number 0; a "deal" that names no deal reads as none.
     static STable* json2table(const Json::Value& in);
 
-    // The statistics object with its eight members.
+    // The statistics object with its eight members, and "counted" (the play counted last).
     static void stats2json(const Stats& stats, Json::Value& out);
 
     // Reads the statistics object into stats through its setters. Returns false, leaving stats

@@ -1,6 +1,7 @@
 #include "storage/JSONStorage.h"
 
 #include "engine/FileService.h"
+#include "model/DealCode.h"
 #include "model/STable.h"
 #include "storage/JSONSerializer.h"
 #include "storage/Stats.h"
@@ -87,6 +88,13 @@ bool JSONStorage::parseDocument(const std::string& text, Json::Value& out) {
 }
 
 STable* JSONStorage::tableFromText(const std::string& text) {
+    // Every value but the first of a container follows a comma, and every container opens with
+    // a bracket: their count bounds the values (commas inside strings only raise it).
+    std::size_t values = 1;
+    for (char c : text)
+        values += c == ',' || c == '[' || c == '{';
+    if (values > kMaxTableValues)
+        return nullptr;
     try {
         Json::Value document;
         if (!parseDocument(text, document))
@@ -129,6 +137,8 @@ STable* JSONStorage::loadOrCreateTable(bool drawThree, bool* saved) {
     bool onDisk = table != nullptr;
     if (!table) {
         table = new STable();
+        table->setDealCode(DealCode::of(*table));
+        table->setPlayNumber(1);
         onDisk = saveTable(table);
     }
     if (saved)

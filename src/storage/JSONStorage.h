@@ -15,10 +15,17 @@ class Stats;
 // with ".damaged" appended) and the game goes on as if there were none.
 class JSONStorage {
 public:
-    // The largest table file read. A saved move takes about 95 bytes, so this holds a game of
-    // more than 20 000 moves, far beyond any real one; it keeps what parsing a foreign file can
-    // cost near 100 MB.
-    static constexpr std::size_t kMaxTableFileSize = 2u << 20;
+    // The largest table file read. A saved move takes about 95 bytes and at most some 200, and
+    // the game saves no more than the newest JSONSerializer::kSavedHistory moves, so every
+    // table it writes fits several times over; a file of an older game that kept every move
+    // loads up to some 60 000 moves. It keeps what parsing a foreign file can cost bounded.
+    static constexpr std::size_t kMaxTableFileSize = 6u << 20;
+
+    // The most JSON values a table file may hold: a saved move is at most 14 values, so this
+    // holds the longest file kMaxTableFileSize allows of real moves, while a file of the same
+    // size packed with tiny values (each costs the parser some 80 bytes) is refused before it
+    // is parsed.
+    static constexpr std::size_t kMaxTableValues = 1'000'000;
 
     // The largest statistics file read; the record itself is about 150 bytes.
     static constexpr std::size_t kMaxStatsFileSize = 64u << 10;
@@ -41,7 +48,7 @@ public:
     static bool parseDocument(const std::string& text, Json::Value& out);
 
     // The table held by a saved table file's text, owned by the caller, or null when the text is
-    // no saved game. The table is in draw-one mode.
+    // no saved game or holds more than kMaxTableValues values. The table is in draw-one mode.
     static STable* tableFromText(const std::string& text);
 
     // Fills stats from a statistics file's text. Returns false, leaving stats unchanged, when the

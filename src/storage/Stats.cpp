@@ -17,7 +17,7 @@ int addClamped(int value, int delta) {
 } // namespace
 
 void Stats::gameFinished(const STable& table) {
-    const int moves = static_cast<int>(table.getHistory().size());
+    const int moves = table.getMoveCount();
     gamesPlayed = addClamped(gamesPlayed, 1);
     // A clock set back while playing can leave a negative game time; it counts as none.
     const int64_t time = std::max<int64_t>(table.getTime(), 0);
@@ -44,5 +44,5 @@ void Stats::recordWin(int moves, int64_t time, int points) {
 bool Stats::operator==(const Stats& other) const {
     return gamesPlayed == other.gamesPlayed && bestMoves == other.bestMoves && gamesWon == other.gamesWon &&
            timePlayedSec == other.timePlayedSec && bestTime == other.bestTime && totalMoves == other.totalMoves &&
-           bestPoints == other.bestPoints && strike == other.strike;
+           bestPoints == other.bestPoints && strike == other.strike && lastCounted == other.lastCounted;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 class STable;
 
@@ -47,6 +48,12 @@ public:
     int getStrike() const { return strike; }
     void setStrike(int value) { strike = value; }
 
+    // The play that was counted last into this record (StatsRecorder's key of the game),
+    // empty when none was or the record comes from a game that did not keep it. It makes the
+    // count of a finished game happen once, however often it is tried.
+    const std::string& getLastCounted() const { return lastCounted; }
+    void setLastCounted(const std::string& key) { lastCounted = key; }
+
     // Whether every field equals other's.
     bool operator==(const Stats& other) const;
     bool operator!=(const Stats& other) const { return !(*this == other); }
@@ -63,4 +70,5 @@ private:
     int totalMoves = 0;
     int bestPoints = 0;
     int strike = 0;
+    std::string lastCounted;
 };

@@ -5,6 +5,7 @@
 #include "model/RecycleWasteMove.h"
 #include "model/SMove.h"
 #include "model/STable.h"
+#include "storage/JSONSerializer.h"
 
 #include <charconv>
 #include <cstdio>
@@ -12,14 +13,25 @@
 std::string TableTextWriter::tableText(const STable& table) {
     std::string out;
     // About 100 bytes per move and 400 for the piles; one allocation in the common case.
-    out.reserve(512 + 112 * table.getHistory().size());
+    const size_t moves = table.getHistory().size();
+    const size_t dropped = moves > JSONSerializer::kSavedHistory ? moves - JSONSerializer::kSavedHistory : 0;
+    out.reserve(512 + 112 * (moves - dropped));
     out += "{\"allowedRecycles\":";
     appendInt(table.getAllowedRecycles(), out);
-    out += ",\"decks\":[";
+    // A deal number is made of digits and capitals only, so nothing in it needs escaping.
+    out += ",\"deal\":\"";
+    for (char c : table.getDealCode())
+        if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'))
+            out += c;
+    out += "\",\"decks\":[";
     appendPiles(table, out);
-    out += "],\"history\":[";
-    appendHistory(table, out);
-    out += "],\"points\":";
+    out += "],\"earlierMoves\":";
+    appendInt(table.getEarlierMoves() + static_cast<int>(dropped), out);
+    out += ",\"history\":[";
+    appendHistory(table, dropped, out);
+    out += "],\"play\":";
+    appendInt(table.getPlayNumber(), out);
+    out += ",\"points\":";
     appendInt(table.getPoints(), out);
     out += ",\"time\":";
     appendTime(table.getTime(), out);
@@ -42,9 +54,11 @@ void TableTextWriter::appendPiles(const STable& table, std::string& out) {
     }
 }
 
-void TableTextWriter::appendHistory(const STable& table, std::string& out) {
+void TableTextWriter::appendHistory(const STable& table, size_t skipped, std::string& out) {
     bool first = true;
-    for (const MoveInterface* move : table.getHistory()) {
+    const STable::History& history = table.getHistory();
+    for (size_t i = skipped; i < history.size(); ++i) {
+        const MoveInterface* move = history[i];
         out += first ? "{\"c\":" : ",{\"c\":";
         first = false;
         appendInt(move->getCardIndex(), out);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -17,7 +18,7 @@ public:
 private:
     // Appends the compact JSON text of each part to out.
     static void appendPiles(const STable& table, std::string& out);
-    static void appendHistory(const STable& table, std::string& out);
+    static void appendHistory(const STable& table, size_t skipped, std::string& out);
     static void appendInt(int value, std::string& out);
     static void appendTime(int64_t ms, std::string& out);
 };

@@ -34,6 +34,15 @@ void clearJavaProperty(const std::string& key);
 // it cannot be found.
 std::string callStringMethod(const char* cls, const char* method, const std::string& argument);
 
+// Waits up to timeoutMs for the desktop class's file dialog to end (tools.LocalInfo.awaitPicker)
+// and then runs the engine's main-thread queue once, where a picture from the dialog arrives.
+// False when the dialog is still open.
+bool waitForPicker(long timeoutMs);
+
+// Ends the desktop class's open file dialog (tools.LocalInfo.closePicker), as the closing
+// window does.
+void closePicker();
+
 // True when the calling thread has a Java exception pending.
 bool exceptionPending();
 

@@ -155,6 +155,24 @@ TEST_F(BridgeWithDesktopClass, TwoPicturesPickedOneAfterTheOtherAreSavedUnderTwo
     EXPECT_EQ(dataFiles().size(), 2u);
 }
 
+// Files up to the stated 64 MB are taken (a small picture with a long tail the decoder never
+// reads); one byte more is not.
+TEST_F(BridgeWithDesktopClass, PicturesUpTo64MegabytesAreTaken) {
+    const std::string source = scratch.file("big.png");
+    const struct {
+        std::uintmax_t size;
+        size_t pictures;
+    } cases[] = {{50u << 20, 1}, {60u << 20, 1}, {64u << 20, 1}, {(64u << 20) + 1, 0}};
+    for (const auto& c : cases) {
+        writeTwoColourPng(source, 64, 48);
+        std::filesystem::resize_file(source, c.size);
+        bridgetest::setJavaProperty("quillmere.picture", source);
+        EventRecorder pictures(LocalInfo::kPickerEvent);
+        LocalInfo::getLocalPic(0);
+        EXPECT_EQ(pictures.texts().size(), c.pictures) << c.size << " bytes";
+    }
+}
+
 TEST_F(BridgeWithDesktopClass, APictureThatDoesNotDecodeSavesAndAnnouncesNothing) {
     EventRecorder pictures(LocalInfo::kPickerEvent);
     const std::string text = scratch.file("notes.png");
@@ -179,35 +197,83 @@ TEST_F(BridgeWithDesktopClass, WithoutADisplayNoPickerIsShown) {
     EXPECT_TRUE(pictures.texts().empty());
 }
 
+// Writes an executable dialog program that checks its first argument and then runs script.
+std::string dialogProgram(ScratchDirectory& scratch, const std::string& script) {
+    const std::string dialog = scratch.file("dialog");
+    std::ofstream(dialog, std::ios::trunc) << "#!/bin/sh\n"
+                                              "[ \"$1\" = --file-selection ] || exit 3\n" << script << "\n";
+    ::chmod(dialog.c_str(), 0755);
+    return dialog;
+}
+
 // The dialog program's answer: the file it prints when it exits 0; nothing on a cancel (exit 1),
-// an empty answer or no program at all. The file name reaches nobody's shell.
+// an empty answer or no program at all. The file name reaches nobody's shell, and only the line
+// feed that ends the answer is taken off it: a name may end in a blank.
 TEST_F(BridgeWithDesktopClass, PickerDialogAnswerIsTheFileItPrints) {
     if (!hasDisplay())
         GTEST_SKIP() << "the dialog is only shown in a desktop session (run under Xvfb)";
     const std::string photo = scratch.file("my photo $(touch x).png");
     writeTwoColourPng(photo, 40, 30);
-    struct Case { std::string script; int pictures; };
+    const std::string blank = scratch.file("holiday.png ");
+    writeTwoColourPng(blank, 24, 18);
+    writeTwoColourPng(scratch.file("holiday.png"), 12, 8);
+    struct Case { std::string script; int pictures; int width; };
     const Case cases[] = {
-        {"printf '%s\\n' '" + photo + "'", 1},
-        {"printf '%s\\n' '" + photo + "'; exit 1", 0},
-        {"exit 0", 0},
-        {"printf '%s\\n' '" + scratch.file("missing.png") + "'", 0},
+        {"printf '%s\\n' '" + photo + "'", 1, 40},
+        {"printf '%s\\n' '" + photo + "'; exit 1", 0, 0},
+        {"exit 0", 0, 0},
+        {"printf '%s\\n' '" + scratch.file("missing.png") + "'", 0, 0},
+        {"printf '%s\\n' '" + blank + "'", 1, 24},
     };
     for (const Case& c : cases) {
-        const std::string dialog = scratch.file("dialog");
-        std::ofstream(dialog, std::ios::trunc) << "#!/bin/sh\n"
-                                                  "[ \"$1\" = --file-selection ] || exit 3\n" << c.script << "\n";
-        ::chmod(dialog.c_str(), 0755);
-        bridgetest::setJavaProperty("quillmere.picker", dialog);
+        bridgetest::setJavaProperty("quillmere.picker", dialogProgram(scratch, c.script));
         EventRecorder pictures(LocalInfo::kPickerEvent);
         LocalInfo::getLocalPic(0);
-        EXPECT_EQ(static_cast<int>(pictures.texts().size()), c.pictures) << c.script;
+        ASSERT_TRUE(bridgetest::waitForPicker(20000)) << c.script;
+        ASSERT_EQ(static_cast<int>(pictures.texts().size()), c.pictures) << c.script;
+        if (c.pictures == 0)
+            continue;
+        engine::Image saved;
+        ASSERT_TRUE(saved.loadFile(pictures.texts()[0]));
+        EXPECT_EQ(saved.width(), c.width) << "the picture of the very file chosen: " << c.script;
     }
     bridgetest::setJavaProperty("quillmere.picker", scratch.file("no-such-dialog"));
     EventRecorder pictures(LocalInfo::kPickerEvent);
     LocalInfo::getLocalPic(0);
+    ASSERT_TRUE(bridgetest::waitForPicker(20000));
     EXPECT_TRUE(pictures.texts().empty());
     EXPECT_FALSE(std::filesystem::exists(scratch.file("x")));
+}
+
+// The dialog runs beside the game: the call returns while it is open, a second call opens no
+// second dialog, and closing the picker (the window closing) ends the dialog and takes nothing
+// from it. The picture of a dialog that ends by itself arrives at the next frame.
+TEST_F(BridgeWithDesktopClass, PickerDialogNeverHoldsTheGameAndEndsWithTheWindow) {
+    if (!hasDisplay())
+        GTEST_SKIP() << "the dialog is only shown in a desktop session (run under Xvfb)";
+    const std::string photo = scratch.file("photo.png");
+    writeTwoColourPng(photo, 40, 30);
+    const std::string opened = scratch.file("opened");
+    // Answers only when a file appears, which this test never writes while it waits.
+    const std::string release = scratch.file("release");
+    bridgetest::setJavaProperty(
+        "quillmere.picker",
+        dialogProgram(scratch, "echo >> '" + opened + "'\nwhile [ ! -e '" + release + "' ]; do sleep 0.05; done\n"
+                               "printf '%s\\n' '" + photo + "'"));
+    EventRecorder pictures(LocalInfo::kPickerEvent);
+    LocalInfo::getLocalPic(0);
+    EXPECT_FALSE(bridgetest::waitForPicker(0)) << "the call came back with the dialog open";
+    LocalInfo::getLocalPic(0);
+    bridgetest::closePicker();
+    ASSERT_TRUE(bridgetest::waitForPicker(5000)) << "closing ended the dialog";
+    std::ofstream(release) << "now";
+    EXPECT_TRUE(pictures.texts().empty());
+    EXPECT_LE(lines(readFile(opened)).size(), 1u) << "one dialog at a time";
+
+    // The next dialog answers; its picture comes on the game's thread at the next frame.
+    LocalInfo::getLocalPic(0);
+    ASSERT_TRUE(bridgetest::waitForPicker(20000));
+    ASSERT_EQ(pictures.texts().size(), 1u);
 }
 
 // The real desktop dialog: the player types the file's path and presses Return (xdotool plays
@@ -230,6 +296,7 @@ TEST_F(BridgeWithDesktopClass, PickerDialogOfTheDesktopHandsOverTheChosenPicture
     EventRecorder pictures(LocalInfo::kPickerEvent);
     LocalInfo::getLocalPic(0);
     player.join();
+    ASSERT_TRUE(bridgetest::waitForPicker(20000));
     ASSERT_EQ(pictures.texts().size(), 1u);
     engine::Image saved;
     ASSERT_TRUE(saved.loadFile(pictures.texts()[0]));

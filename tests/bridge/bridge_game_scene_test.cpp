@@ -7,14 +7,22 @@
 #include "model/STable.h"
 #include "table/CardView.h"
 #include "engine/ui/ListView.h"
+#include "screens/CustomView.h"
 #include "screens/GameSubPopView.h"
 #include "screens/StatsManager.h"
 #include "services/LocalInfo.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -142,4 +150,74 @@ TEST_F(BridgeGameScene, TheGameMenuAsksForAdvertisementsFromTheSecondNewGameAndO
     EXPECT_EQ(occurrences(choose(GameSubPopView::kReplayTag), "showAds(false,false)"), 1) << "a replay";
     EXPECT_EQ(play->counts().started, 4);
     EXPECT_EQ(play->counts().abandoned, 2) << "each unfinished game abandoned for a new one";
+}
+
+// The desktop's file dialog, opened from the appearance screen's gallery tile, leaves the game
+// running: frames go on, Escape closes the screen at once, and the game closing ends the dialog.
+// Runs on an X server (Xvfb under ctest), where the dialog is shown.
+class BridgeGameScenePicker : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !*display)
+            GTEST_SKIP() << "the dialog is only shown in a desktop session (run under Xvfb)";
+        bridgetest::useDesktopClass();
+        play = std::make_unique<Autoplay>(directory.path() + "/data");
+        ASSERT_TRUE(play->launch());
+        ASSERT_TRUE(play->waitForTable());
+    }
+    void TearDown() override {
+        bridgetest::closePicker();
+        play.reset();
+        bridgetest::clearJavaProperty("quillmere.picker");
+        EXPECT_FALSE(bridgetest::exceptionPending());
+    }
+    testsupport::ScratchDirectory directory{"picker"};
+    std::unique_ptr<Autoplay> play;
+};
+
+TEST_F(BridgeGameScenePicker, TheOpenDialogHoldsNeitherTheFramesNorEscape) {
+    const std::string opened = directory.file("opened");
+    const std::string dialog = directory.file("dialog");
+    // Stays open until the test closes the picker.
+    std::ofstream(dialog) << "#!/bin/sh\necho >> '" << opened << "'\nexec sleep 60\n";
+    ::chmod(dialog.c_str(), 0755);
+    bridgetest::setJavaProperty("quillmere.picker", dialog);
+
+    GameScene* scene = Autoplay::scene();
+    CustomView* custom = CustomView::create();
+    ASSERT_NE(custom, nullptr);
+    scene->addChild(custom);
+    custom->show(0);
+    play->advance(0.5);
+    // The gallery tile: the first background tile, tag 0.
+    std::function<engine::Node*(engine::Node*)> galleryTile = [&](engine::Node* node) -> engine::Node* {
+        if (node->name() == CustomView::kTileNames[0] && node->tag() == 0)
+            return node;
+        for (engine::Node* child : node->children())
+            if (engine::Node* found = galleryTile(child))
+                return found;
+        return nullptr;
+    };
+    engine::Node* tile = galleryTile(custom);
+    ASSERT_NE(tile, nullptr);
+    custom->onItemAction(tile, engine::TouchEventType::Ended);
+    bool shown = false;
+    for (int i = 0; i < 500 && !shown; ++i) {
+        shown = std::ifstream(opened).good();
+        if (!shown)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_TRUE(shown) << "the dialog opened";
+
+    // The game goes on beside the open dialog, and Escape closes the screen at once.
+    const uint64_t before = engine::Director::instance()->frameCount();
+    play->advance(1.0);
+    EXPECT_GT(engine::Director::instance()->frameCount(), before);
+    scene->onKeyPressed(engine::KeyCode::Back);
+    play->advance(0.6);
+    EXPECT_EQ(Autoplay::findKind<CustomView>(), nullptr);
+    EXPECT_FALSE(bridgetest::waitForPicker(0)) << "the dialog is still open";
+    bridgetest::closePicker();
+    EXPECT_TRUE(bridgetest::waitForPicker(5000)) << "closing the game ends it";
 }

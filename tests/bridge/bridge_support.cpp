@@ -111,6 +111,26 @@ std::string callStringMethod(const char* cls, const char* method, const std::str
     return out;
 }
 
+bool waitForPicker(long timeoutMs) {
+    JavaBridge::StaticMethod m;
+    if (!JavaBridge::findStaticMethod(m, "tools/LocalInfo", "awaitPicker", "(J)Z"))
+        return false;
+    const bool ended = m.env->CallStaticBooleanMethod(m.classRef, m.method, static_cast<jlong>(timeoutMs)) == JNI_TRUE;
+    JavaBridge::clearException(m.env);
+    JavaBridge::deleteLocalRef(m.env, m.classRef);
+    engine::Director::instance()->scheduler().update(0.0);
+    return ended;
+}
+
+void closePicker() {
+    JavaBridge::StaticMethod m;
+    if (!JavaBridge::findStaticMethod(m, "tools/LocalInfo", "closePicker", "()V"))
+        return;
+    m.env->CallStaticVoidMethod(m.classRef, m.method);
+    JavaBridge::clearException(m.env);
+    JavaBridge::deleteLocalRef(m.env, m.classRef);
+}
+
 void setJavaProperty(const std::string& key, const std::string& value) {
     JavaBridge::StaticMethod m;
     ASSERT_TRUE(JavaBridge::findStaticMethod(m, "java/lang/System", "setProperty",

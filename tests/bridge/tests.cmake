@@ -24,7 +24,7 @@ target_compile_definitions(test_bridge PRIVATE
 find_program(QM_XVFB_RUN xvfb-run)
 if(QM_XVFB_RUN)
   add_test(NAME BridgePicker.UnderXvfb
-           COMMAND ${QM_XVFB_RUN} -a $<TARGET_FILE:test_bridge> --gtest_filter=BridgeWithDesktopClass.Picker*)
+           COMMAND ${QM_XVFB_RUN} -a $<TARGET_FILE:test_bridge> --gtest_filter=BridgeWithDesktopClass.Picker*:BridgeGameScenePicker.*)
   set_tests_properties(BridgePicker.UnderXvfb PROPERTIES
     ENVIRONMENT "SDL_AUDIODRIVER=dummy;QUILLMERE_RESOURCE_DIR=${QUILLMERE_RESOURCE_DIR}"
     LABELS "bridge;xvfb" TIMEOUT 90)

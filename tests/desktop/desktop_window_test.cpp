@@ -15,8 +15,10 @@
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -188,6 +190,41 @@ TEST_F(DesktopWindow, KilledAfterSomeClicksItComesBackWithTheSameTableScoreAndTi
     EXPECT_GE(again->getTime(), time);
     EXPECT_LT(again->getTime(), time + kDealMilliseconds + 3000);
     EXPECT_LT(std::chrono::steady_clock::now() - closing, std::chrono::seconds(10));
+}
+
+// A second launch on the data directory of a running game (the icon clicked twice) says so in
+// one line, ends with status 0 and leaves the running game and every file of it as they were.
+TEST_F(DesktopWindow, ASecondLaunchLeavesTheRunningGameAndItsFilesAlone) {
+    DesktopGame first(data(), {"--size", "540x960"});
+    ASSERT_TRUE(startPlaying(first)) << first.log();
+    ASSERT_TRUE(drawWithTheMouse(first)) << first.log();
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    // Every file of the game, with its content and time of change (the launchers' shared log
+    // aside).
+    const auto files = [this] {
+        std::map<std::string, std::pair<std::string, std::filesystem::file_time_type>> all;
+        for (const auto& entry : std::filesystem::directory_iterator(data()))
+            if (entry.path().filename() != "launcher.log") {
+                std::ifstream in(entry.path(), std::ios::binary);
+                all[entry.path().filename().string()] = {
+                    std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()),
+                    entry.last_write_time()};
+            }
+        return all;
+    };
+    const auto before = files();
+    {
+        DesktopGame second(data(), {"--size", "540x960"});
+        EXPECT_EQ(second.waitForExit(20.0), 0) << second.log();
+        EXPECT_NE(second.log().find("quillmere: the game is already running with the data directory"),
+                  std::string::npos)
+            << second.log();
+    }
+    EXPECT_TRUE(files() == before) << "the second launch touched the data";
+    EXPECT_TRUE(first.running());
+    ASSERT_TRUE(drawWithTheMouse(first)) << "the first game plays on\n" << first.log();
+    first.requestClose();
+    EXPECT_EQ(first.waitForExit(), 0) << first.log();
 }
 
 // Closing the window, and the end of the session (SIGTERM), leave the game as a pause does: the

@@ -1,6 +1,9 @@
 #include "e2e_fixture.h"
 
+#include "storage/storage_fixture.h"
+
 #include <csignal>
+#include <filesystem>
 #include <cstdlib>
 #include <cstdio>
 #include <string>
@@ -83,4 +86,39 @@ TEST_F(GameTest, KilledMidGameTheGameComesBackToTheSameTable) {
     const std::string relaunched = second.lineStartingWith("moves ");
     EXPECT_EQ("moves " + relaunched, stopped) << "same moves, score and time as the last save";
     EXPECT_EQ(second.wait(), 0);
+}
+
+TEST_F(GameTest, AKilledPictureStoreLeavesNoTemporaryForTheNextLaunch) {
+    const std::string leftover = dir + "1700000000000temp_game_bg.png.tmp-a1B2c3";
+    const std::string picture = dir + "1700000000000temp_game_bg.png";
+    testplay::writeWhole(leftover, "half a picture");
+    testplay::writeWhole(picture, "the chosen one");
+    launch();
+    EXPECT_FALSE(fileExists("1700000000000temp_game_bg.png.tmp-a1B2c3"));
+    EXPECT_TRUE(fileExists("1700000000000temp_game_bg.png")) << "a stored picture stays";
+}
+
+TEST_F(GameTest, AGivenDataDirectoryIsTheOnlyOneMade) {
+    // A home of its own, so that the default place would show up there.
+    const std::string home = dir + "home";
+    ASSERT_TRUE(engine::FileService::makeDirectories(home));
+    const char* oldHome = std::getenv("HOME");
+    const std::string savedHome = oldHome ? oldHome : "";
+    const char* oldXdg = std::getenv("XDG_DATA_HOME");
+    const std::string savedXdg = oldXdg ? oldXdg : "";
+    ::setenv("HOME", home.c_str(), 1);
+    ::unsetenv("XDG_DATA_HOME");
+    {
+        ToolProcess game({"--data", dir + "elsewhere", "--stop-after", "1"});
+        ASSERT_GT(game.pid, 0);
+        EXPECT_FALSE(game.lineStartingWith("stopped after 1 hints: ").empty());
+        game.kill();
+        game.wait();
+    }
+    ::setenv("HOME", savedHome.c_str(), 1);
+    if (oldXdg)
+        ::setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+    EXPECT_TRUE(fileExists("elsewhere/tbl.dc"));
+    EXPECT_FALSE(std::filesystem::exists(home + "/.local/share/quillmere")) << "nothing made in the default place";
+    EXPECT_FALSE(std::filesystem::exists(home + "/.local")) << "not even its parents";
 }

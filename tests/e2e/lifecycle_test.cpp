@@ -2,6 +2,9 @@
 
 #include "app/GameApplication.h"
 #include "screens/BaseLayer.h"
+#include "services/i18n/I18nManager.h"
+
+#include <filesystem>
 
 using e2e::GameTest;
 
@@ -86,4 +89,43 @@ TEST_F(GameTest, TheScoreBarFollowsTheClockEveryHalfSecondWhileInTheForeground) 
     play->application().onEnteringForeground();
     play->advance(0.55);
     EXPECT_EQ(scene().scoreBar().timeText()->text(), "2:05");
+}
+
+TEST_F(GameTest, AGameThatCannotBeSavedSaysSoOnceAndPlaysOn) {
+    launch();
+    // The data directory goes away under the running game.
+    std::filesystem::remove_all(dir);
+    ASSERT_TRUE(play->tapHint());
+    play->advance(1.0);
+    ASSERT_TRUE(play->alertShown()) << "the player is told";
+    screenshot("save_failed_alert");
+    // The longest of its languages fits the same alert.
+    for (const char* language : {"de", "pt"}) {
+        i18n::I18nManager::getInstance()->setLanguage(language);
+        scene().showSaveFailedAlert();
+        play->advance(1.0);
+        screenshot(std::string("save_failed_alert_") + language);
+        ASSERT_TRUE(play->acceptOffer());
+        play->advance(0.5);
+    }
+    i18n::I18nManager::getInstance()->setLanguage("en");
+    ASSERT_TRUE(play->acceptOffer()) << "its one button, OK";
+    play->advance(1.0);
+    EXPECT_FALSE(play->alertShown());
+    const size_t moves = table().getHistory().size();
+    ASSERT_TRUE(play->tapHint());
+    play->advance(1.0);
+    EXPECT_EQ(table().getHistory().size(), moves + 1) << "the game plays on";
+    EXPECT_FALSE(play->alertShown()) << "told once";
+
+    // The directory is back: the next save succeeds, and a later failure is told again.
+    ASSERT_TRUE(engine::FileService::makeDirectories(dir));
+    ASSERT_TRUE(play->tapHint());
+    play->advance(1.0);
+    EXPECT_FALSE(play->alertShown());
+    EXPECT_TRUE(fileExists("tbl.dc"));
+    std::filesystem::remove_all(dir);
+    ASSERT_TRUE(play->tapHint());
+    play->advance(1.0);
+    EXPECT_TRUE(play->alertShown());
 }

@@ -4,6 +4,8 @@
 #include "engine/ui/ListView.h"
 #include "engine/ui/TextWidget.h"
 #include "model/Card.h"
+#include "model/DealCode.h"
+#include "screens/AlertView.h"
 #include "screens/GameSubPopView.h"
 #include "table/CardView.h"
 
@@ -90,7 +92,7 @@ TEST_F(GameTest, TheGameMenuOffersReplayOnlyAfterAMoveAndSwitchesTheDrawMode) {
     play->tapNode(menu.entry(BottomMenu::Game));
     play->advance(0.3);
     ASSERT_NE(gameMenu(), nullptr);
-    EXPECT_EQ(gameMenu()->listView()->items().size(), 5u);
+    EXPECT_EQ(gameMenu()->listView()->items().size(), 6u);
     // The current mode's entry is greyed but still answers; it changes nothing.
     play->tapNode(gameMenu()->listView()->itemAt(GameSubPopView::kDrawOneTag));
     play->advance(0.4);
@@ -101,7 +103,7 @@ TEST_F(GameTest, TheGameMenuOffersReplayOnlyAfterAMoveAndSwitchesTheDrawMode) {
     play->tapNode(menu.entry(BottomMenu::Game));
     play->advance(0.3);
     ASSERT_NE(gameMenu(), nullptr);
-    EXPECT_EQ(gameMenu()->listView()->items().size(), 6u);
+    EXPECT_EQ(gameMenu()->listView()->items().size(), 7u);
     play->tapNode(gameMenu()->listView()->itemAt(GameSubPopView::kDrawThreeTag));
     play->advance(0.4);
     EXPECT_TRUE(table().isDrawThree()) << "the running table switches at once";
@@ -113,4 +115,71 @@ TEST_F(GameTest, TheGameMenuOffersReplayOnlyAfterAMoveAndSwitchesTheDrawMode) {
     play->tapNode(menu.entry(BottomMenu::Game));
     play->advance(0.3);
     EXPECT_EQ(gameMenu(), nullptr);
+}
+
+// The game menu's deal number: its dialog shows this deal's number, takes a number typed on the
+// keyboard (a wrong one is told) and deals exactly that deal, saved with its number.
+TEST_F(GameTest, TheDealNumberDialogShowsTheNumberAndDealsATypedOne) {
+    launch();
+    const std::string first = table().getDealCode();
+    ASSERT_EQ(first.size(), static_cast<size_t>(DealCode::kLength));
+    std::srand(77);
+    STable wanted;
+    const std::string code = DealCode::of(wanted);
+
+    BottomMenu& menu = scene().bottomMenu();
+    play->tapNode(menu.entry(BottomMenu::Game));
+    play->advance(0.3);
+    ASSERT_NE(gameMenu(), nullptr);
+    play->tapNode(gameMenu()->entryWithTag(GameSubPopView::kDealNumberTag));
+    play->advance(0.6);
+    AlertView* dialog = Autoplay::findKind<AlertView>();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_NE(dialog->messageText(), nullptr);
+    EXPECT_NE(dialog->messageText()->text().find(DealCode::grouped(first)), std::string::npos);
+    screenshot("deal_number_dialog_this");
+
+    // A typing slip: the space bar, a hint key and a draw do nothing to the table meanwhile.
+    const std::string before = savedCards();
+    for (char c : code.substr(0, 47) + "X") {
+        const engine::KeyCode key = c >= 'A' ? static_cast<engine::KeyCode>(static_cast<int>(engine::KeyCode::A) + (c - 'A'))
+                                             : static_cast<engine::KeyCode>(static_cast<int>(engine::KeyCode::Digit0) + (c - '0'));
+        scene().onKeyPressed(key);
+    }
+    scene().onKeyPressed(engine::KeyCode::Space);
+    play->advance(0.2);
+    screenshot("deal_number_dialog");
+    EXPECT_EQ(savedCards(), before);
+    scene().onKeyPressed(engine::KeyCode::Enter);
+    play->advance(0.6);
+    ASSERT_TRUE(play->alertShown()) << "a wrong number is told";
+    EXPECT_EQ(table().getDealCode(), first);
+    ASSERT_TRUE(play->acceptOffer());
+    play->advance(0.4);
+
+    // Typed right, with Backspace mending the last character, the deal is played.
+    play->tapNode(menu.entry(BottomMenu::Game));
+    play->advance(0.3);
+    play->tapNode(gameMenu()->listView()->itemAt(3));
+    play->advance(0.6);
+    for (char c : code.substr(0, 47) + "X") {
+        const engine::KeyCode key = c >= 'A' ? static_cast<engine::KeyCode>(static_cast<int>(engine::KeyCode::A) + (c - 'A'))
+                                             : static_cast<engine::KeyCode>(static_cast<int>(engine::KeyCode::Digit0) + (c - '0'));
+        scene().onKeyPressed(key);
+    }
+    scene().onKeyPressed(engine::KeyCode::Backspace);
+    const char last = code.back();
+    scene().onKeyPressed(last >= 'A' ? static_cast<engine::KeyCode>(static_cast<int>(engine::KeyCode::A) + (last - 'A'))
+                                     : static_cast<engine::KeyCode>(static_cast<int>(engine::KeyCode::Digit0) + (last - '0')));
+    scene().onKeyPressed(engine::KeyCode::Enter);
+    play->advance(4.0);
+    EXPECT_FALSE(play->alertShown());
+    EXPECT_EQ(table().getDealCode(), code);
+    std::unique_ptr<STable> saved(JSONStorage::tableFromText(JSONStorage::file2string(dir + "tbl.dc")));
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(saved->getDealCode(), code);
+    for (int pile = 0; pile < 13; ++pile)
+        for (int i = 0; i < wanted.getDeck(pile)->getCardsCount(); ++i)
+            EXPECT_EQ(saved->getDeck(pile)->getCardAt(i), wanted.getDeck(pile)->getCardAt(i)) << pile << " " << i;
+    EXPECT_EQ(storedStats(false).getGamesPlayed(), 1) << "the first deal was left and counted";
 }

@@ -3,7 +3,6 @@
 #include "control/AutofinishListener.h"
 #include "control/DrawThreeSetListener.h"
 #include "control/GameInitTask.h"
-#include "control/UpdateStatsListener.h"
 #include "engine/FileService.h"
 #include "engine/render/TextureCache.h"
 #include "model/Solver.h"
@@ -24,16 +23,16 @@ TEST_F(GameTest, AFreshInstallDealsAWinnableGameAndSavesIt) {
     EXPECT_FALSE(fileExists("stats.dc"));
 
     // The worker ran on its own thread with the fresh install's appearance (the analytics carry
-    // these: background 1, card back 0, face 0) and registered the seven listeners in order.
+    // these: background 1, card back 0, face 0) and registered the six listeners in order
+    // (the session itself counts a finished game).
     GameInitTask& task = *scene().initTask();
     EXPECT_TRUE(task.ranOnWorker());
     EXPECT_EQ(task.settingsSnapshot().gameBackground, 1);
     EXPECT_EQ(task.settingsSnapshot().cardBackground, 0);
     EXPECT_EQ(task.settingsSnapshot().cardFace, 0);
-    ASSERT_EQ(task.listeners().size(), 7u);
-    EXPECT_EQ(typeid(*task.listeners()[0]), typeid(UpdateStatsListener));
-    EXPECT_EQ(typeid(*task.listeners()[1]), typeid(AutofinishListener));
-    EXPECT_EQ(typeid(*task.listeners()[6]), typeid(DrawThreeSetListener));
+    ASSERT_EQ(task.listeners().size(), 6u);
+    EXPECT_EQ(typeid(*task.listeners()[0]), typeid(AutofinishListener));
+    EXPECT_EQ(typeid(*task.listeners()[5]), typeid(DrawThreeSetListener));
 
     // Every card lies where the table says, the splash is gone and the clock waits.
     for (int v = 0; v < TableState::kCardCount; ++v)

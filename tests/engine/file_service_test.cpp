@@ -102,6 +102,42 @@ TEST_F(FileServiceTest, AtomicWriteReplacesTheFileAndLeavesNoTemporaryFile) {
     EXPECT_EQ(entriesIn(dir_), 1);
 }
 
+TEST_F(FileServiceTest, SavedFilesTakeTheirPermissionsFromTheUmask) {
+    const struct {
+        mode_t umask;
+        mode_t mode;
+    } cases[] = {{022, 0644}, {077, 0600}, {002, 0664}, {027, 0640}};
+    for (const auto& c : cases) {
+        const mode_t before = ::umask(c.umask);
+        const std::string path = dir_ + "settings-" + std::to_string(c.umask);
+        const bool written = files().writeFileAtomically(path, "x");
+        ::umask(before);
+        ASSERT_TRUE(written);
+        struct stat st;
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, c.mode) << "umask " << std::oct << c.umask;
+    }
+}
+
+TEST_F(FileServiceTest, AStoppedWriterChangesNothingAfterItsLastReplace) {
+    const std::string path = dir_ + "tbl.dc";
+    ASSERT_TRUE(files().writeFileAtomically(path, "first"));
+    write("gone", "x");
+    const int before = files().replacedFiles();
+    files().stopWritingAfter(1);
+    EXPECT_TRUE(files().writeFileAtomically(path, "second"));
+    EXPECT_FALSE(files().writeFileAtomically(path, "third")) << "as if killed after the second";
+    EXPECT_FALSE(files().removeFile(dir_ + "gone"));
+    EXPECT_FALSE(files().setAside(path, FileService::FileState::Damaged));
+    files().stopWritingAfter(-1);
+    EXPECT_EQ(files().replacedFiles() - before, 1);
+    std::string text;
+    ASSERT_TRUE(files().readFile(path, text));
+    EXPECT_EQ(text, "second");
+    EXPECT_TRUE(files().exists(dir_ + "gone"));
+    EXPECT_TRUE(files().writeFileAtomically(path, "fourth"));
+}
+
 TEST_F(FileServiceTest, FailedAtomicWriteKeepsTheOldFile) {
     const std::string path = dir_ + "stats.dc";
     ASSERT_TRUE(files().writeFileAtomically(path, "kept"));

@@ -56,6 +56,22 @@ TEST(RenderFont, CacheReturnsTheSameTextureAndEvictsIdleOnes) {
     EXPECT_EQ(cache.size(), 0u);
 }
 
+TEST(RenderFont, APartialFrameDropsOnlyTextsLastDrawnInPartialFrames) {
+    TextCache& cache = TextCache::instance();
+    cache.clear();
+    const std::string file = FontLibrary::instance().resolve("Arial");
+    // A label drawn in a whole frame, then outside the part that later frames renew; the
+    // clock's earlier time, drawn in a partial frame and replaced since.
+    cache.render(file, 20, "Moves")->markUsed(5, false);
+    cache.render(file, 20, "0:07")->markUsed(6, true);
+    cache.evictUnused(500, 10, true);
+    EXPECT_EQ(cache.size(), 1u);
+    cache.render(file, 20, "0:07");
+    EXPECT_EQ(cache.size(), 2u) << "the clock's time was dropped (and comes back when drawn), the label kept";
+    cache.evictUnused(600, 10, false);
+    EXPECT_EQ(cache.size(), 0u) << "a whole frame drops every idle text";
+}
+
 TEST(RenderFont, WrappedTextBreaksIntoSeveralLines) {
     const std::string file = FontLibrary::instance().resolve("Arial");
     engine::Texture* one = TextCache::instance().render(file, 20, "a fairly long message that must wrap");

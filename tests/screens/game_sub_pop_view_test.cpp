@@ -28,6 +28,7 @@ public:
     void setDrawThree(bool drawThree) override { calls.push_back(drawThree ? "drawThree" : "drawOne"); }
     void newGame() override { calls.push_back("newGame"); }
     void replay() override { calls.push_back("replay"); }
+    void askForDealNumber() override { calls.push_back("deal number"); }
     void openHelp() override { calls.push_back("help"); }
     void resetFoundationStreak() override { calls.push_back("resetStreak"); }
     void requestAdvertisement() override { calls.push_back("ad"); }
@@ -93,8 +94,9 @@ TEST_F(GameSubPopViewTest, FiveEntriesWithoutReplaySixWithIt) {
         std::vector<int> tags;
     };
     const Case cases[] = {
-        {false, {"Draw One", "Draw Three", "New Game", "Help", "Cancel"}, {0, 1, 2, 4, 5}},
-        {true, {"Draw One", "Draw Three", "New Game", "Replay Deal", "Help", "Cancel"}, {0, 1, 2, 3, 4, 5}},
+        {false, {"Draw One", "Draw Three", "New Game", "Deal Number…", "Help", "Cancel"}, {0, 1, 2, 4, 5, 6}},
+        {true, {"Draw One", "Draw Three", "New Game", "Replay Deal", "Deal Number…", "Help", "Cancel"},
+         {0, 1, 2, 3, 4, 5, 6}},
     };
     for (const Case& c : cases) {
         GameSubPopView* view = open(false, c.canReplay);
@@ -126,9 +128,11 @@ TEST_F(GameSubPopViewTest, EveryEntryDoesItsOwnThingThenTheMenuSlidesAway) {
         {false, 0, {"drawOne"}},
         {false, 1, {"drawThree"}},
         {false, 2, {"resetStreak", "newGame"}},
+        {false, GameSubPopView::kDealNumberTag, {"deal number"}},
         {false, GameSubPopView::kHelpTag, {"help"}},
         {false, GameSubPopView::kCancelTag, {}},
         {true, GameSubPopView::kReplayTag, {"resetStreak", "replay", "ad"}},
+        {true, GameSubPopView::kDealNumberTag, {"deal number"}},
         {true, GameSubPopView::kHelpTag, {"help"}},
         {true, GameSubPopView::kCancelTag, {}},
     };

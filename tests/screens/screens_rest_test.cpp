@@ -19,6 +19,7 @@ public:
     void setDrawThree(bool) override {}
     void newGame() override {}
     void replay() override {}
+    void askForDealNumber() override {}
     void openHelp() override {}
     void resetFoundationStreak() override {}
     void requestAdvertisement() override {}

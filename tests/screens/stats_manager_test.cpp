@@ -256,34 +256,7 @@ TEST_F(StatsManagerTest, PlacesTheRowsBelowThePanelAnchor) {
     EXPECT_FLOAT_EQ(manager_->winViewContent()->positionY(), 1089.5f - 50.0f);
 }
 
-TEST_F(StatsManagerTest, StoresEachFinishedGameOnceInTheFileOfItsDrawMode) {
-    struct Case {
-        bool drawThree;
-        bool solved;
-    };
-    const Case cases[] = {{false, true}, {true, true}, {true, false}, {false, false}};
-    for (const Case& c : cases) {
-        JSONStorage::delStatsFile();
-        auto table = wonTable(640, 95, 203000, c.drawThree);
-        if (!c.solved)
-            table->getDeck(0)->clear();
-        ASSERT_TRUE(StatsManager::storeGameStats(table.get()));
-        Stats mode, other;
-        JSONStorage::loadOrCreateStats(c.drawThree, mode);
-        JSONStorage::loadOrCreateStats(!c.drawThree, other);
-        EXPECT_EQ(mode.getGamesPlayed(), 1);
-        EXPECT_EQ(mode.getGamesWon(), c.solved ? 1 : 0);
-        EXPECT_EQ(mode.getTotalMoves(), 95);
-        EXPECT_EQ(other.getGamesPlayed(), 0);
-
-        ASSERT_TRUE(StatsManager::storeGameStats(table.get()));
-        JSONStorage::loadOrCreateStats(c.drawThree, mode);
-        EXPECT_EQ(mode.getGamesPlayed(), 2);
-    }
-    EXPECT_FALSE(StatsManager::storeGameStats(nullptr));
-}
-
-TEST_F(StatsManagerTest, ATableAreaWithoutThePanelShowsNothingAndTheGameIsStillCounted) {
+TEST_F(StatsManagerTest, ATableAreaWithoutThePanelShowsNothing) {
     const auto table = wonTable(640, 95, 203000);
     Node* bare = Node::create();
     scene_->addChild(bare);
@@ -296,5 +269,4 @@ TEST_F(StatsManagerTest, ATableAreaWithoutThePanelShowsNothingAndTheGameIsStillC
         steps(30, kFrame);
         EXPECT_TRUE(falls_.empty());
     }
-    EXPECT_TRUE(StatsManager::storeGameStats(table.get()));
 }

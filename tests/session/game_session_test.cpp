@@ -1,5 +1,7 @@
 #include "session/session_fixture.h"
 
+#include "engine/FileService.h"
+#include "model/DealCode.h"
 #include "model/MoveInterface.h"
 #include "model/SMove.h"
 #include "storage/game_play.h"
@@ -25,7 +27,7 @@ TEST_F(SessionTest, CommandsWaitForThePublishedTable) {
     EXPECT_FALSE(session.newGame());
     EXPECT_FALSE(session.replay());
     EXPECT_FALSE(session.acceptsUndo());
-    EXPECT_FALSE(session.claimGameEnd());
+    EXPECT_FALSE(session.countFinishedGame());
     EXPECT_EQ(session.decideHint().kind, HintDecision::Kind::Refused);
     EXPECT_FALSE(session.pause());
     EXPECT_TRUE(recorder.events.empty());
@@ -113,6 +115,27 @@ TEST_F(SessionTest, ReplayReturnsToTheDealAndSavesItWithoutTheOldTime) {
     EXPECT_TRUE(TableSnapshot(*saved) == dealt);
 }
 
+TEST_F(SessionTest, ReplayOfAGameThatOutgrewItsSavedHistoryDealsItAgainByNumber) {
+    publishTable();
+    STable& table = *session.table();
+    table.setDealCode(DealCode::of(table));
+    table.setPlayNumber(6);
+    const TableSnapshot dealt(table);
+    playSomeMoves(table, 3, 40);
+    // As loaded from a file that kept only the newest moves.
+    table.dropOldestMoves(10);
+    ASSERT_EQ(table.getEarlierMoves(), 30);
+
+    ASSERT_TRUE(session.replay());
+    EXPECT_TRUE(TableSnapshot(table) == dealt);
+    EXPECT_EQ(table.getMoveCount(), 0);
+    EXPECT_EQ(table.getPlayNumber(), 7) << "the next play of the same deal";
+    std::unique_ptr<STable> saved(savedTable());
+    ASSERT_TRUE(saved);
+    EXPECT_TRUE(TableSnapshot(*saved) == dealt);
+    EXPECT_EQ(saved->getDealCode(), table.getDealCode());
+}
+
 TEST_F(SessionTest, UndoIsTakenOnlyWithAMoveToTakeBackOnAnOpenGame) {
     struct Case {
         const char* what;
@@ -182,15 +205,22 @@ TEST_F(SessionTest, EveryTenthHintRequestsAnAdvertisement) {
 }
 
 TEST_F(SessionTest, AGameIsCountedOnceWhateverEndsIt) {
+    const auto played = [] { return SessionTest::storedStats(false).getGamesPlayed(); };
     publishTable(buildSolved);
-    EXPECT_TRUE(session.claimGameEnd());
-    EXPECT_FALSE(session.claimGameEnd()) << "a second GameWon for the same game";
+    session.table()->setPlayNumber(1);
+    EXPECT_TRUE(session.countFinishedGame());
+    EXPECT_TRUE(session.countFinishedGame()) << "a second try for the same play";
+    EXPECT_EQ(played(), 1);
     ASSERT_TRUE(session.newGame());
+    EXPECT_EQ(played(), 1) << "the won game was counted at its win";
     session.dealFinished();
-    EXPECT_TRUE(session.claimGameEnd());
+    EXPECT_EQ(session.table()->getPlayNumber(), 2);
+    EXPECT_TRUE(session.countFinishedGame());
+    EXPECT_EQ(played(), 2);
     playSomeMoves(*session.table(), 5, 3);
     ASSERT_TRUE(session.replay());
-    EXPECT_TRUE(session.claimGameEnd()) << "a restarted deal is a game of its own";
+    EXPECT_TRUE(session.countFinishedGame()) << "a restarted deal is a game of its own";
+    EXPECT_EQ(played(), 3);
 }
 
 TEST_F(SessionTest, PauseSavesOnceWhenTheClockRan) {
@@ -300,6 +330,41 @@ TEST_F(SessionTest, RecordingWithoutATableSavesNothing) {
     EXPECT_TRUE(files().empty());
 }
 
+TEST_F(SessionTest, AFailingSaveIsToldOnceUntilASaveSucceedsAgain) {
+    int told = 0;
+    session.setSaveFailureNotice([&told] { ++told; });
+    publishTable();
+    engine::FileService& files = engine::FileService::instance();
+    EXPECT_TRUE(session.recordUndo());
+    EXPECT_EQ(told, 0);
+
+    // The disk is full: every save fails from now on, the game plays on and is told once.
+    files.stopWritingAfter(0);
+    EXPECT_FALSE(session.recordUndo());
+    EXPECT_EQ(told, 1);
+    EXPECT_FALSE(session.recordMove());
+    EXPECT_TRUE(session.newGame()) << "the game goes on";
+    session.dealFinished();
+    EXPECT_EQ(told, 1) << "the table and the statistics failing again say nothing more";
+
+    // Space again: a save succeeds; the next failure is told anew.
+    files.stopWritingAfter(-1);
+    EXPECT_TRUE(session.recordUndo());
+    EXPECT_EQ(told, 1);
+    files.stopWritingAfter(0);
+    session.timer().continueAndUnpause();
+    now += 5000;
+    EXPECT_FALSE(session.pause()) << "the clock ran, the save failed";
+    EXPECT_EQ(told, 2);
+    // A statistics file that cannot be written is a failed save as well.
+    files.stopWritingAfter(-1);
+    EXPECT_TRUE(session.recordUndo());
+    files.stopWritingAfter(0);
+    EXPECT_FALSE(session.countFinishedGame());
+    EXPECT_EQ(told, 3);
+    files.stopWritingAfter(-1);
+}
+
 // Redo plays exactly the undone move again, with its score; a move of the player's own or a new
 // deal forgets the undone moves; it is refused where undo is refused.
 TEST_F(SessionTest, RedoPlaysTheUndoneMovesBackUntilANewMoveOrDeal) {
@@ -369,4 +434,42 @@ TEST_F(SessionTest, AFailedSaveIsKnownUntilTheNextSaveWorks) {
     // The start-up hand-over tells the session whether its table is on disk.
     session.publish(new STable(), false);
     EXPECT_TRUE(session.lastSaveFailed());
+}
+
+TEST_F(SessionTest, ADealNumberDealsThatDealAsTheNextPlay) {
+    std::srand(31);
+    STable wanted;
+    const std::string code = DealCode::of(wanted);
+    const TableSnapshot dealt(wanted);
+    publishTable();
+    STable& table = *session.table();
+    table.setDealCode(DealCode::of(table));
+    table.setPlayNumber(3);
+    playSomeMoves(table, 9, 5);
+
+    for (const std::string& wrong : {std::string(), code.substr(1), std::string(48, 'Z')})
+        EXPECT_FALSE(session.playDeal(wrong)) << wrong;
+    EXPECT_EQ(storedStats(false).getGamesPlayed(), 0) << "a refused number ends nothing";
+
+    ASSERT_TRUE(session.playDeal(DealCode::grouped(code)));
+    EXPECT_TRUE(TableSnapshot(table) == dealt);
+    EXPECT_EQ(table.getDealCode(), code);
+    EXPECT_EQ(table.getPlayNumber(), 4);
+    EXPECT_EQ(storedStats(false).getGamesPlayed(), 1) << "the game left behind is counted";
+    EXPECT_EQ(recorder.events, (std::vector<SEvent>{GameAbandoned, GameStarted}));
+    std::unique_ptr<STable> saved(savedTable());
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->getDealCode(), code);
+    EXPECT_TRUE(TableSnapshot(*saved) == dealt);
+
+    // A replay keeps the number and counts as a new play; the same number again too.
+    session.dealFinished();
+    playSomeMoves(table, 2, 4);
+    ASSERT_TRUE(session.replay());
+    session.dealFinished();
+    EXPECT_EQ(table.getDealCode(), code);
+    EXPECT_EQ(table.getPlayNumber(), 5);
+    ASSERT_TRUE(session.playDeal(code));
+    EXPECT_EQ(table.getPlayNumber(), 6);
+    EXPECT_EQ(storedStats(false).getGamesPlayed(), 2);
 }

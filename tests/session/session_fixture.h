@@ -7,6 +7,7 @@
 #include "session/GameEvent.h"
 #include "session/GameSession.h"
 #include "storage/JSONStorage.h"
+#include "storage/Stats.h"
 #include "storage/storage_fixture.h"
 
 #include <cstdint>
@@ -78,6 +79,13 @@ protected:
         if (build)
             build(*table);
         session.publish(table);
+    }
+
+    // The statistics of one draw mode as stored (all zero when there are none).
+    static Stats storedStats(bool drawThree) {
+        Stats stats;
+        JSONStorage::loadOrCreateStats(drawThree, stats);
+        return stats;
     }
 
     // The table saved on disk, or null.

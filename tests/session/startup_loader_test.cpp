@@ -79,7 +79,7 @@ TEST_F(StartupLoaderTest, AGameInProgressComesBackExactly) {
 TEST_F(StartupLoaderTest, AWonGameIsReplacedByANewDeal) {
     saveGame(buildSolved, 80'000);
     recordGamesPlayed(1);
-    EXPECT_EQ(StartupLoader::run(session, false), Outcome::AfterWonGame);
+    EXPECT_EQ(StartupLoader::run(session, false), Outcome::AfterFinishedGame);
     STable* table = session.table();
     EXPECT_FALSE(table->isSolved());
     EXPECT_EQ(table->getTime(), 0);

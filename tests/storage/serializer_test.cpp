@@ -140,6 +140,57 @@ TEST(JSONSerializer, TimeKeepsItsMillisecondsAndDropsTheFraction) {
     EXPECT_EQ(table->getTime(), 98'765'432'123);
 }
 
+TEST(JSONSerializer, ATableTimeBeyondTenYearsIsDamage) {
+    constexpr int64_t kTenYears = JSONSerializer::kMaxTableTime;
+    const struct {
+        double time;
+        bool loads;
+    } cases[] = {{0, true},
+                 {static_cast<double>(kTenYears), true},
+                 {-static_cast<double>(kTenYears), true},
+                 {static_cast<double>(kTenYears + 1), false},
+                 {-static_cast<double>(kTenYears) - 1, false},
+                 {9'007'199'254'740'000.0, false},
+                 {1e300, false}};
+    for (const auto& c : cases) {
+        Json::Value v;
+        ASSERT_TRUE(JSONStorage::parseDocument(testplay::golden("tbl.dc"), v));
+        v["time"] = c.time;
+        std::unique_ptr<STable> table(JSONSerializer::json2table(v));
+        EXPECT_EQ(table != nullptr, c.loads) << c.time;
+    }
+}
+
+TEST(JSONSerializer, TheDealAndPlayMembersAreCheckedLikeTheOthers) {
+    const std::string code = "W1Y32YH1NFHEYFB11B6GN951K0Z41FM0DA7D88MDV4FE00HH";
+    const struct {
+        const char* what;
+        Json::Value deal, play, earlier;
+        bool loads;
+        const char* dealRead;
+    } cases[] = {
+        {"as the game writes them", code, 2, 0, true, code.c_str()},
+        {"typed in lower case", "w1y32yh1nfheyfb11b6gn951k0z41fm0da7d88mdv4fe00hh", 2, 0, true, code.c_str()},
+        {"a number that names no deal reads as none", "W1Y32YH1NFHEYFB11B6GN951K0Z41FM0DA7D88MDV4FE00HJ", 2, 0, true, ""},
+        {"a deal that is no string", 7, 2, 0, false, ""},
+        {"a negative play", code, -1, 0, false, ""},
+        {"a play that is no number", code, "2", 0, false, ""},
+        {"negative earlier moves", code, 2, -5, false, ""},
+        {"earlier moves as text", code, 2, "5", false, ""},
+    };
+    for (const auto& c : cases) {
+        Json::Value v;
+        ASSERT_TRUE(JSONStorage::parseDocument(testplay::golden("tbl.dc"), v));
+        v["deal"] = c.deal;
+        v["play"] = c.play;
+        v["earlierMoves"] = c.earlier;
+        std::unique_ptr<STable> table(JSONSerializer::json2table(v));
+        EXPECT_EQ(table != nullptr, c.loads) << c.what;
+        if (table)
+            EXPECT_EQ(table->getDealCode(), c.dealRead) << c.what;
+    }
+}
+
 // Long random games in both draw modes, with recycles and foundation moves, written and read
 // back, then undone move by move to the dealt piles.
 class RoundTrip : public ::testing::TestWithParam<std::tuple<unsigned, bool>> {};

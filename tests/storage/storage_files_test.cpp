@@ -74,8 +74,18 @@ TEST_F(JSONStorageTest, GoldenTableLoadsAndIsWrittenBackByteForByte) {
     EXPECT_EQ(t->getAllowedRecycles(), -1);
     EXPECT_FALSE(t->isDrawThree());
 
+    // A file of a game from before deals were numbered: it gets the number of the deal its
+    // history undoes to, and the play number 0 of a play counted the old way.
+    EXPECT_EQ(t->getDealCode(), "W1Y32YH1NFHEYFB11B6GN951K0Z41FM0DA7D88MDV4FE00HH");
+    EXPECT_EQ(t->getPlayNumber(), 0);
+    t->setPlayNumber(3);
     ASSERT_TRUE(JSONStorage::saveTable(t.get()));
-    EXPECT_EQ(readWhole(tablePath()), golden("tbl.dc"));
+    EXPECT_EQ(readWhole(tablePath()), golden("tbl_numbered.dc"));
+    std::unique_ptr<STable> numbered(JSONStorage::loadOrCreateTable(false));
+    ASSERT_NE(numbered, nullptr);
+    EXPECT_EQ(numbered->getPlayNumber(), 3);
+    ASSERT_TRUE(JSONStorage::saveTable(numbered.get()));
+    EXPECT_EQ(readWhole(tablePath()), golden("tbl_numbered.dc")) << "written back byte for byte";
 
     // Undoing the four moves gives back the deal: one to seven cards per tableau pile.
     while (MoveInterface* m = t->undo())
@@ -134,8 +144,9 @@ TEST_F(JSONStorageTest, WrittenFileIsCompactWithFinalLineFeed) {
     EXPECT_EQ(text.back(), '\n');
     EXPECT_EQ(text.find('\n'), text.size() - 1);
     EXPECT_EQ(text.find(' '), std::string::npos);
-    EXPECT_EQ(text.rfind("{\"allowedRecycles\":-1,\"decks\":[", 0), 0u);
-    EXPECT_NE(text.find("\"history\":[],\"points\":0,\"time\":1500.0}"), std::string::npos);
+    EXPECT_EQ(text.rfind("{\"allowedRecycles\":-1,\"deal\":\"\",\"decks\":[", 0), 0u);
+    EXPECT_NE(text.find("\"earlierMoves\":0,\"history\":[],\"play\":0,\"points\":0,\"time\":1500.0}"),
+              std::string::npos);
 }
 
 // Damaged or impossible table files: each one yields a fresh deal, which replaces the file.
@@ -312,11 +323,18 @@ TEST_F(JSONStorageTest, GoldenStatsLoadAndAreWrittenBackByteForByte) {
     EXPECT_FALSE(JSONStorage::loadOrCreateStats(true, three));
     EXPECT_EQ(three, Stats());
 
+    // A record from before plays were counted by key has counted none.
+    EXPECT_EQ(s.getLastCounted(), "");
+
     ::unlink((dir + "stats.dc").c_str());
+    s.setLastCounted("W1Y32YH1NFHEYFB11B6GN951K0Z41FM0DA7D88MDV4FE00HH/3");
     ASSERT_TRUE(JSONStorage::saveStats(s, false));
-    EXPECT_EQ(readWhole(dir + "stats.dc"), golden("stats.dc"));
+    EXPECT_EQ(readWhole(dir + "stats.dc"), golden("stats_counted.dc"));
     ASSERT_TRUE(JSONStorage::saveStats(s, true));
-    EXPECT_EQ(readWhole(dir + "stats.dc_draw3"), golden("stats.dc"));
+    EXPECT_EQ(readWhole(dir + "stats.dc_draw3"), golden("stats_counted.dc"));
+    Stats again;
+    ASSERT_TRUE(JSONStorage::loadOrCreateStats(true, again));
+    EXPECT_EQ(again, s);
 }
 
 TEST_F(JSONStorageTest, MissingOrDamagedStatsReadAsZerosAndAreKeptAside) {

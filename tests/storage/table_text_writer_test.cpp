@@ -42,7 +42,7 @@ TEST(TableTextWriter, MatchesTheJsonTreeByteForByte) {
 }
 
 TEST(TableTextWriter, GoldenTableComesOutUnchanged) {
-    const std::string text = testplay::golden("tbl.dc");
+    const std::string text = testplay::golden("tbl_numbered.dc");
     std::unique_ptr<STable> table(JSONStorage::tableFromText(text));
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(TableTextWriter::tableText(*table), text);

@@ -194,7 +194,7 @@ std::string Autoplay::tableLine() {
     const STable* table = game ? game->session().table() : nullptr;
     if (!table)
         return "no table";
-    return "moves " + std::to_string(table->getHistory().size()) + " points " + std::to_string(table->getPoints()) +
+    return "moves " + std::to_string(table->getMoveCount()) + " points " + std::to_string(table->getPoints()) +
            " time " + std::to_string(table->getTime());
 }
 

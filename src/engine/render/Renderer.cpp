@@ -166,10 +166,9 @@ bool Renderer::beginFrame(const RgbaF& clearColor, const Rect* area) {
 
 void Renderer::endFrame() {
     ++frame_;
-    // A partial frame draws only the texts in its area, so only a whole frame tells which
-    // texts are no longer on screen.
-    if (!partialFrame_)
-        TextCache::instance().evictUnused(frame_, kTextIdleFrames);
+    // A partial frame draws only the texts in its area: it drops only texts that were last
+    // drawn in partial frames (a running clock's earlier times), a whole frame any idle one.
+    TextCache::instance().evictUnused(frame_, kTextIdleFrames, partialFrame_);
     if (!onCanvas_)
         return;
     clips_.clear();
@@ -341,7 +340,7 @@ void Renderer::drawTexture(Texture& texture, const AffineTransform& toWorld, flo
     SDL_Texture* gpu = texture.textureFor(sdl_);
     if (!gpu)
         return;
-    texture.markUsed(frame_);
+    texture.markUsed(frame_, partialFrame_);
     const AffineTransform m = toPixels(toWorld);
     const SDL_Color color = toColor(modulate);
     if (m.b == 0.0f && m.c == 0.0f && m.a > 0.0f && m.d < 0.0f) {
@@ -414,7 +413,7 @@ void Renderer::drawMesh(const std::vector<MeshVertex>& triangles, const AffineTr
         gpu = texture->textureFor(sdl_);
         if (!gpu)
             return;
-        texture->markUsed(frame_);
+        texture->markUsed(frame_, partialFrame_);
     }
     const AffineTransform m = toPixels(toWorld);
     std::vector<SDL_Vertex>& out = scratch_->vertices;

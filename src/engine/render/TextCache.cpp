@@ -80,10 +80,11 @@ Texture* TextCache::render(const std::string& fontFile, int pixelSize, const std
     return raw;
 }
 
-void TextCache::evictUnused(uint64_t frame, uint64_t maxIdleFrames) {
+void TextCache::evictUnused(uint64_t frame, uint64_t maxIdleFrames, bool partialFrame) {
     frame_ = frame;
     for (auto it = entries_.begin(); it != entries_.end();) {
-        if (frame > it->second->lastUsedFrame() + maxIdleFrames)
+        const Texture& text = *it->second;
+        if (frame > text.lastUsedFrame() + maxIdleFrames && (!partialFrame || text.lastUsedInPartialFrame()))
             it = erase(it);
         else
             ++it;

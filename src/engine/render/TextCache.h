@@ -48,7 +48,10 @@ public:
                     TextAlign align = TextAlign::Left);
 
     // Drops the textures not drawn during the last maxIdleFrames frames, counted from frame.
-    void evictUnused(uint64_t frame, uint64_t maxIdleFrames);
+    // After a partial frame (partialFrame), which draws only the texts in its part of the
+    // screen, only the texts last drawn in a partial frame are dropped: texts that changed in
+    // place, such as a clock's earlier times, while a label outside the part stays.
+    void evictUnused(uint64_t frame, uint64_t maxIdleFrames, bool partialFrame = false);
 
     // Drops the GPU copies of all textures (when the renderer is destroyed).
     void releaseGpuCopies();

@@ -71,8 +71,15 @@ public:
     // The frame number when the texture was last drawn (the text cache evicts by it).
     uint64_t lastUsedFrame() const { return lastUsedFrame_; }
 
-    // Records that the texture was drawn in the given frame.
-    void markUsed(uint64_t frame) { lastUsedFrame_ = frame; }
+    // Whether the frame it was last drawn in renewed only part of the screen.
+    bool lastUsedInPartialFrame() const { return lastUsedInPartial_; }
+
+    // Records that the texture was drawn in the given frame, which renewed only part of the
+    // screen when partialFrame.
+    void markUsed(uint64_t frame, bool partialFrame = false) {
+        lastUsedFrame_ = frame;
+        lastUsedInPartial_ = partialFrame;
+    }
 
 private:
     // Whether a surface has no pixel that is not fully opaque.
@@ -93,6 +100,7 @@ private:
     int width_ = 0;
     int height_ = 0;
     uint64_t lastUsedFrame_ = 0;
+    bool lastUsedInPartial_ = false;
 };
 
 } // namespace engine

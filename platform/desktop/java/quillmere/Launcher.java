@@ -62,7 +62,8 @@ public final class Launcher {
 
     /**
      * Runs the game's engine loop in a window until it closes; returns the exit status (0 after
-     * a normal close, 1 when the game could not start, {@value #NO_WINDOW_STATUS} when no window
+     * a normal close, and at once when a game already runs with this data directory, which it
+     * says in one line; 1 when the game could not start, {@value #NO_WINDOW_STATUS} when no window
      * could be opened). Implemented in libquillmere.so.
      *
      * @param writableDirectory where the game keeps its saved files
@@ -125,6 +126,8 @@ public final class Launcher {
             return run(data.toAbsolutePath().toString(), resources.toAbsolutePath().toString(),
                        options.width, options.height, options.landscape);
         } finally {
+            // A file dialog still open goes with the window.
+            LocalInfo.closePicker();
             finished.countDown();
         }
     }

@@ -67,6 +67,9 @@ public final class LocalInfo {
     /** Largest picture file handed over; a gallery photo is a few megabytes. */
     static final long PICTURE_SIZE_LIMIT = 64L * 1024 * 1024;
 
+    /** How long the closing game waits for a picture being handed over. */
+    static final long PICKER_CLOSE_WAIT_MS = 2000;
+
     /** Longest answer read from the file dialog: one path. */
     static final int PICKER_ANSWER_LIMIT = 64 * 1024;
 
@@ -76,12 +79,28 @@ public final class LocalInfo {
         + "*.png *.PNG *.jpg *.JPG *.jpeg *.JPEG *.webp *.WEBP *.gif *.GIF *.bmp *.BMP";
     private static volatile String writableDirectory;
 
+    /**
+     * The open file dialog and its thread, and how often the game has closed the picker: a
+     * dialog opened before the last close hands nothing over.
+     */
+    private static final Object pickerLock = new Object();
+    private static Thread pickerThread;
+    private static Process pickerDialog;
+    private static int pickerCloses;
+
     private LocalInfo() {}
 
     // ----- implemented in libquillmere.so -----
 
     /** Hands the encoded bytes of a picked picture to the game, which saves and announces it. */
     public static native void transferPic(byte[] data);
+
+    /**
+     * Hands a picked picture file to the game, which reads it (up to {@link #PICTURE_SIZE_LIMIT}
+     * bytes, outside the small Java heap), saves and announces it: at once when fromDialog is
+     * false (the game's own thread), at the game's next frame when true (the dialog's thread).
+     */
+    public static native void transferPicFile(String path, boolean fromDialog);
 
     /** Tells the game to start a new game (after an advertisement has closed). */
     public static native void newGame();
@@ -174,22 +193,106 @@ public final class LocalInfo {
     }
 
     /**
-     * Lets the player pick a picture and hands its bytes to transferPic on the calling thread.
-     * The file named by {@value #PICTURE_PROPERTY} is taken without asking; otherwise the file
-     * dialog opens when there is a display, and the game waits for the player's answer.
-     * Cancelling, no display or dialog program, or a file that cannot be read hands nothing over.
+     * Lets the player pick a picture. The file named by {@value #PICTURE_PROPERTY} is taken at
+     * once, without asking. Otherwise, when there is a display, the file dialog opens beside the
+     * game (one at a time): the game goes on running while it is open, and a chosen picture
+     * reaches it at its next frame. Cancelling, no display or dialog program, or a file that
+     * cannot be read hands nothing over.
      */
     public static void getLocalPic(int request) {
-        Path file = pictureFile();
-        if (file == null)
+        String named = System.getProperty(PICTURE_PROPERTY);
+        if (named != null && !named.isEmpty()) {
+            handOver(pathOf(named), -1);
             return;
-        byte[] data = readPicture(file);
-        if (data == null)
+        }
+        if (!hasDisplay())
             return;
+        synchronized (pickerLock) {
+            if (pickerThread != null)
+                return;
+            final int closes = pickerCloses;
+            Thread thread = new Thread(() -> runPicker(closes), "quillmere-picker");
+            // An open dialog never keeps the game's process alive.
+            thread.setDaemon(true);
+            pickerThread = thread;
+            thread.start();
+        }
+    }
+
+    /**
+     * Ends the file dialog if one is open, and takes no picture from it afterwards: the game is
+     * closing. Returns once no picture is being handed over.
+     */
+    public static void closePicker() {
+        Thread thread;
+        synchronized (pickerLock) {
+            ++pickerCloses;
+            if (pickerDialog != null)
+                pickerDialog.destroy();
+            thread = pickerThread;
+        }
+        if (thread != null) {
+            try {
+                thread.join(PICKER_CLOSE_WAIT_MS);
+            } catch (InterruptedException e) {
+                Thread.currentThread().interrupt();
+            }
+        }
+    }
+
+    /** Waits up to timeoutMs for an open file dialog to end; true when none is open. */
+    public static boolean awaitPicker(long timeoutMs) {
+        long end = System.currentTimeMillis() + timeoutMs;
+        synchronized (pickerLock) {
+            while (pickerThread != null) {
+                long left = end - System.currentTimeMillis();
+                if (left <= 0)
+                    return false;
+                try {
+                    pickerLock.wait(left);
+                } catch (InterruptedException e) {
+                    Thread.currentThread().interrupt();
+                    return false;
+                }
+            }
+            return true;
+        }
+    }
+
+    /**
+     * The dialog's thread, opened when the picker had been closed `closes` times: asks, hands
+     * the chosen file over, and lets the next dialog open.
+     */
+    private static void runPicker(int closes) {
         try {
-            transferPic(data);
-        } catch (UnsatisfiedLinkError e) {
-            // The game library is not loaded: nobody to hand the picture to.
+            Path chosen = askForPicture(closes);
+            if (chosen != null)
+                handOver(chosen, closes);
+        } finally {
+            synchronized (pickerLock) {
+                pickerThread = null;
+                pickerDialog = null;
+                pickerLock.notifyAll();
+            }
+        }
+    }
+
+    /**
+     * Hands a chosen file to the game: from the dialog opened after `closes` closes of the
+     * picker, unless it has been closed since; from the game's own thread when closes is -1.
+     */
+    private static void handOver(Path file, int closes) {
+        if (file == null || !isPictureSized(file))
+            return;
+        boolean fromDialog = closes >= 0;
+        synchronized (pickerLock) {
+            if (fromDialog && closes != pickerCloses)
+                return;
+            try {
+                transferPicFile(file.toString(), fromDialog);
+            } catch (UnsatisfiedLinkError e) {
+                // The game library is not loaded: nobody to hand the picture to.
+            }
         }
     }
 
@@ -317,15 +420,6 @@ public final class LocalInfo {
         return pathOf(directory);
     }
 
-    private static Path pictureFile() {
-        String named = System.getProperty(PICTURE_PROPERTY);
-        if (named != null && !named.isEmpty())
-            return pathOf(named);
-        if (!hasDisplay())
-            return null;
-        return askForPicture();
-    }
-
     /** Whether the game runs in a desktop session, where a dialog can be shown. */
     private static boolean hasDisplay() {
         String x11 = System.getenv("DISPLAY");
@@ -334,22 +428,29 @@ public final class LocalInfo {
     }
 
     /**
-     * Runs the file dialog program and waits for the player: its output is the chosen file, its
-     * exit status 0 when one was chosen. The arguments are a list: no shell sees the names.
+     * Runs the file dialog program and waits for the player: its output is the chosen file and a
+     * line feed, its exit status 0 when one was chosen. The arguments are a list: no shell sees
+     * the names. Only the line feed is taken off: blanks belong to the name.
      */
-    private static Path askForPicture() {
+    private static Path askForPicture(int closes) {
         String program = System.getProperty(PICKER_PROPERTY);
         if (program == null || program.isEmpty())
             program = DEFAULT_PICKER;
         try {
-            Process dialog = new ProcessBuilder(program, "--file-selection", "--file-filter=" + PICTURE_FILTER)
-                .redirectInput(ProcessBuilder.Redirect.from(new java.io.File("/dev/null")))
-                .redirectError(ProcessBuilder.Redirect.DISCARD)
-                .start();
+            Process dialog;
+            synchronized (pickerLock) {
+                if (closes != pickerCloses)
+                    return null;
+                dialog = new ProcessBuilder(program, "--file-selection", "--file-filter=" + PICTURE_FILTER)
+                    .redirectInput(ProcessBuilder.Redirect.from(new java.io.File("/dev/null")))
+                    .redirectError(ProcessBuilder.Redirect.DISCARD)
+                    .start();
+                pickerDialog = dialog;
+            }
             byte[] answer = readAtMost(dialog.getInputStream(), PICKER_ANSWER_LIMIT);
             if (dialog.waitFor() != 0 || answer == null)
                 return null;
-            String chosen = new String(answer, StandardCharsets.UTF_8).trim();
+            String chosen = withoutLineFeed(new String(answer, StandardCharsets.UTF_8));
             return chosen.isEmpty() ? null : pathOf(chosen);
         } catch (InterruptedException e) {
             Thread.currentThread().interrupt();
@@ -358,6 +459,12 @@ public final class LocalInfo {
             // No dialog program: nothing is asked, as when the player cancels.
             return null;
         }
+    }
+
+    /** The dialog's answer without the one line feed (and carriage return) that ends it. */
+    static String withoutLineFeed(String answer) {
+        String line = answer.endsWith("\n") ? answer.substring(0, answer.length() - 1) : answer;
+        return line.endsWith("\r") ? line.substring(0, line.length() - 1) : line;
     }
 
     /** The whole stream when it holds at most limit bytes, else null (the rest is drained). */
@@ -382,13 +489,12 @@ public final class LocalInfo {
         }
     }
 
-    private static byte[] readPicture(Path file) {
+    /** Whether file is a regular file of at most {@link #PICTURE_SIZE_LIMIT} bytes. */
+    private static boolean isPictureSized(Path file) {
         try {
-            if (!Files.isRegularFile(file) || Files.size(file) > PICTURE_SIZE_LIMIT)
-                return null;
-            return Files.readAllBytes(file);
-        } catch (IOException | RuntimeException | OutOfMemoryError e) {
-            return null;
+            return Files.isRegularFile(file) && Files.size(file) <= PICTURE_SIZE_LIMIT;
+        } catch (IOException | RuntimeException e) {
+            return false;
         }
     }
 }

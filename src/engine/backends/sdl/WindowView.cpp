@@ -42,6 +42,14 @@ KeyCode toKeyCode(int sdlKey) {
     default:
         if (sdlKey >= SDLK_a && sdlKey <= SDLK_z)
             return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (sdlKey - SDLK_a));
+        if (sdlKey >= SDLK_0 && sdlKey <= SDLK_9)
+            return static_cast<KeyCode>(static_cast<int>(KeyCode::Digit0) + (sdlKey - SDLK_0));
+        if (sdlKey >= SDLK_KP_1 && sdlKey <= SDLK_KP_9)
+            return static_cast<KeyCode>(static_cast<int>(KeyCode::Digit1) + (sdlKey - SDLK_KP_1));
+        if (sdlKey == SDLK_KP_0)
+            return KeyCode::Digit0;
+        if (sdlKey == SDLK_BACKSPACE)
+            return KeyCode::Backspace;
         return KeyCode::Unknown;
     }
 }
