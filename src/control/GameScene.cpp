@@ -18,6 +18,7 @@
 #include "screens/AlertView.h"
 #include "screens/BaseView.h"
 #include "screens/GameSubPopView.h"
+#include "screens/HelpView.h"
 #include "screens/SettingView.h"
 #include "screens/StatsManager.h"
 #include "screens/StatsView.h"
@@ -555,6 +556,9 @@ void GameScene::onKeyPressed(engine::KeyCode key) {
     case KeyShortcuts::Command::Draw:
         tapStock();
         break;
+    case KeyShortcuts::Command::Help:
+        openHelp();
+        break;
     default:
         break;
     }
@@ -697,6 +701,13 @@ void GameScene::openSettings() {
     if (SettingView* view = SettingView::create())
         addChild(view);
     LocalInfo::logEvent("btnSettings");
+}
+
+void GameScene::openHelp() {
+    stopHintSearch();
+    if (HelpView* view = HelpView::create())
+        addChild(view);
+    LocalInfo::logEvent("btnHelp");
 }
 
 void GameScene::openGameMenu() {

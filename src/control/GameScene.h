@@ -112,6 +112,9 @@ public:
     // (letters, digits, Backspace; Return or its play button deals it, a wrong one is told).
     void askForDealNumber() override;
 
+    // Opens the help screen over the table (from the game menu or F1).
+    void openHelp() override;
+
     // The deal animation alone, with no change to the table.
     void resetAndDeal();
 

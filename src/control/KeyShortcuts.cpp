@@ -30,6 +30,8 @@ KeyShortcuts::Command KeyShortcuts::commandFor(KeyCode key, const engine::KeyMod
         return Command::Hint;
     case KeyCode::Space:
         return Command::Draw;
+    case KeyCode::F1:
+        return Command::Help;
     default:
         return Command::None;
     }

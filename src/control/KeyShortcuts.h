@@ -24,6 +24,8 @@ public:
         Hint,
         // Space: draws from the stock (or turns the waste over), as a tap on the stock does.
         Draw,
+        // F1: opens the help screen, as the game menu's help does.
+        Help,
     };
 
     // The command of a key pressed with the given modifiers; None for every other chord (a

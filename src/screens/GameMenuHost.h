@@ -1,8 +1,9 @@
 #pragma once
 
 // What the game menu asks of the running game: the draw mode, a new deal, a replay of the
-// current deal, the deal-number dialog, the foundation streak, interstitial advertisements, and the count of new games
-// started from the menu since the last win (the game sets it back to 0 when it shows a win).
+// current deal, the deal-number dialog, the help screen, the foundation streak, interstitial
+// advertisements, and the count of new games started from the menu since the last win (the game
+// sets it back to 0 when it shows a win).
 class GameMenuHost {
 public:
     virtual ~GameMenuHost() = default;
@@ -18,6 +19,9 @@ public:
 
     // Opens the dialog that shows the deal's number and deals one the player types.
     virtual void askForDealNumber() = 0;
+
+    // Opens the help screen over the table.
+    virtual void openHelp() = 0;
 
     // Ends the run of moves to a foundation, so the next one starts the streak afresh.
     virtual void resetFoundationStreak() = 0;

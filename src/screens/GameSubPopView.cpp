@@ -8,6 +8,7 @@
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/ListView.h"
 #include "screens/GameMenuHost.h"
+#include "screens/HelpView.h"
 #include "screens/VisibleRect.h"
 #include "screens/WidgetLookup.h"
 
@@ -49,14 +50,19 @@ void GameSubPopView::show(bool drawThree, bool canReplay) {
     closing_ = false;
     listView_->removeAllItems();
 
-    std::vector<const char*> keys = {"menu_draw1", "menu_draw3", "menu_new"};
+    struct Entry {
+        int tag;
+        const char* key;
+    };
+    std::vector<Entry> entries = {{kDrawOneTag, "menu_draw1"}, {kDrawThreeTag, "menu_draw3"}, {kNewGameTag, "menu_new"}};
     if (canReplay)
-        keys.push_back("menu_replay");
-    keys.push_back("menu_deal_number");
-    keys.push_back("custom_cancel");
-    const int count = static_cast<int>(keys.size());
-    for (int i = 0; i < count; ++i)
-        addEntry(i, localised(keys[i]), count);
+        entries.push_back({kReplayTag, "menu_replay"});
+    entries.push_back({kDealNumberTag, "menu_deal_number"});
+    entries.push_back({kHelpTag, HelpView::kTitleKey});
+    entries.push_back({kCancelTag, "custom_cancel"});
+    const int count = static_cast<int>(entries.size());
+    for (const Entry& entry : entries)
+        addEntry(entry.tag, localised(entry.key), count);
 
     // From just below the bottom edge up to it.
     listView_->stopAllActions();
@@ -125,24 +131,29 @@ void GameSubPopView::choose(int tag) {
         startNewGame(host_);
         break;
     case kReplayTag:
-        // Without the replay entry this place is the deal number's.
-        if (!canReplay_) {
-            host_->askForDealNumber();
-            break;
-        }
         LocalInfo::logEvent("btnReplay");
         host_->resetFoundationStreak();
         host_->replay();
         host_->requestAdvertisement();
         break;
-    case kReplayTag + 1:
-        // With the replay entry this place is the deal number's, without it cancel.
-        if (canReplay_)
-            host_->askForDealNumber();
+    case kDealNumberTag:
+        host_->askForDealNumber();
+        break;
+    case kHelpTag:
+        host_->openHelp();
         break;
     default:
         break;
     }
+}
+
+Widget* GameSubPopView::entryWithTag(int tag) const {
+    if (!listView_)
+        return nullptr;
+    for (Widget* entry : listView_->items())
+        if (entry->tag() == tag)
+            return entry;
+    return nullptr;
 }
 
 void GameSubPopView::startNewGame(GameMenuHost* host) {

@@ -15,7 +15,8 @@ class Touch;
 class GameMenuHost;
 
 // The game menu that slides up from the bottom edge: draw one, draw three, new game, replay
-// (once a move was made), the deal number and cancel. A touch anywhere outside its entries slides it away.
+// (once a move was made), the deal number, help and cancel. A touch anywhere outside its entries
+// slides it away.
 class GameSubPopView : public BaseView {
 public:
     // The layout files of the menu and of one entry.
@@ -29,18 +30,22 @@ public:
     static constexpr float kEntryGap = 2.0f;
 
     // The most of the screen's height the menu may cover: on a wide screen it stops growing
-    // before its upper entries leave the screen.
-    static constexpr float kMostHeightShare = 0.6f;
+    // before its upper entries leave the screen. On the portrait screen its seven entries (796 of
+    // 1280 units) stay below this, so there it is always as wide as the screen.
+    static constexpr float kMostHeightShare = 0.65f;
 
     // The tint of the entry of the draw mode in force.
     static constexpr engine::Rgb8 kCurrentModeColor{191, 191, 191};
 
-    // Entry tags, which are their places in the list. After the replay comes the deal number
-    // and then cancel; with no replay offered, tag 3 is the deal number and 4 cancel.
+    // Entry tags, which say what an entry does. They are also the entries' places in the list
+    // while the replay is offered; without it, the entries after it move up one place.
     static constexpr int kDrawOneTag = 0;
     static constexpr int kDrawThreeTag = 1;
     static constexpr int kNewGameTag = 2;
     static constexpr int kReplayTag = 3;
+    static constexpr int kDealNumberTag = 4;
+    static constexpr int kHelpTag = 5;
+    static constexpr int kCancelTag = 6;
 
     // A closed menu acting on host (not owned, which outlives the menu); null when its layout
     // file cannot be loaded.
@@ -49,7 +54,7 @@ public:
     // Loads the menu's layout and keeps its list; false when the layout lacks it.
     bool initUI() override;
 
-    // Fills the list with five entries, or six with the replay, greys the entry of the draw
+    // Fills the list with six entries, or seven with the replay, greys the entry of the draw
     // mode in force and slides the menu up to the bottom edge, as wide as the screen.
     void show(bool drawThree, bool canReplay);
 
@@ -76,6 +81,8 @@ public:
 
     // The list of entries, and the flags of the last show.
     engine::ListView* listView() const { return listView_; }
+    // The entry with a tag, or null when the menu does not show it.
+    engine::Widget* entryWithTag(int tag) const;
     bool drawThree() const { return drawThree_; }
     bool canReplay() const { return canReplay_; }
 

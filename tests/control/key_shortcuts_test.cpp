@@ -31,6 +31,7 @@ TEST(KeyShortcuts, EachShortcutTakesExactlyItsOwnModifiers) {
         {KeyCode::Q, mods(false), Command::None},
         {KeyCode::H, mods(false), Command::Hint},
         {KeyCode::Space, mods(false), Command::Draw},
+        {KeyCode::F1, mods(false), Command::Help},
         // Without Ctrl, Z and N are plain letters; with more than Ctrl they are other chords.
         {KeyCode::Z, mods(false), Command::None},
         {KeyCode::N, mods(false), Command::None},
@@ -43,6 +44,8 @@ TEST(KeyShortcuts, EachShortcutTakesExactlyItsOwnModifiers) {
         // The plain keys do nothing with a modifier held.
         {KeyCode::H, mods(true), Command::None},
         {KeyCode::Space, mods(false, true), Command::None},
+        {KeyCode::F1, mods(true), Command::None},
+        {KeyCode::F1, mods(false, true), Command::None},
         {KeyCode::Back, mods(false, false, true), Command::None},
         {KeyCode::Enter, mods(false), Command::None},
         {KeyCode::Unknown, mods(true), Command::None},

@@ -396,4 +396,19 @@ TEST_F(DesktopWindow, ShortcutsWaitWhileTheCardsAreDealtAndUnderAPopUp) {
     EXPECT_TRUE(waitForSaved([](const STable& t) { return t.getWaste()->getCardsCount() == 1; })) << game.log();
 }
 
+// F1 opens the help over the table, which then keeps the table from the keys; Escape closes it.
+TEST_F(DesktopWindow, F1OpensTheHelpAndEscapeClosesIt) {
+    DesktopGame game(data(), {"--size", "540x960"});
+    ASSERT_TRUE(startPlaying(game)) << game.log();
+    game.key("F1");
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    game.key("space");
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    EXPECT_EQ(saved()->getWaste()->getCardsCount(), 0) << "the help covers the table";
+    game.key("Escape");
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    game.key("space");
+    EXPECT_TRUE(waitForSaved([](const STable& t) { return t.getWaste()->getCardsCount() == 1; })) << game.log();
+}
+
 } // namespace

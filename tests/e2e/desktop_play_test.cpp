@@ -6,6 +6,9 @@
 #include "control/BottomMenu.h"
 #include "engine/input/InputDispatcher.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ListView.h"
+#include "screens/GameSubPopView.h"
+#include "screens/HelpView.h"
 #include "support/TableBuilder.h"
 #include "table/CardView.h"
 #include "table/DropHighlight.h"
@@ -164,6 +167,55 @@ TEST_F(ClickTest, RedoReplaysTheUndoneMoveFromTheKeysAndTheMenu) {
     advance(0.5);
     EXPECT_EQ(table().getDeck(0)->getCardsCount(), 0);
     EXPECT_FALSE(menu.entry(BottomMenu::Redo)->isEnabled());
+}
+
+// The help screens on the scene.
+int helpScreens() {
+    int count = 0;
+    for (const engine::Node* child : Autoplay::scene()->children())
+        if (dynamic_cast<const HelpView*>(child))
+            ++count;
+    return count;
+}
+
+// F1 opens the help over the table, once however often it is pressed; the wheel scrolls its
+// list, Escape closes it. The game menu's entry opens it too, and its close button closes it.
+TEST_F(ClickTest, TheHelpOpensFromF1AndTheGameMenuAndEscapeClosesIt) {
+    launch();
+    engine::InputDispatcher& keys = engine::Director::instance()->input();
+    const engine::KeyModifiers none;
+    keys.keyPressed(engine::KeyCode::F1, none);
+    advance(0.4);
+    ASSERT_EQ(helpScreens(), 1);
+    HelpView* help = Autoplay::findKind<HelpView>();
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(BaseView::topmostOn(&scene()), help);
+    keys.keyPressed(engine::KeyCode::F1, none);
+    advance(0.1);
+    EXPECT_EQ(helpScreens(), 1) << "F1 under an open pop-up opens nothing more";
+
+    engine::ListView* list = help->listView();
+    ASSERT_TRUE(list->canScroll()) << "the rules, scores and keys are taller than the panel";
+    EXPECT_TRUE(keys.scrolled(middleOf(list), -2));
+    EXPECT_FLOAT_EQ(list->scrollOffset(), 2 * engine::ListView::kWheelStep);
+
+    keys.keyPressed(engine::KeyCode::Back, none);
+    advance(0.1);
+    EXPECT_EQ(helpScreens(), 0) << "Escape closed it";
+
+    // From the game menu, which slides away under it.
+    ASSERT_TRUE(tap(scene().bottomMenu().entry(BottomMenu::Game)));
+    advance(0.3);
+    GameSubPopView* menu = Autoplay::findKind<GameSubPopView>();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(tap(menu->entryWithTag(GameSubPopView::kHelpTag)));
+    advance(0.5);
+    EXPECT_EQ(Autoplay::findKind<GameSubPopView>(), nullptr);
+    ASSERT_EQ(helpScreens(), 1);
+    help = Autoplay::findKind<HelpView>();
+    ASSERT_TRUE(tap(help->panel()->childByName("closeBtn")));
+    advance(0.1);
+    EXPECT_EQ(helpScreens(), 0) << "the close button closed it";
 }
 
 // While a run is dragged, the pile it would land on is framed; a pile that refuses it is not,

@@ -92,7 +92,7 @@ TEST_F(GameTest, TheGameMenuOffersReplayOnlyAfterAMoveAndSwitchesTheDrawMode) {
     play->tapNode(menu.entry(BottomMenu::Game));
     play->advance(0.3);
     ASSERT_NE(gameMenu(), nullptr);
-    EXPECT_EQ(gameMenu()->listView()->items().size(), 5u);
+    EXPECT_EQ(gameMenu()->listView()->items().size(), 6u);
     // The current mode's entry is greyed but still answers; it changes nothing.
     play->tapNode(gameMenu()->listView()->itemAt(GameSubPopView::kDrawOneTag));
     play->advance(0.4);
@@ -103,7 +103,7 @@ TEST_F(GameTest, TheGameMenuOffersReplayOnlyAfterAMoveAndSwitchesTheDrawMode) {
     play->tapNode(menu.entry(BottomMenu::Game));
     play->advance(0.3);
     ASSERT_NE(gameMenu(), nullptr);
-    EXPECT_EQ(gameMenu()->listView()->items().size(), 6u);
+    EXPECT_EQ(gameMenu()->listView()->items().size(), 7u);
     play->tapNode(gameMenu()->listView()->itemAt(GameSubPopView::kDrawThreeTag));
     play->advance(0.4);
     EXPECT_TRUE(table().isDrawThree()) << "the running table switches at once";
@@ -131,7 +131,7 @@ TEST_F(GameTest, TheDealNumberDialogShowsTheNumberAndDealsATypedOne) {
     play->tapNode(menu.entry(BottomMenu::Game));
     play->advance(0.3);
     ASSERT_NE(gameMenu(), nullptr);
-    play->tapNode(gameMenu()->listView()->itemAt(3));
+    play->tapNode(gameMenu()->entryWithTag(GameSubPopView::kDealNumberTag));
     play->advance(0.6);
     AlertView* dialog = Autoplay::findKind<AlertView>();
     ASSERT_NE(dialog, nullptr);

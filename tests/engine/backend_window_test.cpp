@@ -236,11 +236,13 @@ TEST_F(BackendWindow, KeysArriveOnceWithTheirModifiers) {
     pushKey(SDLK_SPACE, KMOD_NONE, 0);
     pushKey(SDLK_ESCAPE, KMOD_NONE, 0);
     pushKey(SDLK_n, KMOD_RCTRL, 0);
+    pushKey(SDLK_F1, KMOD_NONE, 0);
     pushKey(SDLK_F5, KMOD_NONE, 0);
     EXPECT_TRUE(Director::instance()->view()->processEvents());
-    ASSERT_EQ(heard.size(), 6u);
-    const Heard expected[] = {{KeyCode::Z, true},     {KeyCode::H, false},    {KeyCode::Space, false},
-                              {KeyCode::Back, false}, {KeyCode::N, true},     {KeyCode::Unknown, false}};
+    ASSERT_EQ(heard.size(), 7u);
+    const Heard expected[] = {{KeyCode::Z, true},     {KeyCode::H, false}, {KeyCode::Space, false},
+                              {KeyCode::Back, false}, {KeyCode::N, true},  {KeyCode::F1, false},
+                              {KeyCode::Unknown, false}};
     for (size_t i = 0; i < heard.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(heard[i].key, expected[i].key);

@@ -1,4 +1,4 @@
-// The cases every full screen (statistics, settings, customisation) shares: it needs its layout
+// The cases every full screen (statistics, settings, customisation, help) shares: it needs its layout
 // file, pops open from nothing, fits a narrow screen, closes only on a release on its close
 // button, keeps its title clear of that button in every language, and draws over the table.
 
@@ -49,7 +49,8 @@ struct ScreenNames {
     }
 };
 
-using Screens = ::testing::Types<screenstest::StatsScreen, screenstest::SettingScreen, screenstest::CustomScreen>;
+using Screens = ::testing::Types<screenstest::StatsScreen, screenstest::SettingScreen, screenstest::CustomScreen,
+                                 screenstest::HelpScreen>;
 TYPED_TEST_SUITE(FullScreen, Screens, ScreenNames);
 
 TYPED_TEST(FullScreen, WithoutItsLayoutFileNoScreenIsMade) {

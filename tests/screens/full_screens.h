@@ -1,10 +1,11 @@
 #pragma once
 
-// The full screens (statistics, settings, customisation) as test types: what the cases they
+// The full screens (statistics, settings, customisation, help) as test types: what the cases they
 // share need to know of each. The shared cases are in full_screen_cases_test.cpp; what a screen
 // does for the picture over the table is defined beside its own tests.
 
 #include "screens/CustomView.h"
+#include "screens/HelpView.h"
 #include "screens/SettingView.h"
 #include "screens/StatsView.h"
 #include "screens_fixture.h"
@@ -70,6 +71,16 @@ struct CustomScreen {
     static void checkPicture(View* view, const Frame& frame);
     static std::string turnPage(View* view);
     static void checkPage(View* view, const Frame& frame) {}
+};
+
+struct HelpScreen {
+    using View = HelpView;
+    static constexpr const char* kPictureName = "help";
+    static void preparePicture() {}
+    static void opened(View* view) {}
+    static void checkPicture(View* view, const Frame& frame);
+    static std::string turnPage(View* view);
+    static void checkPage(View* view, const Frame& frame);
 };
 
 } // namespace screenstest

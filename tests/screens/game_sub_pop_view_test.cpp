@@ -29,6 +29,7 @@ public:
     void newGame() override { calls.push_back("newGame"); }
     void replay() override { calls.push_back("replay"); }
     void askForDealNumber() override { calls.push_back("deal number"); }
+    void openHelp() override { calls.push_back("help"); }
     void resetFoundationStreak() override { calls.push_back("resetStreak"); }
     void requestAdvertisement() override { calls.push_back("ad"); }
     int menuNewGameCount() const override { return newGames; }
@@ -75,7 +76,7 @@ protected:
         GameSubPopView* view = open(false, canReplay);
         if (!view)
             return {"<no menu>"};
-        tap(entry(view, tag));
+        tap(view->entryWithTag(tag));
         slide();
         EXPECT_FALSE(onScene(view)) << "tag " << tag;
         return host_.calls;
@@ -90,10 +91,12 @@ TEST_F(GameSubPopViewTest, FiveEntriesWithoutReplaySixWithIt) {
     struct Case {
         bool canReplay;
         std::vector<std::string> labels;
+        std::vector<int> tags;
     };
     const Case cases[] = {
-        {false, {"Draw One", "Draw Three", "New Game", "Deal Number…", "Cancel"}},
-        {true, {"Draw One", "Draw Three", "New Game", "Replay Deal", "Deal Number…", "Cancel"}},
+        {false, {"Draw One", "Draw Three", "New Game", "Deal Number…", "Help", "Cancel"}, {0, 1, 2, 4, 5, 6}},
+        {true, {"Draw One", "Draw Three", "New Game", "Replay Deal", "Deal Number…", "Help", "Cancel"},
+         {0, 1, 2, 3, 4, 5, 6}},
     };
     for (const Case& c : cases) {
         GameSubPopView* view = open(false, c.canReplay);
@@ -102,13 +105,15 @@ TEST_F(GameSubPopViewTest, FiveEntriesWithoutReplaySixWithIt) {
         ASSERT_EQ(items.size(), c.labels.size());
         for (size_t i = 0; i < items.size(); ++i) {
             EXPECT_EQ(items[i]->name(), "item");
-            EXPECT_EQ(items[i]->tag(), static_cast<int>(i));
+            EXPECT_EQ(items[i]->tag(), c.tags[i]);
+            EXPECT_EQ(view->entryWithTag(c.tags[i]), items[i]);
             EXPECT_EQ(label(items[i]), c.labels[i]);
         }
         // Entries with a gap of 2 between neighbours.
         const float height = items[0]->contentSize().height;
         const float n = static_cast<float>(items.size());
         EXPECT_FLOAT_EQ(view->listView()->contentSize().height, height * n + 2 * n - 2);
+        EXPECT_EQ(view->entryWithTag(GameSubPopView::kReplayTag) != nullptr, c.canReplay);
         view->dismiss();
     }
 }
@@ -123,11 +128,13 @@ TEST_F(GameSubPopViewTest, EveryEntryDoesItsOwnThingThenTheMenuSlidesAway) {
         {false, 0, {"drawOne"}},
         {false, 1, {"drawThree"}},
         {false, 2, {"resetStreak", "newGame"}},
-        {false, 3, {"deal number"}},
-        {false, 4, {}},  // cancel
-        {true, 3, {"resetStreak", "replay", "ad"}},
-        {true, 4, {"deal number"}},
-        {true, 5, {}},   // cancel
+        {false, GameSubPopView::kDealNumberTag, {"deal number"}},
+        {false, GameSubPopView::kHelpTag, {"help"}},
+        {false, GameSubPopView::kCancelTag, {}},
+        {true, GameSubPopView::kReplayTag, {"resetStreak", "replay", "ad"}},
+        {true, GameSubPopView::kDealNumberTag, {"deal number"}},
+        {true, GameSubPopView::kHelpTag, {"help"}},
+        {true, GameSubPopView::kCancelTag, {}},
     };
     for (const Case& c : cases) {
         host_.newGames = 0;

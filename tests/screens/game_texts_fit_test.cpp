@@ -96,5 +96,5 @@ TEST_F(GameTextsFit, TheScoreBarTheBottomMenuAndTheWinPanelHoldEveryLanguage) {
 
 TEST_F(GameTextsFit, TheGameMenuEntriesHoldEveryLanguage) {
     checkRooms("subpopItem.csb",
-               {{{"item", "txt"}, {"menu_draw1", "menu_draw3", "menu_new", "menu_replay", "custom_cancel"}, 600}});
+               {{{"item", "txt"}, {"menu_draw1", "menu_draw3", "menu_new", "menu_replay", "menu_deal_number", "help", "custom_cancel"}, 600}});
 }

@@ -20,6 +20,7 @@ public:
     void newGame() override {}
     void replay() override {}
     void askForDealNumber() override {}
+    void openHelp() override {}
     void resetFoundationStreak() override {}
     void requestAdvertisement() override {}
     int menuNewGameCount() const override { return 0; }

@@ -9,6 +9,7 @@
 #include "engine/settings/UserSettings.h"
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/LayoutPass.h"
+#include "engine/ui/ListView.h"
 #include "engine/ui/Widget.h"
 #include "model/Deck.h"
 #include "model/RecycleWasteMove.h"
@@ -16,6 +17,7 @@
 #include "model/STable.h"
 #include "screens/GameMenuHost.h"
 #include "screens/GameSubPopView.h"
+#include "screens/HelpView.h"
 #include "screens/StatsManager.h"
 #include "screens/VisibleRect.h"
 #include "screens/WidgetLookup.h"
@@ -39,7 +41,8 @@ namespace {
 constexpr float kDesignHeight = 1280.0f;
 constexpr double kFrame = 1.0 / 30.0;
 
-enum class Picture { Splash, Table, Win, Menu };
+// HelpScoring is the help screen scrolled to its scoring section, HelpEnd to the end of its list.
+enum class Picture { Splash, Table, Win, Menu, Help, HelpScoring, HelpEnd };
 
 struct Shot {
     const char* file;
@@ -56,6 +59,7 @@ public:
     void newGame() override {}
     void replay() override {}
     void askForDealNumber() override {}
+    void openHelp() override {}
     void resetFoundationStreak() override {}
     void requestAdvertisement() override {}
     int menuNewGameCount() const override { return 0; }
@@ -157,6 +161,17 @@ void storeEarlierWins() {
         std::fprintf(stderr, "could not write the earlier results; the win panel shows no best values\n");
 }
 
+// The scroll offset that brings the named item of a list to its top.
+float scrollOffsetOf(const ListView* list, const char* name) {
+    float offset = 0.0f;
+    for (const Widget* item : list->items()) {
+        if (item->name() == name)
+            break;
+        offset += item->contentSize().height + list->itemMargin();
+    }
+    return offset;
+}
+
 bool writeShot(const Shot& shot, const std::string& outputDir, RenderDriver driver) {
     HeadlessRunner runner;
     if (!runner.open(shot.width, shot.height, kDesignHeight, driver)) {
@@ -213,6 +228,18 @@ bool writeShot(const Shot& shot, const std::string& outputDir, RenderDriver driv
             scene->addChild(menu);
             menu->show(false, true);
             runner.stepFrames(10, kFrame);
+        } else if (shot.view == Picture::Help || shot.view == Picture::HelpScoring || shot.view == Picture::HelpEnd) {
+            HelpView* help = HelpView::create();
+            if (!help)
+                return false;
+            scene->addChild(help);
+            ListView* list = help->listView();
+            if (shot.view == Picture::HelpEnd)
+                list->setScrollOffset(list->maxScrollOffset());
+            else if (shot.view == Picture::HelpScoring)
+                list->setScrollOffset(scrollOffsetOf(list, "scoring"));
+            // Past the pop-up's 0.3 seconds.
+            runner.stepFrames(12, kFrame);
         }
         const std::string path = outputDir + "/" + shot.file;
         ok = runner.screenshot(path);
@@ -267,6 +294,13 @@ bool GameScenePreview::writeAll(const std::string& outputDir, RenderDriver drive
         {"game_scene_landscape.png", "en", 1280, 720, Picture::Table},
         {"win_panel_landscape_de.png", "de", 1280, 720, Picture::Win},
         {"game_menu_landscape.png", "en", 1280, 720, Picture::Menu},
+        {"help.png", "en", 720, 1280, Picture::Help},
+        {"help_scoring.png", "en", 720, 1280, Picture::HelpScoring},
+        {"help_end.png", "en", 720, 1280, Picture::HelpEnd},
+        {"help_de.png", "de", 720, 1280, Picture::Help},
+        {"help_scoring_de.png", "de", 720, 1280, Picture::HelpScoring},
+        {"help_end_de.png", "de", 720, 1280, Picture::HelpEnd},
+        {"help_landscape_de.png", "de", 1280, 720, Picture::Help},
     };
     bool ok = true;
     for (const Shot& shot : shots)

@@ -5,7 +5,8 @@
 //   alert_de.png  the same in German, whose texts are the longest,
 //   alert_one.png an alert with one button;
 // and the game scene over a table dealt and drawn by the game's table drawing (GameScenePreview):
-//   game_scene*.png, win_panel*.png, game_menu*.png in English and German, portrait and landscape.
+//   game_scene*.png, win_panel*.png, game_menu*.png in English and German, portrait and landscape,
+//   and help*.png, the help screen at its start, its scoring and its end.
 //
 //   quillmere-layouts <output-dir> [--background picture.png] [--only file.png]... [--software|--opengl]
 //

@@ -237,6 +237,68 @@ def custom_view():
     ])
 
 
+# The help screen's sections in list order: the rules' paragraphs, the score of each kind of move
+# and the keys. Each name is also the localised key of its text.
+HELP_RULES = ["help_rules_1", "help_rules_2", "help_rules_3", "help_rules_4"]
+HELP_SCORES = [("help_score_foundation", "+10"), ("help_score_waste", "+5"), ("help_score_turn", "+5"),
+               ("help_score_back", "\u221215"), ("help_score_recycle", "\u2212100")]
+HELP_KEYS = [("help_key_help", "F1"), ("help_key_back", "Escape"), ("help_key_undo", "Ctrl+Z"),
+             ("help_key_redo", "Ctrl+Shift+Z, Ctrl+Y"), ("help_key_new", "Ctrl+N"), ("help_key_hint", "H"),
+             ("help_key_draw", "Space"), ("help_key_full", "F11"), ("help_key_quit", "Ctrl+Q")]
+
+
+def help_view():
+    """The help screen: the tall dialog panel with the blue title bar and its round close
+    button, and below it one scrolling list of three sections, each under a header: the rules in
+    a few paragraphs (boxes "help_rules_N" whose text "txt" the screen wraps and whose height it
+    fits to the text), the score of each kind of move (title left, points right) with a note
+    below, and the keys (key left, what it does right)."""
+    list_width = 620
+    list_top = TALL_CARD_TOP - TALL_TITLE_HEIGHT - 14
+    list_bottom = TALL_CARD_BOTTOM + 18
+    row_height, header_height = 92, 72
+    row_middle = round(row_height / 2 + 1, 1)
+    key_column = 270                       # where the keys' descriptions start
+
+    def header(name, label):
+        return {"kind": "image", "name": name, "picture": "gameRes/list_header.png",
+                "size": [list_width, header_height],
+                "children": [text("title", label, [46, header_height / 2], 28, BOLD, BLUE_INK,
+                                  anchor=[0, 0.5])]}
+
+    def paragraph(name):
+        # The screen gives the box its height and places the text 30 in from its top-left corner.
+        return {"kind": "layout", "name": name, "size": [list_width, 60],
+                "children": [text("txt", "", [30, 30], 27, REGULAR, INK, anchor=[0, 1],
+                                  wrapWidth=list_width - 60, textAlign="left")]}
+
+    def score_row(name, points):
+        return {"kind": "image", "name": name, "picture": "gameRes/list_row.png",
+                "size": [list_width, row_height],
+                "children": [text("title", "", [30, row_middle], 27, REGULAR, INK, anchor=[0, 0.5],
+                                  wrapWidth=list_width - 190, textAlign="left"),
+                             text("value_txt", points, [list_width - 30, row_middle], 32, BOLD, BLUE_INK,
+                                  anchor=[1, 0.5])]}
+
+    def key_row(name, key):
+        return {"kind": "image", "name": name, "picture": "gameRes/list_row.png",
+                "size": [list_width, row_height],
+                "children": [text("key_txt", key, [30, row_middle], 26, BOLD, BLUE_INK, anchor=[0, 0.5],
+                                  wrapWidth=key_column - 50, textAlign="left"),
+                             text("title", "", [key_column, row_middle], 26, REGULAR, INK, anchor=[0, 0.5],
+                                  wrapWidth=list_width - key_column - 24, textAlign="left")]}
+
+    items = ([header("rules", "Rules")] + [paragraph(name) for name in HELP_RULES]
+             + [header("scoring", "Scoring")] + [score_row(name, points) for name, points in HELP_SCORES]
+             + [paragraph("help_score_note")]
+             + [header("keys", "Keys")] + [key_row(name, key) for name, key in HELP_KEYS])
+    return tall_dialog("Help", [
+            {"kind": "listview", "name": "listview", "size": [list_width, list_top - list_bottom],
+             "position": [TALL_MIDDLE, (list_top + list_bottom) / 2], "itemMargin": 2, "scrollBar": False,
+             "children": items},
+    ])
+
+
 # The game scene's menu entries, in the bottom menu's order: name stem, icon, label.
 MENU_ENTRIES = [("menu_stats", "menu_stats.png", "Stats"),
                 ("menu_settings", "menu_settings.png", "Settings"),
@@ -380,6 +442,7 @@ LAYOUTS = {
     "StatsView.csb": stats_view,
     "SettingView.csb": setting_view,
     "CustomView.csb": custom_view,
+    "HelpView.csb": help_view,
     "GameScene.csb": game_scene,
     "GameSubPopView.csb": game_sub_pop_view,
     "subpopItem.csb": subpop_item,

@@ -37,6 +37,8 @@ KeyCode toKeyCode(int sdlKey) {
         return KeyCode::Up;
     case SDLK_DOWN:
         return KeyCode::Down;
+    case SDLK_F1:
+        return KeyCode::F1;
     default:
         if (sdlKey >= SDLK_a && sdlKey <= SDLK_z)
             return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (sdlKey - SDLK_a));
