@@ -23,6 +23,24 @@ namespace {
 constexpr const char* kDrawOnePicture = "gameRes/draw1.png";
 constexpr const char* kDrawThreePicture = "gameRes/draw3.png";
 
+// Space kept free between neighbouring labels, in design units.
+constexpr float kLabelGap = 8.0f;
+
+// Shows text on the entry's label, in the label's own size where it fits the entry and smaller
+// where a language's word would run into its neighbour's ("Rückgängig" beside "Wiederholen").
+void setEntryLabel(const engine::Widget* entry, const engine::Button* button, const std::string& text,
+                   float fullSize) {
+    engine::TextWidget* label = screens::textNamed(button, "txt");
+    if (!label || !entry)
+        return;
+    label->setFontSize(fullSize);
+    label->setText(text);
+    const float room = entry->contentSize().width - kLabelGap;
+    const float width = label->contentSize().width;
+    if (room > 0 && width > room)
+        label->setFontSize(fullSize * room / width);
+}
+
 } // namespace
 
 bool BottomMenu::attach(engine::Node* root, const engine::Widget::TouchHandler& handler) {
@@ -40,7 +58,9 @@ bool BottomMenu::attach(engine::Node* root, const engine::Widget::TouchHandler& 
         if (!buttons[e])
             continue;
         buttons[e]->setTouchHandler(handler);
-        screens::setTextOf(buttons[e], "txt", screens::localised(kLabelKeys[e]));
+        if (engine::TextWidget* label = screens::textNamed(buttons[e], "txt"))
+            labelSizes[e] = label->fontSize();
+        setEntryLabel(entries[e], buttons[e], screens::localised(kLabelKeys[e]), labelSizes[e]);
     }
     return true;
 }
@@ -75,8 +95,8 @@ void BottomMenu::hide(bool keepTopBarHidden, const std::function<void()>& done) 
 }
 
 void BottomMenu::showHintThinking(bool thinking) {
-    if (buttons[Hint])
-        screens::setTextOf(buttons[Hint], "txt", screens::localised(thinking ? "hint_thinking" : kLabelKeys[Hint]));
+    setEntryLabel(entries[Hint], buttons[Hint], screens::localised(thinking ? "hint_thinking" : kLabelKeys[Hint]),
+                  labelSizes[Hint]);
 }
 
 void BottomMenu::refreshEntries(bool canUndo, bool canRedo) {

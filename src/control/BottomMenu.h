@@ -85,4 +85,5 @@ private:
     engine::Node* top = nullptr;
     engine::Widget* entries[EntryCount] = {};
     engine::Button* buttons[EntryCount] = {};
+    float labelSizes[EntryCount] = {}; // each label's font size as the layout gives it
 };

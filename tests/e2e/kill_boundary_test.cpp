@@ -232,7 +232,7 @@ TEST_F(KillBoundaryTest, AKillAfterAnyRenameLeavesEveryPlayCountedOnce) {
             const int ends = now.first - before.first;
             const int wins = now.second - before.second;
             const bool stillOpen = StatsRecorder::keyOf(table) == startKey && !table.isSolved();
-            for (const std::string& name : {"tbl.dc", "stats.dc", "stats.dc_draw3"})
+            for (const std::string name : {"tbl.dc", "stats.dc", "stats.dc_draw3"})
                 EXPECT_FALSE(fileExists((name + ".damaged").c_str())) << name;
 
             if (scenario.ending == Ending::Restart) {
