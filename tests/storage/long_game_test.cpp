@@ -98,18 +98,23 @@ TEST_F(LongGameTest, EveryLongGameTheGameSavesLoadsAgainWithEveryMoveCounted) {
 
 TEST_F(LongGameTest, TheLongestMovesStillFitTheReaderManyTimesOver) {
     // The largest move object the game writes: a run of 13 from a tableau pile with flips of
-    // two piles, with the largest numbers each member can hold.
-    auto table = std::make_unique<STable>();
-    table->clearHistory();
-    for (size_t i = 0; i < JSONSerializer::kSavedHistory + 10; ++i) {
-        auto move = new SMove(10, 12, 4);
-        move->setCount(13);
-        move->setFlips({{10, 52}, {11, 52}, {12, 52}});
-        move->setPointsGiven(-100);
-        table->getHistory().push_back(move);
-    }
-    table->setEarlierMoves(1'000'000);
-    const std::string text = TableTextWriter::tableText(*table);
+    // two piles, with the largest numbers each member can hold. Such a move can never be played,
+    // so the file is put together as the JSON value the game would write, all its kept moves
+    // the largest one.
+    STable table;
+    table.clearHistory();
+    table.setEarlierMoves(1'000'000);
+    Json::Value value;
+    JSONSerializer::table2json(&table, value);
+    SMove largest(10, 12, 4);
+    largest.setCount(13);
+    largest.setFlips({{10, 52}, {11, 52}, {12, 52}});
+    largest.setPointsGiven(-100);
+    Json::Value move(Json::objectValue);
+    JSONSerializer::move2json(&largest, move);
+    for (size_t i = 0; i < JSONSerializer::kSavedHistory; ++i)
+        value["history"].append(move);
+    const std::string text = Json::FastWriter().write(value);
     EXPECT_LT(text.size() * 2, JSONStorage::kMaxTableFileSize) << text.size() << " bytes";
 }
 
