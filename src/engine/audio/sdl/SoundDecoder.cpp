@@ -45,13 +45,13 @@ bool convert(SDL_AudioFormat format, int channels, int rate, const std::uint8_t*
 bool decodeWav(const std::string& bytes, std::vector<std::int16_t>& samples) {
     if (bytes.size() > INT_MAX)
         return false;
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wavFormat;
     Uint8* data = nullptr;
     Uint32 length = 0;
-    if (SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, &spec, &data, &length) ==
-        nullptr)
+    SDL_RWops* input = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (SDL_LoadWAV_RW(input, 1, &wavFormat, &data, &length) == nullptr)
         return false;
-    const bool ok = convert(spec.format, spec.channels, spec.freq, data, length, samples);
+    const bool ok = convert(wavFormat.format, wavFormat.channels, wavFormat.freq, data, length, samples);
     SDL_FreeWAV(data);
     return ok;
 }
