@@ -5,6 +5,7 @@
 #include "model/Deck.h"
 #include "model/STable.h"
 #include "model/Solver.h"
+#include "support/RunFigures.h"
 
 #include <algorithm>
 #include <chrono>
@@ -16,6 +17,9 @@
 #include <vector>
 
 namespace {
+
+using runfigures::percentile;
+using runfigures::wilson;
 
 using Clock = std::chrono::steady_clock;
 
@@ -69,23 +73,6 @@ int parseOptions(int argc, char** argv, Options& options) {
         ++i;
     }
     return 0;
-}
-
-// Wilson score interval at 95 % for wins out of n.
-void wilson(int wins, int n, double& lo, double& hi) {
-    const double z = 1.959963984540054;
-    const double p = static_cast<double>(wins) / n;
-    const double denom = 1 + z * z / n;
-    const double centre = (p + z * z / (2.0 * n)) / denom;
-    const double half = z * std::sqrt(p * (1 - p) / n + z * z / (4.0 * n * n)) / denom;
-    lo = std::max(0.0, centre - half);
-    hi = std::min(1.0, centre + half);
-}
-
-double percentile(std::vector<double> v, double q) {
-    std::sort(v.begin(), v.end());
-    const size_t idx = static_cast<size_t>(std::ceil(q * v.size())) - 1;
-    return v[std::min(idx, v.size() - 1)];
 }
 
 struct PlayResult {

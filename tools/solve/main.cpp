@@ -10,6 +10,7 @@
 #include "model/STable.h"
 #include "model/Solver.h"
 #include "storage/JSONStorage.h"
+#include "support/RunFigures.h"
 
 #include <algorithm>
 #include <atomic>
@@ -23,6 +24,9 @@
 #include <vector>
 
 namespace {
+
+using runfigures::percentile;
+using runfigures::wilson;
 
 struct Options {
     unsigned seed = 1;
@@ -194,23 +198,6 @@ int solveOne(const Options& o) {
                 static_cast<long long>(f.nodes), f.positions, f.millis,
                 f.millis > 0 ? f.nodes / (f.millis / 1000.0) : 0.0, f.peakBytes / 1048576.0);
     return 0;
-}
-
-// Wilson score interval at 95 % for k out of n.
-void wilson(long k, long n, double& lo, double& hi) {
-    const double z = 1.959963984540054;
-    const double p = static_cast<double>(k) / n;
-    const double denom = 1 + z * z / n;
-    const double centre = (p + z * z / (2.0 * n)) / denom;
-    const double half = z * std::sqrt(p * (1 - p) / n + z * z / (4.0 * n * n)) / denom;
-    lo = std::max(0.0, centre - half);
-    hi = std::min(1.0, centre + half);
-}
-
-double percentile(std::vector<double> v, double q) {
-    std::sort(v.begin(), v.end());
-    const size_t idx = static_cast<size_t>(std::ceil(q * v.size()));
-    return v[std::min(idx > 0 ? idx - 1 : 0, v.size() - 1)];
 }
 
 int bench(const Options& o) {
