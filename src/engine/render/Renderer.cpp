@@ -255,21 +255,7 @@ void Renderer::drawPixels(SDL_Texture* texture, int width, int height, const Aff
         const SDL_Rect dst{static_cast<int>(m.tx), static_cast<int>(m.ty), width, height};
         SDL_RenderCopy(sdl_, texture, nullptr, &dst);
     } else {
-        SDL_Vertex v[4];
-        const float xs[4] = {0.0f, static_cast<float>(width), static_cast<float>(width), 0.0f};
-        const float ys[4] = {0.0f, 0.0f, static_cast<float>(height), static_cast<float>(height)};
-        const float us[4] = {0.0f, 1.0f, 1.0f, 0.0f};
-        const float vs[4] = {0.0f, 0.0f, 1.0f, 1.0f};
-        for (int i = 0; i < 4; ++i) {
-            const Vec2 p = m.apply(Vec2(xs[i], ys[i]));
-            v[i].position.x = p.x;
-            v[i].position.y = p.y;
-            v[i].color = color;
-            v[i].tex_coord.x = us[i];
-            v[i].tex_coord.y = vs[i];
-        }
-        static const int indices[6] = {0, 1, 2, 0, 2, 3};
-        SDL_RenderGeometry(sdl_, texture, v, 4, indices, 6);
+        drawQuad(texture, m, static_cast<float>(width), static_cast<float>(height), color, true);
     }
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
@@ -360,12 +346,20 @@ void Renderer::drawTexture(Texture& texture, const AffineTransform& toWorld, flo
         ++drawCalls_;
         return;
     }
+    // The picture's top row is at y = height.
+    drawQuad(gpu, m, width, height, color, false);
+    ++drawCalls_;
+}
+
+void Renderer::drawQuad(SDL_Texture* texture, const AffineTransform& m, float width, float height,
+                        const SDL_Color& color, bool topRowAtZero) {
     SDL_Vertex v[4];
-    // Corners bottom-left, bottom-right, top-right, top-left; the picture's top row is at y = height.
+    // Corners at (0, 0), (width, 0), (width, height), (0, height) in m's space.
     const float xs[4] = {0.0f, width, width, 0.0f};
     const float ys[4] = {0.0f, 0.0f, height, height};
     const float us[4] = {0.0f, 1.0f, 1.0f, 0.0f};
-    const float vs[4] = {1.0f, 1.0f, 0.0f, 0.0f};
+    const float top = topRowAtZero ? 0.0f : 1.0f;
+    const float vs[4] = {top, top, 1.0f - top, 1.0f - top};
     for (int i = 0; i < 4; ++i) {
         const Vec2 p = m.apply(Vec2(xs[i], ys[i]));
         v[i].position.x = p.x;
@@ -375,8 +369,7 @@ void Renderer::drawTexture(Texture& texture, const AffineTransform& toWorld, flo
         v[i].tex_coord.y = vs[i];
     }
     static const int indices[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(sdl_, gpu, v, 4, indices, 6);
-    ++drawCalls_;
+    SDL_RenderGeometry(sdl_, texture, v, 4, indices, 6);
 }
 
 void Renderer::fillRect(const AffineTransform& toWorld, float width, float height, const RgbaF& color) {

@@ -171,6 +171,11 @@ private:
     void copyUpright(Texture& texture, SDL_Texture* gpu, const SDL_FRect& dst, const SDL_Color& color);
     // The copy of gpu (texture's) scaled to width x height pixels, made on first use.
     SDL_Texture* scaledCopy(Texture& texture, SDL_Texture* gpu, int width, int height);
+
+    // Draws texture stretched over the rectangle (0, 0) to (width, height) under m as two
+    // triangles tinted by color; its top row lies at y = 0 when topRowAtZero, else at y = height.
+    void drawQuad(SDL_Texture* texture, const AffineTransform& m, float width, float height, const SDL_Color& color,
+                  bool topRowAtZero);
     // Makes sure the canvas has the output's size (none on the software renderer).
     void prepareCanvas();
 
