@@ -1,6 +1,7 @@
 #include "model/CompleteSolver.h"
 
 #include "model/Deck.h"
+#include "model/LossProof.h"
 #include "model/RecycleWasteMove.h"
 #include "model/SMove.h"
 #include "model/STable.h"
@@ -336,6 +337,12 @@ CompleteSolver::Result CompleteSolver::solve(const STable& table) {
     if (greedyWins(table, result.line)) {
         result.verdict = Verdict::Won;
         result.figures.nodes = static_cast<int64_t>(result.line.size());
+        result.figures.millis = millisSince(start);
+        return result;
+    }
+    // A deal whose cards cannot all leave their places even in a freer game needs no search.
+    if (LossProof::provesLost(position)) {
+        result.verdict = Verdict::Lost;
         result.figures.millis = millisSince(start);
         return result;
     }

@@ -49,21 +49,6 @@ std::string replay(STable& table, const std::vector<CompleteSolver::Step>& line)
     return table.isSolved() ? "" : "the line ends on an unsolved table";
 }
 
-// Everything built up to the King except where named.
-TableBuilder builtExcept(int clubs, int diamonds, int hearts, int spades) {
-    TableBuilder b;
-    const int built[4] = {clubs, diamonds, hearts, spades};
-    const char* suits = "CDHS";
-    const char* ranks[] = {"A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K"};
-    for (int s = 0; s < 4; ++s) {
-        std::vector<std::string> pile;
-        for (int r = built[s] - 1; r >= 0; --r)
-            pile.push_back(std::string(ranks[r]) + suits[s]);
-        b.pile(s, pile);
-    }
-    return b;
-}
-
 // Seven black tops that fit on nothing and every Ace face down beneath them; the stock holds
 // the cards named, in that order.
 TableBuilder deadlocked(const std::vector<std::string>& stock = {}) {
