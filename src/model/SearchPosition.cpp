@@ -50,6 +50,19 @@ void appendCardToColumns(const SearchPosition::ColumnTargets& targets, SearchPos
     }
 }
 
+// Sorts the few items from begin to end by less, keeping the order of equal ones, without the
+// buffer std::stable_sort takes from the heap on every call.
+template <typename T, typename Less>
+void insertionSort(T* begin, T* end, Less less) {
+    for (T* i = begin + (begin != end); i < end; ++i) {
+        T item = *i;
+        T* j = i;
+        for (; j > begin && less(item, *(j - 1)); --j)
+            *j = *(j - 1);
+        *j = item;
+    }
+}
+
 } // namespace
 
 bool SearchPosition::load(const STable& table) {
@@ -350,8 +363,8 @@ void SearchPosition::listMoves(std::vector<Move>& out, int need) const {
             out.push_back(m);
         }
     }
-    // A run off a face-down card first, as in the full list.
-    std::stable_sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(), [this](const Move& a, const Move& b) {
+    // A run off a face-down card first, as in the full list (at most four moves to order).
+    insertionSort(out.data() + first, out.data() + out.size(), [this](const Move& a, const Move& b) {
         const bool aUncovers = a.kind == ColumnToColumn && down[a.from] > 0;
         const bool bUncovers = b.kind == ColumnToColumn && down[b.from] > 0;
         return aUncovers && !bUncovers;
@@ -382,7 +395,7 @@ void SearchPosition::listUncoveringMoves(const ColumnTargets& targets, std::vect
     int columns[7];
     for (int c = 0; c < 7; ++c)
         columns[c] = c;
-    std::stable_sort(columns, columns + 7, [this](int a, int b) { return down[a] > down[b]; });
+    insertionSort(columns, columns + 7, [this](int a, int b) { return down[a] > down[b]; });
     for (int k = 0; k < 7; ++k) {
         const int c = columns[k];
         if (down[c] == 0 || count[c] == down[c])
