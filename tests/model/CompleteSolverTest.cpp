@@ -36,7 +36,7 @@ std::string replay(STable& table, const std::vector<CompleteSolver::Step>& line)
         const CompleteSolver::Step& s = line[i];
         const bool legal = s.isRecycle()
                                ? table.getGameDeck()->getCardsCount() == 0 && table.getWaste()->getCardsCount() > 0
-                               : s.from == 12 ? table.getGameDeck()->getCardsCount() > 0
+                               : s.from == STable::kStock ? table.getGameDeck()->getCardsCount() > 0
                                               : table.isMovePossible(s.from, s.cardIndex, s.to);
         if (!legal)
             return "step " + std::to_string(i) + " (" + std::to_string(s.from) + ", "
@@ -131,6 +131,21 @@ TEST(CompleteSolver, PositionsWithAKnownAnswer) {
         copy.initFrom(table);
         EXPECT_EQ(replay(copy, result.line), "");
     }
+}
+
+TEST(CompleteSolver, StepsKnowTheRecycle) {
+    struct Case {
+        CompleteSolver::Step step;
+        bool recycle;
+    };
+    const Case cases[] = {
+        {{STable::kWaste, -1, STable::kStock}, true},
+        {{STable::kStock, 0, STable::kWaste}, false},
+        {{STable::kWaste, 0, STable::kFirstTableau}, false},
+        {{STable::kFirstTableau, 2, STable::kFirstFoundation}, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.step.isRecycle(), c.recycle) << c.step.from << " > " << c.step.to;
 }
 
 TEST(CompleteSolver, OneMoveWinIsThatMove) {
