@@ -53,9 +53,10 @@ uint64_t DealNumber::parse(const std::string& typed) {
 }
 
 std::string DealNumber::grouped(uint64_t number) {
-    if (number == 0)
-        return std::string();
-    const std::string digits = std::to_string(number);
+    return number == 0 ? std::string() : grouped(std::to_string(number));
+}
+
+std::string DealNumber::grouped(const std::string& digits) {
     std::string text;
     for (size_t i = 0; i < digits.size(); ++i) {
         if (i > 0 && (digits.size() - i) % 3 == 0)

@@ -40,4 +40,7 @@ public:
     // The number as the player reads it: digits in groups of three from the right, split by
     // blanks ("433 791 696 896"); empty for 0.
     static std::string grouped(uint64_t number);
+
+    // Digits in the same groups of three from the right.
+    static std::string grouped(const std::string& digits);
 };
