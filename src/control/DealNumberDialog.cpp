@@ -56,7 +56,7 @@ char characterOf(engine::KeyCode key) {
     return 0;
 }
 
-// Takes one key into typing; false when the key changes nothing the dialog shows.
+// Takes one key into typing; false when the key is none of the dialog's.
 bool take(engine::KeyCode key, Typing& typing) {
     const engine::KeyModifiers& held = engine::Director::instance()->input().keyModifiers();
     if (held.control && !held.alt) {
@@ -107,9 +107,12 @@ void DealNumberDialog::open(const STable& table, Play play) {
             playNow();
             return true;
         }
-        if (take(key, *typing) && alert->messageText())
+        if (!take(key, *typing))
+            // The game's own keys (Ctrl+Q, F11) still work; the table takes none while the
+            // dialog covers it.
+            return false;
+        if (alert->messageText())
             alert->messageText()->setText(messageOf(*typing));
-        // Every key is the dialog's while it is open: none reaches the table.
         return true;
     });
     alert->setPositiveButton(localised("deal_number_play"), [playTyped](engine::Object*) { playTyped(); });
