@@ -6,11 +6,15 @@
 #include "model/RecycleWasteMove.h"
 #include "model/SMove.h"
 #include "model/STable.h"
+#include "storage/CustomConfig.h"
 #include "table/CardView.h"
 #include "table/Mover.h"
 #include "table/SLayout.h"
 #include "table/TableHost.h"
 #include "table/TableState.h"
+
+#include <cstdio>
+#include <string>
 
 using engine::DrawNode;
 using engine::Size;
@@ -67,6 +71,18 @@ void TableViews::drawBack(DrawNode* layer) {
     empty(layer);
     Deck deck(std::vector<Card>{Card(static_cast<CardEnum>(kBackPlaceholder))});
     renderer().drawDeckCompact(deck, Vec2(0, 0), layer);
+    // Every back of the deck is the same: backs resting on the same fraction of a pixel share
+    // one texture.
+    layer->setPictureKey(backPictureKey());
+}
+
+std::string TableViews::backPictureKey() const {
+    if (!state.layout)
+        return std::string();
+    char size[96];
+    std::snprintf(size, sizeof size, " %.3fx%.3f r%.3fx%.3f", state.layout->cardWidth, state.layout->cardHeight,
+                  state.layout->cornerRadiusX, state.layout->cornerRadiusY);
+    return "card back " + CustomConfig::getCurrentCardBg() + size;
 }
 
 void TableViews::decoratePileSpots(DrawNode* spots) {

@@ -3,6 +3,8 @@
 #include "engine/math/Size.h"
 #include "table/TableRenderer.h"
 
+#include <string>
+
 class CardView;
 struct TableState;
 namespace engine {
@@ -62,6 +64,8 @@ private:
     // Draws the face (or the back) of card into a layer, emptied first.
     void drawFace(CardView* view, engine::DrawNode* layer);
     void drawBack(engine::DrawNode* layer);
+    // The picture key of the back layers: the back's picture and the card's size and corners.
+    std::string backPictureKey() const;
     // Clears the layer's drawing and its pictures.
     static void empty(engine::DrawNode* layer);
     // Gives the stock spot and the card views the layout's card size, drawing them again;

@@ -29,9 +29,18 @@ protected:
     void SetUp() override {
         open(150, 100);
         Director::instance()->setDesignResolution(Size(195, 130), ResolutionPolicy::FixedHeight);
-        Scene* scene = Scene::create();
-        scene->addChild(ColorLayer::create(Rgba8(24, 110, 66, 255), 200, 130));
-        card_ = DrawNode::create();
+        scene_ = Scene::create();
+        scene_->addChild(ColorLayer::create(Rgba8(24, 110, 66, 255), 200, 130));
+        card_ = makeCard(&label_);
+        card_->setPosition(60.3f, 64.7f);
+        scene_->addChild(card_);
+        runner_.run(scene_);
+    }
+
+    // A card-like node (a rounded white shape with an outline, pictures and a text); label
+    // receives its text when not null.
+    static DrawNode* makeCard(TextNode** label) {
+        DrawNode* card_ = DrawNode::create();
         card_->setContentSize(Size(40, 60));
         card_->setAnchorPoint(Vec2(0.5f, 0.5f));
         card_->setLineWidth(2.0f);
@@ -47,14 +56,14 @@ protected:
         corner->setOpacity(120);
         corner->setPosition(34, 54);
         card_->addChild(corner);
-        label_ = TextNode::create("10", "Arial", 12);
-        label_->setTextColor(Rgba8(255, 0, 0, 255));
-        label_->setAnchorPoint(Vec2(0, 1));
-        label_->setPosition(2, 60);
-        card_->addChild(label_);
-        card_->setPosition(60.3f, 64.7f);
-        scene->addChild(card_);
-        runner_.run(scene);
+        TextNode* text = TextNode::create("10", "Arial", 12);
+        text->setTextColor(Rgba8(255, 0, 0, 255));
+        text->setAnchorPoint(Vec2(0, 1));
+        text->setPosition(2, 60);
+        card_->addChild(text);
+        if (label)
+            *label = text;
+        return card_;
     }
 
     // Pixels that differ by more than tolerance in any channel.
@@ -69,16 +78,29 @@ protected:
         return n;
     }
 
-    // The frame with the card drawn as it is, then as a picture, with the same state.
-    std::pair<golden::Picture, golden::Picture> bothWays() {
-        card_->setDrawnAsPicture(false);
+    // The frame with the cards drawn as they are, then as pictures, with the same state.
+    std::pair<golden::Picture, golden::Picture> bothWays(const std::vector<Node*>& cards) {
+        for (Node* card : cards)
+            card->setDrawnAsPicture(false);
         runner_.step(0.1);
         const golden::Picture direct = frame();
-        card_->setDrawnAsPicture(true);
+        for (Node* card : cards)
+            card->setDrawnAsPicture(true);
         runner_.step(0.1);
         return {direct, frame()};
     }
+    std::pair<golden::Picture, golden::Picture> bothWays() { return bothWays({card_}); }
 
+    // A copy of the card on the scene at place.
+    DrawNode* addCard(const Vec2& place) {
+        DrawNode* card = makeCard(nullptr);
+        card->setPosition(place.x, place.y);
+        card->setDrawnAsPicture(true);
+        scene_->addChild(card);
+        return card;
+    }
+
+    Scene* scene_ = nullptr;
     DrawNode* card_ = nullptr;
     TextNode* label_ = nullptr;
 };
@@ -141,6 +163,49 @@ TEST_P(RenderPicture, AMovingPictureIsCopiedAndMadeAgainWhereItStops) {
     card_->setDrawnAsPicture(false);
     runner_.step(0.1);
     EXPECT_EQ(differing(frame(), atRest, 3), 0);
+}
+
+TEST_P(RenderPicture, NodesOfOneKeyOnOneFractionOfAPixelShareATexture) {
+    // 13 design units are 10 pixels: the copy 13 units away stands on the card's fraction.
+    card_->setPictureKey("card");
+    DrawNode* copy = addCard(card_->position() + Vec2(13, 13));
+    copy->setPictureKey("card");
+    const std::vector<std::tuple<const char*, std::function<void()>, size_t>> steps = {
+        {"on the same fraction", [] {}, 1},
+        {"on another fraction", [&] { copy->setPosition(copy->position() + Vec2(0.6f, 0)); }, 2},
+        {"back on the same fraction", [&] { copy->setPosition(card_->position() + Vec2(26, 0)); }, 1},
+        {"given another key", [&] { copy->setPictureKey("other card"); }, 2},
+        {"both of the new key", [&] { card_->setPictureKey("other card"); }, 1},
+        {"one without a key", [&] { copy->setPictureKey(""); }, 2},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(std::get<0>(step));
+        std::get<1>(step)();
+        runner_.step(0.1);
+        EXPECT_EQ(NodePicture::textureCount(), std::get<2>(step));
+        const auto frames = bothWays({card_, copy});
+        EXPECT_EQ(differing(frames.first, frames.second, 3), 0);
+    }
+}
+
+TEST_P(RenderPicture, OfManyNodesComingToRestAFewAreMadeAgainEachFrame) {
+    std::vector<Node*> cards;
+    for (int i = 0; i < 7; ++i)
+        cards.push_back(addCard(Vec2(25.3f + 20 * i, 40.2f + 5 * i)));
+    runner_.step(0.1);
+    const uint64_t made = NodePicture::madeCount();
+    for (Node* card : cards)
+        card->setPosition(card->position() + Vec2(0.37f, 0.41f));
+    const uint64_t expected[] = {made + 4, made + 7, made + 7};
+    for (uint64_t count : expected) {
+        runner_.step(0.1);
+        EXPECT_EQ(NodePicture::madeCount(), count);
+    }
+    const golden::Picture atRest = frame();
+    for (Node* card : cards)
+        card->setDrawnAsPicture(false);
+    runner_.step(0.1);
+    EXPECT_EQ(differing(frame(), atRest, 3), 0) << "each exact where it stopped";
 }
 
 TEST_P(RenderPicture, ATurnedPictureCoversTheTurnedPlace) {

@@ -8,8 +8,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <map>
 #include <new>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -29,7 +32,41 @@ std::set<NodePicture*>& livePictures() {
     return pictures;
 }
 
+// How many pictures may be made again in one frame for nodes that came to rest on another
+// fraction of a pixel; the others are copied to the nearest pixel until a later frame has room,
+// so a frame where many cards land stays short.
+constexpr int kRestingMakesPerFrame = 4;
+
+// A texture that the pictures of one key on one fraction of a pixel share.
+struct SharedTexture {
+    SDL_Texture* texture = nullptr;
+    int width = 0;
+    int height = 0;
+    int originX = 0;
+    int originY = 0;
+    int holders = 0;
+};
+
+std::map<std::string, SharedTexture>& sharedTextures() {
+    static std::map<std::string, SharedTexture> textures;
+    return textures;
+}
+
 uint64_t g_made = 0;
+uint64_t g_restingFrame = 0;
+int g_restingMakes = 0;
+
+// Whether one more picture may be made again at rest in the frame being drawn.
+bool takeRestingMake(uint64_t frame) {
+    if (frame != g_restingFrame) {
+        g_restingFrame = frame;
+        g_restingMakes = 0;
+    }
+    if (g_restingMakes >= kRestingMakesPerFrame)
+        return false;
+    ++g_restingMakes;
+    return true;
+}
 
 bool near(float a, float b, float tolerance) {
     return std::fabs(a - b) <= tolerance;
@@ -81,8 +118,16 @@ NodePicture* NodePicture::of(Node& node) {
 }
 
 void NodePicture::releaseTexture() {
-    if (texture_)
+    if (!sharedName_.empty()) {
+        const auto shared = sharedTextures().find(sharedName_);
+        if (shared != sharedTextures().end() && --shared->second.holders <= 0) {
+            SDL_DestroyTexture(shared->second.texture);
+            sharedTextures().erase(shared);
+        }
+        sharedName_.clear();
+    } else if (texture_) {
         SDL_DestroyTexture(texture_);
+    }
     texture_ = nullptr;
     owner_ = nullptr;
     made_ = false;
@@ -95,6 +140,50 @@ void NodePicture::releaseAll() {
 
 uint64_t NodePicture::madeCount() {
     return g_made;
+}
+
+size_t NodePicture::textureCount() {
+    size_t count = sharedTextures().size();
+    for (const NodePicture* picture : livePictures())
+        count += picture->texture_ && picture->sharedName_.empty() ? 1 : 0;
+    return count;
+}
+
+std::string NodePicture::sharedName(const Node& node, const Renderer& renderer, const AffineTransform& pixelPlace) {
+    if (node.pictureKey().empty())
+        return std::string();
+    const auto quantised = [](float v) { return static_cast<long>(std::lround((v - std::floor(v)) * 256.0f)) % 256; };
+    const Rgb8 color = node.displayedColor();
+    char place[160];
+    std::snprintf(place, sizeof place, "|%p|%.5f|%.5f|%ld|%ld|%u|%u|%u|%u|%llu",
+                  static_cast<const void*>(renderer.sdlRenderer()), pixelPlace.a, pixelPlace.d,
+                  quantised(pixelPlace.tx), quantised(pixelPlace.ty), unsigned(color.r), unsigned(color.g),
+                  unsigned(color.b), unsigned(node.displayedOpacity()),
+                  static_cast<unsigned long long>(ScreenChanges::wholeChanges()));
+    return node.pictureKey() + place;
+}
+
+bool NodePicture::takeShared(Node& node, const std::string& name, const AffineTransform& pixelPlace) {
+    const auto shared = sharedTextures().find(name);
+    if (shared == sharedTextures().end())
+        return false;
+    if (sharedName_ != name) {
+        releaseTexture();
+        ++shared->second.holders;
+        sharedName_ = name;
+    }
+    const SharedTexture& t = shared->second;
+    texture_ = t.texture;
+    width_ = t.width;
+    height_ = t.height;
+    originX_ = t.originX;
+    originY_ = t.originY;
+    fractionX_ = pixelPlace.tx - std::floor(pixelPlace.tx);
+    fractionY_ = pixelPlace.ty - std::floor(pixelPlace.ty);
+    made_ = true;
+    version_ = node.pictureVersion();
+    wholeScreenVersion_ = ScreenChanges::wholeChanges();
+    return true;
 }
 
 Rect NodePicture::subtreeBox(const Node& node) {
@@ -130,17 +219,22 @@ bool NodePicture::draw(Renderer& renderer, Node& node, const AffineTransform& to
     bool stale = !made_ || owner_ != renderer.sdlRenderer() || version_ != node.pictureVersion() ||
                  wholeScreenVersion_ != ScreenChanges::wholeChanges() || scaleX_ != view.a || scaleY_ != view.d ||
                  opacity_ != opacity || !(color_ == color);
-    // At rest on another fraction of a pixel: made again there, so that it is exact.
+    AffineTransform pixelPlace = upright;
+    if (isUpright) {
+        pixelPlace.tx = place.tx;
+        pixelPlace.ty = place.ty;
+    }
+    // At rest on another fraction of a pixel: made again there, so that it is exact, in this
+    // frame when it has room (or a shared texture is there already), else in a later one.
     if (!stale && isUpright &&
         !(sameFraction(fraction(place.tx), fractionX_) && sameFraction(fraction(place.ty), fractionY_)) &&
-        !movedByAction(node))
-        stale = true;
+        !movedByAction(node)) {
+        const std::string name = sharedName(node, renderer, pixelPlace);
+        stale = (!name.empty() && sharedTextures().count(name) > 0) || takeRestingMake(renderer.frameNumber());
+        if (!stale)
+            node.noteRedraw();
+    }
     if (stale) {
-        AffineTransform pixelPlace = upright;
-        if (isUpright) {
-            pixelPlace.tx = place.tx;
-            pixelPlace.ty = place.ty;
-        }
         if (!make(renderer, node, pixelPlace, drawSubtree))
             return false;
         scaleX_ = view.a;
@@ -183,6 +277,15 @@ bool NodePicture::make(Renderer& renderer, Node& node, const AffineTransform& pi
         return false;
     const int w = static_cast<int>(width), h = static_cast<int>(height);
     SDL_Renderer* sdl = renderer.sdlRenderer();
+    // Nodes of one key on this fraction of a pixel draw the same: the texture one of them made.
+    const std::string name = sharedName(node, renderer, pixelPlace);
+    if (!name.empty() && takeShared(node, name, pixelPlace)) {
+        owner_ = sdl;
+        return true;
+    }
+    // A shared texture is never drawn over: this picture gets one of its own.
+    if (!sharedName_.empty())
+        releaseTexture();
     if (!texture_ || owner_ != sdl || w != width_ || h != height_) {
         releaseTexture();
         texture_ = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
@@ -211,6 +314,11 @@ bool NodePicture::make(Renderer& renderer, Node& node, const AffineTransform& pi
     fractionX_ = pixelPlace.tx - wholeX;
     fractionY_ = pixelPlace.ty - wholeY;
     ++g_made;
+    if (!name.empty()) {
+        SharedTexture& shared = sharedTextures()[name];
+        shared = SharedTexture{texture_, width_, height_, originX_, originY_, 1};
+        sharedName_ = name;
+    }
     return true;
 }
 

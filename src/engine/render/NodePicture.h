@@ -4,8 +4,10 @@
 #include "engine/base/Rgb8.h"
 #include "engine/math/AffineTransform.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 struct SDL_Renderer;
@@ -28,7 +30,11 @@ class Renderer;
 // of its action, in which the action ends, draws it there). Turned, tilted or scaled, the picture is drawn as a
 // textured quad. The picture is made again when the subtree changed (Node::pictureVersion),
 // the node's displayed colour or opacity, the renderer's scale or the renderer changed, or the
-// whole screen was marked changed (a picture replaced in the texture cache).
+// whole screen was marked changed (a picture replaced in the texture cache). Pictures of nodes
+// with one picture key (Node::setPictureKey) on one fraction of a pixel share one texture,
+// which goes with the last picture that holds it. Of the nodes that come to rest on another
+// fraction in one frame, a few are made again there; the others are copied to the nearest
+// pixel and made in the next frames, so that a frame where many cards land stays short.
 class NodePicture : public Object {
 public:
     // Draws the subtree at place with no picture of this node (the scene drawer's own walk).
@@ -53,11 +59,20 @@ public:
     // The number of pictures made (drawn into their texture) so far, for tests and benchmarks.
     static uint64_t madeCount();
 
+    // The number of textures the pictures hold now (a shared one counts once), for tests and
+    // benchmarks.
+    static size_t textureCount();
+
 private:
     NodePicture();
     // Makes the picture: the subtree on the pixel grid of pixelPlace (the node's map to output
     // pixels with the renderer's scale and no turn), into a texture sized to its box.
     bool make(Renderer& renderer, Node& node, const AffineTransform& pixelPlace, const DrawSubtree& drawSubtree);
+    // The name of the shared texture for node's picture made on pixelPlace: its picture key
+    // with everything else the pixels depend on; empty for a node without a key.
+    static std::string sharedName(const Node& node, const Renderer& renderer, const AffineTransform& pixelPlace);
+    // Takes the shared texture of that name for this picture, when there is one.
+    bool takeShared(Node& node, const std::string& name, const AffineTransform& pixelPlace);
     // The buffer the texture's pixels are read back into, of its size.
     std::vector<uint32_t>& readBack();
     // Turns the pixels read back, premultiplied (what drawing over transparent leaves), into
@@ -77,6 +92,8 @@ private:
     float fractionY_ = 0.0f;
     float scaleX_ = 0.0f;
     float scaleY_ = 0.0f;
+    // The name of the shared texture held, empty for a texture of its own.
+    std::string sharedName_;
     uint64_t version_ = 0;
     uint64_t wholeScreenVersion_ = 0;
     Rgb8 color_;

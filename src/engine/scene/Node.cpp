@@ -254,6 +254,15 @@ void Node::setDrawnAsPicture(bool asPicture) {
         setPictureState(nullptr);
 }
 
+void Node::setPictureKey(const std::string& key) {
+    if (key == pictureKey_)
+        return;
+    noteChange();
+    pictureKey_ = key;
+    // The texture of the old key is not this node's drawing any more.
+    setPictureState(nullptr);
+}
+
 void Node::setPictureState(Object* state) {
     if (state == pictureState_)
         return;

@@ -304,6 +304,15 @@ public:
     bool isDrawnAsPicture() const { return drawnAsPicture_; }
     void setDrawnAsPicture(bool asPicture);
 
+    // The name of what the node draws, for nodes that draw the same thing in many places (the
+    // back of every card): the pictures of nodes of one key that stand on the same fraction of
+    // a pixel share one texture, drawn once for all of them. The key must change whenever what
+    // they draw changes (name the style and the size in it); the node then lets go of its
+    // picture, and a texture goes when no picture holds it. Empty (the default): a texture of
+    // its own.
+    const std::string& pictureKey() const { return pictureKey_; }
+    void setPictureKey(const std::string& key);
+
     // For the renderer: what it keeps for the picture of a drawn-as-picture node (an engine
     // object, retained; null until the first frame draws the node, and dropped when the node
     // stops being drawn as a picture).
@@ -323,6 +332,10 @@ public:
     // As noteChange, for a change of the node's own placement only (where it is drawn, not
     // what it draws): its own picture is kept, those of its ancestors are made again.
     void notePlaceChange();
+
+    // Asks for the node's place to be drawn again at the next frame, with nothing changed (a
+    // picture put off to a later frame); no picture is made again for it.
+    void noteRedraw() { recordScreenChange(); }
 
     // For the frame being drawn: records with ScreenChanges the world places of the visible
     // nodes of this tree that were marked changed (every node under a changed one counts),
@@ -385,6 +398,7 @@ private:
     // Changed since the last drawn frame, with the place it was drawn in already recorded.
     bool changed_ = false;
     bool drawnAsPicture_ = false;
+    std::string pictureKey_;
     Object* pictureState_ = nullptr;
     uint64_t pictureVersion_ = 0;
     int tag_ = kNoTag;
