@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 struct SDL_Surface;
 struct SDL_Texture;
@@ -26,6 +28,14 @@ public:
     // first drawn: a picture that is never shown costs no pixels. A file that then does not
     // decode draws nothing, said once in one line.
     static Texture* fromFileLater(const std::string& path, int width, int height);
+
+    // Makes the pixels of a picture made at run time again (32-bit RGBA rows as
+    // TextureCache::addPixels takes them); false when it cannot.
+    using PixelMaker = std::function<bool(int& width, int& height, std::vector<unsigned char>& rgba)>;
+
+    // Lets go of the pixels after the upload, as a picture file does, and has maker make them
+    // again if another renderer needs them; the pixels made again must be of the same size.
+    void dropPixelsAfterUpload(PixelMaker maker);
 
     // Decodes a picture file through PictureDecoder straight into the one pixel layout of
     // every texture (8-bit R, G, B, A in memory);
@@ -95,6 +105,8 @@ private:
     std::string key_;
     // The pixels can be read again from the file named by key_.
     bool fromFile_ = false;
+    // Or made again by this, when set.
+    PixelMaker maker_;
     // The file did not decode when it was needed: it is not tried again.
     bool undecodable_ = false;
     int width_ = 0;
