@@ -1,6 +1,7 @@
 #include "model/CompleteSolver.h"
 
 #include "model/Deck.h"
+#include "model/LossProof.h"
 #include "model/RecycleWasteMove.h"
 #include "model/SMove.h"
 #include "model/STable.h"
@@ -20,8 +21,8 @@ using Step = CompleteSolver::Step;
 // The clock and the cancel flag are looked at once per this many moves tried.
 constexpr int64_t kCheckInterval = 256;
 
-constexpr int kStock = 12;
-constexpr int kWaste = 11;
+constexpr int kStock = STable::kStock;
+constexpr int kWaste = STable::kWaste;
 
 // Turns search moves into the game's moves, following the position as it goes: the draws and
 // recycles that bring a talon card up, and the foundation pile each suit was built on.
@@ -175,7 +176,7 @@ public:
         path.push_back(root);
         if (position.isWon())
             return won(nullptr, 0, result);
-        (void)seen.insert(position.key(SearchPosition::kNoNeed));
+        (void)seen.insert(position.key());
         position.listMoves(moves, SearchPosition::kNoNeed);
         path.back().movesEnd = moves.size();
 
@@ -196,24 +197,34 @@ public:
             const int need = position.needAfter(move, position.playSafeMoves(safe) > 0);
             if (position.isWon())
                 return won(&move, safeBegin, result);
-            // A position that must play a needed move next offers some of the moves of the
-            // same position free to play anything; when that one was met, this one adds nothing.
-            const TranspositionSet::Outcome outcome = need != SearchPosition::kNoNeed
-                                                              && seen.contains(position.key(SearchPosition::kNoNeed))
-                                                          ? TranspositionSet::Outcome::Known
-                                                          : seen.insert(position.key(need));
-            if (outcome != TranspositionSet::Outcome::Inserted) {
-                takeBack(move, safeBegin);
-                if (outcome == TranspositionSet::Outcome::Full)
-                    return finish(CompleteSolver::Verdict::Undecided, result);
-                continue;
-            }
             Frame child;
             child.movesBegin = moves.size();
             child.next = child.movesBegin;
             child.safeBegin = safeBegin;
             child.via = move;
-            position.listMoves(moves, need);
+            // The few moves that meet a need are listed at once: a position where none does
+            // is a dead end, left without remembering it.
+            if (need != SearchPosition::kNoNeed) {
+                position.listMoves(moves, need);
+                if (moves.size() == child.movesBegin) {
+                    takeBack(move, safeBegin);
+                    continue;
+                }
+            }
+            // A position that must play a needed move next offers some of the moves of the
+            // same position free to play anything; when that one was met, this one adds nothing.
+            const uint64_t key = position.key();
+            const TranspositionSet::Outcome outcome =
+                seen.insertUnlessKnown(key, SearchPosition::withNeed(key, need));
+            if (outcome != TranspositionSet::Outcome::Inserted) {
+                moves.resize(child.movesBegin);
+                takeBack(move, safeBegin);
+                if (outcome == TranspositionSet::Outcome::Full)
+                    return finish(CompleteSolver::Verdict::Undecided, result);
+                continue;
+            }
+            if (need == SearchPosition::kNoNeed)
+                position.listMoves(moves, need);
             child.movesEnd = moves.size();
             path.push_back(child);
         }
@@ -302,6 +313,8 @@ bool CompleteSolver::greedyWins(const STable& table, std::vector<Step>& line) {
     return true;
 }
 
+bool CompleteSolver::Step::isRecycle() const { return to == kStock; }
+
 MoveInterface* CompleteSolver::makeMove(const Step& step) {
     if (step.isRecycle())
         return new RecycleWasteMove();
@@ -324,6 +337,12 @@ CompleteSolver::Result CompleteSolver::solve(const STable& table) {
     if (greedyWins(table, result.line)) {
         result.verdict = Verdict::Won;
         result.figures.nodes = static_cast<int64_t>(result.line.size());
+        result.figures.millis = millisSince(start);
+        return result;
+    }
+    // A deal whose cards cannot all leave their places even in a freer game needs no search.
+    if (LossProof::provesLost(position)) {
+        result.verdict = Verdict::Lost;
         result.figures.millis = millisSince(start);
         return result;
     }

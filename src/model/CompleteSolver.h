@@ -44,7 +44,7 @@ public:
         int to = 0;
 
         // Whether this step turns the waste back into the stock.
-        bool isRecycle() const { return to == 12; }
+        bool isRecycle() const;
     };
 
     // What one search did.

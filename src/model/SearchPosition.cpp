@@ -268,30 +268,87 @@ int SearchPosition::needAfter(const Move& move, bool safeMovesFollowed) const {
     }
 }
 
+bool SearchPosition::comingDown(int card, uint64_t reach, Move& out) const {
+    out = Move();
+    out.card = static_cast<uint8_t>(card);
+    for (int i = 0; i < talonSize; ++i) {
+        if (talon[i] == card) {
+            out.kind = TalonToColumn;
+            out.talonIndex = static_cast<uint8_t>(i);
+            return (reach >> i & 1) != 0;
+        }
+    }
+    if (built[suitOf(card)] == rankOf(card) + 1) {
+        out.kind = FoundationToColumn;
+        return !narrow && !isSafeToBuild(card);
+    }
+    for (int c = 0; c < 7; ++c) {
+        for (int j = down[c]; j < count[c]; ++j) {
+            if (cards[c][j] != card)
+                continue;
+            out.kind = ColumnToColumn;
+            out.from = static_cast<int8_t>(c);
+            out.count = static_cast<uint8_t>(count[c] - j);
+            // A whole run off a face-down card, a whole column that is not a King's, and part
+            // of a run only in a search that is not narrow.
+            if (j == down[c])
+                return down[c] > 0 || !isKing(card);
+            return !narrow;
+        }
+    }
+    return false;
+}
+
 void SearchPosition::listMoves(std::vector<Move>& out, int need) const {
     if (need == kNoNeed) {
         listAllMoves(out);
         return;
     }
-    const size_t first = out.size();
-    listAllMoves(out);
     // Only the moves onto the needed card or of it to its foundation, or of a King into an
     // empty column.
-    int column = -1;
-    for (int c = 0; c < 7 && need != kNeedKing; ++c)
-        if (count[c] > 0 && cards[c][count[c] - 1] == need)
-            column = c;
-    size_t kept = first;
-    for (size_t i = first; i < out.size(); ++i) {
-        const Move& m = out[i];
-        const bool ontoColumn = m.kind == ColumnToColumn || m.kind == TalonToColumn
-                                || m.kind == FoundationToColumn;
-        const bool keep = ontoColumn ? (need == kNeedKing ? count[m.to] == 0 : m.to == column)
-                                     : (m.kind == ColumnToFoundation && m.from == column);
-        if (keep)
-            out[kept++] = m;
+    int target = -1;
+    int wanted[4];
+    int wantedCount = 0;
+    if (need == kNeedKing) {
+        for (int c = 6; c >= 0; --c)
+            if (count[c] == 0)
+                target = c;
+        for (int s = 0; s < 4; ++s)
+            wanted[wantedCount++] = s * 13 + 12;
+    } else {
+        for (int c = 0; c < 7; ++c)
+            if (count[c] > down[c] && cards[c][count[c] - 1] == need)
+                target = c;
+        if (target >= 0 && built[suitOf(need)] == rankOf(need)) {
+            Move m;
+            m.kind = ColumnToFoundation;
+            m.from = static_cast<int8_t>(target);
+            m.card = static_cast<uint8_t>(need);
+            out.push_back(m);
+        }
+        // The two cards of the other colour one rank lower.
+        if (rankOf(need) > 0) {
+            wanted[wantedCount++] = (isRed(need) ? 0 : 1) * 13 + rankOf(need) - 1;
+            wanted[wantedCount++] = (isRed(need) ? 3 : 2) * 13 + rankOf(need) - 1;
+        }
     }
-    out.resize(kept);
+    if (target < 0)
+        return;
+    const uint64_t reach = reachableTalon();
+    const size_t first = out.size();
+    for (int k = 0; k < wantedCount; ++k) {
+        Move m;
+        if (comingDown(wanted[k], reach, m)) {
+            m.to = static_cast<int8_t>(target);
+            out.push_back(m);
+        }
+    }
+    // A run off a face-down card first, as in the full list.
+    std::stable_sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(), [this](const Move& a, const Move& b) {
+        const bool aUncovers = a.kind == ColumnToColumn && down[a.from] > 0;
+        const bool bUncovers = b.kind == ColumnToColumn && down[b.from] > 0;
+        return aUncovers && !bUncovers;
+    });
 }
 
 void SearchPosition::listAllMoves(std::vector<Move>& out) const {
@@ -414,7 +471,13 @@ void SearchPosition::listFoundationToColumns(const ColumnTargets& targets, std::
     }
 }
 
-uint64_t SearchPosition::key(int need) const {
+uint64_t SearchPosition::withNeed(uint64_t key, int need) {
+    if (need == kNoNeed)
+        return key;
+    return key ^ (mix(0x6e656564ULL + static_cast<uint64_t>(need)) & 0xffffffffULL);
+}
+
+uint64_t SearchPosition::key() const {
     // Columns are summed, so their order does not count. A move changes one or two columns,
     // so only those are hashed again.
     uint64_t sum = 0;
@@ -442,7 +505,5 @@ uint64_t SearchPosition::key(int need) const {
     if (!drawThree || p % 3 == 0 || p == talonSize)
         p = 0;
     sum += mix(talonKey ^ (static_cast<uint64_t>(p) << 48));
-    if (need != kNoNeed)
-        sum += mix(0x6e656564ULL + static_cast<uint64_t>(need));
     return sum;
 }

@@ -87,7 +87,14 @@ public:
     // A key for the transposition table: equal for positions that differ only in the order
     // of the columns or in a waste pointer that reaches the same talon cards, and leave the
     // same need.
-    uint64_t key(int need) const;
+    uint64_t key(int need) const { return withNeed(key(), need); }
+
+    // The key of the position with no need.
+    uint64_t key() const;
+
+    // The key of the position of key that leaves need: the same high half, so that both share
+    // a bucket of the transposition set.
+    static uint64_t withNeed(uint64_t key, int need);
 
     // Number of cards built on the foundation of suit s (0 to 13).
     int builtCount(int suit) const { return built[suit]; }
@@ -115,6 +122,11 @@ private:
     void listEmptyingMoves(const ColumnTargets& targets, std::vector<Move>& out) const;
     void listPartRunMoves(const ColumnTargets& targets, std::vector<Move>& out) const;
     void listFoundationToColumns(const ColumnTargets& targets, std::vector<Move>& out) const;
+
+    // Whether listMoves would offer card onto a column: as the deepest card of a run moved
+    // from its column, from the talon or back down from its foundation; out is that move
+    // without its column.
+    bool comingDown(int card, uint64_t reach, Move& out) const;
 
     // Bit i is set when talon card i can be brought to the waste's top by draws and recycles.
     uint64_t reachableTalon() const;

@@ -2,15 +2,15 @@
 
 namespace {
 
-constexpr size_t kFirstSlots = size_t(1) << 14;
+constexpr size_t kFirstBuckets = size_t(1) << 11;
 
-// Slot value 0 marks an empty slot, so the one key 0 is stored as 1 instead.
-uint64_t stored(uint64_t key) { return key == 0 ? 1 : key; }
+// Slot value 0 marks an empty slot, so a key whose low half is 0 is stored with a low half of 1.
+uint64_t stored(uint64_t key) { return (key & 0xffffffffULL) == 0 ? key | 1 : key; }
 
-// The first size: kFirstSlots, or the largest power of two the limit allows (at least 16).
-size_t firstSlots(size_t maxSlots) {
-    size_t n = kFirstSlots;
-    while (n > 16 && n > maxSlots)
+// The first size: kFirstBuckets, or the largest power of two the limit allows (at least 1).
+size_t firstBuckets(size_t maxBuckets) {
+    size_t n = kFirstBuckets;
+    while (n > 1 && n > maxBuckets)
         n /= 2;
     return n;
 }
@@ -18,57 +18,79 @@ size_t firstSlots(size_t maxSlots) {
 } // namespace
 
 TranspositionSet::TranspositionSet(size_t maxBytes)
-    : slots(firstSlots(maxBytes / sizeof(uint64_t)), 0), peak(slots.size() * sizeof(uint64_t)),
-      maxSlots(maxBytes / sizeof(uint64_t)) {}
+    : buckets(firstBuckets(maxBytes / sizeof(Bucket)), Bucket {}), peak(buckets.size() * sizeof(Bucket)),
+      maxBuckets(maxBytes / sizeof(Bucket)) {}
 
-TranspositionSet::Outcome TranspositionSet::insert(uint64_t key) {
+TranspositionSet::Outcome TranspositionSet::insertUnlessKnown(uint64_t key, uint64_t variant) {
     key = stored(key);
-    const size_t mask = slots.size() - 1;
-    for (size_t i = static_cast<size_t>(key) & mask;; i = (i + 1) & mask) {
-        if (slots[i] == key)
-            return Outcome::Known;
-        if (slots[i] == 0)
+    variant = stored(variant);
+    const size_t mask = buckets.size() - 1;
+    // A bucket's slots fill in order and are never emptied, so a bucket with a free slot ends
+    // the search: no key that starts here was pushed on to the next one.
+    for (size_t b = home(key);; b = (b + 1) & mask) {
+        const uint64_t* slots = buckets[b].slots;
+        bool open = false;
+        for (int i = 0; i < kSlots; ++i) {
+            if (slots[i] == key || slots[i] == variant)
+                return Outcome::Known;
+            if (slots[i] == 0) {
+                open = true;
+                break;
+            }
+        }
+        if (open)
             break;
     }
-    // Kept at most half full, so a search for a missing key stays short.
-    if ((used + 1) * 2 > slots.size() && !grow()) {
-        // A full set at its limit may still take keys up to three quarters of its slots.
-        if ((used + 1) * 4 > slots.size() * 3)
+    // Kept at most half full, so that few buckets overflow into the next one.
+    if ((used + 1) * 2 > buckets.size() * kSlots && !grow()) {
+        // A set at its limit may still take keys up to seven eighths of its slots.
+        if ((used + 1) * 8 > buckets.size() * kSlots * 7)
             return Outcome::Full;
     }
-    place(key);
+    place(variant);
     ++used;
     return Outcome::Inserted;
 }
 
 bool TranspositionSet::contains(uint64_t key) const {
     key = stored(key);
-    const size_t mask = slots.size() - 1;
-    for (size_t i = static_cast<size_t>(key) & mask; slots[i] != 0; i = (i + 1) & mask)
-        if (slots[i] == key)
-            return true;
-    return false;
+    const size_t mask = buckets.size() - 1;
+    for (size_t b = home(key);; b = (b + 1) & mask) {
+        const uint64_t* slots = buckets[b].slots;
+        for (int i = 0; i < kSlots; ++i) {
+            if (slots[i] == key)
+                return true;
+            if (slots[i] == 0)
+                return false;
+        }
+    }
 }
 
 bool TranspositionSet::grow() {
-    const size_t bigger = slots.size() * 2;
-    if (bigger > maxSlots)
+    const size_t bigger = buckets.size() * 2;
+    if (bigger > maxBuckets)
         return false;
-    std::vector<uint64_t> old(bigger, 0);
-    const size_t both = (slots.size() + bigger) * sizeof(uint64_t);
+    std::vector<Bucket> old(bigger, Bucket {});
+    const size_t both = (buckets.size() + bigger) * sizeof(Bucket);
     if (both > peak)
         peak = both;
-    old.swap(slots);
-    for (uint64_t key : old)
-        if (key != 0)
-            place(key);
+    old.swap(buckets);
+    for (const Bucket& bucket : old)
+        for (uint64_t key : bucket.slots)
+            if (key != 0)
+                place(key);
     return true;
 }
 
 void TranspositionSet::place(uint64_t key) {
-    const size_t mask = slots.size() - 1;
-    size_t i = static_cast<size_t>(key) & mask;
-    while (slots[i] != 0)
-        i = (i + 1) & mask;
-    slots[i] = key;
+    const size_t mask = buckets.size() - 1;
+    for (size_t b = home(key);; b = (b + 1) & mask) {
+        uint64_t* slots = buckets[b].slots;
+        for (int i = 0; i < kSlots; ++i) {
+            if (slots[i] == 0) {
+                slots[i] = key;
+                return;
+            }
+        }
+    }
 }

@@ -36,7 +36,7 @@ std::string replay(STable& table, const std::vector<CompleteSolver::Step>& line)
         const CompleteSolver::Step& s = line[i];
         const bool legal = s.isRecycle()
                                ? table.getGameDeck()->getCardsCount() == 0 && table.getWaste()->getCardsCount() > 0
-                               : s.from == 12 ? table.getGameDeck()->getCardsCount() > 0
+                               : s.from == STable::kStock ? table.getGameDeck()->getCardsCount() > 0
                                               : table.isMovePossible(s.from, s.cardIndex, s.to);
         if (!legal)
             return "step " + std::to_string(i) + " (" + std::to_string(s.from) + ", "
@@ -47,21 +47,6 @@ std::string replay(STable& table, const std::vector<CompleteSolver::Step>& line)
             return "after step " + std::to_string(i) + ": " + problem;
     }
     return table.isSolved() ? "" : "the line ends on an unsolved table";
-}
-
-// Everything built up to the King except where named.
-TableBuilder builtExcept(int clubs, int diamonds, int hearts, int spades) {
-    TableBuilder b;
-    const int built[4] = {clubs, diamonds, hearts, spades};
-    const char* suits = "CDHS";
-    const char* ranks[] = {"A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K"};
-    for (int s = 0; s < 4; ++s) {
-        std::vector<std::string> pile;
-        for (int r = built[s] - 1; r >= 0; --r)
-            pile.push_back(std::string(ranks[r]) + suits[s]);
-        b.pile(s, pile);
-    }
-    return b;
 }
 
 // Seven black tops that fit on nothing and every Ace face down beneath them; the stock holds
@@ -146,6 +131,21 @@ TEST(CompleteSolver, PositionsWithAKnownAnswer) {
         copy.initFrom(table);
         EXPECT_EQ(replay(copy, result.line), "");
     }
+}
+
+TEST(CompleteSolver, StepsKnowTheRecycle) {
+    struct Case {
+        CompleteSolver::Step step;
+        bool recycle;
+    };
+    const Case cases[] = {
+        {{STable::kWaste, -1, STable::kStock}, true},
+        {{STable::kStock, 0, STable::kWaste}, false},
+        {{STable::kWaste, 0, STable::kFirstTableau}, false},
+        {{STable::kFirstTableau, 2, STable::kFirstFoundation}, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.step.isRecycle(), c.recycle) << c.step.from << " > " << c.step.to;
 }
 
 TEST(CompleteSolver, OneMoveWinIsThatMove) {

@@ -131,6 +131,22 @@ private:
     int score = 0;
 };
 
+// A table with each suit built on its own foundation pile (clubs, diamonds, hearts, spades)
+// up to the number of cards named; the cards not built go to the stock unless placed.
+inline TableBuilder builtExcept(int clubs, int diamonds, int hearts, int spades) {
+    TableBuilder b;
+    const int built[4] = {clubs, diamonds, hearts, spades};
+    const char* suits = "CDHS";
+    const char* ranks[] = {"A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K"};
+    for (int s = 0; s < 4; ++s) {
+        std::vector<std::string> pile;
+        for (int r = built[s] - 1; r >= 0; --r)
+            pile.push_back(std::string(ranks[r]) + suits[s]);
+        b.pile(s, pile);
+    }
+    return b;
+}
+
 // A snapshot of everything undo must restore: each pile's cards and face-up count, and the score.
 struct TableSnapshot {
     std::vector<std::vector<Card>> cards;

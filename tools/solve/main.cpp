@@ -136,7 +136,7 @@ std::string pileName(int index) {
         return "F" + std::to_string(index + 1);
     if (index <= 10)
         return "T" + std::to_string(index - 3);
-    return index == 11 ? "W" : "S";
+    return index == STable::kWaste ? "W" : "S";
 }
 
 // Plays step on table and returns it in card notation: "draw", "recycle", "7H T3>T5", and
@@ -145,7 +145,7 @@ std::string playAndName(STable& table, const CompleteSolver::Step& step) {
     std::string text;
     if (step.isRecycle()) {
         text = "recycle";
-    } else if (step.from == 12) {
+    } else if (step.from == STable::kStock) {
         text = "draw";
     } else {
         text = cardName(table.getDeck(step.from)->getCardAt(step.cardIndex));

@@ -1,0 +1,141 @@
+#include "model/LossProof.h"
+#include "model/CompleteSolver.h"
+#include "model/STable.h"
+#include "model/SearchPosition.h"
+#include "model/Solver.h"
+
+#include "support/TableBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+bool provesLost(const STable& table) {
+    SearchPosition position;
+    EXPECT_TRUE(position.load(table));
+    return LossProof::provesLost(position);
+}
+
+// A budget in moves tried only, the same on every machine.
+CompleteSolver::Budget nodeBudget(int64_t nodes) {
+    CompleteSolver::Budget budget;
+    budget.maxNodes = nodes;
+    budget.maxMillis = 3600 * 1000;
+    return budget;
+}
+
+} // namespace
+
+TEST(LossProof, PositionsWithAKnownAnswer) {
+    struct Case {
+        const char* name;
+        TableBuilder setup;
+        bool lost;
+    };
+    const Case cases[] = {
+        // The 5S can go home only after the 3S beneath it, and onto neither red six, which
+        // lie beneath it too.
+        {"a blocked column", TableBuilder().pile(4, {"5S", "3S", "6H", "6D"}, 1), true},
+        // The 4H needs the 3H beneath the 5S it lies on, or the 5C beneath them both; the 5S
+        // can go home only once the 4H is off it.
+        {"a face-up run blocked from both ends", TableBuilder().pile(4, {"4H", "5S", "3H", "6H", "6D", "5C"}, 2),
+         true},
+        {"seven columns that take nothing, every Ace beneath them",
+         TableBuilder()
+             .pile(4, {"KC", "AC"}, 1)
+             .pile(5, {"KS", "AD"}, 1)
+             .pile(6, {"QC", "AH"}, 1)
+             .pile(7, {"QS", "AS"}, 1)
+             .pile(8, {"JC", "KD", "KH"}, 1)
+             .pile(9, {"JS", "QD", "QH"}, 1)
+             .pile(10, {"10C", "JD", "JH"}, 1),
+         true},
+        {"one move wins", builtExcept(13, 13, 13, 12).pile(7, {"KS"}), false},
+        // The 8D covers the 9S and 7D it needs; the 9C must come down from its foundation
+        // onto the 10H to take it.
+        {"only a card taken back down from a foundation wins",
+         builtExcept(9, 6, 9, 8).pile(4, {"8D", "9S", "7D"}, 1).pile(5, {"10H"}), false},
+        // The 7D carries the 6S and 5H on it onto the 8C, which frees the 4S.
+        {"a face-up run carried off the card it covers",
+         builtExcept(7, 6, 4, 3).pile(4, {"5H", "6S", "7D", "4S"}, 3).pile(5, {"8C"}), false},
+        // The KC can leave the QC it covers only for an empty column.
+        {"a King into an empty column", builtExcept(11, 13, 13, 13).pile(4, {"KC", "QC"}, 1), false},
+        // Three a draw never shows the 2C here, yet the freer game takes any stock card.
+        {"three a draw, a stock order that the freer game does not see",
+         builtExcept(1, 13, 13, 13).drawThree().pile(12, {"2C", "3C", "4C", "5C", "6C"})
+             .pile(4, {"7C"}).pile(5, {"8C"}).pile(6, {"9C"}).pile(7, {"10C"}).pile(8, {"JC"})
+             .pile(9, {"QC"}).pile(10, {"KC"}),
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        STable table;
+        c.setup.build(table);
+        EXPECT_EQ(provesLost(table), c.lost);
+    }
+}
+
+// The solver answers a deal the freer game proves lost before trying a single move.
+TEST(LossProof, CompleteSolverTakesItsProofWithoutSearching) {
+    STable table;
+    TableBuilder().pile(4, {"5S", "3S", "6H", "6D"}, 1).build(table);
+    const CompleteSolver::Result result = CompleteSolver(nodeBudget(1000000)).solve(table);
+    EXPECT_EQ(result.verdict, CompleteSolver::Verdict::Lost);
+    EXPECT_EQ(result.figures.nodes, 0);
+}
+
+// Every position on a line that wins can still be won, so none of them may be proved lost: the
+// lines of the greedy rule and of the complete search through seeded deals of both draw modes,
+// with cards face up in runs, on the foundations and in the waste along the way.
+TEST(LossProof, NoPositionOnAWinningLineIsProvedLost) {
+    const unsigned seed = testSeed(1);
+    for (bool drawThree : {false, true}) {
+        int lines = 0;
+        for (unsigned s = seed; s < seed + 40; ++s) {
+            SCOPED_TRACE("seed " + std::to_string(s) + (drawThree ? " draw three" : " draw one"));
+            STable table;
+            std::srand(s);
+            table.reset();
+            table.init();
+            table.setDrawThree(drawThree);
+            const CompleteSolver::Result result = CompleteSolver(nodeBudget(100000)).solve(table);
+            if (result.verdict != CompleteSolver::Verdict::Won)
+                continue;
+            ++lines;
+            STable copy;
+            copy.initFrom(table);
+            ASSERT_FALSE(provesLost(copy));
+            for (size_t i = 0; i < result.line.size(); ++i) {
+                copy.play(CompleteSolver::makeMove(result.line[i]));
+                ASSERT_FALSE(provesLost(copy)) << "after move " << i;
+            }
+        }
+        EXPECT_GT(lines, 20);
+    }
+}
+
+// The greedy rule's wins over a larger sample of fresh deals: none is proved lost.
+TEST(LossProof, NoDealTheGreedyRuleWinsIsProvedLost) {
+    const unsigned seed = testSeed(1);
+    for (bool drawThree : {false, true}) {
+        int wins = 0;
+        for (unsigned s = seed; s < seed + 500; ++s) {
+            STable table;
+            std::srand(s);
+            table.reset();
+            table.init();
+            table.setDrawThree(drawThree);
+            STable greedy;
+            greedy.initFrom(table);
+            greedy.clearHistory();
+            if (!Solver().solve(greedy, Solver::kMoveBudget))
+                continue;
+            ++wins;
+            EXPECT_FALSE(provesLost(table)) << "seed " << s << (drawThree ? " draw three" : " draw one");
+        }
+        EXPECT_GT(wins, 10);
+    }
+}

@@ -1,0 +1,144 @@
+#include "model/STable.h"
+#include "model/SearchPosition.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Move = SearchPosition::Move;
+
+// A small generator of its own, so that the walks are the same wherever the test runs.
+struct Walk {
+    uint64_t state;
+    int below(int n) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<int>((state >> 33) % static_cast<uint64_t>(n));
+    }
+};
+
+// Everything of a position that play and undo touch, for comparing two of them.
+std::string describe(const SearchPosition& p) {
+    std::string text;
+    for (int c = 0; c < 7; ++c) {
+        text += std::to_string(p.columnDown(c)) + ":";
+        for (int i = 0; i < p.columnCount(c); ++i)
+            text += std::to_string(p.columnCard(c, i)) + ",";
+        text += "|";
+    }
+    for (int s = 0; s < 4; ++s)
+        text += std::to_string(p.builtCount(s)) + ",";
+    text += "|" + std::to_string(p.wastePointer()) + ":";
+    for (int i = 0; i < p.talonCount(); ++i)
+        text += std::to_string(p.talonCard(i)) + ",";
+    return text;
+}
+
+// Deals of both draw modes walked by random moves; at every position on the way, the checks of
+// check(position, step).
+template <typename Check>
+void walkDeals(Check check) {
+    for (int drawThree = 0; drawThree < 2; ++drawThree) {
+        for (unsigned seed = 1; seed <= 12; ++seed) {
+            std::srand(seed);
+            STable table;
+            table.reset();
+            table.init();
+            table.setDrawThree(drawThree != 0);
+            SearchPosition position;
+            ASSERT_TRUE(position.load(table));
+            Walk walk {seed * 7919u + static_cast<unsigned>(drawThree)};
+            std::vector<Move> moves, safe;
+            for (int step = 0; step < 120; ++step) {
+                moves.clear();
+                position.listMoves(moves, SearchPosition::kNoNeed);
+                if (moves.empty())
+                    break;
+                Move move = moves[static_cast<size_t>(walk.below(static_cast<int>(moves.size())))];
+                position.play(move);
+                position.playSafeMoves(safe);
+                SCOPED_TRACE("seed " + std::to_string(seed) + ", draw " + (drawThree ? "3" : "1") + ", step "
+                             + std::to_string(step));
+                check(position, move);
+                if (position.isWon())
+                    break;
+            }
+        }
+    }
+}
+
+// A move as a text that names what it does, for comparing lists as sets.
+std::string moveText(const Move& m) {
+    return std::to_string(m.kind) + "/" + std::to_string(m.from) + "/" + std::to_string(m.to) + "/"
+           + std::to_string(m.count) + "/" + std::to_string(m.card) + "/" + std::to_string(m.talonIndex);
+}
+
+std::vector<std::string> sortedTexts(const std::vector<Move>& moves) {
+    std::vector<std::string> texts;
+    for (const Move& m : moves)
+        texts.push_back(moveText(m));
+    std::sort(texts.begin(), texts.end());
+    return texts;
+}
+
+// The moves of the full list that meet need: a card onto the needed card or the needed card to
+// its foundation, or a King into an empty column.
+std::vector<Move> meeting(const SearchPosition& p, const std::vector<Move>& all, int need) {
+    int column = -1;
+    for (int c = 0; c < 7 && need != SearchPosition::kNeedKing; ++c)
+        if (p.columnCount(c) > 0 && p.columnCard(c, p.columnCount(c) - 1) == need)
+            column = c;
+    std::vector<Move> kept;
+    for (const Move& m : all) {
+        const bool ontoColumn = m.kind == SearchPosition::ColumnToColumn || m.kind == SearchPosition::TalonToColumn
+                                || m.kind == SearchPosition::FoundationToColumn;
+        if (ontoColumn ? (need == SearchPosition::kNeedKing ? p.columnCount(m.to) == 0 : m.to == column)
+                       : (m.kind == SearchPosition::ColumnToFoundation && m.from == column))
+            kept.push_back(m);
+    }
+    return kept;
+}
+
+TEST(SearchPosition, NeededMovesAreTheFullListsMovesThatMeetTheNeed) {
+    walkDeals([](SearchPosition& position, const Move&) {
+        for (int narrow = 0; narrow < 2; ++narrow) {
+            position.setNarrow(narrow != 0);
+            std::vector<Move> all;
+            position.listMoves(all, SearchPosition::kNoNeed);
+            for (int need = 0; need <= SearchPosition::kNeedKing; ++need) {
+                std::vector<Move> listed;
+                position.listMoves(listed, need);
+                ASSERT_EQ(sortedTexts(listed), sortedTexts(meeting(position, all, need)))
+                    << "need " << need << (narrow ? ", narrow" : "");
+            }
+        }
+        position.setNarrow(false);
+    });
+}
+
+TEST(SearchPosition, UndoGivesBackThePositionAndItsKey) {
+    walkDeals([](SearchPosition& position, const Move&) {
+        const std::string before = describe(position);
+        const uint64_t key = position.key();
+        std::vector<Move> moves;
+        position.listMoves(moves, SearchPosition::kNoNeed);
+        for (Move m : moves) {
+            std::vector<Move> safe;
+            position.play(m);
+            position.playSafeMoves(safe);
+            for (size_t k = safe.size(); k > 0; --k)
+                position.undo(safe[k - 1]);
+            position.undo(m);
+            ASSERT_EQ(describe(position), before) << "after the move of card " << int(m.card);
+            ASSERT_EQ(position.key(), key) << "after the move of card " << int(m.card);
+        }
+    });
+}
+
+} // namespace
