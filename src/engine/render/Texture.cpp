@@ -138,18 +138,22 @@ SDL_Texture* Texture::textureFor(SDL_Renderer* renderer) {
 }
 
 void Texture::releaseGpuCopy() {
-    keepScaledCopy(nullptr, nullptr, 0, 0);
+    keepScaledCopy(nullptr, nullptr, 0, 0, 0, 0);
     if (texture_)
         SDL_DestroyTexture(texture_);
     texture_ = nullptr;
     owner_ = nullptr;
 }
 
-SDL_Texture* Texture::scaledCopy(SDL_Renderer* renderer, int width, int height) const {
-    return scaled_ && owner_ == renderer && scaledWidth_ == width && scaledHeight_ == height ? scaled_ : nullptr;
+SDL_Texture* Texture::scaledCopy(SDL_Renderer* renderer, int width, int height, int partX, int partWidth) const {
+    return scaled_ && owner_ == renderer && scaledWidth_ == width && scaledHeight_ == height &&
+                   scaledPartX_ == partX && scaledPartWidth_ == partWidth
+               ? scaled_
+               : nullptr;
 }
 
-void Texture::keepScaledCopy(SDL_Texture* copy, SDL_Renderer* renderer, int width, int height) {
+void Texture::keepScaledCopy(SDL_Texture* copy, SDL_Renderer* renderer, int width, int height, int partX,
+                             int partWidth) {
     if (scaled_)
         SDL_DestroyTexture(scaled_);
     scaled_ = copy && renderer == owner_ ? copy : nullptr;
@@ -157,6 +161,8 @@ void Texture::keepScaledCopy(SDL_Texture* copy, SDL_Renderer* renderer, int widt
         SDL_DestroyTexture(copy);
     scaledWidth_ = width;
     scaledHeight_ = height;
+    scaledPartX_ = partX;
+    scaledPartWidth_ = partWidth;
 }
 
 } // namespace engine

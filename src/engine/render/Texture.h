@@ -69,11 +69,14 @@ public:
     bool isOpaque() const { return opaque_; }
 
     // The copy of the GPU texture scaled to width x height pixels that the renderer keeps for
-    // drawing it at that size (see Renderer), or null when it keeps none of that size.
-    SDL_Texture* scaledCopy(SDL_Renderer* renderer, int width, int height) const;
+    // drawing it at that size (see Renderer), or null when it keeps none of that size. The
+    // copy holds the columns partX to partX + partWidth of the scaled picture (all of them
+    // for a picture on screen from side to side; a band drawn wider than the screen keeps the
+    // part across it).
+    SDL_Texture* scaledCopy(SDL_Renderer* renderer, int width, int height, int partX, int partWidth) const;
 
     // Keeps a scaled copy made by renderer (the texture owns it), replacing the one kept before.
-    void keepScaledCopy(SDL_Texture* copy, SDL_Renderer* renderer, int width, int height);
+    void keepScaledCopy(SDL_Texture* copy, SDL_Renderer* renderer, int width, int height, int partX, int partWidth);
 
     // Whether the decoded pixels are held (a file texture drops them after its upload).
     bool holdsPixels() const { return surface_ != nullptr; }
@@ -102,6 +105,8 @@ private:
     SDL_Texture* scaled_ = nullptr;
     int scaledWidth_ = 0;
     int scaledHeight_ = 0;
+    int scaledPartX_ = 0;
+    int scaledPartWidth_ = 0;
     std::string key_;
     // The pixels can be read again from the file named by key_.
     bool fromFile_ = false;
