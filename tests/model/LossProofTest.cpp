@@ -139,3 +139,28 @@ TEST(LossProof, NoDealTheGreedyRuleWinsIsProvedLost) {
         EXPECT_GT(wins, 10);
     }
 }
+
+// During a search the proof is asked after the moves that lay a card on another, at every one
+// while proofs come and at one in 16 while they do not, and never after a move home.
+TEST(LossProof, InSearchAsksAsOftenAsItPays) {
+    STable blockedTable, openTable;
+    TableBuilder().pile(4, {"5S", "3S", "6H", "6D"}, 1).build(blockedTable);
+    builtExcept(13, 13, 13, 12).pile(7, {"KS"}).build(openTable);
+    SearchPosition blocked, open;
+    ASSERT_TRUE(blocked.load(blockedTable));
+    ASSERT_TRUE(open.load(openTable));
+
+    LossProofInSearch fresh;
+    EXPECT_FALSE(fresh.provesLost(blocked, true));
+    EXPECT_TRUE(fresh.provesLost(blocked, false));
+
+    LossProofInSearch unlucky;
+    EXPECT_FALSE(unlucky.provesLost(open, false));
+    // No proof in the one answer so far: one move in 16 is asked.
+    for (int i = 1; i < 16; ++i)
+        EXPECT_FALSE(unlucky.provesLost(blocked, false)) << "move " << i;
+    EXPECT_TRUE(unlucky.provesLost(blocked, false));
+    // One proof in two answers: every move is asked again.
+    for (int i = 0; i < 8; ++i)
+        EXPECT_TRUE(unlucky.provesLost(blocked, false));
+}
