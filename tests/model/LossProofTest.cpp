@@ -2,13 +2,12 @@
 #include "model/CompleteSolver.h"
 #include "model/STable.h"
 #include "model/SearchPosition.h"
-#include "model/Solver.h"
 
+#include "support/SolverDeals.h"
 #include "support/TableBuilder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 namespace {
@@ -17,14 +16,6 @@ bool provesLost(const STable& table) {
     SearchPosition position;
     EXPECT_TRUE(position.load(table));
     return LossProof::provesLost(position);
-}
-
-// A budget in moves tried only, the same on every machine.
-CompleteSolver::Budget nodeBudget(int64_t nodes) {
-    CompleteSolver::Budget budget;
-    budget.maxNodes = nodes;
-    budget.maxMillis = 3600 * 1000;
-    return budget;
 }
 
 } // namespace
@@ -97,10 +88,7 @@ TEST(LossProof, NoPositionOnAWinningLineIsProvedLost) {
         for (unsigned s = seed; s < seed + 40; ++s) {
             SCOPED_TRACE("seed " + std::to_string(s) + (drawThree ? " draw three" : " draw one"));
             STable table;
-            std::srand(s);
-            table.reset();
-            table.init();
-            table.setDrawThree(drawThree);
+            dealSeeded(table, s, drawThree);
             const CompleteSolver::Result result = CompleteSolver(nodeBudget(100000)).solve(table);
             if (result.verdict != CompleteSolver::Verdict::Won)
                 continue;
@@ -124,14 +112,8 @@ TEST(LossProof, NoDealTheGreedyRuleWinsIsProvedLost) {
         int wins = 0;
         for (unsigned s = seed; s < seed + 500; ++s) {
             STable table;
-            std::srand(s);
-            table.reset();
-            table.init();
-            table.setDrawThree(drawThree);
-            STable greedy;
-            greedy.initFrom(table);
-            greedy.clearHistory();
-            if (!Solver().solve(greedy, Solver::kMoveBudget))
+            dealSeeded(table, s, drawThree);
+            if (!greedyRuleWins(table))
                 continue;
             ++wins;
             EXPECT_FALSE(provesLost(table)) << "seed " << s << (drawThree ? " draw three" : " draw one");
