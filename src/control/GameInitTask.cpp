@@ -11,6 +11,7 @@
 #include "engine/director/Director.h"
 #include "engine/image/Image.h"
 #include "engine/nodes/DrawNode.h"
+#include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
 #include "engine/ui/ImageWidget.h"
 #include "screens/StatsManager.h"
@@ -62,6 +63,7 @@ void GameInitTask::execute() {
     settings = parts.settingsManager.getSettings();
     // The worker may not touch nodes: the table area's size is taken here, on the main thread.
     takeAreaSize();
+    takeViewSize();
 
     workerStarted = g_starter(&worker, &GameInitTask::runWorker, this);
     onWorker = workerStarted;
@@ -82,6 +84,12 @@ void GameInitTask::takeAreaSize() {
         menuTop = menu->contentSize().height;
 }
 
+void GameInitTask::takeViewSize() {
+    viewSize = VisibleRect::getVisibleRect().size;
+    const engine::Size frame = engine::Director::instance()->frameSize();
+    viewPixelsPerUnit = frame.height > 0 && viewSize.height > 0 ? frame.height / viewSize.height : 1.0;
+}
+
 void* GameInitTask::runWorker(void* task) {
     static_cast<GameInitTask*>(task)->executeOnThread();
     return nullptr;
@@ -93,6 +101,11 @@ void GameInitTask::executeOnThread() {
     StartupLoader::run(parts.session, settings.drawThree);
     computeLayout();
     attachWhiteboardListeners();
+    // The table's background is decoded here, off the frames; the main thread uploads it.
+    std::string problem;
+    const std::string background = CustomConfig::getCurrentGameBg();
+    if (backgroundForView(background, viewSize, viewPixelsPerUnit, workerBackground, problem))
+        workerBackgroundFile = background;
 
     for (const char* effect : kEffects)
         AudioManager::preload(effect);
@@ -180,27 +193,65 @@ void GameInitTask::loadBackground() {
     picture->setScale(std::max(visible.width / size.width, visible.height / size.height));
 }
 
-bool GameInitTask::loadScaledToView(const std::string& file) {
-    // Decoded once and reduced to the pixels the view covers (the pictures are made for the
-    // largest phones), then kept under the file's own name in place of the picture itself.
+bool GameInitTask::backgroundForView(const std::string& file, const engine::Size& visible, double pixelsPerUnit,
+                                     engine::Image& out, std::string& problem) {
     const std::string path = engine::FileService::instance().fullPath(file);
     engine::Image whole;
     if (path.empty() || !whole.loadFile(path)) {
-        std::fprintf(stderr, "background %s: %s, the table keeps its background\n", file.c_str(),
-                     path.empty() ? "missing" : whole.problem().c_str());
+        problem = path.empty() ? "missing" : whole.problem();
         return false;
     }
-    const engine::Size visible = VisibleRect::getVisibleRect().size;
-    const engine::Size frame = engine::Director::instance()->frameSize();
-    const double pixelsPerUnit = frame.height > 0 && visible.height > 0 ? frame.height / visible.height : 1.0;
-    const double cover = std::min(1.0, std::max(visible.width * pixelsPerUnit / whole.width(),
-                                                visible.height * pixelsPerUnit / whole.height()));
-    const engine::Image shown =
-        whole.reducedTo(std::max(1, static_cast<int>(std::ceil(whole.width() * cover))),
-                        std::max(1, static_cast<int>(std::ceil(whole.height() * cover))));
+    const double viewWidth = std::max(1.0, visible.width * pixelsPerUnit);
+    const double viewHeight = std::max(1.0, visible.height * pixelsPerUnit);
+    const double cover = std::max(viewWidth / whole.width(), viewHeight / whole.height());
+    // The middle of the picture is what the view shows of it (a portrait picture in a
+    // landscape window shows a band across it).
+    const int partWidth = std::clamp(static_cast<int>(std::ceil(viewWidth / cover - 1e-6)), 1, whole.width());
+    const int partHeight = std::clamp(static_cast<int>(std::ceil(viewHeight / cover - 1e-6)), 1, whole.height());
+    engine::Image part =
+        whole.cropped((whole.width() - partWidth) / 2, (whole.height() - partHeight) / 2, partWidth, partHeight);
     whole = engine::Image();
-    return engine::TextureCache::instance().addPixels(file, shown.width(), shown.height(), shown.pixels().data()) !=
-           nullptr;
+    // The pictures are made for the largest phones: reduced to the pixels the view covers.
+    const double reduce = std::min(1.0, cover);
+    out = part.reducedTo(std::max(1, static_cast<int>(std::ceil(partWidth * reduce))),
+                         std::max(1, static_cast<int>(std::ceil(partHeight * reduce))));
+    return !out.empty();
+}
+
+bool GameInitTask::loadScaledToView(const std::string& file) {
+    // Kept under the file's own name in place of the picture itself; its pixels go after the
+    // upload, made again from the file should another renderer need them.
+    const engine::Size workerView = viewSize;
+    const double workerPixelsPerUnit = viewPixelsPerUnit;
+    takeViewSize();
+    engine::Image shown;
+    std::string problem;
+    if (workerBackgroundFile == file && !workerBackground.empty() && workerView == viewSize &&
+        workerPixelsPerUnit == viewPixelsPerUnit) {
+        shown = std::move(workerBackground);
+    } else if (!backgroundForView(file, viewSize, viewPixelsPerUnit, shown, problem)) {
+        std::fprintf(stderr, "background %s: %s, the table keeps its background\n", file.c_str(), problem.c_str());
+        return false;
+    }
+    workerBackgroundFile.clear();
+    workerBackground = engine::Image();
+    engine::Texture* texture =
+        engine::TextureCache::instance().addPixels(file, shown.width(), shown.height(), shown.pixels().data());
+    if (!texture)
+        return false;
+    const engine::Size visible = viewSize;
+    const double pixelsPerUnit = viewPixelsPerUnit;
+    texture->dropPixelsAfterUpload([file, visible, pixelsPerUnit](int& width, int& height, std::vector<unsigned char>& rgba) {
+        engine::Image again;
+        std::string ignored;
+        if (!backgroundForView(file, visible, pixelsPerUnit, again, ignored))
+            return false;
+        width = again.width();
+        height = again.height();
+        rgba = again.pixels();
+        return true;
+    });
+    return true;
 }
 
 void GameInitTask::handleGameBgSet() {

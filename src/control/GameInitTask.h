@@ -1,8 +1,11 @@
 #pragma once
 
+#include "engine/image/Image.h"
+#include "engine/math/Size.h"
 #include "storage/Settings.h"
 
 #include <memory>
+#include <string>
 #include <pthread.h>
 #include <vector>
 
@@ -119,15 +122,30 @@ private:
 
     // Loads the current table background into the background node, covering the screen.
     void loadBackground();
-    // Puts the picture file, reduced to the view's pixels, in the texture cache under its own
-    // name; false, keeping what was there, when it cannot be read.
+    // Puts the picture file, cut and reduced to the view's pixels, in the texture cache under
+    // its own name (the worker's copy when it made one of that file); false, keeping what was
+    // there, when it cannot be read.
     bool loadScaledToView(const std::string& file);
+    // Takes the view's size for the background, on the main thread.
+    void takeViewSize();
+
+    // What of a background picture file covers a view of visible design units at pixelsPerUnit
+    // pixels each: its middle cut to the view's shape, reduced to the view's pixels where it
+    // has more; false, with the reason in problem, when the file cannot be read.
+    static bool backgroundForView(const std::string& file, const engine::Size& visible, double pixelsPerUnit,
+                                  engine::Image& out, std::string& problem);
 
     GameScene& scene;
     Parts parts;
     SLayout* layout = nullptr;
     Settings settings;
     float areaWidth = 0.0f;
+    // The view the background covers, taken on the main thread.
+    engine::Size viewSize;
+    double viewPixelsPerUnit = 1.0;
+    // The background the worker made ready (file name and picture), taken on the main thread.
+    std::string workerBackgroundFile;
+    engine::Image workerBackground;
     float areaHeight = 0.0f;
     // The top of the bottom menu in the table area: long columns close up above it.
     float menuTop = 0.0f;

@@ -182,4 +182,36 @@ TEST_F(ImageFiles, RefusesToSaveEmptyImageOrIntoMissingFolder) {
     EXPECT_EQ(image.pixelAt(0, 0), 0x01020304u);
 }
 
+TEST(ImageCrop, CutsThePartInsideThePicture) {
+    // A 3 x 2 picture whose pixel (x, y) is 0xXY0000FF.
+    std::vector<std::uint8_t> rgba;
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x)
+            rgba.insert(rgba.end(), {static_cast<std::uint8_t>(x * 16 + y), 0, 0, 255});
+    engine::Image image;
+    ASSERT_TRUE(image.assign(3, 2, rgba));
+    const struct {
+        const char* name;
+        int x, y, width, height;
+        int expectedWidth, expectedHeight;
+        std::uint32_t topLeft;
+    } cases[] = {
+        {"the middle column", 1, 0, 1, 2, 1, 2, 0x100000FFu},
+        {"the lower right corner", 1, 1, 2, 1, 2, 1, 0x110000FFu},
+        {"reaching out of the picture", -1, 1, 3, 5, 2, 1, 0x010000FFu},
+        {"the whole picture", 0, 0, 3, 2, 3, 2, 0x000000FFu},
+        {"outside it", 3, 0, 2, 2, 0, 0, 0u},
+        {"of no size", 0, 0, 0, 2, 0, 0, 0u},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const engine::Image part = image.cropped(c.x, c.y, c.width, c.height);
+        EXPECT_EQ(part.width(), c.expectedWidth);
+        EXPECT_EQ(part.height(), c.expectedHeight);
+        EXPECT_EQ(part.pixelAt(0, 0), c.topLeft);
+        if (c.expectedWidth > 1)
+            EXPECT_EQ(part.pixelAt(1, 0), c.topLeft + 0x10000000u);
+    }
+}
+
 } // namespace

@@ -174,6 +174,59 @@ TEST_P(RenderRunner, AFrameOfChangedPartsEqualsAWholeFrame) {
     }
 }
 
+TEST_P(RenderRunner, ABandWiderThanTheScreenIsScaledForThePartAcrossIt) {
+    open(100, 100);
+    // Rows of red, green, blue and white from the top, 16 wide, stretched to 800 x 40 around
+    // the middle of the screen: past both sides, as a menu's band that covers any width.
+    std::vector<unsigned char> px(16 * 4 * 4);
+    const unsigned char rows[4][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 16; ++x)
+            for (int c = 0; c < 4; ++c)
+                px[(y * 16 + x) * 4 + c] = c < 3 ? rows[y][c] : 255;
+    Texture* stripes = TextureCache::instance().addPixels("test:band", 16, 4, px.data());
+    ASSERT_NE(stripes, nullptr);
+    Scene* scene = Scene::create();
+    scene->addChild(ColorLayer::create(Rgba8(0, 0, 0, 255), 100, 100));
+    ImageNode* band = ImageNode::createWithTexture(stripes);
+    band->setContentSize(Size(800, 40));
+    band->setAnchorPoint(Vec2(0.5f, 0.5f));
+    band->setPosition(50, 50);
+    scene->addChild(band);
+    runner_.run(scene);
+    Renderer* renderer = runner_.view()->renderer();
+    const struct {
+        const char* where;
+        float shift;
+    } places[] = {{"in the middle", 0}, {"moved aside", 37}, {"moved back", -11}};
+    for (const auto& place : places) {
+        SCOPED_TRACE(place.where);
+        band->setPosition(50 + place.shift, 50);
+        runner_.step(0.1);
+        const golden::Picture shown = frame();
+        // Pixel rows 30 to 69 show the band, the same at both edges as in the middle; the
+        // first and last of them the outer stripes.
+        for (int y = 26; y < 74; ++y)
+            for (int x : {0, 99})
+                for (int c = 0; c < 3; ++c)
+                    ASSERT_EQ(at(shown, x, y)[c], at(shown, 50, y)[c]) << "x " << x << ", y " << y;
+        for (int c = 0; c < 3; ++c) {
+            EXPECT_EQ(at(shown, 50, 31)[c], rows[3][c]);
+            EXPECT_EQ(at(shown, 50, 68)[c], rows[0][c]);
+            EXPECT_EQ(at(shown, 50, 28)[c], 0) << "black above the band";
+        }
+        Director::instance()->requestRedraw();
+        runner_.step(0.0);
+        EXPECT_EQ(differingPixels(frame(), shown), 0) << "a whole frame shows what the partial one did";
+        if (GetParam() == RenderDriver::Software) {
+            const int left = 350 - static_cast<int>(place.shift);
+            EXPECT_NE(stripes->scaledCopy(renderer->sdlRenderer(), 800, 40, left, 100), nullptr)
+                << "the scaled copy holds the 100 columns on screen";
+        }
+    }
+    TextureCache::instance().remove("test:band");
+}
+
 TEST_P(RenderRunner, APartialFrameRenewsOnlyItsPartOfTheOutput) {
     ColorLayer* box = runBoxOnBlack();
     Renderer* renderer = runner_.view()->renderer();

@@ -132,6 +132,35 @@ TEST_F(TextureFiles, FilePicturesLetGoOfTheirPixelsAfterTheUpload) {
     ASSERT_NE(made->textureFor(first), nullptr);
     EXPECT_TRUE(made->holdsPixels());
 
+    // One made in memory that can make its pixels again lets them go like a file's; pixels
+    // made again of another size (or none) draw nothing rather than something misplaced.
+    const struct {
+        const char* name;
+        int width;
+        bool makes;
+        bool drawnAgain;
+    } makers[] = {{"made again alike", 1, true, true}, {"made again larger", 2, true, false},
+                  {"not made again", 1, false, false}};
+    for (const auto& maker : makers) {
+        SCOPED_TRACE(maker.name);
+        Texture* remade = TextureCache::instance().addPixels("test:remade", 1, 1, px);
+        ASSERT_NE(remade, nullptr);
+        int calls = 0;
+        remade->dropPixelsAfterUpload([&](int& w, int& h, std::vector<unsigned char>& rgba) {
+            ++calls;
+            w = maker.width;
+            h = 1;
+            rgba.assign(static_cast<size_t>(w) * 4, 9);
+            return maker.makes;
+        });
+        EXPECT_TRUE(remade->holdsPixels()) << "kept until the upload";
+        ASSERT_NE(remade->textureFor(first), nullptr);
+        EXPECT_FALSE(remade->holdsPixels());
+        EXPECT_EQ(remade->textureFor(second) != nullptr, maker.drawnAgain);
+        EXPECT_EQ(calls, 1);
+        EXPECT_FALSE(remade->holdsPixels());
+    }
+
     TextureCache::instance().clear();
     SDL_DestroyRenderer(first);
     SDL_DestroyRenderer(second);

@@ -29,6 +29,7 @@
 #include "services/i18n/I18nManager.h"
 #include "storage/JSONStorage.h"
 #include "storage/Stats.h"
+#include "support/RunFigures.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -79,13 +80,13 @@ std::string residentNow() {
     return text;
 }
 
-// Median and largest of frame times in milliseconds, printed as one figure.
+// Median, 99th percentile and largest of frame times in milliseconds, printed as one figure.
 void printFrameTimes(const char* what, std::vector<double> ms) {
     if (ms.empty())
         return;
     std::sort(ms.begin(), ms.end());
-    std::printf("figure: frame time while %s: median %.2f ms, max %.2f ms over %zu frames\n", what, ms[ms.size() / 2],
-                ms.back(), ms.size());
+    std::printf("figure: frame time while %s: median %.2f ms, p99 %.2f ms, max %.2f ms over %zu frames\n", what,
+                ms[ms.size() / 2], runfigures::percentile(ms, 0.99), ms.back(), ms.size());
 }
 
 bool parse(int argc, char** argv, Options& options) {

@@ -217,6 +217,21 @@ Image Image::reducedTo(int width, int height) const {
     return reduced;
 }
 
+Image Image::cropped(int x, int y, int width, int height) const {
+    const int left = std::max(0, x), top = std::max(0, y);
+    const int right = std::min(width_, x + std::max(0, width)), bottom = std::min(height_, y + std::max(0, height));
+    Image part;
+    if (right <= left || bottom <= top)
+        return part;
+    const std::size_t row = static_cast<std::size_t>(right - left) * 4;
+    std::vector<std::uint8_t> out(row * (bottom - top));
+    for (int r = top; r < bottom; ++r)
+        std::copy_n(pixels_.data() + (static_cast<std::size_t>(r) * width_ + left) * 4, row,
+                    out.data() + static_cast<std::size_t>(r - top) * row);
+    part.assign(right - left, bottom - top, std::move(out));
+    return part;
+}
+
 std::uint32_t Image::pixelAt(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_)
         return 0;

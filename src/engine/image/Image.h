@@ -67,6 +67,10 @@ public:
     // or the size is not positive.
     Image reducedTo(int width, int height) const;
 
+    // The part of width x height pixels whose top-left pixel is (x, y), cut to the picture:
+    // an empty image when nothing of it lies inside.
+    Image cropped(int x, int y, int width, int height) const;
+
     // The pixel at (x, y) as 0xRRGGBBAA; 0 outside the image.
     std::uint32_t pixelAt(int x, int y) const;
 

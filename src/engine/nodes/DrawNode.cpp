@@ -6,6 +6,7 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace engine {
 
@@ -17,22 +18,36 @@ bool DrawNode::init() {
     return Node::init();
 }
 
+template <class Mesh>
+void DrawNode::addFill(const Mesh& mesh) {
+    if (fillVertices_ == shapes_.size()) {
+        mesh(shapes_);
+        fillVertices_ = shapes_.size();
+        return;
+    }
+    // Outlines follow: the fill goes in before them.
+    std::vector<MeshVertex> fill;
+    mesh(fill);
+    shapes_.insert(shapes_.begin() + static_cast<std::ptrdiff_t>(fillVertices_), fill.begin(), fill.end());
+    fillVertices_ += fill.size();
+}
+
 void DrawNode::addFilledPolygon(const std::vector<Vec2>& corners, const RgbaF& color) {
     changed();
-    PolygonMesher::fill(corners, color, fills_);
+    addFill([&](std::vector<MeshVertex>& out) { PolygonMesher::fill(corners, color, out); });
 }
 
 void DrawNode::addPolygonOutline(const std::vector<Vec2>& corners, const RgbaF& color) {
     changed();
-    PolygonMesher::outline(corners, lineWidth_, color, outlines_);
+    PolygonMesher::outline(corners, lineWidth_, color, shapes_);
 }
 
 void DrawNode::addPolygon(const std::vector<Vec2>& corners, const RgbaF& fill, float outlineWidth,
                           const RgbaF& outlineColor) {
     changed();
-    PolygonMesher::fill(corners, fill, fills_);
+    addFill([&](std::vector<MeshVertex>& out) { PolygonMesher::fill(corners, fill, out); });
     if (outlineWidth > 0.0f)
-        PolygonMesher::outline(corners, outlineWidth, outlineColor, outlines_);
+        PolygonMesher::outline(corners, outlineWidth, outlineColor, shapes_);
 }
 
 void DrawNode::addSegment(const Vec2& from, const Vec2& to, float width, const RgbaF& color) {
@@ -42,7 +57,7 @@ void DrawNode::addSegment(const Vec2& from, const Vec2& to, float width, const R
         return;
     const Vec2 side = Vec2(-along.y, along.x) * (width * 0.5f / len);
     changed();
-    PolygonMesher::fill({from - side, to - side, to + side, from + side}, color, outlines_);
+    PolygonMesher::fill({from - side, to - side, to + side, from + side}, color, shapes_);
 }
 
 void DrawNode::changed() {
@@ -52,11 +67,10 @@ void DrawNode::changed() {
 }
 
 void DrawNode::clear() {
-    if (!fills_.empty() || !outlines_.empty())
+    if (!shapes_.empty())
         noteChange();
-    fills_.clear();
-    outlines_.clear();
-    combined_.clear();
+    shapes_.clear();
+    fillVertices_ = 0;
     dirty_ = false;
     boxKnown_ = false;
 }
@@ -67,14 +81,12 @@ Rect DrawNode::drawnRect() const {
         return box_;
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     bool any = false;
-    for (const std::vector<MeshVertex>* shapes : {&fills_, &outlines_}) {
-        for (const MeshVertex& v : *shapes) {
-            x0 = any ? std::min(x0, v.x) : v.x;
-            y0 = any ? std::min(y0, v.y) : v.y;
-            x1 = any ? std::max(x1, v.x) : v.x;
-            y1 = any ? std::max(y1, v.y) : v.y;
-            any = true;
-        }
+    for (const MeshVertex& v : shapes_) {
+        x0 = any ? std::min(x0, v.x) : v.x;
+        y0 = any ? std::min(y0, v.y) : v.y;
+        x1 = any ? std::max(x1, v.x) : v.x;
+        y1 = any ? std::max(y1, v.y) : v.y;
+        any = true;
     }
     box_ = Rect(x0, y0, x1 - x0, y1 - y0);
     boxKnown_ = true;
@@ -83,13 +95,11 @@ Rect DrawNode::drawnRect() const {
 
 void DrawNode::draw(Renderer& renderer, const AffineTransform& toWorld) {
     if (dirty_) {
-        combined_.clear();
-        combined_.reserve(fills_.size() + outlines_.size());
-        combined_.insert(combined_.end(), fills_.begin(), fills_.end());
-        combined_.insert(combined_.end(), outlines_.begin(), outlines_.end());
+        // The shapes are likely complete: no room kept for more.
+        shapes_.shrink_to_fit();
         dirty_ = false;
     }
-    renderer.drawMesh(combined_, toWorld, DrawColor::of(*this));
+    renderer.drawMesh(shapes_, toWorld, DrawColor::of(*this));
 }
 
 } // namespace engine

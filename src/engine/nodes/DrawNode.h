@@ -40,8 +40,8 @@ public:
     void clear();
 
     // Number of triangles held for fills and for outlines (for tests and benchmarks).
-    size_t fillTriangleCount() const { return fills_.size() / 3; }
-    size_t outlineTriangleCount() const { return outlines_.size() / 3; }
+    size_t fillTriangleCount() const { return fillVertices_ / 3; }
+    size_t outlineTriangleCount() const { return (shapes_.size() - fillVertices_) / 3; }
 
     void draw(Renderer& renderer, const AffineTransform& toWorld) override;
 
@@ -54,13 +54,17 @@ protected:
     friend T* createInitialised(Args&&... args);
 
 private:
-    // The shapes are about to change: the combined mesh is rebuilt at the next draw.
+    // The shapes are about to change.
     void changed();
+    // Adds a fill meshed by mesh (which appends to the vector it is given) after the fills.
+    template <class Mesh>
+    void addFill(const Mesh& mesh);
 
-    std::vector<MeshVertex> fills_;
-    std::vector<MeshVertex> outlines_;
-    // Fills followed by outlines, drawn in one call; rebuilt after a change.
-    std::vector<MeshVertex> combined_;
+    // The triangles of every fill followed by those of every outline, drawn in one call.
+    std::vector<MeshVertex> shapes_;
+    // How many of them (from the start) are the fills'.
+    size_t fillVertices_ = 0;
+    // Shapes were added since the last draw (which lets go of the room they grew into).
     bool dirty_ = false;
     // The box around the shapes, once found.
     mutable Rect box_;

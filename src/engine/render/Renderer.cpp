@@ -262,12 +262,13 @@ void Renderer::drawPixels(SDL_Texture* texture, int width, int height, const Aff
     ++drawCalls_;
 }
 
-SDL_Texture* Renderer::scaledCopy(Texture& texture, SDL_Texture* gpu, int width, int height) {
-    if (SDL_Texture* kept = texture.scaledCopy(sdl_, width, height))
+SDL_Texture* Renderer::scaledCopy(Texture& texture, SDL_Texture* gpu, int width, int height, int partX,
+                                  int partWidth) {
+    if (SDL_Texture* kept = texture.scaledCopy(sdl_, width, height, partX, partWidth))
         return kept;
     Uint32 format = SDL_PIXELFORMAT_ARGB8888;
     SDL_QueryTexture(gpu, &format, nullptr, nullptr, nullptr);
-    SDL_Texture* copy = SDL_CreateTexture(sdl_, format, SDL_TEXTUREACCESS_TARGET, width, height);
+    SDL_Texture* copy = SDL_CreateTexture(sdl_, format, SDL_TEXTUREACCESS_TARGET, partWidth, height);
     if (!copy)
         return nullptr;
     SDL_Texture* previous = SDL_GetRenderTarget(sdl_);
@@ -283,24 +284,36 @@ SDL_Texture* Renderer::scaledCopy(Texture& texture, SDL_Texture* gpu, int width,
     SDL_RenderClear(sdl_);
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
     SDL_SetTextureBlendMode(gpu, SDL_BLENDMODE_NONE);
-    SDL_RenderCopy(sdl_, gpu, nullptr, nullptr);
+    const SDL_Rect whole{-partX, 0, width, height};
+    SDL_RenderCopy(sdl_, gpu, nullptr, partWidth == width ? nullptr : &whole);
     SDL_SetTextureBlendMode(gpu, SDL_BLENDMODE_BLEND);
     SDL_SetRenderTarget(sdl_, previous);
     applyClip();
     SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
-    texture.keepScaledCopy(copy, sdl_, width, height);
+    texture.keepScaledCopy(copy, sdl_, width, height, partX, partWidth);
     return copy;
 }
 
 void Renderer::copyUpright(Texture& texture, SDL_Texture* gpu, const SDL_FRect& dst, const SDL_Color& color) {
     // Whole pixels as SDL's software renderer takes them from a float rectangle.
-    const SDL_Rect rect{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
-                        static_cast<int>(dst.h)};
+    SDL_Rect rect{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w), static_cast<int>(dst.h)};
     if (rect.w <= 0 || rect.h <= 0)
         return;
     SDL_Texture* source = gpu;
-    if (rect.w != texture.width() || rect.h != texture.height())
-        source = scaledCopy(texture, gpu, rect.w, rect.h);
+    if (rect.w != texture.width() || rect.h != texture.height()) {
+        // A band drawn past both sides of the screen (to cover any width) is scaled for the
+        // columns across the screen only.
+        const bool band = rect.w > pixelWidth_;
+        const int partX = band ? std::clamp(-rect.x, 0, rect.w) : 0;
+        const int partWidth = band ? std::max(0, std::min(rect.w, pixelWidth_ - rect.x) - partX) : rect.w;
+        if (partWidth <= 0)
+            return;
+        source = scaledCopy(texture, gpu, rect.w, rect.h, partX, partWidth);
+        if (source) {
+            rect.x += partX;
+            rect.w = partWidth;
+        }
+    }
     if (!source) {
         // No memory for the copy: scaled directly, with at worst a seam at a partial frame's edge.
         source = gpu;

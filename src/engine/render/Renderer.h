@@ -170,7 +170,7 @@ private:
     // scaled once to that size when the sizes differ (see the class comment).
     void copyUpright(Texture& texture, SDL_Texture* gpu, const SDL_FRect& dst, const SDL_Color& color);
     // The copy of gpu (texture's) scaled to width x height pixels, made on first use.
-    SDL_Texture* scaledCopy(Texture& texture, SDL_Texture* gpu, int width, int height);
+    SDL_Texture* scaledCopy(Texture& texture, SDL_Texture* gpu, int width, int height, int partX, int partWidth);
 
     // Draws texture stretched over the rectangle (0, 0) to (width, height) under m as two
     // triangles tinted by color; its top row lies at y = 0 when topRowAtZero, else at y = height.

@@ -89,10 +89,30 @@ bool Texture::isOpaque(SDL_Surface* surface) {
     return opaque;
 }
 
+void Texture::dropPixelsAfterUpload(PixelMaker maker) {
+    maker_ = std::move(maker);
+    if (texture_ && surface_ && maker_) {
+        SDL_FreeSurface(surface_);
+        surface_ = nullptr;
+    }
+}
+
 SDL_Texture* Texture::textureFor(SDL_Renderer* renderer) {
     if (texture_ && owner_ == renderer)
         return texture_;
     releaseGpuCopy();
+    if (!surface_ && maker_ && !undecodable_ && renderer) {
+        int w = 0, h = 0;
+        std::vector<unsigned char> rgba;
+        if (maker_(w, h, rgba) && w == width_ && h == height_ && rgba.size() == static_cast<size_t>(w) * h * 4) {
+            surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
+            if (surface_)
+                for (int y = 0; y < h; ++y)
+                    SDL_memcpy(static_cast<unsigned char*>(surface_->pixels) + y * surface_->pitch,
+                               rgba.data() + static_cast<size_t>(y) * w * 4, static_cast<size_t>(w) * 4);
+        }
+        undecodable_ = surface_ == nullptr;
+    }
     if (!surface_ && fromFile_ && !undecodable_ && renderer) {
         surface_ = decodeFile(key_);
         // The file changed since its header was read: the size drawn is the one laid out.
@@ -109,7 +129,7 @@ SDL_Texture* Texture::textureFor(SDL_Renderer* renderer) {
     if (texture_) {
         owner_ = renderer;
         SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
-        if (fromFile_) {
+        if (fromFile_ || maker_) {
             SDL_FreeSurface(surface_);
             surface_ = nullptr;
         }
@@ -118,18 +138,22 @@ SDL_Texture* Texture::textureFor(SDL_Renderer* renderer) {
 }
 
 void Texture::releaseGpuCopy() {
-    keepScaledCopy(nullptr, nullptr, 0, 0);
+    keepScaledCopy(nullptr, nullptr, 0, 0, 0, 0);
     if (texture_)
         SDL_DestroyTexture(texture_);
     texture_ = nullptr;
     owner_ = nullptr;
 }
 
-SDL_Texture* Texture::scaledCopy(SDL_Renderer* renderer, int width, int height) const {
-    return scaled_ && owner_ == renderer && scaledWidth_ == width && scaledHeight_ == height ? scaled_ : nullptr;
+SDL_Texture* Texture::scaledCopy(SDL_Renderer* renderer, int width, int height, int partX, int partWidth) const {
+    return scaled_ && owner_ == renderer && scaledWidth_ == width && scaledHeight_ == height &&
+                   scaledPartX_ == partX && scaledPartWidth_ == partWidth
+               ? scaled_
+               : nullptr;
 }
 
-void Texture::keepScaledCopy(SDL_Texture* copy, SDL_Renderer* renderer, int width, int height) {
+void Texture::keepScaledCopy(SDL_Texture* copy, SDL_Renderer* renderer, int width, int height, int partX,
+                             int partWidth) {
     if (scaled_)
         SDL_DestroyTexture(scaled_);
     scaled_ = copy && renderer == owner_ ? copy : nullptr;
@@ -137,6 +161,8 @@ void Texture::keepScaledCopy(SDL_Texture* copy, SDL_Renderer* renderer, int widt
         SDL_DestroyTexture(copy);
     scaledWidth_ = width;
     scaledHeight_ = height;
+    scaledPartX_ = partX;
+    scaledPartWidth_ = partWidth;
 }
 
 } // namespace engine

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 struct SDL_Surface;
 struct SDL_Texture;
@@ -26,6 +28,14 @@ public:
     // first drawn: a picture that is never shown costs no pixels. A file that then does not
     // decode draws nothing, said once in one line.
     static Texture* fromFileLater(const std::string& path, int width, int height);
+
+    // Makes the pixels of a picture made at run time again (32-bit RGBA rows as
+    // TextureCache::addPixels takes them); false when it cannot.
+    using PixelMaker = std::function<bool(int& width, int& height, std::vector<unsigned char>& rgba)>;
+
+    // Lets go of the pixels after the upload, as a picture file does, and has maker make them
+    // again if another renderer needs them; the pixels made again must be of the same size.
+    void dropPixelsAfterUpload(PixelMaker maker);
 
     // Decodes a picture file through PictureDecoder straight into the one pixel layout of
     // every texture (8-bit R, G, B, A in memory);
@@ -59,11 +69,14 @@ public:
     bool isOpaque() const { return opaque_; }
 
     // The copy of the GPU texture scaled to width x height pixels that the renderer keeps for
-    // drawing it at that size (see Renderer), or null when it keeps none of that size.
-    SDL_Texture* scaledCopy(SDL_Renderer* renderer, int width, int height) const;
+    // drawing it at that size (see Renderer), or null when it keeps none of that size. The
+    // copy holds the columns partX to partX + partWidth of the scaled picture (all of them
+    // for a picture on screen from side to side; a band drawn wider than the screen keeps the
+    // part across it).
+    SDL_Texture* scaledCopy(SDL_Renderer* renderer, int width, int height, int partX, int partWidth) const;
 
     // Keeps a scaled copy made by renderer (the texture owns it), replacing the one kept before.
-    void keepScaledCopy(SDL_Texture* copy, SDL_Renderer* renderer, int width, int height);
+    void keepScaledCopy(SDL_Texture* copy, SDL_Renderer* renderer, int width, int height, int partX, int partWidth);
 
     // Whether the decoded pixels are held (a file texture drops them after its upload).
     bool holdsPixels() const { return surface_ != nullptr; }
@@ -92,9 +105,13 @@ private:
     SDL_Texture* scaled_ = nullptr;
     int scaledWidth_ = 0;
     int scaledHeight_ = 0;
+    int scaledPartX_ = 0;
+    int scaledPartWidth_ = 0;
     std::string key_;
     // The pixels can be read again from the file named by key_.
     bool fromFile_ = false;
+    // Or made again by this, when set.
+    PixelMaker maker_;
     // The file did not decode when it was needed: it is not tried again.
     bool undecodable_ = false;
     int width_ = 0;
