@@ -9,6 +9,7 @@
 #include "engine/director/Director.h"
 #include "engine/jni/JavaBridge.h"
 #include "engine/platform/InstanceLock.h"
+#include "engine/platform/ProcessMemory.h"
 
 #include <jni.h>
 
@@ -18,6 +19,14 @@
 #include <string>
 
 namespace {
+
+// The Java virtual machine has started and loaded what the launcher needs: its code and class
+// archive are hardly touched from here on, and need not stay resident beside the game. The
+// pages come back from their files, a few at a time, whenever Java runs again; the game's calls
+// into Java let them go once more when they return.
+void releaseRuntimePages() {
+    engine::ProcessMemory::releaseFilePagesUnder(engine::JavaBridge::runtimeDirectory());
+}
 
 // The window's icon among the game's resources.
 constexpr const char* kIconResource = "gameRes/app_icon.png";
@@ -42,6 +51,8 @@ extern "C" JNIEXPORT jint JNICALL Java_quillmere_Launcher_run(JNIEnv* env, jclas
                      places.writableDirectory.c_str());
         return 0;
     }
+    engine::ProcessMemory::keepLargeBlocksApart();
+    releaseRuntimePages();
     const std::string resources = engine::JavaBridge::toUtf8(env, resourceDirectory);
     if (!resources.empty())
         places.resourceDirectories.push_back(resources);

@@ -1,5 +1,6 @@
 #include "control/GameScene.h"
 
+#include "control/DealNumberDialog.h"
 #include "control/GameInitTask.h"
 #include "control/KeyShortcuts.h"
 #include "engine/actions/CallBack.h"
@@ -13,7 +14,7 @@
 #include "engine/ui/ImageWidget.h"
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/LayoutPass.h"
-#include "model/DealCode.h"
+#include "model/DealNumber.h"
 #include "model/STable.h"
 #include "screens/AlertView.h"
 #include "screens/BaseView.h"
@@ -234,61 +235,8 @@ void GameScene::playDeal(const std::string& number) {
 }
 
 void GameScene::askForDealNumber() {
-    const STable* t = session_.table();
-    AlertView* alert = AlertView::create();
-    if (!alert || !t)
-        return;
-    // What the player has typed so far, kept by the alert's handlers.
-    auto typed = std::make_shared<std::string>();
-    const std::string current = DealCode::grouped(t->getDealCode());
-    // This deal's number until the player types, then what is typed (the alert holds five lines).
-    const auto message = [current, typed] {
-        if (typed->empty())
-            return screens::localised("deal_number_this") + "\n" + current + "\n\n" + screens::localised("deal_number_type");
-        return screens::localised("deal_number_type") + "\n" + DealCode::grouped(*typed) + "_";
-    };
-    const auto play = [this, typed] {
-        if (DealCode::normalised(*typed).empty()) {
-            showWrongDealNumber();
-            return;
-        }
-        playDeal(*typed);
-    };
-    alert->setKeyHandler([alert, typed, message, play](engine::KeyCode key) {
-        const int k = static_cast<int>(key);
-        if (key == engine::KeyCode::Enter) {
-            // Dismissing the alert ends this handler too: what it needs is copied first.
-            const auto playTyped = play;
-            alert->dismiss();
-            playTyped();
-            return true;
-        }
-        if (key == engine::KeyCode::Backspace) {
-            if (!typed->empty())
-                typed->pop_back();
-        } else if (k >= static_cast<int>(engine::KeyCode::A) && k <= static_cast<int>(engine::KeyCode::Z)) {
-            if (typed->size() < static_cast<size_t>(DealCode::kLength))
-                typed->push_back(static_cast<char>('A' + (k - static_cast<int>(engine::KeyCode::A))));
-        } else if (k >= static_cast<int>(engine::KeyCode::Digit0) && k <= static_cast<int>(engine::KeyCode::Digit9)) {
-            if (typed->size() < static_cast<size_t>(DealCode::kLength))
-                typed->push_back(static_cast<char>('0' + (k - static_cast<int>(engine::KeyCode::Digit0))));
-        }
-        if (alert->messageText())
-            alert->messageText()->setText(message());
-        // Every key is the dialog's while it is open: none reaches the table.
-        return true;
-    });
-    alert->setPositiveButton(screens::localised("deal_number_play"), [play](engine::Object*) { play(); });
-    alert->setNegativeButton(screens::localised("cancel"), AlertView::Callback());
-    alert->show(message(), screens::localised("deal_number_title"));
-}
-
-void GameScene::showWrongDealNumber() {
-    AlertView* alert = AlertView::create();
-    if (!alert)
-        return;
-    alert->setPositiveButton(screens::localised("sure"), AlertView::Callback());
-    alert->show(screens::localised("deal_number_wrong"), screens::localised("deal_number_title"));
+    if (const STable* t = session_.table())
+        DealNumberDialog::open(*t, [this](const std::string& typed) { playDeal(typed); });
 }
 
 void GameScene::replay() {
@@ -721,7 +669,8 @@ void GameScene::openGameMenu() {
         return;
     addChild(view);
     const STable* t = session_.table();
-    view->show(settingsManager_.getSettings().drawThree, t && !t->getHistory().empty());
+    view->show(settingsManager_.getSettings().drawThree, t && !t->getHistory().empty(),
+               t ? DealNumber::grouped(t->getDealNumber()) : std::string());
 }
 
 void GameScene::onHintEntry() {

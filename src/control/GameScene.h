@@ -290,7 +290,6 @@ private:
     void showNewGameAlert(const char* messageKey);
 
     // Tells the player that what was typed is no deal number.
-    void showWrongDealNumber();
 
     // Looks up the layout's nodes and routes their touches.
     void attachLayout(engine::Widget* root);

@@ -6,128 +6,147 @@
 
 namespace {
 
-int suitOf(int card) { return card / 13; }
-int rankOf(int card) { return card % 13; } // 0 Ace ... 12 King
-bool isRed(int card) { return card >= 13 && card <= 38; }
+constexpr int kKing = 12;
 
-constexpr int8_t kNone = -1;
+uint64_t bit(int card) { return 1ULL << card; }
 
-// Where each card lies and what lies on it, read once from the position.
-struct Layout {
-    int8_t above[52];     // the card lying on it in its column, or kNone
-    int8_t column[52];    // its column, or kNone for a talon or foundation card
-    uint8_t index[52];    // its place in the column, bottom first
-    bool faceDown[52];
-    bool home[52];        // on a foundation
-    int8_t bottom[7];     // the lowest card of each column, or kNone for an empty one
-    uint8_t count[7];
-    int8_t cards[7][52];
-};
+// The cards a card can be laid on (one rank higher, the other colour), and the cards of its
+// suit below it; the same for every position, so worked out once.
+struct CardMasks {
+    uint64_t takers[52];
+    uint64_t lower[52];
 
-void readLayout(const SearchPosition& p, Layout& l) {
-    for (int card = 0; card < 52; ++card) {
-        l.above[card] = kNone;
-        l.column[card] = kNone;
-        l.index[card] = 0;
-        l.faceDown[card] = false;
-        l.home[card] = rankOf(card) < p.builtCount(suitOf(card));
-    }
-    for (int c = 0; c < 7; ++c) {
-        const int n = p.columnCount(c);
-        l.count[c] = static_cast<uint8_t>(n);
-        l.bottom[c] = n > 0 ? static_cast<int8_t>(p.columnCard(c, 0)) : kNone;
-        for (int i = 0; i < n; ++i) {
-            const int card = p.columnCard(c, i);
-            l.cards[c][i] = static_cast<int8_t>(card);
-            l.column[card] = static_cast<int8_t>(c);
-            l.index[card] = static_cast<uint8_t>(i);
-            l.faceDown[card] = i < p.columnDown(c);
-            l.above[card] = i + 1 < n ? static_cast<int8_t>(p.columnCard(c, i + 1)) : kNone;
+    CardMasks() {
+        for (int card = 0; card < 52; ++card) {
+            const int suit = card / 13;
+            const int rank = card % 13;
+            const bool red = suit == 1 || suit == 2;
+            takers[card] = 0;
+            if (rank < kKing) {
+                const int suitA = red ? 0 : 1;
+                const int suitB = red ? 3 : 2;
+                takers[card] = bit(suitA * 13 + rank + 1) | bit(suitB * 13 + rank + 1);
+            }
+            lower[card] = 0;
+            for (int r = 0; r < rank; ++r)
+                lower[card] |= bit(suit * 13 + r);
         }
     }
-}
+};
 
-// The cards that have left their place once, growing while any card can.
+const CardMasks kMasks;
+
+// The cards that have left their place once, growing while any card can. In a column these
+// are always the cards from some height up: a face-down card waits for every card on it, and
+// a face-up card leaves with the cards on it.
 class FirstMoves {
 public:
-    explicit FirstMoves(const Layout& layout) : l(layout) {
-        for (int card = 0; card < 52; ++card)
-            moved[card] = l.home[card];
+    explicit FirstMoves(const SearchPosition& p) {
+        for (int s = 0; s < 4; ++s)
+            for (int r = 0; r < p.builtCount(s); ++r)
+                moved |= bit(s * 13 + r);
+        for (int c = 0; c < 7; ++c) {
+            count[c] = static_cast<uint8_t>(p.columnCount(c));
+            down[c] = static_cast<uint8_t>(p.columnDown(c));
+            height[c] = count[c];
+            for (int i = 0; i < count[c]; ++i)
+                cards[c][i] = static_cast<uint8_t>(p.columnCard(c, i));
+        }
+        for (int i = 0; i < p.talonCount(); ++i)
+            talon |= bit(p.talonCard(i));
+        offTable = moved | talon;
     }
 
     // Lets every card leave that can, until none more can; whether every card left.
     bool run() {
         for (bool progress = true; progress;) {
             progress = false;
-            for (int card = 0; card < 52; ++card) {
-                if (!moved[card] && canLeave(card)) {
-                    leave(card);
-                    progress = true;
-                }
-            }
+            const uint64_t targets = uncovered();
+            const bool emptyColumn = hasEmptyColumn();
+            for (int c = 0; c < 7; ++c)
+                progress = leaveFromColumn(c, targets, emptyColumn) || progress;
+            progress = leaveFromTalon(targets, emptyColumn) || progress;
         }
-        for (int card = 0; card < 52; ++card)
-            if (!moved[card])
-                return false;
-        return true;
+        return moved == (1ULL << 52) - 1;
     }
 
 private:
-    bool uncovered(int card) const { return l.above[card] == kNone || moved[l.above[card]]; }
-
-    bool canLeave(int card) const {
-        // A face-down card waits for every card on it; a face-up one carries them along.
-        const bool free = uncovered(card);
-        if (l.faceDown[card] && !free)
-            return false;
-        return (free && lowerOfSuitMoved(card)) || hasPlaceInColumns(card);
+    // The cards a card can be laid on now: the top card left in each column, every column
+    // card that has moved (the freer game lets it lie uncovered wherever it went), and the
+    // talon and foundation cards that had a place in the columns to go to.
+    uint64_t uncovered() const {
+        uint64_t mask = (moved & ~offTable) | placed;
+        for (int c = 0; c < 7; ++c)
+            if (height[c] > 0)
+                mask |= bit(cards[c][height[c] - 1]);
+        return mask;
     }
 
-    bool lowerOfSuitMoved(int card) const {
-        for (int r = rankOf(card) - 1; r >= 0; --r)
-            if (!moved[suitOf(card) * 13 + r])
-                return false;
-        return true;
+    bool hasEmptyColumn() const {
+        for (int c = 0; c < 7; ++c)
+            if (height[c] == 0)
+                return true;
+        return false;
     }
 
-    bool hasPlaceInColumns(int card) const {
-        const int rank = rankOf(card);
-        if (rank == 12) {
-            for (int c = 0; c < 7; ++c)
-                if (l.bottom[c] == kNone || (l.bottom[c] != card && moved[l.bottom[c]]))
-                    return true;
+    bool hasPlace(int card, uint64_t targets, bool emptyColumn) const {
+        return card % 13 == kKing ? emptyColumn : (kMasks.takers[card] & targets) != 0;
+    }
+
+    bool canGoHome(int card) const { return (kMasks.lower[card] & ~moved) == 0; }
+
+    // Moves off column c the deepest card that can leave, with the cards on it.
+    bool leaveFromColumn(int c, uint64_t targets, bool emptyColumn) {
+        const int top = height[c] - 1;
+        if (top < 0)
             return false;
+        // Once the cards on it are gone, a face-down card is turned up.
+        const int firstUp = down[c] < top ? down[c] : top;
+        for (int i = firstUp; i <= top; ++i) {
+            const int card = cards[c][i];
+            // A King at the bottom of its column has nowhere better to be but home.
+            const bool place = !(i == 0 && card % 13 == kKing) && hasPlace(card, targets, emptyColumn);
+            if (place || (i == top && canGoHome(card))) {
+                for (int k = i; k <= top; ++k)
+                    moved |= bit(cards[c][k]);
+                height[c] = static_cast<uint8_t>(i);
+                return true;
+            }
         }
-        const int higher = rank + 1;
-        const int suitA = isRed(card) ? 0 : 1;
-        const int suitB = isRed(card) ? 3 : 2;
-        return takes(suitA * 13 + higher) || takes(suitB * 13 + higher);
+        return false;
     }
 
-    // Whether target can lie uncovered at the top of a column: it has moved once (relaxed: it
-    // may have gone anywhere), or lies in a column with nothing left on it.
-    bool takes(int target) const {
-        return moved[target] || (l.column[target] != kNone && uncovered(target));
+    // Lets every talon card leave that can: any of them can be brought up in the freer game.
+    // A talon or foundation card that has a place in the columns may go there, at once or
+    // after a while on its foundation.
+    bool leaveFromTalon(uint64_t targets, bool emptyColumn) {
+        bool progress = false;
+        for (uint64_t rest = offTable & ~placed; rest; rest &= rest - 1) {
+            const int card = __builtin_ctzll(rest);
+            if (hasPlace(card, targets, emptyColumn)) {
+                placed |= bit(card);
+                moved |= bit(card);
+                progress = true;
+            } else if (!(moved & bit(card)) && canGoHome(card)) {
+                moved |= bit(card);
+                progress = true;
+            }
+        }
+        return progress;
     }
 
-    // Marks card and the face-up cards it carries as moved.
-    void leave(int card) {
-        moved[card] = true;
-        if (l.column[card] == kNone)
-            return;
-        const int c = l.column[card];
-        for (int i = l.index[card] + 1; i < l.count[c]; ++i)
-            moved[l.cards[c][i]] = true;
-    }
-
-    const Layout& l;
-    bool moved[52];
+    uint64_t moved = 0;
+    uint64_t talon = 0;
+    uint64_t offTable = 0; // the talon's cards and those on the foundations at the start
+    uint64_t placed = 0;   // the cards of offTable that had a place in the columns
+    uint8_t cards[7][52] = {};
+    uint8_t count[7] = {};
+    uint8_t down[7] = {};
+    uint8_t height[7] = {};
 };
 
 } // namespace
 
 bool LossProof::provesLost(const SearchPosition& position) {
-    Layout layout;
-    readLayout(position, layout);
-    return !FirstMoves(layout).run();
+    return !FirstMoves(position).run();
 }

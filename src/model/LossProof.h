@@ -7,10 +7,11 @@ class SearchPosition;
 // leave its place at least once before the game is won, and the first time it leaves it needs:
 // the cards above it gone (a face-down card) or carried along (a face-up run), and a place to
 // go: its foundation with every lower card of its suit already moved once, a card one rank
-// higher of the other colour that has moved once or lies uncovered, or for a King a column
-// whose cards have all moved once. The relaxed game forgets that cards laid on a card cover it
-// again, that cards go back, and in which order the talon gives its cards: any talon card may
-// leave at any time. Whatever a real line does, the first moves of its cards meet these
+// higher of the other colour that lies uncovered in its column, has moved once from a column,
+// or could come from the talon or a foundation to a place in the columns, or for a King a
+// column whose cards have all moved once. The relaxed game forgets that cards laid on a card
+// cover it again, that cards go back, and in which order the talon gives its cards: any talon
+// card may leave at any time. Whatever a real line does, the first moves of its cards meet these
 // conditions in the order it plays them, so the cards that can ever leave in the relaxed game
 // include all that ever leave in the real one; when a card is left over, the position is lost.
 class LossProof {

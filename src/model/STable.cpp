@@ -35,6 +35,7 @@ void STable::reset() {
     points = 0;
     earlierMoves = 0;
     dealCode.clear();
+    dealNumber = 0;
 }
 
 void STable::init() {

@@ -115,6 +115,11 @@ public:
     const std::string& getDealCode() const { return dealCode; }
     void setDealCode(const std::string& code) { dealCode = code; }
 
+    // The deal's short number (see DealNumber) when the game dealt it from a seed, which deals
+    // the same cards as the code; 0 when it has none. Reset clears it.
+    uint64_t getDealNumber() const { return dealNumber; }
+    void setDealNumber(uint64_t number) { dealNumber = number; }
+
     // Which play this is of the games on this table: every new deal, replay or deal by number
     // starts the next one, so that two plays of the same deal are told apart. 0 for a game
     // saved before plays were numbered. Kept by reset.
@@ -204,6 +209,7 @@ private:
     int64_t time = 0;
     int points = 0;
     std::string dealCode;
+    uint64_t dealNumber = 0;
     int playNumber = 0;
     int earlierMoves = 0;
     Deck* decks[kPileCount];

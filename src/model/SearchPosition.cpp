@@ -26,6 +26,9 @@ uint64_t mix(uint64_t x) {
 
 constexpr uint64_t kSequencePrime = 0x100000001b3ULL;
 
+// The share of a talon card in the talon's key.
+uint64_t talonCardKey(int card) { return mix(0x7461106e00ULL + static_cast<uint64_t>(card)); }
+
 // Appends the moves of card (alone or at the bottom of a run, as base says) onto the columns
 // that take it, except column except. Empty columns are all alike, so a King gets one of them.
 void appendCardToColumns(const SearchPosition::ColumnTargets& targets, SearchPosition::Move base,
@@ -53,7 +56,6 @@ bool SearchPosition::load(const STable& table) {
     if (!TableCheck::isConsistent(table))
         return false;
     changedColumns = 0x7f;
-    talonChanged = true;
     drawThree = table.isDrawThree();
     for (int c = 0; c < 7; ++c) {
         const Deck& pile = *table.getDeck(4 + c);
@@ -79,6 +81,9 @@ bool SearchPosition::load(const STable& table) {
     pointer = talonSize;
     for (int i = 0; i < stock.getCardsCount(); ++i)
         talon[talonSize++] = static_cast<uint8_t>(stock.getCardAtUnchecked(i).value);
+    talonKey = 0;
+    for (int i = 0; i < talonSize; ++i)
+        talonKey += talonCardKey(talon[i]);
     return true;
 }
 
@@ -103,6 +108,7 @@ void SearchPosition::play(Move& move) {
         move.pointerBefore = static_cast<uint8_t>(pointer);
         std::memmove(talon + move.talonIndex, talon + move.talonIndex + 1, talonSize - move.talonIndex - 1);
         --talonSize;
+        talonKey -= talonCardKey(move.card);
         // The cards turned before the one taken stay in the waste.
         pointer = move.talonIndex;
         if (move.kind == TalonToFoundation)
@@ -147,6 +153,7 @@ void SearchPosition::undo(const Move& move) {
         std::memmove(talon + move.talonIndex + 1, talon + move.talonIndex, talonSize - move.talonIndex);
         talon[move.talonIndex] = move.card;
         ++talonSize;
+        talonKey += talonCardKey(move.card);
         pointer = move.pointerBefore;
         break;
     case FoundationToColumn:
@@ -190,18 +197,20 @@ int SearchPosition::playSafeMoves(std::vector<Move>& played) {
         // shuts another away; with three a draw it changes which cards come up, so it waits.
         if (drawThree)
             continue;
-        for (int i = 0; i < talonSize; ++i) {
-            const int card = talon[i];
-            if (built[suitOf(card)] == rankOf(card) && isSafeToBuild(card)) {
-                Move m;
-                m.kind = TalonToFoundation;
-                m.talonIndex = static_cast<uint8_t>(i);
-                play(m);
-                played.push_back(m);
-                ++n;
-                progress = true;
-                --i;
-            }
+        for (int s = 0; s < 4; ++s) {
+            const int card = s * 13 + built[s];
+            if (built[s] == 13 || !isSafeToBuild(card))
+                continue;
+            const void* at = std::memchr(talon, card, static_cast<size_t>(talonSize));
+            if (!at)
+                continue;
+            Move m;
+            m.kind = TalonToFoundation;
+            m.talonIndex = static_cast<uint8_t>(static_cast<const uint8_t*>(at) - talon);
+            play(m);
+            played.push_back(m);
+            ++n;
+            progress = true;
         }
     }
     return n;
@@ -271,21 +280,19 @@ int SearchPosition::needAfter(const Move& move, bool safeMovesFollowed) const {
 bool SearchPosition::comingDown(int card, uint64_t reach, Move& out) const {
     out = Move();
     out.card = static_cast<uint8_t>(card);
-    for (int i = 0; i < talonSize; ++i) {
-        if (talon[i] == card) {
-            out.kind = TalonToColumn;
-            out.talonIndex = static_cast<uint8_t>(i);
-            return (reach >> i & 1) != 0;
-        }
+    if (const void* at = std::memchr(talon, card, static_cast<size_t>(talonSize))) {
+        const int i = static_cast<int>(static_cast<const uint8_t*>(at) - talon);
+        out.kind = TalonToColumn;
+        out.talonIndex = static_cast<uint8_t>(i);
+        return (reach >> i & 1) != 0;
     }
     if (built[suitOf(card)] == rankOf(card) + 1) {
         out.kind = FoundationToColumn;
         return !narrow && !isSafeToBuild(card);
     }
     for (int c = 0; c < 7; ++c) {
-        for (int j = down[c]; j < count[c]; ++j) {
-            if (cards[c][j] != card)
-                continue;
+        if (const void* at = std::memchr(cards[c] + down[c], card, static_cast<size_t>(count[c] - down[c]))) {
+            const int j = static_cast<int>(static_cast<const uint8_t*>(at) - cards[c]);
             out.kind = ColumnToColumn;
             out.from = static_cast<int8_t>(c);
             out.count = static_cast<uint8_t>(count[c] - j);
@@ -491,16 +498,10 @@ uint64_t SearchPosition::key() const {
         sum += columnKeys[c];
     }
     changedColumns = 0;
-    // The talon's cards keep their order, so which of them remain says everything but the
-    // pointer. With one card a draw every pointer reaches every card; with three, a pointer on
-    // a multiple of three or at the end reaches what the start of the stock reaches.
-    if (talonChanged) {
-        uint64_t h = 0x84222325cbf29ce4ULL;
-        for (int i = 0; i < talonSize; ++i)
-            h = (h ^ (talon[i] + 1u)) * kSequencePrime;
-        talonKey = h ^ (static_cast<uint64_t>(talonSize) << 56);
-        talonChanged = false;
-    }
+    // The talon's cards keep their order and none joins it, so which of them remain says
+    // everything but the pointer. With one card a draw every pointer reaches every card; with
+    // three, a pointer on a multiple of three or at the end reaches what the start of the stock
+    // reaches.
     int p = pointer;
     if (!drawThree || p % 3 == 0 || p == talonSize)
         p = 0;

@@ -150,18 +150,15 @@ private:
             changedColumns |= static_cast<uint8_t>(1u << move.from);
         if (move.to >= 0)
             changedColumns |= static_cast<uint8_t>(1u << move.to);
-        if (move.kind == TalonToFoundation || move.kind == TalonToColumn)
-            talonChanged = true;
     }
 
     bool drawThree = false;
     bool narrow = false;
     // The hash of each column as key last worked it out, and the columns changed since; the
-    // hash of the talon's cards, and whether a card left or rejoined the talon since.
+    // sum of the hashes of the talon's cards, kept up to date by play and undo.
     mutable uint64_t columnKeys[7] = {};
     mutable uint8_t changedColumns = 0x7f;
-    mutable uint64_t talonKey = 0;
-    mutable bool talonChanged = true;
+    uint64_t talonKey = 0;
     Order order = FoundationsFirst;
     uint8_t cards[7][52] = {};
     uint8_t count[7] = {};

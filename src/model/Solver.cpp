@@ -1,5 +1,7 @@
 #include "model/Solver.h"
 
+#include "model/DealCode.h"
+#include "model/DealNumber.h"
 #include "model/Deck.h"
 #include "model/LegalMoveList.h"
 #include "model/RecycleWasteMove.h"
@@ -156,11 +158,26 @@ void Solver::autoComplete(STable& table) const {
 }
 
 void Solver::initWinningGame(STable& table, bool alwaysSearch) const {
-    std::srand(static_cast<unsigned>(Util::getCurrentTime()));
-    searchWinningGame(table, alwaysSearch);
+    dealFromSeed(static_cast<unsigned>(Util::getCurrentTime()), table, alwaysSearch);
 }
 
-void Solver::searchWinningGame(STable& table, bool alwaysSearch) const {
+void Solver::dealFromSeed(unsigned seed, STable& table, bool alwaysSearch) const {
+    // The number is the seed and the shuffles; layShuffle deals it again.
+    std::srand(seed);
+    table.reset();
+    const int shuffles = searchWinningGame(table, alwaysSearch);
+    const std::string code = DealCode::of(table);
+    const uint64_t number = DealNumber::of(seed, shuffles);
+    STable replayed;
+    const bool same = DealNumber::deal(number, replayed) && replayed.getDealCode() == code;
+    table.setDealCode(code);
+    table.setDealNumber(same ? number : 0);
+}
+
+// The random numbers a search draws: the scratch table's shuffle as it is made, the one number
+// that chooses how long the search goes on, then one shuffle for every attempt given up.
+// layShuffle draws them in the same order.
+int Solver::searchWinningGame(STable& table, bool alwaysSearch) const {
     STable scratch;
     const int r = std::rand();
     const int attempts = (r % 100 < 95 || alwaysSearch) ? 100 : 1;
@@ -170,9 +187,20 @@ void Solver::searchWinningGame(STable& table, bool alwaysSearch) const {
         // The scratch table's history would otherwise gather every attempt's moves.
         scratch.clearHistory();
         if (solve(scratch, kMoveBudget))
-            return;
+            return attempt;
         table.reset();
     }
     if (table.getGameDeck()->getCardsCount() == 52)
         table.init();
+    return attempts;
+}
+
+void Solver::layShuffle(unsigned seed, int shuffles, STable& table) {
+    std::srand(seed);
+    table.reset();
+    const STable scratch;
+    (void)std::rand();
+    for (int again = 0; again < shuffles; ++again)
+        table.reset();
+    table.init();
 }

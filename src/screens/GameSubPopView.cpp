@@ -41,7 +41,7 @@ bool GameSubPopView::initUI() {
     return true;
 }
 
-void GameSubPopView::show(bool drawThree, bool canReplay) {
+void GameSubPopView::show(bool drawThree, bool canReplay, const std::string& dealNumber) {
     if (!listView_)
         return;
     drawThree_ = drawThree;
@@ -61,8 +61,12 @@ void GameSubPopView::show(bool drawThree, bool canReplay) {
     entries.push_back({kHelpTag, HelpView::kTitleKey});
     entries.push_back({kCancelTag, "custom_cancel"});
     const int count = static_cast<int>(entries.size());
-    for (const Entry& entry : entries)
-        addEntry(entry.tag, localised(entry.key), count);
+    for (const Entry& entry : entries) {
+        // "Deal Number 31 415 926 535…": the entry that opens the dialog shows this deal's number.
+        const bool numbered = entry.tag == kDealNumberTag && !dealNumber.empty();
+        addEntry(entry.tag, numbered ? localised("deal_number_title") + " " + dealNumber + "\u2026" : localised(entry.key),
+                 count);
+    }
 
     // From just below the bottom edge up to it.
     listView_->stopAllActions();

@@ -15,7 +15,7 @@ class Touch;
 class GameMenuHost;
 
 // The game menu that slides up from the bottom edge: draw one, draw three, new game, replay
-// (once a move was made), the deal number, help and cancel. A touch anywhere outside its entries
+// (once a move was made), the deal number (showing this deal's), help and cancel. A touch anywhere outside its entries
 // slides it away.
 class GameSubPopView : public BaseView {
 public:
@@ -55,8 +55,9 @@ public:
     bool initUI() override;
 
     // Fills the list with six entries, or seven with the replay, greys the entry of the draw
-    // mode in force and slides the menu up to the bottom edge, as wide as the screen.
-    void show(bool drawThree, bool canReplay);
+    // mode in force and slides the menu up to the bottom edge, as wide as the screen. The
+    // deal-number entry names dealNumber, the deal's short number as shown, when there is one.
+    void show(bool drawThree, bool canReplay, const std::string& dealNumber = std::string());
 
     // The touch handler of every entry: a release on an entry acts by its tag, then the menu
     // slides out. Other stages, other senders and entries chosen while it closes do nothing.

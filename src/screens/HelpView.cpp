@@ -26,7 +26,8 @@ const char* const HelpView::kParagraphNames[kParagraphCount] = {"help_rules_1", 
 const char* const HelpView::kRowNames[kRowCount] = {
     "help_score_foundation", "help_score_waste", "help_score_turn", "help_score_back", "help_score_recycle",
     "help_key_help",         "help_key_back",    "help_key_undo",   "help_key_redo",   "help_key_new",
-    "help_key_hint",         "help_key_draw",    "help_key_full",   "help_key_quit"};
+    "help_key_hint",         "help_key_draw",    "help_key_full",   "help_key_copy",   "help_key_paste",
+    "help_key_quit"};
 
 HelpView* HelpView::create() {
     return createBuilt<HelpView>();
@@ -52,8 +53,36 @@ void HelpView::setTexts() {
         setTextOf(box, "txt", localised(name));
         fitParagraph(box);
     }
-    for (const char* name : kRowNames)
-        setTextOf(listView_->itemByName(name), "title", localised(name));
+    for (const char* name : kRowNames) {
+        Widget* row = listView_->itemByName(name);
+        setTextOf(row, "title", localised(name));
+        if (engine::TextWidget* keys = textNamed(row, "key_txt"))
+            keys->setText(localisedKeys(keys->text()));
+    }
+}
+
+std::string HelpView::localisedKeys(const std::string& keys) {
+    // The keys whose labels differ between the languages' keyboards, by their English names.
+    static const struct {
+        const char* english;
+        const char* key;
+    } kNamed[] = {{"Ctrl", "key_ctrl"}, {"Shift", "key_shift"}, {"Space", "key_space"}, {"Escape", "key_escape"}};
+    std::string out;
+    size_t start = 0;
+    while (start <= keys.size()) {
+        // One key's name runs to the next "+", ",", blank or line break.
+        const size_t end = std::min(keys.find_first_of("+, \n", start), keys.size());
+        const std::string name = keys.substr(start, end - start);
+        const char* key = nullptr;
+        for (const auto& named : kNamed)
+            if (name == named.english)
+                key = named.key;
+        out += key ? localised(key) : name;
+        if (end < keys.size())
+            out += keys[end];
+        start = end + 1;
+    }
+    return out;
 }
 
 void HelpView::fitParagraph(Widget* box) {

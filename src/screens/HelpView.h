@@ -3,6 +3,8 @@
 #include "engine/ui/TouchEventType.h"
 #include "screens/BaseView.h"
 
+#include <string>
+
 namespace engine {
 class ListView;
 class Object;
@@ -29,8 +31,12 @@ public:
     // then keys). Each item's name is also the localised key of its text.
     static constexpr int kParagraphCount = 5;
     static const char* const kParagraphNames[kParagraphCount];
-    static constexpr int kRowCount = 14;
+    static constexpr int kRowCount = 16;
     static const char* const kRowNames[kRowCount];
+
+    // The keys of a row as the layout names them ("Ctrl+Shift+Z,\nCtrl+Y") with the keys that
+    // keyboards label differently by language in the player's (German "Strg+Umschalt+Z,\nStrg+Y").
+    static std::string localisedKeys(const std::string& keys);
 
     // Space above and below a paragraph's text, and its left margin, in design units.
     static constexpr float kParagraphPadding = 14.0f;

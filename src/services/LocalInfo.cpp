@@ -4,6 +4,7 @@
 #include "engine/FileService.h"
 #include "engine/director/Director.h"
 #include "engine/jni/JavaBridge.h"
+#include "engine/platform/ProcessMemory.h"
 
 #include <vector>
 
@@ -13,7 +14,9 @@ namespace {
 
 // Finds the static Java method and, when found, runs call with it, then drops the class
 // reference. call makes the Java call and clears any exception the Java method threw at once.
-// False when the method was not found.
+// False when the method was not found. Java code runs seldom (a button's analytics event), so
+// what the call brought back into memory of the virtual machine's code is let go of again
+// where the launcher asked for that.
 template <typename Call>
 bool callJava(const char* method, const char* signature, Call call) {
     JavaBridge::StaticMethod m;
@@ -21,6 +24,7 @@ bool callJava(const char* method, const char* signature, Call call) {
         return false;
     call(m);
     JavaBridge::deleteLocalRef(m.env, m.classRef);
+    engine::ProcessMemory::releaseRememberedFilePages();
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "session/GameSession.h"
 
 #include "model/DealCode.h"
+#include "model/DealNumber.h"
 #include "model/MoveInterface.h"
 #include "model/STable.h"
 #include "session/GameEvent.h"
@@ -35,7 +36,6 @@ bool GameSession::newGame() {
     if (!t || !play.acceptsCommands())
         return false;
     leaveThePlay();
-    t->reset();
     greedy.initWinningGame(*t, false);
     announceNewDeal();
     return true;
@@ -43,11 +43,15 @@ bool GameSession::newGame() {
 
 bool GameSession::playDeal(const std::string& number) {
     STable* t = table();
-    const std::string code = DealCode::normalised(number);
-    if (!t || !play.acceptsCommands() || code.empty())
+    const uint64_t shortNumber = DealNumber::parse(number);
+    const std::string code = shortNumber ? std::string() : DealCode::normalised(number);
+    if (!t || !play.acceptsCommands() || (shortNumber == 0 && code.empty()))
         return false;
     leaveThePlay();
-    DealCode::deal(code, *t);
+    if (shortNumber)
+        DealNumber::deal(shortNumber, *t);
+    else
+        DealCode::deal(code, *t);
     announceNewDeal();
     return true;
 }
@@ -60,10 +64,13 @@ bool GameSession::replay() {
     while (MoveInterface* move = t->undo())
         delete move;
     if (t->getEarlierMoves() > 0) {
-        // The oldest moves were not kept: the deal's number brings back its start.
+        // The oldest moves were not kept: the deal's code brings back its start, and it keeps
+        // its short number.
         const std::string code = t->getDealCode();
+        const uint64_t number = t->getDealNumber();
         DealCode::deal(code, *t);
         t->setDealCode(code);
+        t->setDealNumber(number);
     }
     t->setEarlierMoves(0);
     // The restarted deal is saved with no time on it, so a kill before its first move cannot

@@ -61,9 +61,10 @@ public:
     // the next play, saves, sets the clock stopped at 0 and posts GameStarted.
     bool newGame();
 
-    // Replaces the game with the deal a deal number names (DealCode, as typed): refused (false)
-    // without a table, while busy or when the number names no deal. Otherwise as newGame, with
-    // that deal instead of a searched one.
+    // Replaces the game with the deal a number names, as typed: a short number (DealNumber) or a
+    // long code (DealCode). Refused (false) without a table, while busy or when the number
+    // names no deal. Otherwise as newGame, with that deal instead of a searched one; a short
+    // number stays the deal's number.
     bool playDeal(const std::string& number);
 
     // Takes the current deal back to its start as the next play of it: refused (false) without

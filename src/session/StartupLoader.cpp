@@ -1,6 +1,5 @@
 #include "session/StartupLoader.h"
 
-#include "model/DealCode.h"
 #include "model/STable.h"
 #include "session/GameSession.h"
 #include "storage/JSONStorage.h"
@@ -30,9 +29,7 @@ StartupLoader::Outcome StartupLoader::run(GameSession& session, bool drawThree) 
     else if (finished)
         outcome = Outcome::AfterFinishedGame;
     if (outcome != Outcome::Restored) {
-        table->reset();
         session.solver().initWinningGame(*table, outcome == Outcome::FirstGame);
-        table->setDealCode(DealCode::of(*table));
         table->setPlayNumber(table->getPlayNumber() + 1);
         saved = JSONStorage::saveTable(table);
     } else if (table->getPlayNumber() == 0) {

@@ -1,6 +1,7 @@
 #include "storage/JSONSerializer.h"
 
 #include "model/DealCode.h"
+#include "model/DealNumber.h"
 #include "model/Deck.h"
 #include "model/MoveInterface.h"
 #include "model/RecycleWasteMove.h"
@@ -133,6 +134,18 @@ MoveInterface* readCardMove(const Json::Value& in, int points) {
     return move;
 }
 
+// The short number saved as "dealNumber" when it deals the cards of code, the deal the game is
+// counted by; 0 otherwise (none saved, not a number of a deal, or another deal's), so that the
+// number shown can never name a deal other than the one counted. Reseeds rand().
+uint64_t dealNumberOf(const Json::Value& in, const std::string& code) {
+    const Json::Value* saved = member(in, "dealNumber");
+    if (!saved || !saved->isUInt64() || code.empty())
+        return 0;
+    const uint64_t number = saved->asUInt64();
+    STable replayed;
+    return DealNumber::deal(number, replayed) && replayed.getDealCode() == code ? number : 0;
+}
+
 bool readTableMembers(const Json::Value& in, STable& table) {
     const Json::Value* decks = member(in, "decks");
     if (!decks || !decks->isArray() || decks->size() != STable::kPileCount)
@@ -180,6 +193,7 @@ bool readTableMembers(const Json::Value& in, STable& table) {
     else if (earlier == 0)
         // A game saved before deals were numbered: its whole history leads back to the deal.
         table.setDealCode(DealCode::of(start));
+    table.setDealNumber(dealNumberOf(in, table.getDealCode()));
     table.dropOldestMoves(JSONSerializer::kSavedHistory);
     return true;
 }
@@ -280,6 +294,8 @@ void JSONSerializer::table2json(const STable* table, Json::Value& out) {
     out["points"] = table->getPoints();
     out["allowedRecycles"] = table->getAllowedRecycles();
     out["deal"] = table->getDealCode();
+    if (table->getDealNumber() != 0)
+        out["dealNumber"] = Json::UInt64(table->getDealNumber());
     out["play"] = table->getPlayNumber();
 }
 

@@ -60,8 +60,8 @@ public:
 
     // The table object: "decks" (piles 0 to 12), "history" (the newest kSavedHistory moves,
     // oldest first), "earlierMoves" (the moves played before those), "time", "points",
-    // "allowedRecycles", "deal" (the deal's number, DealCode) and "play" (the play number). The
-    // table is only read.
+    // "allowedRecycles", "deal" (the deal's number, DealCode), "dealNumber" (its short number,
+    // DealNumber; only when it has one) and "play" (the play number). The table is only read.
     static void table2json(const STable* table, Json::Value& out);
 
     // A new table owned by the caller, in draw-one mode, or null when the object cannot be the
@@ -70,7 +70,8 @@ public:
     // into consistent tables, or a time beyond kMaxTableTime either way. A history longer than
     // kSavedHistory keeps its newest moves and counts the others as earlier moves. A table
     // saved without "deal" gets the number of the deal its whole history undoes to (none when
-    // that is no dealt table) and play number 0; a "deal" that names no deal reads as none.
+    // that is no dealt table) and play number 0; a "deal" that names no deal reads as none, and
+    // so does a "dealNumber" that is not the short number of the deal "deal" names.
     static STable* json2table(const Json::Value& in);
 
     // The statistics object with its eight members, and "counted" (the play counted last).

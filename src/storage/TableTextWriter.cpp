@@ -9,6 +9,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <string>
 
 std::string TableTextWriter::tableText(const STable& table) {
     std::string out;
@@ -23,7 +24,12 @@ std::string TableTextWriter::tableText(const STable& table) {
     for (char c : table.getDealCode())
         if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'))
             out += c;
-    out += "\",\"decks\":[";
+    out += '"';
+    if (table.getDealNumber() != 0) {
+        out += ",\"dealNumber\":";
+        out += std::to_string(table.getDealNumber());
+    }
+    out += ",\"decks\":[";
     appendPiles(table, out);
     out += "],\"earlierMoves\":";
     appendInt(table.getEarlierMoves() + static_cast<int>(dropped), out);

@@ -424,6 +424,29 @@ TEST_F(BridgeWithDesktopClass, AnalyticsGoToASmallLocalLog) {
     LocalInfo::setBannerAdsVisible(false);
 }
 
+TEST_F(BridgeWithDesktopClass, AnalyticsTimesAreTheUtcMomentToTheMillisecond) {
+    engine::JavaBridge::StaticMethod m;
+    ASSERT_TRUE(engine::JavaBridge::findStaticMethod(m, "tools/LocalInfo", "utcTime", "(J)Ljava/lang/String;"));
+    struct Case { long long millis; const char* written; };
+    const Case cases[] = {
+        {0, "1970-01-01T00:00:00.000Z"},
+        {-1, "1969-12-31T23:59:59.999Z"},
+        {951782400000LL, "2000-02-29T00:00:00.000Z"},    // a leap day of a century's leap year
+        {951868799999LL, "2000-02-29T23:59:59.999Z"},
+        {4107542400000LL, "2100-03-01T00:00:00.000Z"},   // 2100 has no 29 February
+        {1798234812345LL, "2026-12-25T21:40:12.345Z"},
+        {1798761599000LL, "2026-12-31T23:59:59.000Z"},
+        {253402300799999LL, "9999-12-31T23:59:59.999Z"},
+    };
+    for (const Case& c : cases) {
+        auto text = static_cast<jstring>(m.env->CallStaticObjectMethod(m.classRef, m.method, static_cast<jlong>(c.millis)));
+        ASSERT_FALSE(engine::JavaBridge::clearException(m.env)) << c.millis;
+        EXPECT_EQ(engine::JavaBridge::toUtf8(m.env, text), c.written) << c.millis;
+        engine::JavaBridge::deleteLocalRef(m.env, text);
+    }
+    engine::JavaBridge::deleteLocalRef(m.env, m.classRef);
+}
+
 TEST_F(BridgeWithDesktopClass, AnalyticsLogFollowsNoLinkAndKeepsEveryEventOnOneLine) {
     bridgetest::setJavaProperty("quillmere.data.dir", data);
     // Every line and paragraph separator, in UTF-8: U+0085, U+2028, U+2029, and the controls.

@@ -4,7 +4,13 @@
 #include "engine/ui/ListView.h"
 #include "engine/ui/TextWidget.h"
 #include "model/Card.h"
+#include "control/DealNumberDialog.h"
+#include "engine/director/View.h"
+#include "engine/input/InputDispatcher.h"
 #include "model/DealCode.h"
+#include "model/DealNumber.h"
+#include "screens/WidgetLookup.h"
+#include "services/i18n/I18nManager.h"
 #include "screens/AlertView.h"
 #include "screens/GameSubPopView.h"
 #include "table/CardView.h"
@@ -117,6 +123,102 @@ TEST_F(GameTest, TheGameMenuOffersReplayOnlyAfterAMoveAndSwitchesTheDrawMode) {
     EXPECT_EQ(gameMenu(), nullptr);
 }
 
+// A new deal's short number: the menu and the dialog show it, Ctrl+C copies it, Ctrl+V pastes a
+// number (as another program would have put it there) and it is played and saved; a number no
+// deal has is told. In English and German.
+TEST_F(GameTest, TheDealNumberDialogCopiesAndPastesShortNumbers) {
+    launch();
+    const uint64_t first = table().getDealNumber();
+    ASSERT_NE(first, 0u) << "a deal of the game's making has a short number";
+    const std::string shown = DealNumber::grouped(first);
+    engine::InputDispatcher& keys = engine::Director::instance()->input();
+    engine::View* view = engine::Director::instance()->view();
+    ASSERT_NE(view, nullptr);
+    engine::KeyModifiers ctrl;
+    ctrl.control = true;
+    const auto openDialog = [&] {
+        play->tapNode(scene().bottomMenu().entry(BottomMenu::Game));
+        play->advance(0.3);
+        EXPECT_NE(gameMenu(), nullptr);
+        if (!gameMenu())
+            return static_cast<AlertView*>(nullptr);
+        const auto* label = dynamic_cast<engine::TextWidget*>(
+            gameMenu()->entryWithTag(GameSubPopView::kDealNumberTag)->childByName("txt"));
+        EXPECT_TRUE(label && label->text().find(shown) != std::string::npos) << "the menu shows the number";
+        play->tapNode(gameMenu()->entryWithTag(GameSubPopView::kDealNumberTag));
+        play->advance(0.6);
+        return Autoplay::findKind<AlertView>();
+    };
+
+    for (const char* language : {"de", "en"}) {
+        i18n::I18nManager::getInstance()->setLanguage(language);
+        play->tapNode(scene().bottomMenu().entry(BottomMenu::Game));
+        play->advance(0.3);
+        screenshot(std::string("deal_number_menu_") + language);
+        play->tapNode(gameMenu()->entryWithTag(GameSubPopView::kCancelTag));
+        play->advance(0.4);
+        AlertView* dialog = openDialog();
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_NE(dialog->messageText(), nullptr);
+        EXPECT_NE(dialog->messageText()->text().find(shown), std::string::npos);
+        view->setClipboardText("");
+        keys.keyPressed(engine::KeyCode::C, ctrl);
+        EXPECT_EQ(view->clipboardText(), shown);
+        EXPECT_NE(dialog->messageText()->text().find(screens::localised("deal_number_copied")), std::string::npos);
+        play->advance(0.2);
+        screenshot(std::string("deal_number_short_") + language);
+        ASSERT_TRUE(play->declineOffer());
+        play->advance(0.4);
+    }
+
+    // Pasted text with blanks and a line feed; a number beyond the last deal is told, and the
+    // table stays as it was.
+    const std::string before = savedCards();
+    AlertView* dialog = openDialog();
+    ASSERT_NE(dialog, nullptr);
+    view->setClipboardText("433 791 696 897\n");
+    keys.keyPressed(engine::KeyCode::V, ctrl);
+    EXPECT_NE(dialog->messageText()->text().find("433 791 696 897_"), std::string::npos);
+    keys.keyPressed(engine::KeyCode::Enter);
+    play->advance(0.6);
+    ASSERT_TRUE(play->alertShown());
+    AlertView* told = Autoplay::findKind<AlertView>();
+    ASSERT_NE(told, nullptr);
+    EXPECT_NE(told->messageText()->text().find(DealNumber::grouped(DealNumber::kLargest)), std::string::npos);
+    screenshot("deal_number_none");
+    ASSERT_TRUE(play->acceptOffer());
+    play->advance(0.4);
+    EXPECT_EQ(savedCards(), before);
+    EXPECT_EQ(table().getDealNumber(), first);
+
+    // A pasted number is played, saved with its number, and the menu shows it next time.
+    constexpr uint64_t kWanted = 27'182'818'284;
+    STable wanted;
+    ASSERT_TRUE(DealNumber::deal(kWanted, wanted));
+    dialog = openDialog();
+    ASSERT_NE(dialog, nullptr);
+    view->setClipboardText("27-182-818-284");
+    keys.keyPressed(engine::KeyCode::V, ctrl);
+    play->advance(0.2);
+    screenshot("deal_number_pasted");
+    ASSERT_TRUE(play->acceptOffer());
+    play->advance(4.0);
+    EXPECT_FALSE(play->alertShown());
+    EXPECT_EQ(table().getDealNumber(), kWanted);
+    EXPECT_EQ(table().getDealCode(), wanted.getDealCode());
+    std::unique_ptr<STable> saved(JSONStorage::tableFromText(JSONStorage::file2string(dir + "tbl.dc")));
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(saved->getDealNumber(), kWanted);
+    EXPECT_EQ(saved->getDealCode(), wanted.getDealCode());
+    play->tapNode(scene().bottomMenu().entry(BottomMenu::Game));
+    play->advance(0.3);
+    ASSERT_NE(gameMenu(), nullptr);
+    const auto* label =
+        dynamic_cast<engine::TextWidget*>(gameMenu()->entryWithTag(GameSubPopView::kDealNumberTag)->childByName("txt"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_NE(label->text().find("27 182 818 284"), std::string::npos);
+}
+
 // The game menu's deal number: its dialog shows this deal's number, takes a number typed on the
 // keyboard (a wrong one is told) and deals exactly that deal, saved with its number.
 TEST_F(GameTest, TheDealNumberDialogShowsTheNumberAndDealsATypedOne) {
@@ -136,7 +238,7 @@ TEST_F(GameTest, TheDealNumberDialogShowsTheNumberAndDealsATypedOne) {
     AlertView* dialog = Autoplay::findKind<AlertView>();
     ASSERT_NE(dialog, nullptr);
     ASSERT_NE(dialog->messageText(), nullptr);
-    EXPECT_NE(dialog->messageText()->text().find(DealCode::grouped(first)), std::string::npos);
+    EXPECT_NE(dialog->messageText()->text().find(DealNumberDialog::numberOf(table())), std::string::npos);
     screenshot("deal_number_dialog_this");
 
     // A typing slip: the space bar, a hint key and a draw do nothing to the table meanwhile.

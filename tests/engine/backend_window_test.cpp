@@ -320,3 +320,21 @@ TEST_F(BackendWindow, AnExposedWindowDrawsItsFrameAgain) {
     d->step(0.1);
     EXPECT_EQ(d->drawnFrameCount(), drawn + 1);
 }
+
+TEST_F(BackendWindow, TheClipboardIsTheDesktops) {
+    RecordingApp app;
+    if (!app.onLaunchFinished())
+        GTEST_SKIP() << "no window can be opened here";
+    View* view = Director::instance()->view();
+    // What another program put there is read as it stands, UTF-8 included.
+    ASSERT_EQ(SDL_SetClipboardText("433 791 696 896 \xC3\xA9"), 0);
+    EXPECT_EQ(view->clipboardText(), "433 791 696 896 \xC3\xA9");
+    // What the game puts there, another program reads.
+    view->setClipboardText("31 415 926 535");
+    char* text = SDL_GetClipboardText();
+    ASSERT_NE(text, nullptr);
+    EXPECT_STREQ(text, "31 415 926 535");
+    SDL_free(text);
+    view->setClipboardText("");
+    EXPECT_EQ(view->clipboardText(), "");
+}

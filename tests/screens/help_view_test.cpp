@@ -71,6 +71,12 @@ TEST_F(HelpViewTest, EveryTextIsThePlayersLanguageAndKeepsInsideItsPlace) {
             const Rect drawn = text->boundingBox();
             EXPECT_GE(drawn.minY(), 10.0f) << name << " \"" << text->text() << "\"";
             EXPECT_LE(drawn.maxY(), row->contentSize().height - 4.0f) << name << " \"" << text->text() << "\"";
+            // The keys, in the player's language, inside the row (two lines at most).
+            if (const TextWidget* keys = textNamed(row, "key_txt")) {
+                const Rect k = keys->boundingBox();
+                EXPECT_GE(k.minY(), 10.0f) << name << " \"" << keys->text() << "\"";
+                EXPECT_LE(k.maxY(), row->contentSize().height - 4.0f) << name << " \"" << keys->text() << "\"";
+            }
             // Clear of the value or key beside it.
             for (const char* other : {"value_txt", "key_txt"})
                 if (const TextWidget* beside = textNamed(row, other)) {
@@ -85,6 +91,42 @@ TEST_F(HelpViewTest, EveryTextIsThePlayersLanguageAndKeepsInsideItsPlace) {
                 << items[i]->name() << " under " << items[i - 1]->name();
         view->dismiss();
     }
+}
+
+// Keys are named as each language's keyboards print them; the others stay as they are.
+TEST_F(HelpViewTest, KeysAreNamedAsThePlayersKeyboardPrintsThem) {
+    const struct {
+        const char* language;
+        const char* keys;
+        const char* shown;
+    } cases[] = {
+        {"en", "Ctrl+Shift+Z, Ctrl+Y", "Ctrl+Shift+Z, Ctrl+Y"},
+        {"de", "Ctrl+Shift+Z, Ctrl+Y", "Strg+Umschalt+Z, Strg+Y"},
+        {"de", "Space", "Leertaste"},
+        {"de", "Escape", "Esc"},
+        {"de", "F11", "F11"},
+        {"de", "H", "H"},
+        {"fr", "Ctrl+Shift+Z", "Ctrl+Maj+Z"},
+        {"fr", "Escape", "\u00C9chap"},
+        {"es", "Ctrl+Shift+Z", "Ctrl+May\u00FAs+Z"},
+        {"it", "Space", "Spazio"},
+        {"pt", "Ctrl+Shift+Z", "Ctrl+Shift+Z"},
+        {"de", "", ""},
+        {"de", "Ctrl++", "Strg++"},
+        {"es", "Ctrl+Shift+Z,\nCtrl+Y", "Ctrl+May\u00FAs+Z,\nCtrl+Y"},
+    };
+    for (const auto& c : cases) {
+        i18n::I18nManager::getInstance()->setLanguage(c.language);
+        EXPECT_EQ(HelpView::localisedKeys(c.keys), c.shown) << c.language << " " << c.keys;
+    }
+    // The screen shows them so.
+    i18n::I18nManager::getInstance()->setLanguage("de");
+    HelpView* view = openScreen<HelpView>();
+    ASSERT_NE(view, nullptr);
+    const TextWidget* redo = textNamed(view->listView()->itemByName("help_key_redo"), "key_txt");
+    ASSERT_NE(redo, nullptr);
+    EXPECT_EQ(redo->text(), "Strg+Umschalt+Z,\nStrg+Y");
+    view->dismiss();
 }
 
 // The back key closes the help, as its close button does.

@@ -2,6 +2,7 @@
 
 #include "engine/FileService.h"
 #include "model/DealCode.h"
+#include "model/DealNumber.h"
 #include "model/MoveInterface.h"
 #include "model/SMove.h"
 #include "storage/game_play.h"
@@ -134,6 +135,60 @@ TEST_F(SessionTest, ReplayOfAGameThatOutgrewItsSavedHistoryDealsItAgainByNumber)
     ASSERT_TRUE(saved);
     EXPECT_TRUE(TableSnapshot(*saved) == dealt);
     EXPECT_EQ(saved->getDealCode(), table.getDealCode());
+}
+
+TEST_F(SessionTest, AShortNumberDealsItsDealAndStaysWithItThroughReplays) {
+    publishTable();
+    STable& table = *session.table();
+    ASSERT_TRUE(session.newGame());
+    session.dealFinished();
+    // A new deal has a short number, and it deals exactly the counted deal.
+    const uint64_t made = table.getDealNumber();
+    ASSERT_NE(made, 0u);
+    STable again;
+    ASSERT_TRUE(DealNumber::deal(made, again));
+    EXPECT_EQ(again.getDealCode(), table.getDealCode());
+    EXPECT_EQ(DealCode::of(again), table.getDealCode());
+
+    constexpr uint64_t kNumber = 31'415'926'535;
+    STable wanted;
+    ASSERT_TRUE(DealNumber::deal(kNumber, wanted));
+    const TableSnapshot dealt(wanted);
+    playSomeMoves(table, 4, 6);
+    for (const std::string& wrong : {std::string("0"), std::string("433 791 696 897"), std::string("1234567890123"),
+                                     std::string("12x4")})
+        EXPECT_FALSE(session.playDeal(wrong)) << wrong;
+    EXPECT_EQ(table.getDealNumber(), made) << "a refused number changes nothing";
+
+    ASSERT_TRUE(session.playDeal("31 415 926 535"));
+    session.dealFinished();
+    EXPECT_TRUE(TableSnapshot(table) == dealt);
+    EXPECT_EQ(table.getDealNumber(), kNumber);
+    EXPECT_EQ(table.getDealCode(), wanted.getDealCode());
+    std::unique_ptr<STable> saved(savedTable());
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->getDealNumber(), kNumber);
+
+    // A replay keeps the number, by undoing and by dealing again when the oldest moves are gone.
+    for (bool outgrown : {false, true}) {
+        SCOPED_TRACE(outgrown ? "dealt again" : "undone");
+        playSomeMoves(table, 5, 40);
+        if (outgrown)
+            table.dropOldestMoves(10);
+        ASSERT_TRUE(session.replay());
+        session.dealFinished();
+        EXPECT_TRUE(TableSnapshot(table) == dealt);
+        EXPECT_EQ(table.getDealNumber(), kNumber);
+        EXPECT_EQ(table.getDealCode(), wanted.getDealCode());
+        saved.reset(savedTable());
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(saved->getDealNumber(), kNumber);
+    }
+
+    // Its long code deals the same cards, and then the deal has no short number to show.
+    ASSERT_TRUE(session.playDeal(wanted.getDealCode()));
+    EXPECT_TRUE(TableSnapshot(table) == dealt);
+    EXPECT_EQ(table.getDealNumber(), 0u);
 }
 
 TEST_F(SessionTest, UndoIsTakenOnlyWithAMoveToTakeBackOnAnOpenGame) {

@@ -1,5 +1,7 @@
 #include "storage/JSONSerializer.h"
 
+#include "model/DealCode.h"
+#include "model/DealNumber.h"
 #include "model/RecycleWasteMove.h"
 #include "model/STable.h"
 #include "storage/JSONStorage.h"
@@ -189,6 +191,54 @@ TEST(JSONSerializer, TheDealAndPlayMembersAreCheckedLikeTheOthers) {
         if (table)
             EXPECT_EQ(table->getDealCode(), c.dealRead) << c.what;
     }
+}
+
+TEST(JSONSerializer, AShortNumberIsKeptOnlyWhenItDealsTheCountedDeal) {
+    constexpr uint64_t kNumber = 4'242'424'242;
+    STable dealt, other;
+    ASSERT_TRUE(DealNumber::deal(kNumber, dealt));
+    ASSERT_TRUE(DealNumber::deal(kNumber + 1, other));
+    std::mt19937 rng(3);
+    testplay::playRandomMoves(dealt, rng, 30);
+    Json::Value written;
+    JSONSerializer::table2json(&dealt, written);
+    ASSERT_EQ(written["dealNumber"].asUInt64(), kNumber);
+
+    const struct {
+        const char* what;
+        Json::Value number;
+        bool dropDeal;
+        uint64_t read;
+    } cases[] = {
+        {"as the game writes it", Json::UInt64(kNumber), false, kNumber},
+        {"a save from before short numbers", Json::Value(), false, 0},
+        {"the number of another deal", Json::UInt64(kNumber + 1), false, 0},
+        {"no deal's number", 0, false, 0},
+        {"beyond the last number", Json::UInt64(DealNumber::kLargest + 1), false, 0},
+        {"negative", -3, false, 0},
+        {"not whole", 4242424242.5, false, 0},
+        {"written as text", "4242424242", false, 0},
+        {"a deal code that names no deal", Json::UInt64(kNumber), true, 0},
+    };
+    for (const auto& c : cases) {
+        Json::Value v = written;
+        if (c.number.isNull())
+            v.removeMember("dealNumber");
+        else
+            v["dealNumber"] = c.number;
+        if (c.dropDeal)
+            v["deal"] = "";
+        std::unique_ptr<STable> table(JSONSerializer::json2table(v));
+        ASSERT_NE(table, nullptr) << c.what << ": a bad short number never costs the game";
+        EXPECT_EQ(table->getDealNumber(), c.read) << c.what;
+        EXPECT_EQ(table->getDealCode(), c.dropDeal ? std::string() : dealt.getDealCode()) << c.what;
+        EXPECT_EQ(table->getMoveCount(), dealt.getMoveCount()) << c.what;
+    }
+    // A table without a short number writes none.
+    other.setDealNumber(0);
+    Json::Value plain;
+    JSONSerializer::table2json(&other, plain);
+    EXPECT_FALSE(plain.isMember("dealNumber"));
 }
 
 // Long random games in both draw modes, with recycles and foundation moves, written and read

@@ -84,6 +84,7 @@ TEST_F(JSONStorageTest, GoldenTableLoadsAndIsWrittenBackByteForByte) {
     std::unique_ptr<STable> numbered(JSONStorage::loadOrCreateTable(false));
     ASSERT_NE(numbered, nullptr);
     EXPECT_EQ(numbered->getPlayNumber(), 3);
+    EXPECT_EQ(numbered->getDealNumber(), 0u) << "a deal from before short numbers keeps its long code alone";
     ASSERT_TRUE(JSONStorage::saveTable(numbered.get()));
     EXPECT_EQ(readWhole(tablePath()), golden("tbl_numbered.dc")) << "written back byte for byte";
 

@@ -1,5 +1,6 @@
 #include "storage/TableTextWriter.h"
 
+#include "model/DealNumber.h"
 #include "model/STable.h"
 #include "storage/JSONSerializer.h"
 #include "storage/JSONStorage.h"
@@ -32,6 +33,7 @@ TEST(TableTextWriter, MatchesTheJsonTreeByteForByte) {
         STable table;
         table.setDrawThree(seed % 2 == 0);
         table.setAllowedRecycles(seed % 3 == 0 ? -1 : static_cast<int>(seed));
+        table.setDealNumber(seed % 4 == 0 ? 0 : DealNumber::kLargest / seed);
         std::mt19937 rng(seed);
         for (int step = 0; step < 6; ++step) {
             testplay::playRandomMoves(table, rng, 40);

@@ -238,13 +238,16 @@ def custom_view():
 
 
 # The help screen's sections in list order: the rules' paragraphs, the score of each kind of move
-# and the keys. Each name is also the localised key of its text.
+# and the keys. Each name is also the localised key of its text. Keys are named in English here;
+# the screen writes Ctrl, Shift, Space and Escape as the player's keyboard prints them. Two keys
+# for one command stand on two lines, so that a longer name never breaks one of them.
 HELP_RULES = ["help_rules_1", "help_rules_2", "help_rules_3", "help_rules_4"]
 HELP_SCORES = [("help_score_foundation", "+10"), ("help_score_waste", "+5"), ("help_score_turn", "+5"),
                ("help_score_back", "\u221215"), ("help_score_recycle", "\u2212100")]
 HELP_KEYS = [("help_key_help", "F1"), ("help_key_back", "Escape"), ("help_key_undo", "Ctrl+Z"),
-             ("help_key_redo", "Ctrl+Shift+Z, Ctrl+Y"), ("help_key_new", "Ctrl+N"), ("help_key_hint", "H"),
-             ("help_key_draw", "Space"), ("help_key_full", "F11"), ("help_key_quit", "Ctrl+Q")]
+             ("help_key_redo", "Ctrl+Shift+Z,\nCtrl+Y"), ("help_key_new", "Ctrl+N"), ("help_key_hint", "H"),
+             ("help_key_draw", "Space"), ("help_key_full", "F11"), ("help_key_copy", "Ctrl+C"),
+             ("help_key_paste", "Ctrl+V"), ("help_key_quit", "Ctrl+Q")]
 
 
 def help_view():
@@ -258,7 +261,7 @@ def help_view():
     list_bottom = TALL_CARD_BOTTOM + 18
     row_height, header_height = 92, 72
     row_middle = round(row_height / 2 + 1, 1)
-    key_column = 270                       # where the keys' descriptions start
+    key_column = 300                       # where the keys' descriptions start
 
     def header(name, label):
         return {"kind": "image", "name": name, "picture": "gameRes/list_header.png",

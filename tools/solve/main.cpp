@@ -6,8 +6,10 @@
 #include "model/Card.h"
 #include "model/CompleteSolver.h"
 #include "model/Deck.h"
+#include "model/LossProof.h"
 #include "model/MoveInterface.h"
 #include "model/STable.h"
+#include "model/SearchPosition.h"
 #include "model/Solver.h"
 #include "storage/JSONStorage.h"
 #include "support/RunFigures.h"
@@ -182,6 +184,9 @@ int solveOne(const Options& o) {
     CompleteSolver solver(budgetOf(o));
     const CompleteSolver::Result result = solver.solve(*table);
     std::printf("verdict: %s\n", verdictName(result.verdict));
+    SearchPosition position;
+    if (result.verdict == CompleteSolver::Verdict::Lost && position.load(*table) && LossProof::provesLost(position))
+        std::printf("proved by the freer game: some card can never leave its place\n");
     if (result.verdict == CompleteSolver::Verdict::Won) {
         std::printf("line of %zu moves:\n", result.line.size());
         STable replay;
@@ -216,6 +221,8 @@ int bench(const Options& o) {
     std::vector<CompleteSolver::Result> results(static_cast<size_t>(n));
     // Whether the greedy rule wins each deal within its 500 moves, for the agreement figure.
     std::vector<char> greedyWon(static_cast<size_t>(n), 0);
+    // Whether a lost deal was proved lost by the freer game, before any search.
+    std::vector<char> lostUnsearched(static_cast<size_t>(n), 0);
     // Tables are made here: making one shuffles with the C library generator.
     std::vector<std::unique_ptr<STable>> tables, copies;
     for (int j = 0; j < o.jobs; ++j) {
@@ -236,6 +243,9 @@ int bench(const Options& o) {
             copy.initFrom(table);
             copy.clearHistory();
             greedyWon[d] = Solver().solve(copy, Solver::kMoveBudget);
+            SearchPosition position;
+            lostUnsearched[d] = results[d].verdict == CompleteSolver::Verdict::Lost && position.load(table)
+                                && LossProof::provesLost(position);
         }
     };
     std::vector<std::thread> threads;
@@ -244,7 +254,7 @@ int bench(const Options& o) {
     for (std::thread& t : threads)
         t.join();
 
-    long won = 0, lost = 0, greedyWins = 0, greedyWinsWon = 0;
+    long won = 0, lost = 0, greedyWins = 0, greedyWinsWon = 0, lostByRelaxation = 0;
     double nodes = 0, millis = 0;
     std::vector<double> times, peaks;
     std::string undecidedSeeds;
@@ -256,6 +266,7 @@ int bench(const Options& o) {
             undecidedSeeds += " " + std::to_string(o.seed + d);
         won += r.verdict == CompleteSolver::Verdict::Won;
         lost += r.verdict == CompleteSolver::Verdict::Lost;
+        lostByRelaxation += lostUnsearched[d];
         nodes += static_cast<double>(r.figures.nodes);
         millis += r.figures.millis;
         times.push_back(r.figures.millis);
@@ -269,6 +280,9 @@ int bench(const Options& o) {
     std::printf("won %ld (%.2f %%), lost %ld (%.2f %%), undecided %ld (%.2f %%); decided %.2f %%\n",
                 won, 100.0 * won / n, lost, 100.0 * lost / n, undecided, 100.0 * undecided / n,
                 100.0 * (won + lost) / n);
+    std::printf("lost: %ld (%.2f %%) proved by the freer game before any search, %ld (%.2f %%) by the search\n",
+                lostByRelaxation, 100.0 * lostByRelaxation / n, lost - lostByRelaxation,
+                100.0 * (lost - lostByRelaxation) / n);
     std::printf("winnable %.2f %% (95 %% CI %.2f-%.2f %%); counting every undecided deal as "
                 "winnable, at most %.2f %%\n",
                 100.0 * won / n, 100 * lo, 100 * hi, 100.0 * (won + undecided) / n);

@@ -41,11 +41,17 @@ public:
     // Ends the current or the next waitForEvents at once. Safe to call from any thread.
     virtual void wake();
 
+    // The text on the clipboard, and putting text there. A window uses the desktop's
+    // clipboard; the base keeps a clipboard of this process alone (headless runs and tests).
+    virtual std::string clipboardText() const { return clipboard_; }
+    virtual void setClipboardText(const std::string& text) { clipboard_ = text; }
+
 protected:
     explicit View(const std::string& name) : name_(name) {}
 
 private:
     std::string name_;
+    std::string clipboard_;
     std::mutex wakeMutex_;
     std::condition_variable wakeUp_;
     bool woken_ = false;

@@ -1,6 +1,7 @@
 #include "engine/jni/JavaBridge.h"
 
 #include <atomic>
+#include <dlfcn.h>
 #include <mutex>
 #include <vector>
 
@@ -138,6 +139,23 @@ void JavaBridge::rememberClassLoader(JNIEnv* env) {
     deleteLocalRef(env, loader);
     deleteLocalRef(env, threadClass);
     deleteLocalRef(env, loaderClass);
+}
+
+std::string JavaBridge::runtimeDirectory() {
+    JavaVM* vm = g_vm.load();
+    if (vm == nullptr || vm->functions == nullptr)
+        return {};
+    // The virtual machine's own functions live in its code file.
+    Dl_info info{};
+    if (::dladdr(reinterpret_cast<void*>(vm->functions->GetEnv), &info) == 0 || info.dli_fname == nullptr)
+        return {};
+    const std::string file = info.dli_fname;
+    if (file.empty() || file.front() != '/')
+        return {};
+    const size_t lib = file.rfind("/lib/");
+    if (lib != std::string::npos && lib > 0)
+        return file.substr(0, lib);
+    return file.substr(0, file.rfind('/'));
 }
 
 JNIEnv* JavaBridge::getEnv() {

@@ -29,6 +29,11 @@ public:
     // system classes on some platforms). JNI_OnLoad calls this; calling it again replaces it.
     static void rememberClassLoader(JNIEnv* env);
 
+    // The installation directory of the virtual machine set last (the folder whose lib/ holds
+    // its code, as in ".../java-17/lib/server/libjvm.so"), without a final '/'; empty when no
+    // virtual machine is set or its code file cannot be told.
+    static std::string runtimeDirectory();
+
     // The calling thread's JNI environment. A native thread without one is attached to the
     // virtual machine, and detached again when the thread ends. Null when no virtual machine
     // is set or attaching fails.

@@ -65,6 +65,11 @@ public:
     // Where the window lies now, its windowed place kept while it is full screen; unknown
     // headless or while closed.
     virtual WindowPlace place() const { return WindowPlace(); }
+
+    // The desktop's clipboard as UTF-8 text (empty when it holds no text), and putting text on
+    // it; false when it could not be set. A display without one holds no text.
+    virtual std::string clipboardText() const { return std::string(); }
+    virtual bool setClipboardText(const std::string& /*text*/) { return false; }
 };
 
 } // namespace engine

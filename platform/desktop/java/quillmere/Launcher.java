@@ -121,7 +121,14 @@ public final class Launcher {
         }
         // A termination signal (logging out, Ctrl+C in a terminal) ends the game as closing its
         // window does, so the game saves first; the virtual machine waits for that.
-        Runtime.getRuntime().addShutdownHook(new Thread(Launcher::stopAndWait, "quillmere-stop"));
+        // (A named class, not a method reference: that would start the method-handle machinery,
+        // dozens of classes loaded for nothing at every start.)
+        Runtime.getRuntime().addShutdownHook(new Thread(new Runnable() {
+            @Override
+            public void run() {
+                stopAndWait();
+            }
+        }, "quillmere-stop"));
         try {
             return run(data.toAbsolutePath().toString(), resources.toAbsolutePath().toString(),
                        options.width, options.height, options.landscape);

@@ -18,7 +18,6 @@ import java.nio.file.Paths;
 import java.nio.file.StandardCopyOption;
 import java.nio.file.StandardOpenOption;
 import java.nio.file.attribute.BasicFileAttributes;
-import java.time.Instant;
 import java.util.Arrays;
 import java.util.HashSet;
 import java.util.Locale;
@@ -60,6 +59,8 @@ public final class LocalInfo {
 
     /** Size at which the analytics log is rolled over, so it stays small. */
     static final long ANALYTICS_LOG_LIMIT = 256 * 1024;
+
+    private static final long MILLIS_PER_DAY = 86400000L;
 
     /** Longest event name written; analytics names are short words. */
     static final int EVENT_NAME_LIMIT = 200;
@@ -211,7 +212,14 @@ public final class LocalInfo {
             if (pickerThread != null)
                 return;
             final int closes = pickerCloses;
-            Thread thread = new Thread(() -> runPicker(closes), "quillmere-picker");
+            // A named class rather than a lambda: a lambda's first use starts the method-handle
+            // machinery, dozens of classes that the game would otherwise never load.
+            Thread thread = new Thread(new Runnable() {
+                @Override
+                public void run() {
+                    runPicker(closes);
+                }
+            }, "quillmere-picker");
             // An open dialog never keeps the game's process alive.
             thread.setDaemon(true);
             pickerThread = thread;
@@ -330,7 +338,7 @@ public final class LocalInfo {
         Path directory = dataDirectory();
         if (directory == null || name == null)
             return;
-        StringBuilder line = new StringBuilder(Instant.now().toString()).append('\t');
+        StringBuilder line = new StringBuilder(utcTime(System.currentTimeMillis())).append('\t');
         for (int i = 0; i < name.length() && i < EVENT_NAME_LIMIT; ++i) {
             char c = name.charAt(i);
             line.append(breaksLine(c) ? '_' : c);
@@ -352,6 +360,43 @@ public final class LocalInfo {
             // Analytics are best effort: an unwritable directory, or a link in the log's place,
             // loses the event.
         }
+    }
+
+    /**
+     * The moment in UTC as "2026-12-25T21:40:12.345Z", the form the log's readers expect.
+     * Counted out by hand: the time formatter of the class library loads some hundred classes
+     * (its lambdas with them) for the one line an event writes.
+     */
+    static String utcTime(long epochMillis) {
+        long days = Math.floorDiv(epochMillis, MILLIS_PER_DAY);
+        long ofDay = Math.floorMod(epochMillis, MILLIS_PER_DAY);
+        // The civil date of a day count since 1970-01-01, in eras of 400 years that begin
+        // on the 1st of March (so that a leap day ends its year).
+        long shifted = days + 719468;
+        long era = Math.floorDiv(shifted, 146097);
+        long dayOfEra = shifted - era * 146097;
+        long yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+        long dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+        long monthFromMarch = (5 * dayOfYear + 2) / 153;
+        long day = dayOfYear - (153 * monthFromMarch + 2) / 5 + 1;
+        long month = monthFromMarch < 10 ? monthFromMarch + 3 : monthFromMarch - 9;
+        long year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
+        StringBuilder out = new StringBuilder(24);
+        digits(out, year, 4).append('-');
+        digits(out, month, 2).append('-');
+        digits(out, day, 2).append('T');
+        digits(out, ofDay / 3600000, 2).append(':');
+        digits(out, ofDay / 60000 % 60, 2).append(':');
+        digits(out, ofDay / 1000 % 60, 2).append('.');
+        return digits(out, ofDay % 1000, 3).append('Z').toString();
+    }
+
+    /** Appends value with at least width digits, leading zeros filling up. */
+    private static StringBuilder digits(StringBuilder out, long value, int width) {
+        String text = Long.toString(value);
+        for (int i = text.length(); i < width; ++i)
+            out.append('0');
+        return out.append(text);
     }
 
     /** Whether a character ends a line for some reader of the log. */

@@ -208,6 +208,20 @@ bool SdlDisplay::isFullScreen() const {
     return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
 
+std::string SdlDisplay::clipboardText() const {
+    if (!window_)
+        return std::string();
+    // SDL hands back a copy to free, empty rather than null when the clipboard holds no text.
+    char* text = SDL_GetClipboardText();
+    const std::string copy = text ? text : "";
+    SDL_free(text);
+    return copy;
+}
+
+bool SdlDisplay::setClipboardText(const std::string& text) {
+    return window_ && SDL_SetClipboardText(text.c_str()) == 0;
+}
+
 WindowPlace SdlDisplay::place() const {
     WindowPlace now = windowed_;
     now.fullScreen = isFullScreen();

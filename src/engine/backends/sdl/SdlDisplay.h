@@ -37,6 +37,8 @@ public:
     void setFullScreen(bool fullScreen) override;
     bool isFullScreen() const override;
     WindowPlace place() const override;
+    std::string clipboardText() const override;
+    bool setClipboardText(const std::string& text) override;
 
     // The window size config asks for on a screen whose usable area is usableWidth x
     // usableHeight: a share of the screen height when screenHeightShare is set, and never more

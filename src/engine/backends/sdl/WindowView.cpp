@@ -199,6 +199,15 @@ void WindowView::wake() {
     display_->wake();
 }
 
+std::string WindowView::clipboardText() const {
+    return display_ ? display_->clipboardText() : View::clipboardText();
+}
+
+void WindowView::setClipboardText(const std::string& text) {
+    if (!display_ || !display_->setClipboardText(text))
+        View::setClipboardText(text);
+}
+
 void WindowView::syncDesignSize() {
     Renderer* r = renderer();
     const Director* director = Director::instance();

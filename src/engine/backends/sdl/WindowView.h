@@ -31,6 +31,8 @@ public:
     void render(Scene* scene) override;
     void waitForEvents(double seconds) override;
     void wake() override;
+    std::string clipboardText() const override;
+    void setClipboardText(const std::string& text) override;
 
     // The renderer drawing the window.
     Renderer* renderer() const;
