@@ -26,6 +26,7 @@
 
 #include "control/GameScene.h"
 #include "engine/FileService.h"
+#include "engine/platform/ProcessMemory.h"
 #include "model/STable.h"
 #include "services/i18n/I18nManager.h"
 #include "storage/JSONStorage.h"
@@ -214,6 +215,8 @@ int playGame(Autoplay& play, const Options& options) {
 
 int main(int argc, char** argv) {
     g_launchNanos = Autoplay::wallNanos();
+    // As the game's window process: a picture decoded once leaves no hole in the heap.
+    engine::ProcessMemory::keepLargeBlocksApart();
     if (const char* launched = std::getenv("QM_LAUNCH_NS"))
         g_launchNanos = std::strtoll(launched, nullptr, 10);
     Options options;
