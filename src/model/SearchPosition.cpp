@@ -50,6 +50,19 @@ void appendCardToColumns(const SearchPosition::ColumnTargets& targets, SearchPos
     }
 }
 
+// Sorts the few items from begin to end by less, keeping the order of equal ones, without the
+// buffer std::stable_sort takes from the heap on every call.
+template <typename T, typename Less>
+void insertionSort(T* begin, T* end, Less less) {
+    for (T* i = begin + (begin != end); i < end; ++i) {
+        T item = *i;
+        T* j = i;
+        for (; j > begin && less(item, *(j - 1)); --j)
+            *j = *(j - 1);
+        *j = item;
+    }
+}
+
 } // namespace
 
 bool SearchPosition::load(const STable& table) {
@@ -82,8 +95,15 @@ bool SearchPosition::load(const STable& table) {
     for (int i = 0; i < stock.getCardsCount(); ++i)
         talon[talonSize++] = static_cast<uint8_t>(stock.getCardAtUnchecked(i).value);
     talonKey = 0;
-    for (int i = 0; i < talonSize; ++i)
+    for (int i = 0; i < talonSize; ++i) {
         talonKey += talonCardKey(talon[i]);
+        placeOf[talon[i]] = kInTalon;
+    }
+    for (int card = 0; card < 52; ++card)
+        if (built[suitOf(card)] > rankOf(card))
+            placeOf[card] = kBuilt;
+    for (int c = 0; c < 7; ++c)
+        placeColumnCards(c, 0);
     return true;
 }
 
@@ -94,12 +114,14 @@ void SearchPosition::play(Move& move) {
     case ColumnToFoundation:
         move.card = cards[move.from][--count[move.from]];
         ++built[suitOf(move.card)];
+        placeOf[move.card] = kBuilt;
         break;
     case ColumnToColumn: {
         uint8_t* source = cards[move.from] + count[move.from] - move.count;
         std::memcpy(cards[move.to] + count[move.to], source, move.count);
         count[move.to] = static_cast<uint8_t>(count[move.to] + move.count);
         count[move.from] = static_cast<uint8_t>(count[move.from] - move.count);
+        placeColumnCards(move.to, count[move.to] - move.count);
         break;
     }
     case TalonToFoundation:
@@ -111,14 +133,18 @@ void SearchPosition::play(Move& move) {
         talonKey -= talonCardKey(move.card);
         // The cards turned before the one taken stay in the waste.
         pointer = move.talonIndex;
-        if (move.kind == TalonToFoundation)
+        if (move.kind == TalonToFoundation) {
             ++built[suitOf(move.card)];
-        else
+            placeOf[move.card] = kBuilt;
+        } else {
             cards[move.to][count[move.to]++] = move.card;
+            placeColumnCards(move.to, count[move.to] - 1);
+        }
         return;
     case FoundationToColumn:
         --built[suitOf(move.card)];
         cards[move.to][count[move.to]++] = move.card;
+        placeColumnCards(move.to, count[move.to] - 1);
         return;
     }
     // A column left with only face-down cards turns its top one up.
@@ -137,11 +163,13 @@ void SearchPosition::undo(const Move& move) {
     case ColumnToFoundation:
         --built[suitOf(move.card)];
         cards[move.from][count[move.from]++] = move.card;
+        placeColumnCards(move.from, count[move.from] - 1);
         break;
     case ColumnToColumn: {
         count[move.to] = static_cast<uint8_t>(count[move.to] - move.count);
         std::memcpy(cards[move.from] + count[move.from], cards[move.to] + count[move.to], move.count);
         count[move.from] = static_cast<uint8_t>(count[move.from] + move.count);
+        placeColumnCards(move.from, count[move.from] - move.count);
         break;
     }
     case TalonToFoundation:
@@ -150,6 +178,7 @@ void SearchPosition::undo(const Move& move) {
             --built[suitOf(move.card)];
         else
             --count[move.to];
+        placeOf[move.card] = kInTalon;
         std::memmove(talon + move.talonIndex + 1, talon + move.talonIndex, talonSize - move.talonIndex);
         talon[move.talonIndex] = move.card;
         ++talonSize;
@@ -159,6 +188,7 @@ void SearchPosition::undo(const Move& move) {
     case FoundationToColumn:
         --count[move.to];
         ++built[suitOf(move.card)];
+        placeOf[move.card] = kBuilt;
         break;
     }
 }
@@ -199,7 +229,7 @@ int SearchPosition::playSafeMoves(std::vector<Move>& played) {
             continue;
         for (int s = 0; s < 4; ++s) {
             const int card = s * 13 + built[s];
-            if (built[s] == 13 || !isSafeToBuild(card))
+            if (built[s] == 13 || placeOf[card] != kInTalon || !isSafeToBuild(card))
                 continue;
             const void* at = std::memchr(talon, card, static_cast<size_t>(talonSize));
             if (!at)
@@ -280,30 +310,29 @@ int SearchPosition::needAfter(const Move& move, bool safeMovesFollowed) const {
 bool SearchPosition::comingDown(int card, uint64_t reach, Move& out) const {
     out = Move();
     out.card = static_cast<uint8_t>(card);
-    if (const void* at = std::memchr(talon, card, static_cast<size_t>(talonSize))) {
+    const int place = placeOf[card];
+    if (place == kInTalon) {
+        const void* at = std::memchr(talon, card, static_cast<size_t>(talonSize));
         const int i = static_cast<int>(static_cast<const uint8_t*>(at) - talon);
         out.kind = TalonToColumn;
         out.talonIndex = static_cast<uint8_t>(i);
         return (reach >> i & 1) != 0;
     }
-    if (built[suitOf(card)] == rankOf(card) + 1) {
+    if (place == kBuilt) {
         out.kind = FoundationToColumn;
-        return !narrow && !isSafeToBuild(card);
+        return built[suitOf(card)] == rankOf(card) + 1 && !narrow && !isSafeToBuild(card);
     }
-    for (int c = 0; c < 7; ++c) {
-        if (const void* at = std::memchr(cards[c] + down[c], card, static_cast<size_t>(count[c] - down[c]))) {
-            const int j = static_cast<int>(static_cast<const uint8_t*>(at) - cards[c]);
-            out.kind = ColumnToColumn;
-            out.from = static_cast<int8_t>(c);
-            out.count = static_cast<uint8_t>(count[c] - j);
-            // A whole run off a face-down card, a whole column that is not a King's, and part
-            // of a run only in a search that is not narrow.
-            if (j == down[c])
-                return down[c] > 0 || !isKing(card);
-            return !narrow;
-        }
-    }
-    return false;
+    const int j = depthOf[card];
+    if (j < down[place])
+        return false;
+    out.kind = ColumnToColumn;
+    out.from = static_cast<int8_t>(place);
+    out.count = static_cast<uint8_t>(count[place] - j);
+    // A whole run off a face-down card, a whole column that is not a King's, and part of a run
+    // only in a search that is not narrow.
+    if (j == down[place])
+        return down[place] > 0 || !isKing(card);
+    return !narrow;
 }
 
 void SearchPosition::listMoves(std::vector<Move>& out, int need) const {
@@ -350,8 +379,8 @@ void SearchPosition::listMoves(std::vector<Move>& out, int need) const {
             out.push_back(m);
         }
     }
-    // A run off a face-down card first, as in the full list.
-    std::stable_sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(), [this](const Move& a, const Move& b) {
+    // A run off a face-down card first, as in the full list (at most four moves to order).
+    insertionSort(out.data() + first, out.data() + out.size(), [this](const Move& a, const Move& b) {
         const bool aUncovers = a.kind == ColumnToColumn && down[a.from] > 0;
         const bool bUncovers = b.kind == ColumnToColumn && down[b.from] > 0;
         return aUncovers && !bUncovers;
@@ -382,7 +411,7 @@ void SearchPosition::listUncoveringMoves(const ColumnTargets& targets, std::vect
     int columns[7];
     for (int c = 0; c < 7; ++c)
         columns[c] = c;
-    std::stable_sort(columns, columns + 7, [this](int a, int b) { return down[a] > down[b]; });
+    insertionSort(columns, columns + 7, [this](int a, int b) { return down[a] > down[b]; });
     for (int k = 0; k < 7; ++k) {
         const int c = columns[k];
         if (down[c] == 0 || count[c] == down[c])

@@ -160,6 +160,19 @@ private:
     mutable uint8_t changedColumns = 0x7f;
     uint64_t talonKey = 0;
     Order order = FoundationsFirst;
+    // Where each card lies: its column (0 to 6) and its place there counted from the bottom,
+    // or kInTalon, or kBuilt; kept up to date by play and undo.
+    static constexpr uint8_t kInTalon = 7;
+    static constexpr uint8_t kBuilt = 8;
+    uint8_t placeOf[52] = {};
+    uint8_t depthOf[52] = {};
+    // Notes that column c holds its cards from index first on where they lie.
+    void placeColumnCards(int c, int first) {
+        for (int i = first; i < count[c]; ++i) {
+            placeOf[cards[c][i]] = static_cast<uint8_t>(c);
+            depthOf[cards[c][i]] = static_cast<uint8_t>(i);
+        }
+    }
     uint8_t cards[7][52] = {};
     uint8_t count[7] = {};
     uint8_t down[7] = {};

@@ -105,21 +105,24 @@ std::vector<Move> meeting(const SearchPosition& p, const std::vector<Move>& all,
     return kept;
 }
 
-TEST(SearchPosition, NeededMovesAreTheFullListsMovesThatMeetTheNeed) {
-    walkDeals([](SearchPosition& position, const Move&) {
-        for (int narrow = 0; narrow < 2; ++narrow) {
-            position.setNarrow(narrow != 0);
-            std::vector<Move> all;
-            position.listMoves(all, SearchPosition::kNoNeed);
-            for (int need = 0; need <= SearchPosition::kNeedKing; ++need) {
-                std::vector<Move> listed;
-                position.listMoves(listed, need);
-                ASSERT_EQ(sortedTexts(listed), sortedTexts(meeting(position, all, need)))
-                    << "need " << need << (narrow ? ", narrow" : "");
-            }
+// Checks that the moves listed for every need are those of the full list that meet it.
+void expectNeededMovesMeetTheNeed(SearchPosition& position) {
+    for (int narrow = 0; narrow < 2; ++narrow) {
+        position.setNarrow(narrow != 0);
+        std::vector<Move> all;
+        position.listMoves(all, SearchPosition::kNoNeed);
+        for (int need = 0; need <= SearchPosition::kNeedKing; ++need) {
+            std::vector<Move> listed;
+            position.listMoves(listed, need);
+            ASSERT_EQ(sortedTexts(listed), sortedTexts(meeting(position, all, need)))
+                << "need " << need << (narrow ? ", narrow" : "");
         }
-        position.setNarrow(false);
-    });
+    }
+    position.setNarrow(false);
+}
+
+TEST(SearchPosition, NeededMovesAreTheFullListsMovesThatMeetTheNeed) {
+    walkDeals([](SearchPosition& position, const Move&) { expectNeededMovesMeetTheNeed(position); });
 }
 
 TEST(SearchPosition, UndoGivesBackThePositionAndItsKey) {
@@ -138,6 +141,8 @@ TEST(SearchPosition, UndoGivesBackThePositionAndItsKey) {
             ASSERT_EQ(describe(position), before) << "after the move of card " << int(m.card);
             ASSERT_EQ(position.key(), key) << "after the move of card " << int(m.card);
         }
+        // What the position knows of where each card lies came back too.
+        expectNeededMovesMeetTheNeed(position);
     });
 }
 

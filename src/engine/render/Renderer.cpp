@@ -262,13 +262,12 @@ void Renderer::drawPixels(SDL_Texture* texture, int width, int height, const Aff
     ++drawCalls_;
 }
 
-SDL_Texture* Renderer::scaledCopy(Texture& texture, SDL_Texture* gpu, int width, int height, int partX,
-                                  int partWidth) {
-    if (SDL_Texture* kept = texture.scaledCopy(sdl_, width, height, partX, partWidth))
+SDL_Texture* Renderer::scaledCopy(Texture& texture, SDL_Texture* gpu, const Texture::ScaledPart& part) {
+    if (SDL_Texture* kept = texture.scaledCopy(sdl_, part))
         return kept;
     Uint32 format = SDL_PIXELFORMAT_ARGB8888;
     SDL_QueryTexture(gpu, &format, nullptr, nullptr, nullptr);
-    SDL_Texture* copy = SDL_CreateTexture(sdl_, format, SDL_TEXTUREACCESS_TARGET, partWidth, height);
+    SDL_Texture* copy = SDL_CreateTexture(sdl_, format, SDL_TEXTUREACCESS_TARGET, part.partWidth, part.partHeight);
     if (!copy)
         return nullptr;
     SDL_Texture* previous = SDL_GetRenderTarget(sdl_);
@@ -284,13 +283,14 @@ SDL_Texture* Renderer::scaledCopy(Texture& texture, SDL_Texture* gpu, int width,
     SDL_RenderClear(sdl_);
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
     SDL_SetTextureBlendMode(gpu, SDL_BLENDMODE_NONE);
-    const SDL_Rect whole{-partX, 0, width, height};
-    SDL_RenderCopy(sdl_, gpu, nullptr, partWidth == width ? nullptr : &whole);
+    const SDL_Rect whole{-part.x, -part.y, part.width, part.height};
+    const bool all = part.partWidth == part.width && part.partHeight == part.height;
+    SDL_RenderCopy(sdl_, gpu, nullptr, all ? nullptr : &whole);
     SDL_SetTextureBlendMode(gpu, SDL_BLENDMODE_BLEND);
     SDL_SetRenderTarget(sdl_, previous);
     applyClip();
     SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
-    texture.keepScaledCopy(copy, sdl_, width, height, partX, partWidth);
+    texture.keepScaledCopy(copy, sdl_, part);
     return copy;
 }
 
@@ -301,17 +301,25 @@ void Renderer::copyUpright(Texture& texture, SDL_Texture* gpu, const SDL_FRect& 
         return;
     SDL_Texture* source = gpu;
     if (rect.w != texture.width() || rect.h != texture.height()) {
-        // A band drawn past both sides of the screen (to cover any width) is scaled for the
-        // columns across the screen only.
-        const bool band = rect.w > pixelWidth_;
-        const int partX = band ? std::clamp(-rect.x, 0, rect.w) : 0;
-        const int partWidth = band ? std::max(0, std::min(rect.w, pixelWidth_ - rect.x) - partX) : rect.w;
-        if (partWidth <= 0)
+        // A picture drawn larger than the screen (a band past both sides to cover any width,
+        // a backdrop made to cover the window) is scaled for the part on screen only.
+        Texture::ScaledPart part{rect.w, rect.h, 0, 0, rect.w, rect.h};
+        if (rect.w > pixelWidth_) {
+            part.x = std::clamp(-rect.x, 0, rect.w);
+            part.partWidth = std::min(rect.w, pixelWidth_ - rect.x) - part.x;
+        }
+        if (rect.h > pixelHeight_) {
+            part.y = std::clamp(-rect.y, 0, rect.h);
+            part.partHeight = std::min(rect.h, pixelHeight_ - rect.y) - part.y;
+        }
+        if (part.partWidth <= 0 || part.partHeight <= 0)
             return;
-        source = scaledCopy(texture, gpu, rect.w, rect.h, partX, partWidth);
+        source = scaledCopy(texture, gpu, part);
         if (source) {
-            rect.x += partX;
-            rect.w = partWidth;
+            rect.x += part.x;
+            rect.y += part.y;
+            rect.w = part.partWidth;
+            rect.h = part.partHeight;
         }
     }
     if (!source) {
