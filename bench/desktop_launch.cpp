@@ -10,6 +10,11 @@
 // for a while: stock clicks and drags across the table. Counter start_rss_MB: the resident
 // memory once the table is dealt, before anything is touched. Counter threads: the process's
 // threads after the play.
+//
+// StartToFirstWindow: the same start alone, eleven times, watched through the X server itself
+// (no helper program started while the game starts, polled every 2 ms): counters median_ms, the
+// median start to the first frame shown, and load_1min, the machine's load average as the runs
+// began (the machine may be shared: a figure means little without it).
 
 #include "desktop/DesktopGame.h"
 #include "support/ScratchDirectory.h"
@@ -19,30 +24,83 @@
 
 #include <benchmark/benchmark.h>
 
+#include <X11/Xatom.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
 using desktoptest::DesktopGame;
 
-// Whether the window shows anything but black, looking at a coarse grid of its pixels.
-bool windowShowsAFrame(const DesktopGame& game) {
-    int w = 0, h = 0;
-    if (!game.window() || !game.windowSize(w, h) || w < 8 || h < 8)
+Display* display() {
+    static Display* opened = XOpenDisplay(nullptr);
+    return opened;
+}
+
+// Whether a window shows anything but black, looking at a coarse grid of its pixels: eight of
+// its rows fetched one at a time, so that the X server copies little while the game starts.
+bool windowShowsAFrame(Window window) {
+    XWindowAttributes attributes;
+    if (!window || !XGetWindowAttributes(display(), window, &attributes))
         return false;
-    static Display* display = XOpenDisplay(nullptr);
-    XImage* image = XGetImage(display, game.window(), 0, 0, w, h, AllPlanes, ZPixmap);
-    if (!image)
+    const int w = attributes.width, h = attributes.height;
+    if (w < 8 || h < 8 || attributes.map_state != IsViewable)
         return false;
     bool drawn = false;
-    for (int y = h / 16; y < h && !drawn; y += h / 8)
+    for (int y = h / 16; y < h && !drawn; y += h / 8) {
+        XImage* row = XGetImage(display(), window, 0, y, w, 1, AllPlanes, ZPixmap);
+        if (!row)
+            return false;
         for (int x = w / 16; x < w && !drawn; x += w / 8)
-            drawn = (XGetPixel(image, x, y) & 0xffffff) != 0;
-    XDestroyImage(image);
+            drawn = (XGetPixel(row, x, 0) & 0xffffff) != 0;
+        XDestroyImage(row);
+    }
     return drawn;
+}
+
+bool windowShowsAFrame(const DesktopGame& game) {
+    return windowShowsAFrame(game.window());
+}
+
+// The window below parent (at any depth: a window manager wraps it in its frame) whose
+// _NET_WM_PID is pid, or 0.
+Window windowOfProcess(Window parent, pid_t pid) {
+    static const Atom pidAtom = XInternAtom(display(), "_NET_WM_PID", False);
+    Window root = 0, up = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display(), parent, &root, &up, &children, &count))
+        return 0;
+    Window found = 0;
+    for (unsigned i = 0; i < count && !found; ++i) {
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* value = nullptr;
+        if (XGetWindowProperty(display(), children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items,
+                               &after, &value) == Success && value) {
+            if (items == 1 && format == 32 && static_cast<pid_t>(*reinterpret_cast<unsigned long*>(value)) == pid)
+                found = children[i];
+            XFree(value);
+        }
+        if (!found)
+            found = windowOfProcess(children[i], pid);
+    }
+    if (children)
+        XFree(children);
+    return found;
+}
+
+double loadAverage() {
+    std::ifstream load("/proc/loadavg");
+    double oneMinute = 0.0;
+    load >> oneMinute;
+    return oneMinute;
 }
 
 // One field of the process's status in MB ("VmHWM:", its peak resident memory, or "VmRSS:",
@@ -112,5 +170,43 @@ void BM_LaunchToFirstFrame(benchmark::State& state) {
 }
 
 BENCHMARK(BM_LaunchToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_StartToFirstWindow(benchmark::State& state) {
+    if (!desktoptest::hasDisplay()) {
+        state.SkipWithError("no X display: run under xvfb-run");
+        return;
+    }
+    const double load = loadAverage();
+    std::vector<double> times;
+    for (auto _ : state) {
+        testsupport::ScratchDirectory scratch("desktop");
+        const auto launched = std::chrono::steady_clock::now();
+        const auto limit = launched + std::chrono::seconds(20);
+        DesktopGame game(scratch.path() + "/data", {});
+        Window window = 0;
+        bool shown = false;
+        while (!shown && std::chrono::steady_clock::now() < limit) {
+            if (!window)
+                window = windowOfProcess(DefaultRootWindow(display()), game.pid());
+            shown = window && windowShowsAFrame(window);
+            if (!shown)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - launched).count();
+        if (!shown) {
+            state.SkipWithError(("no frame shown; launcher log:\n" + game.log()).c_str());
+            return;
+        }
+        state.SetIterationTime(seconds);
+        times.push_back(seconds * 1000.0);
+        game.waitForWindow(20.0);
+        game.requestClose();
+        game.waitForExit(20.0);
+    }
+    std::sort(times.begin(), times.end());
+    state.counters["median_ms"] = times.empty() ? 0.0 : times[times.size() / 2];
+    state.counters["load_1min"] = load;
+}
+BENCHMARK(BM_StartToFirstWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(11);
 
 } // namespace

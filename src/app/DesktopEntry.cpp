@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <new>
+#include <pthread.h>
 #include <string>
 
 namespace {
@@ -23,9 +24,20 @@ namespace {
 // The Java virtual machine has started and loaded what the launcher needs: its code and class
 // archive are hardly touched from here on, and need not stay resident beside the game. The
 // pages come back from their files, a few at a time, whenever Java runs again; the game's calls
-// into Java let them go once more when they return.
-void releaseRuntimePages() {
-    engine::ProcessMemory::releaseFilePagesUnder(engine::JavaBridge::runtimeDirectory());
+// into Java let them go once more when they return. Looking through the process's mappings
+// takes some milliseconds, so a thread of its own does it while the window opens (or this one,
+// when no thread can be started). True when a thread took it on: join it.
+bool startReleasingRuntimePages(pthread_t& thread) {
+    static std::string directory;
+    directory = engine::JavaBridge::runtimeDirectory();
+    void* (*release)(void*) = [](void*) -> void* {
+        engine::ProcessMemory::releaseFilePagesUnder(directory);
+        return nullptr;
+    };
+    if (pthread_create(&thread, nullptr, release, nullptr) == 0)
+        return true;
+    release(nullptr);
+    return false;
 }
 
 // The window's icon among the game's resources.
@@ -52,7 +64,6 @@ extern "C" JNIEXPORT jint JNICALL Java_quillmere_Launcher_run(JNIEnv* env, jclas
         return 0;
     }
     engine::ProcessMemory::keepLargeBlocksApart();
-    releaseRuntimePages();
     const std::string resources = engine::JavaBridge::toUtf8(env, resourceDirectory);
     if (!resources.empty())
         places.resourceDirectories.push_back(resources);
@@ -74,7 +85,11 @@ extern "C" JNIEXPORT jint JNICALL Java_quillmere_Launcher_run(JNIEnv* env, jclas
     }
     window.iconPath = engine::FileService::instance().fullPath(kIconResource);
     engine::PlatformView::setWindowOptions(window);
+    pthread_t releasing{};
+    const bool releasingAside = startReleasingRuntimePages(releasing);
     const int status = application->run();
+    if (releasingAside)
+        pthread_join(releasing, nullptr);
     WindowPlaceStore::save(engine::PlatformView::lastWindowPlace());
     delete application;
     return status;

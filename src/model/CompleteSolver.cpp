@@ -159,7 +159,7 @@ struct Limits {
 class DepthFirstSearch {
 public:
     DepthFirstSearch(const STable& table, const Stage& stage, const Limits& limits)
-        : table(table), limits(limits), seen(limits.maxMemoryBytes) {
+        : table(table), limits(limits), seen(limits.maxMemoryBytes), pruneLost(!stage.narrow) {
         position.load(table);
         position.setNarrow(stage.narrow);
         position.setOrder(stage.order);
@@ -221,6 +221,15 @@ public:
                 takeBack(move, safeBegin);
                 if (outcome == TranspositionSet::Outcome::Full)
                     return finish(CompleteSolver::Verdict::Undecided, result);
+                continue;
+            }
+            // A card laid on another covers it: the freer game may find the position lost, and
+            // nothing that follows needs a try. Only the complete search gains by it; the narrow
+            // ones, which only look for wins, lose more time to asking than they save.
+            if (pruneLost && lossProof.provesLost(position, move.kind == SearchPosition::ColumnToFoundation
+                                                                 || move.kind == SearchPosition::TalonToFoundation)) {
+                moves.resize(child.movesBegin);
+                takeBack(move, safeBegin);
                 continue;
             }
             if (need == SearchPosition::kNoNeed)
@@ -288,6 +297,8 @@ private:
     std::vector<Move> moves;
     std::vector<Move> safe;
     std::vector<Frame> path;
+    bool pruneLost; // asks lossProof about the positions it meets
+    LossProofInSearch lossProof;
 };
 
 } // namespace

@@ -61,11 +61,11 @@ public:
     bool run() {
         for (bool progress = true; progress;) {
             progress = false;
-            const uint64_t targets = uncovered();
-            const bool emptyColumn = hasEmptyColumn();
+            // Each card that leaves can make room for the next one of its column at once.
             for (int c = 0; c < 7; ++c)
-                progress = leaveFromColumn(c, targets, emptyColumn) || progress;
-            progress = leaveFromTalon(targets, emptyColumn) || progress;
+                while (leaveFromColumn(c, uncovered(), hasEmptyColumn()))
+                    progress = true;
+            progress = leaveFromTalon(uncovered(), hasEmptyColumn()) || progress;
         }
         return moved == (1ULL << 52) - 1;
     }
@@ -149,4 +149,15 @@ private:
 
 bool LossProof::provesLost(const SearchPosition& position) {
     return !FirstMoves(position).run();
+}
+
+bool LossProofInSearch::provesLost(const SearchPosition& position, bool movedCardHome) {
+    if (movedCardHome)
+        return false;
+    if (proved * 64 < asked && ++skipped % 16 != 0)
+        return false;
+    ++asked;
+    const bool lost = LossProof::provesLost(position);
+    proved += lost;
+    return lost;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 class SearchPosition;
 
 // Proves positions lost with a game that allows more than the real one, so that a position with
@@ -18,4 +20,21 @@ class LossProof {
 public:
     // Whether no line of moves wins from position.
     static bool provesLost(const SearchPosition& position);
+};
+
+// Asks LossProof about the positions a search meets, where a proof cuts off all the moves that
+// would follow. Only a move that lays a card on another can make a position lost that was not
+// (one that takes a card home only adds to what can leave), and it is asked at every such move
+// while at least one answer in 64 is a proof; below that, at one such move in 16, which is
+// enough to notice when the search reaches positions where proofs come more often again.
+class LossProofInSearch {
+public:
+    // Whether position, just reached by a move that took a card home (movedCardHome) or laid
+    // it on a column, is proved lost; false when not asked.
+    bool provesLost(const SearchPosition& position, bool movedCardHome);
+
+private:
+    int64_t asked = 0;
+    int64_t proved = 0;
+    int64_t skipped = 0;
 };

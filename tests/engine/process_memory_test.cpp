@@ -148,6 +148,9 @@ TEST(ProcessMemory, APlaceUnmappedSinceItWasReleasedKeepsWhatIsThereNow) {
 }
 
 TEST(ProcessMemory, ALargeBlockFreedGoesBackToTheSystemEveryTime) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer's allocator keeps freed blocks a while and takes no such setting";
+#endif
     ProcessMemory::keepLargeBlocksApart();
     // The allocator would otherwise take the first block's size as its new threshold and keep
     // the second in its heap after it is freed.

@@ -196,7 +196,7 @@ TEST_P(RenderPicture, OfManyNodesComingToRestAFewAreMadeAgainEachFrame) {
     const uint64_t made = NodePicture::madeCount();
     for (Node* card : cards)
         card->setPosition(card->position() + Vec2(0.37f, 0.41f));
-    const uint64_t expected[] = {made + 4, made + 7, made + 7};
+    const uint64_t expected[] = {made + 6, made + 7, made + 7};
     for (uint64_t count : expected) {
         runner_.step(0.1);
         EXPECT_EQ(NodePicture::madeCount(), count);
@@ -206,6 +206,32 @@ TEST_P(RenderPicture, OfManyNodesComingToRestAFewAreMadeAgainEachFrame) {
         card->setDrawnAsPicture(false);
     runner_.step(0.1);
     EXPECT_EQ(differing(frame(), atRest, 3), 0) << "each exact where it stopped";
+}
+
+TEST_P(RenderPicture, OfManyNodesOfOneKeyFirstShownAFewAreMadeEachFrame) {
+    // Seven copies on seven fractions of a pixel appear at once: the first texture made stands
+    // in for those that wait their turn.
+    std::vector<Node*> cards;
+    for (int i = 0; i < 7; ++i) {
+        cards.push_back(addCard(Vec2(25.67f + 20 * i, 40.61f + 5 * i)));
+        cards.back()->setDrawnAsPicture(false);
+    }
+    runner_.step(0.1);
+    const uint64_t made = NodePicture::madeCount();
+    for (Node* card : cards) {
+        card->setPictureKey("card");
+        card->setDrawnAsPicture(true);
+    }
+    const uint64_t expected[] = {made + 6, made + 7, made + 7};
+    for (uint64_t count : expected) {
+        runner_.step(0.1);
+        EXPECT_EQ(NodePicture::madeCount(), count);
+    }
+    const golden::Picture shown = frame();
+    for (Node* card : cards)
+        card->setDrawnAsPicture(false);
+    runner_.step(0.1);
+    EXPECT_EQ(differing(frame(), shown, 3), 0) << "each exact on its own fraction";
 }
 
 TEST_P(RenderPicture, ATurnedPictureCoversTheTurnedPlace) {

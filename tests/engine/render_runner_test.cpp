@@ -220,11 +220,31 @@ TEST_P(RenderRunner, ABandWiderThanTheScreenIsScaledForThePartAcrossIt) {
         EXPECT_EQ(differingPixels(frame(), shown), 0) << "a whole frame shows what the partial one did";
         if (GetParam() == RenderDriver::Software) {
             const int left = 350 - static_cast<int>(place.shift);
-            EXPECT_NE(stripes->scaledCopy(renderer->sdlRenderer(), 800, 40, left, 100), nullptr)
+            EXPECT_NE(stripes->scaledCopy(renderer->sdlRenderer(), Texture::ScaledPart{800, 40, left, 0, 100, 40}), nullptr)
                 << "the scaled copy holds the 100 columns on screen";
         }
     }
+    // Stood upright, a band runs past the top and the bottom: the rows on screen are kept.
+    std::vector<unsigned char> columns(4 * 16 * 4);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 4; ++x)
+            for (int c = 0; c < 4; ++c)
+                columns[(y * 4 + x) * 4 + c] = c < 3 ? rows[x][c] : 255;
+    band->setTexture(TextureCache::instance().addPixels("test:column", 4, 16, columns.data()), false);
+    band->setContentSize(Size(40, 800));
+    band->setPosition(50, 50);
+    runner_.step(0.1);
+    const golden::Picture upright = frame();
+    for (int x = 32; x < 68; ++x)
+        for (int y : {0, 99})
+            for (int c = 0; c < 3; ++c)
+                ASSERT_EQ(at(upright, x, y)[c], at(upright, x, 50)[c]) << "x " << x << ", y " << y;
+    if (GetParam() == RenderDriver::Software)
+        EXPECT_NE(TextureCache::instance().find("test:column")->scaledCopy(renderer->sdlRenderer(),
+                                                                           Texture::ScaledPart{40, 800, 0, 350, 40, 100}),
+                  nullptr);
     TextureCache::instance().remove("test:band");
+    TextureCache::instance().remove("test:column");
 }
 
 TEST_P(RenderRunner, APartialFrameRenewsOnlyItsPartOfTheOutput) {

@@ -4,6 +4,7 @@
 #include "model/Solver.h"
 #include "model/TableCheck.h"
 
+#include "support/SolverDeals.h"
 #include "support/TableBuilder.h"
 
 #include <gtest/gtest.h>
@@ -20,15 +21,6 @@ using Verdict = CompleteSolver::Verdict;
 
 // A draw-one deal that keeps the search busy for many seconds.
 constexpr unsigned kHardDeal = 36;
-
-// A budget in moves tried only, so that every machine (and the sanitizer build) gets the same
-// answer.
-CompleteSolver::Budget nodeBudget(int64_t nodes) {
-    CompleteSolver::Budget budget;
-    budget.maxNodes = nodes;
-    budget.maxMillis = 3600 * 1000;
-    return budget;
-}
 
 // Plays line on table through the model's own moves; the first problem found, or "".
 std::string replay(STable& table, const std::vector<CompleteSolver::Step>& line) {
@@ -167,14 +159,8 @@ TEST(CompleteSolver, WinsEveryDealTheGreedyRuleWins) {
         for (unsigned s = seed; greedyWins < (drawThree ? 6 : 15) && s < seed + 400; ++s) {
             SCOPED_TRACE("seed " + std::to_string(s) + (drawThree ? " draw three" : " draw one"));
             STable table;
-            std::srand(s);
-            table.reset();
-            table.init();
-            table.setDrawThree(drawThree);
-            STable greedy;
-            greedy.initFrom(table);
-            greedy.clearHistory();
-            if (!Solver().solve(greedy, Solver::kMoveBudget))
+            dealSeeded(table, s, drawThree);
+            if (!greedyRuleWins(table))
                 continue;
             ++greedyWins;
             const CompleteSolver::Result result = CompleteSolver(nodeBudget(10000000)).solve(table);
@@ -195,13 +181,8 @@ TEST(CompleteSolver, WinsMostDealsTheGreedyRuleLoses) {
     for (unsigned s = seed; tried < 12; ++s) {
         SCOPED_TRACE("seed " + std::to_string(s));
         STable table;
-        std::srand(s);
-        table.reset();
-        table.init();
-        STable greedy;
-        greedy.initFrom(table);
-        greedy.clearHistory();
-        if (Solver().solve(greedy, Solver::kMoveBudget))
+        dealSeeded(table, s);
+        if (greedyRuleWins(table))
             continue;
         ++tried;
         const CompleteSolver::Result result = CompleteSolver(nodeBudget(300000)).solve(table);

@@ -2,13 +2,12 @@
 #include "model/CompleteSolver.h"
 #include "model/STable.h"
 #include "model/SearchPosition.h"
-#include "model/Solver.h"
 
+#include "support/SolverDeals.h"
 #include "support/TableBuilder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 namespace {
@@ -17,14 +16,6 @@ bool provesLost(const STable& table) {
     SearchPosition position;
     EXPECT_TRUE(position.load(table));
     return LossProof::provesLost(position);
-}
-
-// A budget in moves tried only, the same on every machine.
-CompleteSolver::Budget nodeBudget(int64_t nodes) {
-    CompleteSolver::Budget budget;
-    budget.maxNodes = nodes;
-    budget.maxMillis = 3600 * 1000;
-    return budget;
 }
 
 } // namespace
@@ -87,6 +78,17 @@ TEST(LossProof, CompleteSolverTakesItsProofWithoutSearching) {
     EXPECT_EQ(result.figures.nodes, 0);
 }
 
+// The complete search asks the proof too and leaves the branches it proves lost: this deal of
+// draw one, which the freer game does not prove lost at the start, the search proves lost in
+// about 14,000 moves tried, where it needs over 30,000 without the proof.
+TEST(LossProof, CompleteSearchLeavesTheBranchesItProvesLost) {
+    STable table;
+    dealSeeded(table, 323);
+    EXPECT_FALSE(provesLost(table));
+    const CompleteSolver::Result result = CompleteSolver(nodeBudget(20000)).solve(table);
+    EXPECT_EQ(result.verdict, CompleteSolver::Verdict::Lost);
+}
+
 // Every position on a line that wins can still be won, so none of them may be proved lost: the
 // lines of the greedy rule and of the complete search through seeded deals of both draw modes,
 // with cards face up in runs, on the foundations and in the waste along the way.
@@ -97,10 +99,7 @@ TEST(LossProof, NoPositionOnAWinningLineIsProvedLost) {
         for (unsigned s = seed; s < seed + 40; ++s) {
             SCOPED_TRACE("seed " + std::to_string(s) + (drawThree ? " draw three" : " draw one"));
             STable table;
-            std::srand(s);
-            table.reset();
-            table.init();
-            table.setDrawThree(drawThree);
+            dealSeeded(table, s, drawThree);
             const CompleteSolver::Result result = CompleteSolver(nodeBudget(100000)).solve(table);
             if (result.verdict != CompleteSolver::Verdict::Won)
                 continue;
@@ -124,18 +123,37 @@ TEST(LossProof, NoDealTheGreedyRuleWinsIsProvedLost) {
         int wins = 0;
         for (unsigned s = seed; s < seed + 500; ++s) {
             STable table;
-            std::srand(s);
-            table.reset();
-            table.init();
-            table.setDrawThree(drawThree);
-            STable greedy;
-            greedy.initFrom(table);
-            greedy.clearHistory();
-            if (!Solver().solve(greedy, Solver::kMoveBudget))
+            dealSeeded(table, s, drawThree);
+            if (!greedyRuleWins(table))
                 continue;
             ++wins;
             EXPECT_FALSE(provesLost(table)) << "seed " << s << (drawThree ? " draw three" : " draw one");
         }
         EXPECT_GT(wins, 10);
     }
+}
+
+// During a search the proof is asked after the moves that lay a card on another, at every one
+// while proofs come and at one in 16 while they do not, and never after a move home.
+TEST(LossProof, InSearchAsksAsOftenAsItPays) {
+    STable blockedTable, openTable;
+    TableBuilder().pile(4, {"5S", "3S", "6H", "6D"}, 1).build(blockedTable);
+    builtExcept(13, 13, 13, 12).pile(7, {"KS"}).build(openTable);
+    SearchPosition blocked, open;
+    ASSERT_TRUE(blocked.load(blockedTable));
+    ASSERT_TRUE(open.load(openTable));
+
+    LossProofInSearch fresh;
+    EXPECT_FALSE(fresh.provesLost(blocked, true));
+    EXPECT_TRUE(fresh.provesLost(blocked, false));
+
+    LossProofInSearch unlucky;
+    EXPECT_FALSE(unlucky.provesLost(open, false));
+    // No proof in the one answer so far: one move in 16 is asked.
+    for (int i = 1; i < 16; ++i)
+        EXPECT_FALSE(unlucky.provesLost(blocked, false)) << "move " << i;
+    EXPECT_TRUE(unlucky.provesLost(blocked, false));
+    // One proof in two answers: every move is asked again.
+    for (int i = 0; i < 8; ++i)
+        EXPECT_TRUE(unlucky.provesLost(blocked, false));
 }

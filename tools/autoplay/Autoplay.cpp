@@ -79,21 +79,35 @@ void Autoplay::advance(double seconds) {
         step(kFrame);
 }
 
+namespace {
+
+// The calling thread's CPU time in nanoseconds.
+int64_t threadCpuNanos() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+} // namespace
+
 void Autoplay::step(double dt) {
     const int64_t before = timing ? wallNanos() : 0;
+    const int64_t cpuBefore = timing ? threadCpuNanos() : 0;
     const uint64_t drawn = engine::Director::instance()->drawnFrameCount();
     runner->step(dt);
     // Only the steps that drew a frame: a step at rest costs next to nothing.
-    if (timing && engine::Director::instance()->drawnFrameCount() > drawn)
-        frameTimes.push_back((wallNanos() - before) / 1e6);
+    if (timing && engine::Director::instance()->drawnFrameCount() > drawn) {
+        frameTimes.wall.push_back((wallNanos() - before) / 1e6);
+        frameTimes.cpu.push_back((threadCpuNanos() - cpuBefore) / 1e6);
+    }
 }
 
 void Autoplay::startFrameTimes() {
-    frameTimes.clear();
+    frameTimes = FrameTimes();
     timing = true;
 }
 
-std::vector<double> Autoplay::stopFrameTimes() {
+Autoplay::FrameTimes Autoplay::stopFrameTimes() {
     timing = false;
     return std::move(frameTimes);
 }

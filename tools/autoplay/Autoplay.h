@@ -92,10 +92,18 @@ public:
     template <class T>
     static T* findKind(engine::Node* root = nullptr);
 
-    // Starts keeping the wall-clock duration of every frame step; stopFrameTimes hands them
-    // over in milliseconds and stops.
+    // The durations of the frame steps that drew a frame, in milliseconds: on the wall clock,
+    // and in the main thread's own CPU time (which other processes on a loaded machine do
+    // not lengthen).
+    struct FrameTimes {
+        std::vector<double> wall;
+        std::vector<double> cpu;
+    };
+
+    // Starts keeping the durations of every frame step; stopFrameTimes hands them over and
+    // stops.
     void startFrameTimes();
-    std::vector<double> stopFrameTimes();
+    FrameTimes stopFrameTimes();
 
     // Wall-clock nanoseconds (CLOCK_REALTIME) when GameStarted was first posted; 0 before.
     int64_t firstStartedAt() const { return startedAt; }
@@ -142,7 +150,7 @@ private:
     std::unique_ptr<GameApplication> app;
     Counts seen;
     bool timing = false;
-    std::vector<double> frameTimes;
+    FrameTimes frameTimes;
     int64_t startedAt = 0;
     double startedAtVirtual = 0.0;
     double tableTakenVirtual = 0.0;

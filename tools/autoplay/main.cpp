@@ -17,7 +17,8 @@
 //                        CLOCK_REALTIME in nanoseconds, else from main), the times of the
 //                        frames drawn while the splash fades and the cards are dealt, the
 //                        bottom menu slides, the game is played, the win panel counts up and
-//                        the cards fall, and the peak resident memory
+//                        the cards fall (median, 99th percentile and largest, on the wall clock
+//                        and in the main thread's CPU time), and the peak resident memory
 //
 // Run headless: SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy quillmere-autoplay
 
@@ -25,6 +26,7 @@
 
 #include "control/GameScene.h"
 #include "engine/FileService.h"
+#include "engine/platform/ProcessMemory.h"
 #include "model/STable.h"
 #include "services/i18n/I18nManager.h"
 #include "storage/JSONStorage.h"
@@ -80,13 +82,22 @@ std::string residentNow() {
     return text;
 }
 
-// Median, 99th percentile and largest of frame times in milliseconds, printed as one figure.
-void printFrameTimes(const char* what, std::vector<double> ms) {
-    if (ms.empty())
-        return;
+// Median, 99th percentile and largest of frame times in milliseconds, as "median ..., p99 ...,
+// max ...".
+std::string spread(std::vector<double> ms) {
     std::sort(ms.begin(), ms.end());
-    std::printf("figure: frame time while %s: median %.2f ms, p99 %.2f ms, max %.2f ms over %zu frames\n", what,
-                ms[ms.size() / 2], runfigures::percentile(ms, 0.99), ms.back(), ms.size());
+    char text[96];
+    std::snprintf(text, sizeof text, "median %.2f ms, p99 %.2f ms, max %.2f ms", ms[ms.size() / 2],
+                  runfigures::percentile(ms, 0.99), ms.back());
+    return text;
+}
+
+// The frame times of a phase, on the wall clock and in the main thread's CPU time, as one figure.
+void printFrameTimes(const char* what, const Autoplay::FrameTimes& times) {
+    if (times.wall.empty())
+        return;
+    std::printf("figure: frame time while %s: %s (main thread CPU: %s) over %zu frames\n", what,
+                spread(times.wall).c_str(), spread(times.cpu).c_str(), times.wall.size());
 }
 
 bool parse(int argc, char** argv, Options& options) {
@@ -204,6 +215,8 @@ int playGame(Autoplay& play, const Options& options) {
 
 int main(int argc, char** argv) {
     g_launchNanos = Autoplay::wallNanos();
+    // As the game's window process: a picture decoded once leaves no hole in the heap.
+    engine::ProcessMemory::keepLargeBlocksApart();
     if (const char* launched = std::getenv("QM_LAUNCH_NS"))
         g_launchNanos = std::strtoll(launched, nullptr, 10);
     Options options;

@@ -32,10 +32,11 @@ std::set<NodePicture*>& livePictures() {
     return pictures;
 }
 
-// How many pictures may be made again in one frame for nodes that came to rest on another
-// fraction of a pixel; the others are copied to the nearest pixel until a later frame has room,
-// so a frame where many cards land stays short.
-constexpr int kRestingMakesPerFrame = 4;
+// How many pictures may be made in one frame for nodes that came to rest on another fraction of
+// a pixel, or that show for the first time a key whose texture is there on another fraction;
+// the others are copied to the nearest pixel until a later frame has room, so that a frame
+// where many cards land, or the first frame of a table of cards, stays short.
+constexpr int kRestingMakesPerFrame = 6;
 
 // A texture that the pictures of one key on one fraction of a pixel share.
 struct SharedTexture {
@@ -44,6 +45,8 @@ struct SharedTexture {
     int height = 0;
     int originX = 0;
     int originY = 0;
+    float fractionX = 0.0f;
+    float fractionY = 0.0f;
     int holders = 0;
 };
 
@@ -56,8 +59,8 @@ uint64_t g_made = 0;
 uint64_t g_restingFrame = 0;
 int g_restingMakes = 0;
 
-// Whether one more picture may be made again at rest in the frame being drawn.
-bool takeRestingMake(uint64_t frame) {
+// Whether one more of those pictures may be made in the frame being drawn.
+bool roomToMake(uint64_t frame) {
     if (frame != g_restingFrame) {
         g_restingFrame = frame;
         g_restingMakes = 0;
@@ -149,21 +152,35 @@ size_t NodePicture::textureCount() {
     return count;
 }
 
-std::string NodePicture::sharedName(const Node& node, const Renderer& renderer, const AffineTransform& pixelPlace) {
+std::string NodePicture::sharedPrefix(const Node& node, const Renderer& renderer, const AffineTransform& pixelPlace) {
     if (node.pictureKey().empty())
         return std::string();
-    const auto quantised = [](float v) { return static_cast<long>(std::lround((v - std::floor(v)) * 256.0f)) % 256; };
     const Rgb8 color = node.displayedColor();
-    char place[160];
-    std::snprintf(place, sizeof place, "|%p|%.5f|%.5f|%ld|%ld|%u|%u|%u|%u|%llu",
-                  static_cast<const void*>(renderer.sdlRenderer()), pixelPlace.a, pixelPlace.d,
-                  quantised(pixelPlace.tx), quantised(pixelPlace.ty), unsigned(color.r), unsigned(color.g),
-                  unsigned(color.b), unsigned(node.displayedOpacity()),
-                  static_cast<unsigned long long>(ScreenChanges::wholeChanges()));
-    return node.pictureKey() + place;
+    char look[160];
+    std::snprintf(look, sizeof look, "|%p|%.5f|%.5f|%u|%u|%u|%u|%llu|", static_cast<const void*>(renderer.sdlRenderer()),
+                  pixelPlace.a, pixelPlace.d, unsigned(color.r), unsigned(color.g), unsigned(color.b),
+                  unsigned(node.displayedOpacity()), static_cast<unsigned long long>(ScreenChanges::wholeChanges()));
+    return node.pictureKey() + look;
 }
 
-bool NodePicture::takeShared(Node& node, const std::string& name, const AffineTransform& pixelPlace) {
+std::string NodePicture::sharedName(const Node& node, const Renderer& renderer, const AffineTransform& pixelPlace) {
+    const std::string prefix = sharedPrefix(node, renderer, pixelPlace);
+    if (prefix.empty())
+        return prefix;
+    const auto quantised = [](float v) { return static_cast<long>(std::lround((v - std::floor(v)) * 256.0f)) % 256; };
+    char fractions[48];
+    std::snprintf(fractions, sizeof fractions, "%ld|%ld", quantised(pixelPlace.tx), quantised(pixelPlace.ty));
+    return prefix + fractions;
+}
+
+bool NodePicture::borrowShared(Node& node, const std::string& prefix) {
+    const auto shared = sharedTextures().lower_bound(prefix);
+    if (shared == sharedTextures().end() || shared->first.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    return takeShared(node, shared->first);
+}
+
+bool NodePicture::takeShared(Node& node, const std::string& name) {
     const auto shared = sharedTextures().find(name);
     if (shared == sharedTextures().end())
         return false;
@@ -178,9 +195,10 @@ bool NodePicture::takeShared(Node& node, const std::string& name, const AffineTr
     height_ = t.height;
     originX_ = t.originX;
     originY_ = t.originY;
-    fractionX_ = pixelPlace.tx - std::floor(pixelPlace.tx);
-    fractionY_ = pixelPlace.ty - std::floor(pixelPlace.ty);
+    fractionX_ = t.fractionX;
+    fractionY_ = t.fractionY;
     made_ = true;
+    standIn_ = false;
     version_ = node.pictureVersion();
     wholeScreenVersion_ = ScreenChanges::wholeChanges();
     return true;
@@ -226,13 +244,34 @@ bool NodePicture::draw(Renderer& renderer, Node& node, const AffineTransform& to
     }
     // At rest on another fraction of a pixel: made again there, so that it is exact, in this
     // frame when it has room (or a shared texture is there already), else in a later one.
-    if (!stale && isUpright &&
-        !(sameFraction(fraction(place.tx), fractionX_) && sameFraction(fraction(place.ty), fractionY_)) &&
-        !movedByAction(node)) {
-        const std::string name = sharedName(node, renderer, pixelPlace);
-        stale = (!name.empty() && sharedTextures().count(name) > 0) || takeRestingMake(renderer.frameNumber());
-        if (!stale)
+    const bool onItsFraction =
+        sameFraction(fraction(place.tx), fractionX_) && sameFraction(fraction(place.ty), fractionY_);
+    if (!stale && isUpright && !onItsFraction) {
+        if (!movedByAction(node)) {
+            const std::string name = sharedName(node, renderer, pixelPlace);
+            stale = (!name.empty() && sharedTextures().count(name) > 0) || roomToMake(renderer.frameNumber());
+            if (!stale)
+                node.noteRedraw();
+        } else if (standIn_) {
+            // A stand-in is drawn again until it rests, whatever else the frames renew.
             node.noteRedraw();
+        }
+    }
+    // The first picture of a node of a key whose texture is there on another fraction: that
+    // one stands in, to the nearest pixel, when this frame has no room to make it.
+    if (stale && !made_) {
+        const std::string name = sharedName(node, renderer, pixelPlace);
+        if (!name.empty() && sharedTextures().count(name) == 0 && !roomToMake(renderer.frameNumber()) &&
+            borrowShared(node, sharedPrefix(node, renderer, pixelPlace))) {
+            standIn_ = true;
+            owner_ = renderer.sdlRenderer();
+            stale = false;
+            scaleX_ = view.a;
+            scaleY_ = view.d;
+            opacity_ = opacity;
+            color_ = color;
+            node.noteRedraw();
+        }
     }
     if (stale) {
         if (!make(renderer, node, pixelPlace, drawSubtree))
@@ -279,7 +318,7 @@ bool NodePicture::make(Renderer& renderer, Node& node, const AffineTransform& pi
     SDL_Renderer* sdl = renderer.sdlRenderer();
     // Nodes of one key on this fraction of a pixel draw the same: the texture one of them made.
     const std::string name = sharedName(node, renderer, pixelPlace);
-    if (!name.empty() && takeShared(node, name, pixelPlace)) {
+    if (!name.empty() && takeShared(node, name)) {
         owner_ = sdl;
         return true;
     }
@@ -307,6 +346,7 @@ bool NodePicture::make(Renderer& renderer, Node& node, const AffineTransform& pi
     if (!read || !straightenAlpha())
         return false;
     made_ = true;
+    standIn_ = false;
     version_ = node.pictureVersion();
     wholeScreenVersion_ = ScreenChanges::wholeChanges();
     originX_ = originX - static_cast<int>(wholeX);
@@ -316,7 +356,7 @@ bool NodePicture::make(Renderer& renderer, Node& node, const AffineTransform& pi
     ++g_made;
     if (!name.empty()) {
         SharedTexture& shared = sharedTextures()[name];
-        shared = SharedTexture{texture_, width_, height_, originX_, originY_, 1};
+        shared = SharedTexture{texture_, width_, height_, originX_, originY_, fractionX_, fractionY_, 1};
         sharedName_ = name;
     }
     return true;

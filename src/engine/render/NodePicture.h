@@ -34,7 +34,9 @@ class Renderer;
 // with one picture key (Node::setPictureKey) on one fraction of a pixel share one texture,
 // which goes with the last picture that holds it. Of the nodes that come to rest on another
 // fraction in one frame, a few are made again there; the others are copied to the nearest
-// pixel and made in the next frames, so that a frame where many cards land stays short.
+// pixel and made in the next frames, so that a frame where many cards land stays short. So
+// too a node first shown with a key whose texture is there on another fraction: that texture
+// stands in until a frame has room to make its own.
 class NodePicture : public Object {
 public:
     // Draws the subtree at place with no picture of this node (the scene drawer's own walk).
@@ -71,8 +73,12 @@ private:
     // The name of the shared texture for node's picture made on pixelPlace: its picture key
     // with everything else the pixels depend on; empty for a node without a key.
     static std::string sharedName(const Node& node, const Renderer& renderer, const AffineTransform& pixelPlace);
+    // That name without the fraction of a pixel it was made on.
+    static std::string sharedPrefix(const Node& node, const Renderer& renderer, const AffineTransform& pixelPlace);
     // Takes the shared texture of that name for this picture, when there is one.
-    bool takeShared(Node& node, const std::string& name, const AffineTransform& pixelPlace);
+    bool takeShared(Node& node, const std::string& name);
+    // Takes a shared texture of the prefix on whatever fraction it was made, when there is one.
+    bool borrowShared(Node& node, const std::string& prefix);
     // The buffer the texture's pixels are read back into, of its size.
     std::vector<uint32_t>& readBack();
     // Turns the pixels read back, premultiplied (what drawing over transparent leaves), into
@@ -99,6 +105,8 @@ private:
     Rgb8 color_;
     uint8_t opacity_ = 0;
     bool made_ = false;
+    // The texture is another fraction's, standing in until this one's is made.
+    bool standIn_ = false;
 };
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/render/Renderer.h"
 
+#include "engine/FileService.h"
 #include "engine/image/Image.h"
 #include "engine/render/TextCache.h"
 #include "engine/render/TextureCache.h"
@@ -262,13 +263,12 @@ void Renderer::drawPixels(SDL_Texture* texture, int width, int height, const Aff
     ++drawCalls_;
 }
 
-SDL_Texture* Renderer::scaledCopy(Texture& texture, SDL_Texture* gpu, int width, int height, int partX,
-                                  int partWidth) {
-    if (SDL_Texture* kept = texture.scaledCopy(sdl_, width, height, partX, partWidth))
+SDL_Texture* Renderer::scaledCopy(Texture& texture, SDL_Texture* gpu, const Texture::ScaledPart& part) {
+    if (SDL_Texture* kept = texture.scaledCopy(sdl_, part))
         return kept;
     Uint32 format = SDL_PIXELFORMAT_ARGB8888;
     SDL_QueryTexture(gpu, &format, nullptr, nullptr, nullptr);
-    SDL_Texture* copy = SDL_CreateTexture(sdl_, format, SDL_TEXTUREACCESS_TARGET, partWidth, height);
+    SDL_Texture* copy = SDL_CreateTexture(sdl_, format, SDL_TEXTUREACCESS_TARGET, part.partWidth, part.partHeight);
     if (!copy)
         return nullptr;
     SDL_Texture* previous = SDL_GetRenderTarget(sdl_);
@@ -284,13 +284,14 @@ SDL_Texture* Renderer::scaledCopy(Texture& texture, SDL_Texture* gpu, int width,
     SDL_RenderClear(sdl_);
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
     SDL_SetTextureBlendMode(gpu, SDL_BLENDMODE_NONE);
-    const SDL_Rect whole{-partX, 0, width, height};
-    SDL_RenderCopy(sdl_, gpu, nullptr, partWidth == width ? nullptr : &whole);
+    const SDL_Rect whole{-part.x, -part.y, part.width, part.height};
+    const bool all = part.partWidth == part.width && part.partHeight == part.height;
+    SDL_RenderCopy(sdl_, gpu, nullptr, all ? nullptr : &whole);
     SDL_SetTextureBlendMode(gpu, SDL_BLENDMODE_BLEND);
     SDL_SetRenderTarget(sdl_, previous);
     applyClip();
     SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
-    texture.keepScaledCopy(copy, sdl_, width, height, partX, partWidth);
+    texture.keepScaledCopy(copy, sdl_, part);
     return copy;
 }
 
@@ -301,17 +302,25 @@ void Renderer::copyUpright(Texture& texture, SDL_Texture* gpu, const SDL_FRect& 
         return;
     SDL_Texture* source = gpu;
     if (rect.w != texture.width() || rect.h != texture.height()) {
-        // A band drawn past both sides of the screen (to cover any width) is scaled for the
-        // columns across the screen only.
-        const bool band = rect.w > pixelWidth_;
-        const int partX = band ? std::clamp(-rect.x, 0, rect.w) : 0;
-        const int partWidth = band ? std::max(0, std::min(rect.w, pixelWidth_ - rect.x) - partX) : rect.w;
-        if (partWidth <= 0)
+        // A picture drawn larger than the screen (a band past both sides to cover any width,
+        // a backdrop made to cover the window) is scaled for the part on screen only.
+        Texture::ScaledPart part{rect.w, rect.h, 0, 0, rect.w, rect.h};
+        if (rect.w > pixelWidth_) {
+            part.x = std::clamp(-rect.x, 0, rect.w);
+            part.partWidth = std::min(rect.w, pixelWidth_ - rect.x) - part.x;
+        }
+        if (rect.h > pixelHeight_) {
+            part.y = std::clamp(-rect.y, 0, rect.h);
+            part.partHeight = std::min(rect.h, pixelHeight_ - rect.y) - part.y;
+        }
+        if (part.partWidth <= 0 || part.partHeight <= 0)
             return;
-        source = scaledCopy(texture, gpu, rect.w, rect.h, partX, partWidth);
+        source = scaledCopy(texture, gpu, part);
         if (source) {
-            rect.x += partX;
-            rect.w = partWidth;
+            rect.x += part.x;
+            rect.y += part.y;
+            rect.w = part.partWidth;
+            rect.h = part.partHeight;
         }
     }
     if (!source) {
@@ -508,12 +517,28 @@ void Renderer::finish() const {
 }
 
 bool Renderer::savePng(const std::string& path) const {
-    std::vector<unsigned char> rgba;
-    int w = 0, h = 0;
-    if (!readPixels(rgba, w, h))
+    const int w = pixelWidth_, h = pixelHeight_;
+    if (!sdl_ || w <= 0 || h <= 0 || path.empty())
         return false;
-    Image frame;
-    return frame.assign(w, h, std::move(rgba)) && frame.savePng(path, true);
+    // Read a band of rows at a time: a screenshot holds no second copy of the whole frame.
+    constexpr int kBandRows = 64;
+    std::vector<unsigned char> band(static_cast<size_t>(w) * 4 * kBandRows);
+    int bandTop = -1;
+    // Reading must ignore the clip rectangle, so drop it for the read and restore it after.
+    SDL_RenderSetClipRect(sdl_, nullptr);
+    const auto rowAt = [&](int y) -> const std::uint8_t* {
+        if (bandTop < 0 || y < bandTop || y >= bandTop + kBandRows) {
+            const SDL_Rect rows{0, y, w, std::min(kBandRows, h - y)};
+            if (SDL_RenderReadPixels(sdl_, &rows, SDL_PIXELFORMAT_ABGR8888, band.data(), w * 4) != 0)
+                return nullptr;
+            bandTop = y;
+        }
+        return band.data() + static_cast<size_t>(y - bandTop) * w * 4;
+    };
+    std::string encoded;
+    const bool ok = Image::encodePngRows(w, h, rowAt, encoded, true);
+    const_cast<Renderer*>(this)->applyClip();
+    return ok && FileService::instance().writeFileAtomically(path, encoded);
 }
 
 std::string Renderer::driverName() const {

@@ -3,6 +3,7 @@
 #include "engine/math/AffineTransform.h"
 #include "engine/math/Rect.h"
 #include "engine/render/MeshVertex.h"
+#include "engine/render/Texture.h"
 #include "engine/base/RgbaF.h"
 
 #include <cstdint>
@@ -16,8 +17,6 @@ struct SDL_FRect;
 struct SDL_Color;
 
 namespace engine {
-
-class Texture;
 
 // Draws textured quads, coloured triangle meshes and clipped regions through SDL_Renderer.
 // Callers work in design units with the origin at the bottom left and y pointing up; the
@@ -170,7 +169,7 @@ private:
     // scaled once to that size when the sizes differ (see the class comment).
     void copyUpright(Texture& texture, SDL_Texture* gpu, const SDL_FRect& dst, const SDL_Color& color);
     // The copy of gpu (texture's) scaled to width x height pixels, made on first use.
-    SDL_Texture* scaledCopy(Texture& texture, SDL_Texture* gpu, int width, int height, int partX, int partWidth);
+    SDL_Texture* scaledCopy(Texture& texture, SDL_Texture* gpu, const Texture::ScaledPart& part);
 
     // Draws texture stretched over the rectangle (0, 0) to (width, height) under m as two
     // triangles tinted by color; its top row lies at y = 0 when topRowAtZero, else at y = height.

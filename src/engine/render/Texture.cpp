@@ -138,31 +138,24 @@ SDL_Texture* Texture::textureFor(SDL_Renderer* renderer) {
 }
 
 void Texture::releaseGpuCopy() {
-    keepScaledCopy(nullptr, nullptr, 0, 0, 0, 0);
+    keepScaledCopy(nullptr, nullptr, ScaledPart());
     if (texture_)
         SDL_DestroyTexture(texture_);
     texture_ = nullptr;
     owner_ = nullptr;
 }
 
-SDL_Texture* Texture::scaledCopy(SDL_Renderer* renderer, int width, int height, int partX, int partWidth) const {
-    return scaled_ && owner_ == renderer && scaledWidth_ == width && scaledHeight_ == height &&
-                   scaledPartX_ == partX && scaledPartWidth_ == partWidth
-               ? scaled_
-               : nullptr;
+SDL_Texture* Texture::scaledCopy(SDL_Renderer* renderer, const ScaledPart& part) const {
+    return scaled_ && owner_ == renderer && scaledPart_ == part ? scaled_ : nullptr;
 }
 
-void Texture::keepScaledCopy(SDL_Texture* copy, SDL_Renderer* renderer, int width, int height, int partX,
-                             int partWidth) {
+void Texture::keepScaledCopy(SDL_Texture* copy, SDL_Renderer* renderer, const ScaledPart& part) {
     if (scaled_)
         SDL_DestroyTexture(scaled_);
     scaled_ = copy && renderer == owner_ ? copy : nullptr;
     if (copy && !scaled_)
         SDL_DestroyTexture(copy);
-    scaledWidth_ = width;
-    scaledHeight_ = height;
-    scaledPartX_ = partX;
-    scaledPartWidth_ = partWidth;
+    scaledPart_ = part;
 }
 
 } // namespace engine

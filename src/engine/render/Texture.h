@@ -68,15 +68,28 @@ public:
     // the picture is copied without blending, which the software renderer does far faster.
     bool isOpaque() const { return opaque_; }
 
-    // The copy of the GPU texture scaled to width x height pixels that the renderer keeps for
-    // drawing it at that size (see Renderer), or null when it keeps none of that size. The
-    // copy holds the columns partX to partX + partWidth of the scaled picture (all of them
-    // for a picture on screen from side to side; a band drawn wider than the screen keeps the
-    // part across it).
-    SDL_Texture* scaledCopy(SDL_Renderer* renderer, int width, int height, int partX, int partWidth) const;
+    // The part of a picture scaled to width x height pixels that a scaled copy holds: all of
+    // it for a picture that fits on the screen; a picture drawn larger than the screen (a
+    // band wider than any window, a backdrop made to cover it) keeps the part on screen.
+    struct ScaledPart {
+        int width = 0;
+        int height = 0;
+        int x = 0;
+        int y = 0;
+        int partWidth = 0;
+        int partHeight = 0;
+        bool operator==(const ScaledPart& o) const {
+            return width == o.width && height == o.height && x == o.x && y == o.y && partWidth == o.partWidth &&
+                   partHeight == o.partHeight;
+        }
+    };
+
+    // The copy of the GPU texture scaled as part says that the renderer keeps for drawing it
+    // at that size (see Renderer), or null when it keeps none of that part.
+    SDL_Texture* scaledCopy(SDL_Renderer* renderer, const ScaledPart& part) const;
 
     // Keeps a scaled copy made by renderer (the texture owns it), replacing the one kept before.
-    void keepScaledCopy(SDL_Texture* copy, SDL_Renderer* renderer, int width, int height, int partX, int partWidth);
+    void keepScaledCopy(SDL_Texture* copy, SDL_Renderer* renderer, const ScaledPart& part);
 
     // Whether the decoded pixels are held (a file texture drops them after its upload).
     bool holdsPixels() const { return surface_ != nullptr; }
@@ -103,10 +116,7 @@ private:
     SDL_Renderer* owner_ = nullptr;
     bool opaque_ = false;
     SDL_Texture* scaled_ = nullptr;
-    int scaledWidth_ = 0;
-    int scaledHeight_ = 0;
-    int scaledPartX_ = 0;
-    int scaledPartWidth_ = 0;
+    ScaledPart scaledPart_;
     std::string key_;
     // The pixels can be read again from the file named by key_.
     bool fromFile_ = false;
