@@ -78,6 +78,17 @@ TEST(LossProof, CompleteSolverTakesItsProofWithoutSearching) {
     EXPECT_EQ(result.figures.nodes, 0);
 }
 
+// The complete search asks the proof too and leaves the branches it proves lost: this deal of
+// draw one, which the freer game does not prove lost at the start, the search proves lost in
+// about 14,000 moves tried, where it needs over 30,000 without the proof.
+TEST(LossProof, CompleteSearchLeavesTheBranchesItProvesLost) {
+    STable table;
+    dealSeeded(table, 323);
+    EXPECT_FALSE(provesLost(table));
+    const CompleteSolver::Result result = CompleteSolver(nodeBudget(20000)).solve(table);
+    EXPECT_EQ(result.verdict, CompleteSolver::Verdict::Lost);
+}
+
 // Every position on a line that wins can still be won, so none of them may be proved lost: the
 // lines of the greedy rule and of the complete search through seeded deals of both draw modes,
 // with cards face up in runs, on the foundations and in the waste along the way.

@@ -1,5 +1,6 @@
 #include "engine/render/Renderer.h"
 
+#include "engine/FileService.h"
 #include "engine/image/Image.h"
 #include "engine/render/TextCache.h"
 #include "engine/render/TextureCache.h"
@@ -516,12 +517,28 @@ void Renderer::finish() const {
 }
 
 bool Renderer::savePng(const std::string& path) const {
-    std::vector<unsigned char> rgba;
-    int w = 0, h = 0;
-    if (!readPixels(rgba, w, h))
+    const int w = pixelWidth_, h = pixelHeight_;
+    if (!sdl_ || w <= 0 || h <= 0 || path.empty())
         return false;
-    Image frame;
-    return frame.assign(w, h, std::move(rgba)) && frame.savePng(path, true);
+    // Read a band of rows at a time: a screenshot holds no second copy of the whole frame.
+    constexpr int kBandRows = 64;
+    std::vector<unsigned char> band(static_cast<size_t>(w) * 4 * kBandRows);
+    int bandTop = -1;
+    // Reading must ignore the clip rectangle, so drop it for the read and restore it after.
+    SDL_RenderSetClipRect(sdl_, nullptr);
+    const auto rowAt = [&](int y) -> const std::uint8_t* {
+        if (bandTop < 0 || y < bandTop || y >= bandTop + kBandRows) {
+            const SDL_Rect rows{0, y, w, std::min(kBandRows, h - y)};
+            if (SDL_RenderReadPixels(sdl_, &rows, SDL_PIXELFORMAT_ABGR8888, band.data(), w * 4) != 0)
+                return nullptr;
+            bandTop = y;
+        }
+        return band.data() + static_cast<size_t>(y - bandTop) * w * 4;
+    };
+    std::string encoded;
+    const bool ok = Image::encodePngRows(w, h, rowAt, encoded, true);
+    const_cast<Renderer*>(this)->applyClip();
+    return ok && FileService::instance().writeFileAtomically(path, encoded);
 }
 
 std::string Renderer::driverName() const {
