@@ -111,6 +111,7 @@ bool Renderer::beginFrame(const RgbaF& clearColor, const Rect* area) {
     drawCalls_ = 0;
     clips_.clear();
     clippedOut_ = false;
+    covered_ = false;
     renewsPart_ = false;
     if (!sdl_)
         return false;
@@ -245,7 +246,7 @@ void Renderer::endOffscreen() {
 
 void Renderer::drawPixels(SDL_Texture* texture, int width, int height, const AffineTransform& m,
                           const RgbaF& modulate) {
-    if (!sdl_ || !texture || clippedOut_ || modulate.a <= 0.0f || width <= 0 || height <= 0)
+    if (!sdl_ || !texture || paintsNothing() || modulate.a <= 0.0f || width <= 0 || height <= 0)
         return;
     const SDL_Color color = toColor(modulate);
     SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
@@ -349,6 +350,8 @@ void Renderer::drawTexture(Texture& texture, const AffineTransform& toWorld, flo
     if (!gpu)
         return;
     texture.markUsed(frame_, partialFrame_);
+    if (paintsNothing())
+        return;
     const AffineTransform m = toPixels(toWorld);
     const SDL_Color color = toColor(modulate);
     if (m.b == 0.0f && m.c == 0.0f && m.a > 0.0f && m.d < 0.0f) {
@@ -395,7 +398,7 @@ void Renderer::drawQuad(SDL_Texture* texture, const AffineTransform& m, float wi
 }
 
 void Renderer::fillRect(const AffineTransform& toWorld, float width, float height, const RgbaF& color) {
-    if (!sdl_ || clippedOut_ || color.a <= 0.0f)
+    if (!sdl_ || paintsNothing() || color.a <= 0.0f)
         return;
     const AffineTransform m = toPixels(toWorld);
     if (m.b == 0.0f && m.c == 0.0f && m.a > 0.0f && m.d < 0.0f) {
@@ -430,6 +433,8 @@ void Renderer::drawMesh(const std::vector<MeshVertex>& triangles, const AffineTr
             return;
         texture->markUsed(frame_, partialFrame_);
     }
+    if (paintsNothing())
+        return;
     const AffineTransform m = toPixels(toWorld);
     std::vector<SDL_Vertex>& out = scratch_->vertices;
     out.resize(triangles.size());

@@ -93,6 +93,10 @@ public:
     // Restricts drawing to the intersection of the current clip area and an axis-aligned
     // rectangle of the design area, until the matching popClip.
     void pushClip(float x, float y, float width, float height);
+    // While covered, drawing to the frame paints nothing (something opaque drawn later in the
+    // frame hides it all); pictures are still uploaded and node pictures still made offscreen,
+    // so they are ready when the cover goes. Cleared by beginFrame.
+    void setCovered(bool covered) { covered_ = covered; }
 
     // Restores the clip area in force before the last pushClip.
     void popClip();
@@ -164,6 +168,8 @@ private:
         int originX = 0, originY = 0;
     };
     void applyClip();
+    // Whether what is drawn now lands nowhere: clipped away, or covered on the frame itself.
+    bool paintsNothing() const { return clippedOut_ || (covered_ && offscreen_.empty()); }
     AffineTransform toPixels(const AffineTransform& toWorld) const;
     // Copies a texture upright to a whole-pixel rectangle of the current target, through a copy
     // scaled once to that size when the sizes differ (see the class comment).
@@ -208,6 +214,7 @@ private:
     float scaleX_ = 1.0f;
     float scaleY_ = 1.0f;
     bool clippedOut_ = false;
+    bool covered_ = false;
     uint64_t frame_ = 0;
     int drawCalls_ = 0;
 };
