@@ -163,6 +163,8 @@ void SceneDrawer::drawTree(Renderer& renderer, Node* root) {
     findCover(root, AffineTransform::identity(), area, false, g_cover);
     renderer.setCovered(g_cover != nullptr);
     visit(renderer, root, AffineTransform::identity());
+    if (g_cover)
+        renderer.makeWaitingCopy();
     renderer.setCovered(false);
     g_cover = nullptr;
 }
