@@ -331,5 +331,35 @@ TEST_P(RenderRunner, WhatAnOpaqueCoverHidesIsNotPaintedButItsPicturesAreMade) {
     }
 }
 
+TEST_P(RenderRunner, UnderACoverPicturesAreMadeAFewAFrameAndAllBeforeItGoes) {
+    open(100, 100);
+    Scene* scene = Scene::create();
+    for (int i = 0; i < 20; ++i) {
+        ImageNode* card = ImageNode::createWithTexture(rendertest::checkerboard());
+        card->setContentSize(Size(10.0f + i, 12));
+        card->setPosition(4.0f * i, 40);
+        card->setDrawnAsPicture(true);
+        scene->addChild(card);
+    }
+    LayoutWidget* cover = LayoutWidget::create();
+    cover->setContentSize(Size(100, 100));
+    cover->setAnchorPoint(Vec2(0.5f, 0.5f));
+    cover->setPosition(50, 50);
+    cover->setBackgroundColor(RgbaF(0.2f, 0.4f, 0.6f, 1.0f));
+    scene->addChild(cover);
+    const uint64_t before = NodePicture::madeCount();
+    runner_.run(scene);
+    uint64_t made = NodePicture::madeCount() - before;
+    EXPECT_GT(made, 0u);
+    EXPECT_LT(made, 20u) << "the first frame under the cover made them all";
+    runner_.stepFrames(10, 1.0 / 30);
+    EXPECT_EQ(NodePicture::madeCount() - before, 20u) << "every picture is made while the cover stands";
+
+    cover->setVisible(false);
+    runner_.step(1.0 / 30);
+    EXPECT_EQ(NodePicture::madeCount() - before, 20u) << "the frame that uncovers them makes none";
+    EXPECT_EQ(runner_.view()->renderer()->drawCalls(), 20) << "each card painted from its picture";
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, RenderRunner, ::testing::Values(RenderDriver::OpenGL, RenderDriver::Software),
                          [](const ::testing::TestParamInfo<RenderDriver>& i) { return testsupport::driverLabel(i.param); });
