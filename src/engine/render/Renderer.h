@@ -178,7 +178,8 @@ private:
     bool paintsNothing() const { return clippedOut_ || paintsUnderCover(); }
     AffineTransform toPixels(const AffineTransform& toWorld) const;
     // Copies a texture upright to a whole-pixel rectangle of the current target, through a copy
-    // scaled once to that size when the sizes differ (see the class comment); with paint false, only that copy.
+    // scaled once to that size when the sizes differ (see the class comment); with paint false
+    // nothing is painted, and a scaled copy not made yet waits for makeWaitingCopy.
     void copyUpright(Texture& texture, SDL_Texture* gpu, const SDL_FRect& dst, const SDL_Color& color, bool paint);
     // The copy of gpu (texture's) scaled to width x height pixels, made on first use.
     SDL_Texture* scaledCopy(Texture& texture, SDL_Texture* gpu, const Texture::ScaledPart& part);
