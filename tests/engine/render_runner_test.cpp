@@ -284,6 +284,19 @@ TEST_P(RenderRunner, APartialFrameRenewsOnlyItsPartOfTheOutput) {
     EXPECT_LE(part.y + part.h, 100);
 }
 
+// An opaque panel over the whole 100 x 100 screen of the cover tests, as the splash covers the
+// table while it is dealt.
+namespace {
+LayoutWidget* wholeScreenCover() {
+    LayoutWidget* cover = LayoutWidget::create();
+    cover->setContentSize(Size(100, 100));
+    cover->setAnchorPoint(Vec2(0.5f, 0.5f));
+    cover->setPosition(50, 50);
+    cover->setBackgroundColor(RgbaF(0.2f, 0.4f, 0.6f, 1.0f));
+    return cover;
+}
+} // namespace
+
 TEST_P(RenderRunner, WhatAnOpaqueCoverHidesIsNotPaintedButItsPicturesAreMade) {
     struct Case {
         const char* what;
@@ -308,11 +321,7 @@ TEST_P(RenderRunner, WhatAnOpaqueCoverHidesIsNotPaintedButItsPicturesAreMade) {
         card->setPosition(10, 10);
         card->setDrawnAsPicture(true);
         scene->addChild(card);
-        LayoutWidget* cover = LayoutWidget::create();
-        cover->setContentSize(Size(100, 100));
-        cover->setAnchorPoint(Vec2(0.5f, 0.5f));
-        cover->setPosition(50, 50);
-        cover->setBackgroundColor(RgbaF(0.2f, 0.4f, 0.6f, 1.0f));
+        LayoutWidget* cover = wholeScreenCover();
         c.shape(*cover);
         scene->addChild(cover);
         const uint64_t made = NodePicture::madeCount();
@@ -341,11 +350,7 @@ TEST_P(RenderRunner, UnderACoverPicturesAreMadeAFewAFrameAndAllBeforeItGoes) {
         card->setDrawnAsPicture(true);
         scene->addChild(card);
     }
-    LayoutWidget* cover = LayoutWidget::create();
-    cover->setContentSize(Size(100, 100));
-    cover->setAnchorPoint(Vec2(0.5f, 0.5f));
-    cover->setPosition(50, 50);
-    cover->setBackgroundColor(RgbaF(0.2f, 0.4f, 0.6f, 1.0f));
+    LayoutWidget* cover = wholeScreenCover();
     scene->addChild(cover);
     const uint64_t before = NodePicture::madeCount();
     runner_.run(scene);
@@ -379,11 +384,7 @@ TEST_P(RenderRunner, FramesOfAFadingCoverShowWhatIsUnderItAsDrawnAfresh) {
         s.under->setPosition(underX, 10);
         s.under->setDrawnAsPicture(true);
         s.scene->addChild(s.under);
-        s.cover = LayoutWidget::create();
-        s.cover->setContentSize(Size(100, 100));
-        s.cover->setAnchorPoint(Vec2(0.5f, 0.5f));
-        s.cover->setPosition(50, 50);
-        s.cover->setBackgroundColor(RgbaF(0.2f, 0.4f, 0.6f, 1.0f));
+        s.cover = wholeScreenCover();
         s.cover->setOpacity(opacity);
         s.scene->addChild(s.cover);
         s.over = ImageNode::createWithTexture(rendertest::checkerboard());
