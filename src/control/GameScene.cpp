@@ -612,8 +612,12 @@ void GameScene::releaseSplash() {
         node->removeFromParent();
     }
     splashBg_ = splashIcon_ = nullptr;
-    for (const std::string& picture : pictures)
-        engine::TextureCache::instance().release(picture);
+    // Handing the pages back costs a few milliseconds at a large window: not in the frame that
+    // first shows the whole table, but at the start of the next one.
+    engine::Director::instance()->scheduler().runOnMainThread([pictures] {
+        for (const std::string& picture : pictures)
+            engine::TextureCache::instance().release(picture);
+    });
 }
 
 void GameScene::onItemAction(engine::Widget* sender, engine::TouchEventType type) {

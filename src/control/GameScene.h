@@ -240,7 +240,7 @@ protected:
     friend T* engine::createInitialised(Args&&... args);
 
 private:
-    // Removes the faded splash and lets go of its pictures.
+    // Removes the faded splash, and lets go of its pictures at the next frame.
     void releaseSplash();
 
     // The session's play state, which the commands change through its transitions.

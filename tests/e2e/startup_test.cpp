@@ -37,8 +37,9 @@ TEST_F(GameTest, AFreshInstallDealsAWinnableGameAndSavesIt) {
     // Every card lies where the table says, the splash is gone and the clock waits.
     for (int v = 0; v < TableState::kCardCount; ++v)
         ASSERT_NE(scene().tableState().cardViews[v], nullptr);
-    // The splash has gone with its pictures, which nothing else shows.
+    // The splash has gone, and by the next frame its pictures too, which nothing else shows.
     EXPECT_EQ(scene().splashBgNode(), nullptr);
+    play->advance(Autoplay::kFrame);
     for (const char* picture : {"gameRes/splash_bg.png", "gameRes/splash_icon.png"})
         EXPECT_EQ(engine::TextureCache::instance().find(engine::FileService::instance().fullPath(picture)), nullptr)
             << picture;
