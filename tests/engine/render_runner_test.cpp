@@ -1,5 +1,7 @@
+#include "engine/actions/Delay.h"
 #include "engine/actions/FadeOut.h"
 #include "engine/actions/MoveTo.h"
+#include "engine/actions/Sequence.h"
 #include "engine/nodes/DrawNode.h"
 #include "engine/nodes/ImageNode.h"
 #include "engine/nodes/TextNode.h"
@@ -422,6 +424,65 @@ TEST_P(RenderRunner, FramesOfAFadingCoverShowWhatIsUnderItAsDrawnAfresh) {
 
         open(100, 100);
         runner_.run(build(c.underX, c.overX, 50).scene);
+        EXPECT_EQ(differingPixels(faded, frame()), 0) << "the same frame drawn afresh";
+    }
+}
+
+TEST_P(RenderRunner, UnderACoverAboutToFadeTheTableIsKeptBeforeTheFadeBegins) {
+    // A splash held over a dealt table, then fading: the table under it is kept while the
+    // splash holds, so the fade's first frame only puts it back, unless it changed since.
+    struct Case {
+        const char* what;
+        double moveAt;    // seconds after the start when the card under the cover moves; < 0: never
+        bool putsItBack;  // whether the first frame of the fade draws only the kept table and the cover
+    };
+    const Case cases[] = {
+        {"nothing moves under the cover", -1.0, true},
+        {"a card under it moves while the cover holds", 0.3, true},
+        {"a card under it moves as the fade begins", 0.5, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto build = [](float cardX) {
+            Scene* scene = Scene::create();
+            scene->addChild(ColorLayer::create(Rgba8(10, 80, 40, 255), 100, 100));
+            ImageNode* card = ImageNode::createWithTexture(rendertest::checkerboard());
+            card->setContentSize(Size(30, 40));
+            card->setPosition(cardX, 10);
+            card->setDrawnAsPicture(true);
+            scene->addChild(card);
+            LayoutWidget* cover = wholeScreenCover();
+            scene->addChild(cover);
+            return std::make_pair(scene, std::make_pair(card, cover));
+        };
+        open(100, 100);
+        const auto built = build(10);
+        ImageNode* card = built.second.first;
+        LayoutWidget* cover = built.second.second;
+        cover->runAction(Sequence::create(Delay::create(0.5f), FadeOut::create(0.2f)));
+        runner_.run(built.first);
+        double t = 0.0;
+        while (cover->opacity() == 255 && t < 1.0) {
+            runner_.step(1.0 / 30);
+            t += 1.0 / 30;
+            if (c.moveAt >= 0 && std::abs(t - c.moveAt) < 1e-3)
+                card->setPositionX(40);
+        }
+        ASSERT_LT(cover->opacity(), 255) << "the fade began";
+        const int calls = runner_.view()->renderer()->drawCalls();
+        if (GetParam() == RenderDriver::Software) {
+            if (c.putsItBack)
+                EXPECT_EQ(calls, 2) << "the kept table and the cover";
+            else
+                EXPECT_GT(calls, 2) << "the table is drawn again";
+        }
+        const golden::Picture faded = frame();
+        const uint8_t opacity = cover->opacity();
+
+        open(100, 100);
+        const auto afresh = build(c.moveAt >= 0 ? 40 : 10);
+        afresh.second.second->setOpacity(opacity);
+        runner_.run(afresh.first);
         EXPECT_EQ(differingPixels(faded, frame()), 0) << "the same frame drawn afresh";
     }
 }

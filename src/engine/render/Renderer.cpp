@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace engine {
 
@@ -115,6 +116,8 @@ bool Renderer::beginFrame(const RgbaF& clearColor, const Rect* area) {
     clippedOut_ = false;
     covered_ = false;
     waitingCopies_.clear();
+    copiesMade_ = 0;
+    copiesLeft_ = false;
     picturesMadeBefore_ = NodePicture::madeCount();
     renewsPart_ = false;
     if (!sdl_)
@@ -300,12 +303,26 @@ SDL_Texture* Renderer::scaledCopy(Texture& texture, SDL_Texture* gpu, const Text
     return copy;
 }
 
-void Renderer::makeWaitingCopy() {
+bool Renderer::makeWaitingCopies() {
+    size_t made = 0;
     if (!waitingCopies_.empty() && NodePicture::madeCount() == picturesMadeBefore_) {
-        const WaitingCopy& waiting = waitingCopies_.front();
-        scaledCopy(*waiting.texture, waiting.gpu, waiting.part);
+        // The first in any case (a backdrop's costs about a frame of its own), then the
+        // smaller ones after it while they add up to less than a quarter of the output.
+        const long budget = static_cast<long>(pixelWidth_) * pixelHeight_ / 4;
+        long pixels = 0;
+        for (const WaitingCopy& waiting : waitingCopies_) {
+            const long size = static_cast<long>(waiting.part.partWidth) * waiting.part.partHeight;
+            if (pixels > 0 && pixels + size > budget)
+                break;
+            pixels += size;
+            scaledCopy(*waiting.texture, waiting.gpu, waiting.part);
+            ++copiesMade_;
+            ++made;
+        }
     }
+    copiesLeft_ = made < waitingCopies_.size();
     waitingCopies_.clear();
+    return copiesLeft_;
 }
 
 void Renderer::copyUpright(Texture& texture, SDL_Texture* gpu, const SDL_FRect& dst, const SDL_Color& color,
@@ -332,10 +349,14 @@ void Renderer::copyUpright(Texture& texture, SDL_Texture* gpu, const SDL_FRect& 
         // Under a cover a copy waits for the end of a frame that made nothing else (a copy of
         // a backdrop to the window costs about as much as a frame).
         if (!paint) {
-            if (!texture.scaledCopy(sdl_, part) && waitingCopies_.empty())
+            if (!texture.scaledCopy(sdl_, part) &&
+                std::none_of(waitingCopies_.begin(), waitingCopies_.end(),
+                             [&](const WaitingCopy& waiting) { return waiting.texture == &texture; }))
                 waitingCopies_.push_back(WaitingCopy{&texture, gpu, part});
             return;
         }
+        if (!texture.scaledCopy(sdl_, part))
+            ++copiesMade_;
         source = scaledCopy(texture, gpu, part);
         if (source) {
             rect.x += part.x;
@@ -524,20 +545,37 @@ void Renderer::applyClip() {
     SDL_RenderSetClipRect(sdl_, &rect);
 }
 
-bool Renderer::keepFrameSoFar() {
-    if (!sdl_ || !software_ || !offscreen_.empty() || !clips_.empty() || pixelWidth_ <= 0 || pixelHeight_ <= 0)
+bool Renderer::madeNothing() const {
+    return NodePicture::madeCount() == picturesMadeBefore_ && copiesMade_ == 0 && waitingCopies_.empty() &&
+           !copiesLeft_;
+}
+
+bool Renderer::prepareKeptFrame() {
+    if (!sdl_ || !software_ || pixelWidth_ <= 0 || pixelHeight_ <= 0)
         return false;
-    if (keptFrame_ && (keptWidth_ != pixelWidth_ || keptHeight_ != pixelHeight_))
-        dropKeptFrame();
-    if (!keptFrame_) {
-        keptFrame_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, pixelWidth_,
-                                       pixelHeight_);
-        if (!keptFrame_)
-            return false;
-        keptWidth_ = pixelWidth_;
-        keptHeight_ = pixelHeight_;
-        SDL_SetTextureBlendMode(keptFrame_, SDL_BLENDMODE_NONE);
+    if (keptFrame_ && keptWidth_ == pixelWidth_ && keptHeight_ == pixelHeight_)
+        return true;
+    dropKeptFrame();
+    keptFrame_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, pixelWidth_,
+                                   pixelHeight_);
+    if (!keptFrame_)
+        return false;
+    keptWidth_ = pixelWidth_;
+    keptHeight_ = pixelHeight_;
+    SDL_SetTextureBlendMode(keptFrame_, SDL_BLENDMODE_NONE);
+    // Its pages are taken now: the frame that keeps only copies.
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(keptFrame_, nullptr, &pixels, &pitch) == 0) {
+        std::memset(pixels, 0, static_cast<size_t>(pitch) * pixelHeight_);
+        SDL_UnlockTexture(keptFrame_);
     }
+    return true;
+}
+
+bool Renderer::keepFrameSoFar() {
+    if (!offscreen_.empty() || !clips_.empty() || !prepareKeptFrame())
+        return false;
     // Read straight into the texture's own pixels: one copy of the frame.
     void* pixels = nullptr;
     int pitch = 0;
