@@ -42,7 +42,8 @@ Display* display() {
     return opened;
 }
 
-// Whether a window shows anything but black, looking at a coarse grid of its pixels.
+// Whether a window shows anything but black, looking at a coarse grid of its pixels: eight of
+// its rows fetched one at a time, so that the X server copies little while the game starts.
 bool windowShowsAFrame(Window window) {
     XWindowAttributes attributes;
     if (!window || !XGetWindowAttributes(display(), window, &attributes))
@@ -50,14 +51,15 @@ bool windowShowsAFrame(Window window) {
     const int w = attributes.width, h = attributes.height;
     if (w < 8 || h < 8 || attributes.map_state != IsViewable)
         return false;
-    XImage* image = XGetImage(display(), window, 0, 0, w, h, AllPlanes, ZPixmap);
-    if (!image)
-        return false;
     bool drawn = false;
-    for (int y = h / 16; y < h && !drawn; y += h / 8)
+    for (int y = h / 16; y < h && !drawn; y += h / 8) {
+        XImage* row = XGetImage(display(), window, 0, y, w, 1, AllPlanes, ZPixmap);
+        if (!row)
+            return false;
         for (int x = w / 16; x < w && !drawn; x += w / 8)
-            drawn = (XGetPixel(image, x, y) & 0xffffff) != 0;
-    XDestroyImage(image);
+            drawn = (XGetPixel(row, x, 0) & 0xffffff) != 0;
+        XDestroyImage(row);
+    }
     return drawn;
 }
 

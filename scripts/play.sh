@@ -25,7 +25,7 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   exit 0
 fi
 
-qm_build_with_progress "$QM_ROOT/build" quillmere quillmere_desktop
+qm_build_with_progress "$QM_ROOT/build" quillmere quillmere_desktop quillmere_class_archive
 status=0
 "$QM_ROOT/build/quillmere" "$@" || status=$?
 # The launcher's status when no window can be opened: the display named cannot be reached.

@@ -7,7 +7,9 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 
+#include "engine/render/NodePicture.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/LayoutWidget.h"
 #include "engine/render_support.h"
 
 #include <cstdlib>
@@ -280,6 +282,83 @@ TEST_P(RenderRunner, APartialFrameRenewsOnlyItsPartOfTheOutput) {
     EXPECT_GE(part.y, 0);
     EXPECT_LE(part.x + part.w, 100);
     EXPECT_LE(part.y + part.h, 100);
+}
+
+TEST_P(RenderRunner, WhatAnOpaqueCoverHidesIsNotPaintedButItsPicturesAreMade) {
+    struct Case {
+        const char* what;
+        std::function<void(LayoutWidget&)> shape;
+        bool hides;
+    };
+    const Case cases[] = {
+        {"opaque over the whole screen", [](LayoutWidget&) {}, true},
+        {"a little faded", [](LayoutWidget& c) { c.setOpacity(254); }, false},
+        {"a translucent colour", [](LayoutWidget& c) { c.setBackgroundColor(RgbaF(0.2f, 0.4f, 0.6f, 0.9f)); }, false},
+        {"short of an edge", [](LayoutWidget& c) { c.setContentSize(Size(100, 99)); }, false},
+        {"turned", [](LayoutWidget& c) { c.setRotation(5); }, false},
+        {"hidden", [](LayoutWidget& c) { c.setVisible(false); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        open(100, 100);
+        Scene* scene = Scene::create();
+        scene->addChild(ColorLayer::create(Rgba8(10, 80, 40, 255), 100, 100));
+        ImageNode* card = ImageNode::createWithTexture(rendertest::checkerboard());
+        card->setContentSize(Size(30, 40));
+        card->setPosition(10, 10);
+        card->setDrawnAsPicture(true);
+        scene->addChild(card);
+        LayoutWidget* cover = LayoutWidget::create();
+        cover->setContentSize(Size(100, 100));
+        cover->setAnchorPoint(Vec2(0.5f, 0.5f));
+        cover->setPosition(50, 50);
+        cover->setBackgroundColor(RgbaF(0.2f, 0.4f, 0.6f, 1.0f));
+        c.shape(*cover);
+        scene->addChild(cover);
+        const uint64_t made = NodePicture::madeCount();
+        runner_.run(scene);
+        EXPECT_GT(NodePicture::madeCount(), made) << "the card's picture is ready for when the cover goes";
+        // A whole frame again, with the picture made: what it paints is what shows.
+        Director::instance()->requestRedraw();
+        runner_.step(0.0);
+        Renderer* renderer = runner_.view()->renderer();
+        if (c.hides) {
+            EXPECT_EQ(renderer->drawCalls(), 1) << "only the cover is painted";
+            EXPECT_EQ(at(frame(), 20, 20)[0], 51) << "the cover's colour where the card lies under it";
+        } else {
+            EXPECT_GT(renderer->drawCalls(), 1) << "what shows under the cover is painted";
+        }
+    }
+}
+
+TEST_P(RenderRunner, UnderACoverPicturesAreMadeAFewAFrameAndAllBeforeItGoes) {
+    open(100, 100);
+    Scene* scene = Scene::create();
+    for (int i = 0; i < 20; ++i) {
+        ImageNode* card = ImageNode::createWithTexture(rendertest::checkerboard());
+        card->setContentSize(Size(10.0f + i, 12));
+        card->setPosition(4.0f * i, 40);
+        card->setDrawnAsPicture(true);
+        scene->addChild(card);
+    }
+    LayoutWidget* cover = LayoutWidget::create();
+    cover->setContentSize(Size(100, 100));
+    cover->setAnchorPoint(Vec2(0.5f, 0.5f));
+    cover->setPosition(50, 50);
+    cover->setBackgroundColor(RgbaF(0.2f, 0.4f, 0.6f, 1.0f));
+    scene->addChild(cover);
+    const uint64_t before = NodePicture::madeCount();
+    runner_.run(scene);
+    uint64_t made = NodePicture::madeCount() - before;
+    EXPECT_GT(made, 0u);
+    EXPECT_LT(made, 20u) << "the first frame under the cover made them all";
+    runner_.stepFrames(10, 1.0 / 30);
+    EXPECT_EQ(NodePicture::madeCount() - before, 20u) << "every picture is made while the cover stands";
+
+    cover->setVisible(false);
+    runner_.step(1.0 / 30);
+    EXPECT_EQ(NodePicture::madeCount() - before, 20u) << "the frame that uncovers them makes none";
+    EXPECT_EQ(runner_.view()->renderer()->drawCalls(), 20) << "each card painted from its picture";
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, RenderRunner, ::testing::Values(RenderDriver::OpenGL, RenderDriver::Software),

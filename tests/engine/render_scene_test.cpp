@@ -188,6 +188,29 @@ TEST_P(RenderScene, ScreenshotIsThePngOfTheLastFrame) {
     EXPECT_EQ(shot.rgba[1], 200);
 }
 
+TEST_P(RenderScene, AScreenshotTallerThanTheBandsItIsReadInHoldsEveryRowInPlace) {
+    // 150 rows (more than two bands of 64, the last one short) of stripes 7 rows high, each
+    // of its own colour.
+    open(40, 150);
+    Scene* scene = Scene::create();
+    for (int stripe = 0; stripe * 7 < 150; ++stripe) {
+        const Rgba8 color(static_cast<uint8_t>(stripe * 11), static_cast<uint8_t>(255 - stripe * 9),
+                          static_cast<uint8_t>(stripe * 5), 255);
+        ColorLayer* layer = ColorLayer::create(color, 40, 7);
+        layer->setPosition(0, static_cast<float>(stripe * 7));
+        scene->addChild(layer);
+    }
+    runner_.run(scene);
+    const std::string path = std::string(QM_BUILD_DIR) + "/backend-screenshot-bands-" + driver_ + ".png";
+    ASSERT_TRUE(runner_.screenshot(path));
+    golden::Picture shot;
+    ASSERT_TRUE(golden::loadPicture(path, shot));
+    const golden::Picture shown = frame();
+    ASSERT_EQ(shot.width, shown.width);
+    ASSERT_EQ(shot.height, shown.height);
+    EXPECT_TRUE(shot.rgba == shown.rgba) << "the screenshot is the frame, row for row";
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, RenderScene, ::testing::Values(RenderDriver::OpenGL, RenderDriver::Software),
                          [](const ::testing::TestParamInfo<RenderDriver>& i) { return testsupport::driverLabel(i.param); });
 

@@ -95,6 +95,15 @@ bool Image::encodePng(std::string& out, bool withAlpha) const {
     out.clear();
     if (empty())
         return false;
+    return encodePngRows(
+        width_, height_, [this](int y) { return pixels_.data() + static_cast<std::size_t>(y) * width_ * 4; }, out,
+        withAlpha);
+}
+
+bool Image::encodePngRows(int width, int height, const RowSource& rowAt, std::string& out, bool withAlpha) {
+    out.clear();
+    if (width <= 0 || height <= 0 || !rowAt)
+        return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!png)
         return false;
@@ -104,7 +113,7 @@ bool Image::encodePng(std::string& out, bool withAlpha) const {
         return false;
     }
     const int channels = withAlpha ? 4 : 3;
-    std::vector<std::uint8_t> row(static_cast<std::size_t>(width_) * channels);
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(width) * channels);
     // libpng reports errors by jumping back here; nothing below owns memory but the vectors.
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
@@ -112,7 +121,7 @@ bool Image::encodePng(std::string& out, bool withAlpha) const {
         return false;
     }
     png_set_write_fn(png, &out, appendToString, flushNothing);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width_), static_cast<png_uint_32>(height_), 8,
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
         withAlpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
         PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     // Photos compress little better at high levels, but take many times longer: the picked
@@ -120,12 +129,17 @@ bool Image::encodePng(std::string& out, bool withAlpha) const {
     png_set_compression_level(png, 2);
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB | PNG_FILTER_UP);
     png_write_info(png, info);
-    for (int y = 0; y < height_; ++y) {
-        const std::uint8_t* src = pixels_.data() + static_cast<std::size_t>(y) * width_ * 4;
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* src = rowAt(y);
+        if (!src) {
+            png_destroy_write_struct(&png, &info);
+            out.clear();
+            return false;
+        }
         if (withAlpha) {
             std::copy(src, src + row.size(), row.begin());
         } else {
-            for (int x = 0; x < width_; ++x) {
+            for (int x = 0; x < width; ++x) {
                 row[x * 3] = src[x * 4];
                 row[x * 3 + 1] = src[x * 4 + 1];
                 row[x * 3 + 2] = src[x * 4 + 2];

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,15 @@ public:
     // Encodes the image as PNG bytes into out (RGB unless withAlpha). False, leaving out
     // empty, when the image is empty or encoding fails.
     bool encodePng(std::string& out, bool withAlpha = false) const;
+
+    // The row y (0 the top) of a picture being encoded, width pixels of 8-bit R, G, B, A;
+    // null when it cannot be had.
+    using RowSource = std::function<const std::uint8_t*(int y)>;
+
+    // Encodes a picture of width x height whose rows rowAt hands over one at a time, top row
+    // first, as encodePng does, without the whole picture in memory. False, leaving out
+    // empty, when the size is not positive, a row cannot be had or encoding fails.
+    static bool encodePngRows(int width, int height, const RowSource& rowAt, std::string& out, bool withAlpha);
 
     // Why the last decode, decodeToFit or loadFile failed, in a few words for a one-line
     // message ("not a PNG, JPEG, GIF, BMP or WebP picture", ...); empty after success.

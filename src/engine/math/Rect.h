@@ -29,6 +29,11 @@ struct Rect {
     // Whether the rectangle covers no area.
     constexpr bool isEmpty() const { return !(size.width > 0 && size.height > 0); }
 
+    // Whether o lies wholly inside the rectangle (or on its border).
+    constexpr bool containsRect(const Rect& o) const {
+        return o.minX() >= minX() && o.maxX() <= maxX() && o.minY() >= minY() && o.maxY() <= maxY();
+    }
+
     // Whether the two rectangles share some area.
     constexpr bool intersects(const Rect& o) const {
         return minX() < o.maxX() && o.minX() < maxX() && minY() < o.maxY() && o.minY() < maxY();

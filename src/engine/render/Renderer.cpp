@@ -1,6 +1,8 @@
 #include "engine/render/Renderer.h"
 
+#include "engine/FileService.h"
 #include "engine/image/Image.h"
+#include "engine/render/NodePicture.h"
 #include "engine/render/TextCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/Texture.h"
@@ -110,6 +112,9 @@ bool Renderer::beginFrame(const RgbaF& clearColor, const Rect* area) {
     drawCalls_ = 0;
     clips_.clear();
     clippedOut_ = false;
+    covered_ = false;
+    waitingCopies_.clear();
+    picturesMadeBefore_ = NodePicture::madeCount();
     renewsPart_ = false;
     if (!sdl_)
         return false;
@@ -244,7 +249,7 @@ void Renderer::endOffscreen() {
 
 void Renderer::drawPixels(SDL_Texture* texture, int width, int height, const AffineTransform& m,
                           const RgbaF& modulate) {
-    if (!sdl_ || !texture || clippedOut_ || modulate.a <= 0.0f || width <= 0 || height <= 0)
+    if (!sdl_ || !texture || paintsNothing() || modulate.a <= 0.0f || width <= 0 || height <= 0)
         return;
     const SDL_Color color = toColor(modulate);
     SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
@@ -294,7 +299,16 @@ SDL_Texture* Renderer::scaledCopy(Texture& texture, SDL_Texture* gpu, const Text
     return copy;
 }
 
-void Renderer::copyUpright(Texture& texture, SDL_Texture* gpu, const SDL_FRect& dst, const SDL_Color& color) {
+void Renderer::makeWaitingCopy() {
+    if (!waitingCopies_.empty() && NodePicture::madeCount() == picturesMadeBefore_) {
+        const WaitingCopy& waiting = waitingCopies_.front();
+        scaledCopy(*waiting.texture, waiting.gpu, waiting.part);
+    }
+    waitingCopies_.clear();
+}
+
+void Renderer::copyUpright(Texture& texture, SDL_Texture* gpu, const SDL_FRect& dst, const SDL_Color& color,
+                           bool paint) {
     // Whole pixels as SDL's software renderer takes them from a float rectangle.
     SDL_Rect rect{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w), static_cast<int>(dst.h)};
     if (rect.w <= 0 || rect.h <= 0)
@@ -314,6 +328,13 @@ void Renderer::copyUpright(Texture& texture, SDL_Texture* gpu, const SDL_FRect& 
         }
         if (part.partWidth <= 0 || part.partHeight <= 0)
             return;
+        // Under a cover a copy waits for the end of a frame that made nothing else (a copy of
+        // a backdrop to the window costs about as much as a frame).
+        if (!paint) {
+            if (!texture.scaledCopy(sdl_, part) && waitingCopies_.empty())
+                waitingCopies_.push_back(WaitingCopy{&texture, gpu, part});
+            return;
+        }
         source = scaledCopy(texture, gpu, part);
         if (source) {
             rect.x += part.x;
@@ -326,6 +347,8 @@ void Renderer::copyUpright(Texture& texture, SDL_Texture* gpu, const SDL_FRect& 
         // No memory for the copy: scaled directly, with at worst a seam at a partial frame's edge.
         source = gpu;
     }
+    if (!paint)
+        return;
     SDL_SetTextureColorMod(source, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(source, color.a);
     // An opaque picture drawn at full opacity covers what is under it: a plain copy (a
@@ -355,10 +378,15 @@ void Renderer::drawTexture(Texture& texture, const AffineTransform& toWorld, flo
         // faster than triangles.
         const SDL_FRect dst{m.tx, m.ty + m.d * height, m.a * width, -m.d * height};
         if (software_ && offscreen_.empty()) {
-            copyUpright(texture, gpu, dst, color);
-            ++drawCalls_;
+            // Under a cover the copy scaled to the frame is made all the same, for the frame
+            // that uncovers it.
+            const bool paint = !paintsNothing();
+            copyUpright(texture, gpu, dst, color, paint);
+            drawCalls_ += paint ? 1 : 0;
             return;
         }
+        if (paintsNothing())
+            return;
         SDL_SetTextureColorMod(gpu, color.r, color.g, color.b);
         SDL_SetTextureAlphaMod(gpu, color.a);
         SDL_RenderCopyF(sdl_, gpu, nullptr, &dst);
@@ -367,6 +395,8 @@ void Renderer::drawTexture(Texture& texture, const AffineTransform& toWorld, flo
         ++drawCalls_;
         return;
     }
+    if (paintsNothing())
+        return;
     // The picture's top row is at y = height.
     drawQuad(gpu, m, width, height, color, false);
     ++drawCalls_;
@@ -394,7 +424,7 @@ void Renderer::drawQuad(SDL_Texture* texture, const AffineTransform& m, float wi
 }
 
 void Renderer::fillRect(const AffineTransform& toWorld, float width, float height, const RgbaF& color) {
-    if (!sdl_ || clippedOut_ || color.a <= 0.0f)
+    if (!sdl_ || paintsNothing() || color.a <= 0.0f)
         return;
     const AffineTransform m = toPixels(toWorld);
     if (m.b == 0.0f && m.c == 0.0f && m.a > 0.0f && m.d < 0.0f) {
@@ -429,6 +459,8 @@ void Renderer::drawMesh(const std::vector<MeshVertex>& triangles, const AffineTr
             return;
         texture->markUsed(frame_, partialFrame_);
     }
+    if (paintsNothing())
+        return;
     const AffineTransform m = toPixels(toWorld);
     std::vector<SDL_Vertex>& out = scratch_->vertices;
     out.resize(triangles.size());
@@ -516,12 +548,28 @@ void Renderer::finish() const {
 }
 
 bool Renderer::savePng(const std::string& path) const {
-    std::vector<unsigned char> rgba;
-    int w = 0, h = 0;
-    if (!readPixels(rgba, w, h))
+    const int w = pixelWidth_, h = pixelHeight_;
+    if (!sdl_ || w <= 0 || h <= 0 || path.empty())
         return false;
-    Image frame;
-    return frame.assign(w, h, std::move(rgba)) && frame.savePng(path, true);
+    // Read a band of rows at a time: a screenshot holds no second copy of the whole frame.
+    constexpr int kBandRows = 64;
+    std::vector<unsigned char> band(static_cast<size_t>(w) * 4 * kBandRows);
+    int bandTop = -1;
+    // Reading must ignore the clip rectangle, so drop it for the read and restore it after.
+    SDL_RenderSetClipRect(sdl_, nullptr);
+    const auto rowAt = [&](int y) -> const std::uint8_t* {
+        if (bandTop < 0 || y < bandTop || y >= bandTop + kBandRows) {
+            const SDL_Rect rows{0, y, w, std::min(kBandRows, h - y)};
+            if (SDL_RenderReadPixels(sdl_, &rows, SDL_PIXELFORMAT_ABGR8888, band.data(), w * 4) != 0)
+                return nullptr;
+            bandTop = y;
+        }
+        return band.data() + static_cast<size_t>(y - bandTop) * w * 4;
+    };
+    std::string encoded;
+    const bool ok = Image::encodePngRows(w, h, rowAt, encoded, true);
+    const_cast<Renderer*>(this)->applyClip();
+    return ok && FileService::instance().writeFileAtomically(path, encoded);
 }
 
 std::string Renderer::driverName() const {

@@ -93,6 +93,16 @@ public:
     // Restricts drawing to the intersection of the current clip area and an axis-aligned
     // rectangle of the design area, until the matching popClip.
     void pushClip(float x, float y, float width, float height);
+    // While covered, drawing to the frame paints nothing (something opaque drawn later in the
+    // frame hides it all); pictures are still uploaded and node pictures still made offscreen,
+    // so they are ready when the cover goes. Cleared by beginFrame.
+    void setCovered(bool covered) { covered_ = covered; }
+    // Makes one copy scaled to the frame that a picture under the cover asked for, when the
+    // frame made no node picture (both cost about a frame of their own); called at the end of
+    // a covered frame.
+    void makeWaitingCopy();
+    // Whether what is drawn now goes to the frame under a cover (and so shows nowhere).
+    bool paintsUnderCover() const { return covered_ && offscreen_.empty(); }
 
     // Restores the clip area in force before the last pushClip.
     void popClip();
@@ -164,10 +174,13 @@ private:
         int originX = 0, originY = 0;
     };
     void applyClip();
+    // Whether what is drawn now lands nowhere: clipped away, or covered on the frame itself.
+    bool paintsNothing() const { return clippedOut_ || paintsUnderCover(); }
     AffineTransform toPixels(const AffineTransform& toWorld) const;
     // Copies a texture upright to a whole-pixel rectangle of the current target, through a copy
-    // scaled once to that size when the sizes differ (see the class comment).
-    void copyUpright(Texture& texture, SDL_Texture* gpu, const SDL_FRect& dst, const SDL_Color& color);
+    // scaled once to that size when the sizes differ (see the class comment); with paint false
+    // nothing is painted, and a scaled copy not made yet waits for makeWaitingCopy.
+    void copyUpright(Texture& texture, SDL_Texture* gpu, const SDL_FRect& dst, const SDL_Color& color, bool paint);
     // The copy of gpu (texture's) scaled to width x height pixels, made on first use.
     SDL_Texture* scaledCopy(Texture& texture, SDL_Texture* gpu, const Texture::ScaledPart& part);
 
@@ -208,6 +221,16 @@ private:
     float scaleX_ = 1.0f;
     float scaleY_ = 1.0f;
     bool clippedOut_ = false;
+    bool covered_ = false;
+    // A copy scaled to the frame asked for under the cover, and the node pictures made before
+    // this frame.
+    struct WaitingCopy {
+        Texture* texture;
+        SDL_Texture* gpu;
+        Texture::ScaledPart part;
+    };
+    std::vector<WaitingCopy> waitingCopies_;
+    uint64_t picturesMadeBefore_ = 0;
     uint64_t frame_ = 0;
     int drawCalls_ = 0;
 };

@@ -18,6 +18,9 @@ const Rect* g_area = nullptr;
 // While a node's picture is made: the map from the world to the place the node is drawn at
 // in its picture, for the clip areas below it (which clip in world space).
 AffineTransform g_worldToPicture;
+// The last node in drawing order whose own drawing hides the whole area being drawn, or null:
+// what comes before it in the frame is not painted.
+const Node* g_cover = nullptr;
 
 void visit(Renderer& renderer, Node* node, const AffineTransform& parentToWorld);
 
@@ -28,6 +31,42 @@ void drawColorLayer(Renderer& renderer, const ColorLayer& layer, const AffineTra
         return;
     renderer.fillRect(toWorld, layer.contentSize().width, layer.contentSize().height,
                       RgbaF(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f));
+}
+
+// The rectangle of the world that a node placed by toWorld paints opaque; empty when it
+// paints nothing opaque or is turned (only an upright rectangle is worth looking for).
+Rect opaqueInWorld(const Node& node, const AffineTransform& toWorld) {
+    Rect own;
+    if (const ColorLayer* layer = dynamic_cast<const ColorLayer*>(&node))
+        own = layer->displayedFillColor().a == 255 ? Rect(Vec2(), layer->contentSize()) : Rect();
+    else
+        own = node.opaqueRect();
+    if (own.isEmpty() || toWorld.b != 0.0f || toWorld.c != 0.0f)
+        return Rect();
+    return toWorld.applyToRect(own);
+}
+
+// Walks the tree in drawing order, as visit does, keeping in cover the last node whose own
+// drawing hides all of area. Nodes drawn as pictures count as drawing something, never as
+// covers, and nothing below a clipping node can be one (its clip may cut the cover).
+void findCover(const Node* node, const AffineTransform& parentToWorld, const Rect& area, bool clipped,
+               const Node*& cover) {
+    if (!node->isVisible())
+        return;
+    const AffineTransform toWorld = parentToWorld * node->nodeToParentTransform();
+    if (node->isDrawnAsPicture())
+        return;
+    Rect ignored;
+    if (const ClipArea* clip = dynamic_cast<const ClipArea*>(node))
+        clipped = clipped || clip->clipRectInWorld(ignored);
+    const std::vector<Node*>& children = node->childrenInDrawOrder();
+    size_t i = 0;
+    for (; i < children.size() && children[i]->localZOrder() < 0; ++i)
+        findCover(children[i], toWorld, area, clipped, cover);
+    if (!clipped && opaqueInWorld(*node, toWorld).containsRect(area))
+        cover = node;
+    for (; i < children.size(); ++i)
+        findCover(children[i], toWorld, area, clipped, cover);
 }
 
 // Draws a node placed by toWorld and its children, each as it draws itself.
@@ -45,6 +84,9 @@ void visitContent(Renderer& renderer, Node* node, const AffineTransform& toWorld
     size_t i = 0;
     for (; i < children.size() && children[i]->localZOrder() < 0; ++i)
         visit(renderer, children[i], toWorld);
+    // From the cover on, what is drawn shows.
+    if (node == g_cover)
+        renderer.setCovered(false);
     if (!g_area || toWorld.applyToRect(node->drawnRect()).intersects(*g_area)) {
         if (const ColorLayer* layer = dynamic_cast<const ColorLayer*>(node))
             drawColorLayer(renderer, *layer, toWorld);
@@ -112,8 +154,19 @@ void SceneDrawer::drawFrame(Renderer& renderer, Node* root, const RgbaF& clearCo
 
 void SceneDrawer::drawTree(Renderer& renderer, Node* root) {
     g_nodeCount = 0;
-    if (root)
-        visit(renderer, root, AffineTransform::identity());
+    if (!root)
+        return;
+    // Under a cover (a splash over the whole screen) nothing is painted, but pictures are
+    // uploaded and node pictures made as usual, ready for when the cover fades.
+    const Rect area = g_area ? *g_area : Rect(0.0f, 0.0f, renderer.designWidth(), renderer.designHeight());
+    g_cover = nullptr;
+    findCover(root, AffineTransform::identity(), area, false, g_cover);
+    renderer.setCovered(g_cover != nullptr);
+    visit(renderer, root, AffineTransform::identity());
+    if (g_cover)
+        renderer.makeWaitingCopy();
+    renderer.setCovered(false);
+    g_cover = nullptr;
 }
 
 int SceneDrawer::lastNodeCount() {

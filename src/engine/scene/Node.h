@@ -295,6 +295,11 @@ public:
     // more where they draw outside it (shapes, particles, text larger than its box).
     virtual Rect drawnRect() const { return Rect(); }
 
+    // The rectangle of the node's own space that its own drawing paints fully opaque, hiding
+    // whatever was drawn there before it: none in the base (most drawing lets something show
+    // through at its edges or where it is faded).
+    virtual Rect opaqueRect() const { return Rect(); }
+
     // Whether the node and its children are drawn as one picture of their own, made when
     // their drawing changes and shown placed, turned and scaled as the node is (default
     // false): for a subtree that costs more to draw than to copy and rarely changes inside,

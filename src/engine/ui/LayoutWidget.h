@@ -22,6 +22,8 @@ public:
 
     // The content rectangle when there is a background.
     Rect drawnRect() const override;
+    // The content rectangle while the background and the widget are fully opaque.
+    Rect opaqueRect() const override;
 
 protected:
     LayoutWidget() = default;
