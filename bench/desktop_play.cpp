@@ -28,6 +28,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -93,7 +94,9 @@ void pilePixel(const DesktopGame& game, int pile, int& x, int& y) {
     game.designToPixel(layout.deckLoc[pile].x, layout.deckLoc[pile].y, x, y);
 }
 
-void BM_ScriptedMinute(benchmark::State& state) {
+// Runs measure on the game started in its default window on a fresh data directory and dealt,
+// then closes it; skips the benchmark without an X display or when the game does not come up.
+void measureDealtGame(benchmark::State& state, const std::function<void(DesktopGame&)>& measure) {
     if (!desktoptest::hasDisplay()) {
         state.SkipWithError("no X display: run under xvfb-run");
         return;
@@ -104,6 +107,14 @@ void BM_ScriptedMinute(benchmark::State& state) {
         DesktopGame game(data, {});
         if (!startDealt(state, game, data))
             return;
+        measure(game);
+        game.requestClose();
+        game.waitForExit(20.0);
+    }
+}
+
+void BM_ScriptedMinute(benchmark::State& state) {
+    measureDealtGame(state, [&state](DesktopGame& game) {
         int stockX = 0, stockY = 0, wasteX = 0, wasteY = 0;
         pilePixel(game, kStock, stockX, stockY);
         pilePixel(game, kWaste, wasteX, wasteY);
@@ -120,23 +131,12 @@ void BM_ScriptedMinute(benchmark::State& state) {
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         state.counters["cpu_s"] = cpu;
         state.counters["peak_rss_MB"] = peakResidentMegabytes(game.pid());
-        game.requestClose();
-        game.waitForExit(20.0);
-    }
+    });
 }
 BENCHMARK(BM_ScriptedMinute)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
 
 void BM_IdleWithClockRunning(benchmark::State& state) {
-    if (!desktoptest::hasDisplay()) {
-        state.SkipWithError("no X display: run under xvfb-run");
-        return;
-    }
-    for (auto _ : state) {
-        testsupport::ScratchDirectory scratch("desktop");
-        const std::string data = scratch.path() + "/data";
-        DesktopGame game(data, {});
-        if (!startDealt(state, game, data))
-            return;
+    measureDealtGame(state, [&state](DesktopGame& game) {
         int x = 0, y = 0;
         pilePixel(game, kStock, x, y);
         game.click(x, y);
@@ -148,9 +148,7 @@ void BM_IdleWithClockRunning(benchmark::State& state) {
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(wall);
         state.counters["cpu_percent"] = 100.0 * (cpuSeconds(game.pid()) - before) / wall;
-        game.requestClose();
-        game.waitForExit(20.0);
-    }
+    });
 }
 BENCHMARK(BM_IdleWithClockRunning)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
 

@@ -411,6 +411,34 @@ TEST_F(MixerAudio, ShutDownWhilePlayingAndLoadingIsClean) {
     EXPECT_TRUE(updateUntil(*audio_, [&] { return finished == 1; }));
 }
 
+TEST_F(MixerAudio, ASilentDeviceRestsAndWakesForTheNextSound) {
+    audio_->setRestAfter(100);
+    int finished = 0;
+    const SoundId first = audio_->play(files_.shortTone());
+    audio_->setFinishCallback(first, [&](SoundId, const std::string&) { ++finished; });
+    // A looping sound keeps the device awake however long it plays.
+    const SoundId loop = audio_->play(files_.longTone(), true);
+    ASSERT_NE(loop, AudioEngine::kInvalidId);
+    updateFor(*audio_, 300);
+    EXPECT_FALSE(audio_->isResting());
+    audio_->stop(loop);
+    EXPECT_EQ(finished, 1);
+
+    EXPECT_TRUE(updateUntil(*audio_, [&] { return audio_->isResting(); }));
+    // The next sound opens the device again and plays to its end.
+    const SoundId again = audio_->play(files_.shortTone());
+    ASSERT_NE(again, AudioEngine::kInvalidId);
+    EXPECT_FALSE(audio_->isResting());
+    audio_->setFinishCallback(again, [&](SoundId, const std::string&) { ++finished; });
+    EXPECT_TRUE(updateUntil(*audio_, [&] { return finished == 2; }));
+    EXPECT_TRUE(updateUntil(*audio_, [&] { return audio_->isResting(); }));
+    // Everything that needs no sound playing still works while it rests.
+    audio_->pauseAll();
+    audio_->resumeAll();
+    audio_->stopAll();
+    EXPECT_TRUE(audio_->isResting());
+}
+
 TEST_F(MixerAudio, OnlyOneDeviceEngineAtATime) {
     EXPECT_EQ(engine::MixerAudioEngine::open(), nullptr);
 }

@@ -284,6 +284,19 @@ TEST_P(RenderRunner, APartialFrameRenewsOnlyItsPartOfTheOutput) {
     EXPECT_LE(part.y + part.h, 100);
 }
 
+// An opaque panel over the whole 100 x 100 screen of the cover tests, as the splash covers the
+// table while it is dealt.
+namespace {
+LayoutWidget* wholeScreenCover() {
+    LayoutWidget* cover = LayoutWidget::create();
+    cover->setContentSize(Size(100, 100));
+    cover->setAnchorPoint(Vec2(0.5f, 0.5f));
+    cover->setPosition(50, 50);
+    cover->setBackgroundColor(RgbaF(0.2f, 0.4f, 0.6f, 1.0f));
+    return cover;
+}
+} // namespace
+
 TEST_P(RenderRunner, WhatAnOpaqueCoverHidesIsNotPaintedButItsPicturesAreMade) {
     struct Case {
         const char* what;
@@ -308,11 +321,7 @@ TEST_P(RenderRunner, WhatAnOpaqueCoverHidesIsNotPaintedButItsPicturesAreMade) {
         card->setPosition(10, 10);
         card->setDrawnAsPicture(true);
         scene->addChild(card);
-        LayoutWidget* cover = LayoutWidget::create();
-        cover->setContentSize(Size(100, 100));
-        cover->setAnchorPoint(Vec2(0.5f, 0.5f));
-        cover->setPosition(50, 50);
-        cover->setBackgroundColor(RgbaF(0.2f, 0.4f, 0.6f, 1.0f));
+        LayoutWidget* cover = wholeScreenCover();
         c.shape(*cover);
         scene->addChild(cover);
         const uint64_t made = NodePicture::madeCount();
@@ -341,11 +350,7 @@ TEST_P(RenderRunner, UnderACoverPicturesAreMadeAFewAFrameAndAllBeforeItGoes) {
         card->setDrawnAsPicture(true);
         scene->addChild(card);
     }
-    LayoutWidget* cover = LayoutWidget::create();
-    cover->setContentSize(Size(100, 100));
-    cover->setAnchorPoint(Vec2(0.5f, 0.5f));
-    cover->setPosition(50, 50);
-    cover->setBackgroundColor(RgbaF(0.2f, 0.4f, 0.6f, 1.0f));
+    LayoutWidget* cover = wholeScreenCover();
     scene->addChild(cover);
     const uint64_t before = NodePicture::madeCount();
     runner_.run(scene);
@@ -359,6 +364,66 @@ TEST_P(RenderRunner, UnderACoverPicturesAreMadeAFewAFrameAndAllBeforeItGoes) {
     runner_.step(1.0 / 30);
     EXPECT_EQ(NodePicture::madeCount() - before, 20u) << "the frame that uncovers them makes none";
     EXPECT_EQ(runner_.view()->renderer()->drawCalls(), 20) << "each card painted from its picture";
+}
+
+TEST_P(RenderRunner, FramesOfAFadingCoverShowWhatIsUnderItAsDrawnAfresh) {
+    // A splash fading over a table: each frame must show the table as it is now, whether it
+    // stood still under the fade or changed in it.
+    struct Scene2 {
+        engine::Scene* scene;
+        ImageNode* under;
+        ImageNode* over;
+        LayoutWidget* cover;
+    };
+    const auto build = [](float underX, float overX, uint8_t opacity) {
+        Scene2 s{};
+        s.scene = Scene::create();
+        s.scene->addChild(ColorLayer::create(Rgba8(10, 80, 40, 255), 100, 100));
+        s.under = ImageNode::createWithTexture(rendertest::checkerboard());
+        s.under->setContentSize(Size(30, 40));
+        s.under->setPosition(underX, 10);
+        s.under->setDrawnAsPicture(true);
+        s.scene->addChild(s.under);
+        s.cover = wholeScreenCover();
+        s.cover->setOpacity(opacity);
+        s.scene->addChild(s.cover);
+        s.over = ImageNode::createWithTexture(rendertest::checkerboard());
+        s.over->setContentSize(Size(20, 20));
+        s.over->setPosition(overX, 60);
+        s.scene->addChild(s.over);
+        return s;
+    };
+    struct Case {
+        const char* what;
+        float underX;  // where the card under the cover goes in the third frame
+        float overX;   // where the card over it goes then
+    };
+    const Case cases[] = {
+        {"nothing moves but the fade", 10, 50},
+        {"a card under the cover moves", 40, 50},
+        {"a card over the cover moves", 10, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        open(100, 100);
+        Scene2 s = build(10, 50, 250);
+        runner_.run(s.scene);
+        for (uint8_t opacity : {uint8_t(200), uint8_t(150), uint8_t(100), uint8_t(50)}) {
+            s.cover->setOpacity(opacity);
+            if (opacity == 100) {
+                s.under->setPositionX(c.underX);
+                s.over->setPositionX(c.overX);
+            }
+            runner_.step(1.0 / 30);
+        }
+        const golden::Picture faded = frame();
+        if (GetParam() == RenderDriver::Software && c.underX == 10 && c.overX == 50)
+            EXPECT_EQ(runner_.view()->renderer()->drawCalls(), 3) << "the kept table, the cover and the card over it";
+
+        open(100, 100);
+        runner_.run(build(c.underX, c.overX, 50).scene);
+        EXPECT_EQ(differingPixels(faded, frame()), 0) << "the same frame drawn afresh";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, RenderRunner, ::testing::Values(RenderDriver::OpenGL, RenderDriver::Software),

@@ -22,8 +22,10 @@ using Verdict = CompleteSolver::Verdict;
 // A draw-one deal that keeps the search busy for many seconds.
 constexpr unsigned kHardDeal = 36;
 
-// Plays line on table through the model's own moves; the first problem found, or "".
-std::string replay(STable& table, const std::vector<CompleteSolver::Step>& line) {
+// Plays line on a copy of start through the model's own moves; the first problem found, or "".
+std::string replay(const STable& start, const std::vector<CompleteSolver::Step>& line) {
+    STable table;
+    table.initFrom(start);
     for (size_t i = 0; i < line.size(); ++i) {
         const CompleteSolver::Step& s = line[i];
         const bool legal = s.isRecycle()
@@ -119,9 +121,7 @@ TEST(CompleteSolver, PositionsWithAKnownAnswer) {
         for (const CompleteSolver::Step& s : result.line)
             movesBack = movesBack || (s.from < 4 && STable::isInTableau(s.to));
         EXPECT_EQ(movesBack, c.needsFoundationMoveBack);
-        STable copy;
-        copy.initFrom(table);
-        EXPECT_EQ(replay(copy, result.line), "");
+        EXPECT_EQ(replay(table, result.line), "");
     }
 }
 
@@ -165,9 +165,7 @@ TEST(CompleteSolver, WinsEveryDealTheGreedyRuleWins) {
             ++greedyWins;
             const CompleteSolver::Result result = CompleteSolver(nodeBudget(10000000)).solve(table);
             ASSERT_EQ(result.verdict, Verdict::Won);
-            STable copy;
-            copy.initFrom(table);
-            EXPECT_EQ(replay(copy, result.line), "");
+            EXPECT_EQ(replay(table, result.line), "");
         }
         EXPECT_GT(greedyWins, 0);
     }
@@ -189,9 +187,7 @@ TEST(CompleteSolver, WinsMostDealsTheGreedyRuleLoses) {
         if (result.verdict != Verdict::Won)
             continue;
         ++won;
-        STable copy;
-        copy.initFrom(table);
-        EXPECT_EQ(replay(copy, result.line), "");
+        EXPECT_EQ(replay(table, result.line), "");
     }
     EXPECT_GE(won, tried / 2);
 }
@@ -211,9 +207,7 @@ TEST(CompleteSolver, LineFromTheMiddleOfAGameReplays) {
         if (result.verdict != Verdict::Won)
             continue;
         ++won;
-        STable copy;
-        copy.initFrom(table);
-        EXPECT_EQ(replay(copy, result.line), "");
+        EXPECT_EQ(replay(table, result.line), "");
     }
     EXPECT_GT(won, 0);
 }

@@ -1,6 +1,7 @@
 #include "GameScenePreview.h"
 
 #include "services/i18n/I18nManager.h"
+#include "control/BottomMenu.h"
 #include "engine/FileService.h"
 #include "engine/backends/headless/HeadlessRunner.h"
 #include "engine/director/Director.h"
@@ -75,13 +76,8 @@ void setSceneTexts(Node* root) {
         setTextOf(top, (std::string(scoreKeys[i]) + "_title").c_str(), localised(scoreKeys[i]));
         setTextOf(top, scoreKeys[i], scoreValues[i]);
     }
-    const char* const stems[] = {"menu_stats", "menu_settings", "menu_game", "menu_hint", "menu_undo"};
-    const char* const labels[] = {"stats", "setting", "game", "hint", "undo"};
-    Node* bottom = root->childByName("bottom");
-    for (int i = 0; i < 5; ++i) {
-        Node* entry = bottom ? bottom->childByName(stems[i]) : nullptr;
-        setTextOf(entry ? entry->childByName(std::string(stems[i]) + "_btn") : nullptr, "txt", localised(labels[i]));
-    }
+    // The bottom menu labelled and fitted as the game does it.
+    BottomMenu().attach(root, nullptr);
     Node* win = root->childByName("effectsView")->childByName("winView")->childByName("winViewContent");
     setTextOf(win->childByName("menu_new_game_win"), "txt", localised("menu_new"));
     setTextOf(win->childByName("menu_replay_game_win"), "txt", localised("menu_replay"));

@@ -57,6 +57,7 @@ Renderer::Renderer(SDL_Renderer* sdlRenderer) : sdl_(sdlRenderer), scratch_(std:
 }
 
 Renderer::~Renderer() {
+    dropKeptFrame();
     if (canvas_)
         SDL_DestroyTexture(canvas_);
 }
@@ -521,6 +522,52 @@ void Renderer::applyClip() {
     }
     const SDL_Rect rect{c.x, c.y, c.w, c.h};
     SDL_RenderSetClipRect(sdl_, &rect);
+}
+
+bool Renderer::keepFrameSoFar() {
+    if (!sdl_ || !software_ || !offscreen_.empty() || !clips_.empty() || pixelWidth_ <= 0 || pixelHeight_ <= 0)
+        return false;
+    if (keptFrame_ && (keptWidth_ != pixelWidth_ || keptHeight_ != pixelHeight_))
+        dropKeptFrame();
+    if (!keptFrame_) {
+        keptFrame_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, pixelWidth_,
+                                       pixelHeight_);
+        if (!keptFrame_)
+            return false;
+        keptWidth_ = pixelWidth_;
+        keptHeight_ = pixelHeight_;
+        SDL_SetTextureBlendMode(keptFrame_, SDL_BLENDMODE_NONE);
+    }
+    // Read straight into the texture's own pixels: one copy of the frame.
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(keptFrame_, nullptr, &pixels, &pitch) != 0) {
+        dropKeptFrame();
+        return false;
+    }
+    const int rc = SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels, pitch);
+    SDL_UnlockTexture(keptFrame_);
+    if (rc != 0) {
+        dropKeptFrame();
+        return false;
+    }
+    return true;
+}
+
+bool Renderer::putKeptFrame() {
+    if (!keptFrame_ || keptWidth_ != pixelWidth_ || keptHeight_ != pixelHeight_ || !offscreen_.empty() ||
+        !clips_.empty())
+        return false;
+    SDL_RenderCopy(sdl_, keptFrame_, nullptr, nullptr);
+    ++drawCalls_;
+    return true;
+}
+
+void Renderer::dropKeptFrame() {
+    if (keptFrame_)
+        SDL_DestroyTexture(keptFrame_);
+    keptFrame_ = nullptr;
+    keptWidth_ = keptHeight_ = 0;
 }
 
 bool Renderer::readPixels(std::vector<unsigned char>& rgba, int& width, int& height) const {

@@ -107,6 +107,20 @@ public:
     // Restores the clip area in force before the last pushClip.
     void popClip();
 
+    // ----- the frame under a fading cover -----
+    // While something over the whole screen fades and what lies under it stays as it is, that
+    // part is drawn once and kept: each frame of the fade copies it back and draws only the
+    // cover over it. Software renderer only (on OpenGL drawing it again costs little), on the
+    // frame itself, with no clip area in force.
+
+    // Keeps a copy of the frame drawn so far; false when it cannot (then nothing is kept).
+    bool keepFrameSoFar();
+    // Puts the kept copy on the frame, replacing what it holds; false when none is kept at
+    // the output's size.
+    bool putKeptFrame();
+    // Lets go of the kept copy.
+    void dropKeptFrame();
+
     // Whether a clip area is in force.
     bool clipping() const { return !clips_.empty(); }
 
@@ -230,6 +244,10 @@ private:
         Texture::ScaledPart part;
     };
     std::vector<WaitingCopy> waitingCopies_;
+    // The frame under a fading cover, kept (see keepFrameSoFar), and its size.
+    SDL_Texture* keptFrame_ = nullptr;
+    int keptWidth_ = 0;
+    int keptHeight_ = 0;
     uint64_t picturesMadeBefore_ = 0;
     uint64_t frame_ = 0;
     int drawCalls_ = 0;

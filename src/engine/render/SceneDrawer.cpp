@@ -6,6 +6,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/ScreenChanges.h"
 
 
 namespace engine {
@@ -21,6 +22,33 @@ AffineTransform g_worldToPicture;
 // The last node in drawing order whose own drawing hides the whole area being drawn, or null:
 // what comes before it in the frame is not painted.
 const Node* g_cover = nullptr;
+// A node being faded that hides the whole area at full opacity (a splash fading out), drawn
+// after the last cover, or null: what comes before it may be the kept frame of the renderer.
+const Node* g_fading = nullptr;
+// Whether this frame puts the kept frame in place of what comes before g_fading (true), or
+// keeps what it draws there when it reaches g_fading.
+bool g_putKept = false;
+bool g_keepAtFading = false;
+
+// What the frame kept under a fading node shows: the node, the changes outside its subtree,
+// whole-screen changes and the output size at the time.
+struct KeptUnder {
+    const Renderer* renderer = nullptr;
+    const Node* fading = nullptr;
+    uint64_t outside = 0;
+    uint64_t wholeChanges = 0;
+    int width = 0;
+    int height = 0;
+    bool operator==(const KeptUnder& o) const {
+        return renderer == o.renderer && fading == o.fading && outside == o.outside &&
+               wholeChanges == o.wholeChanges && width == o.width && height == o.height;
+    }
+};
+// What the renderer's kept frame shows (valid when kept is true), and what the last whole
+// frame would have kept.
+KeptUnder g_kept;
+bool g_hasKept = false;
+KeptUnder g_lastFrame;
 
 void visit(Renderer& renderer, Node* node, const AffineTransform& parentToWorld);
 
@@ -50,7 +78,7 @@ Rect opaqueInWorld(const Node& node, const AffineTransform& toWorld) {
 // drawing hides all of area. Nodes drawn as pictures count as drawing something, never as
 // covers, and nothing below a clipping node can be one (its clip may cut the cover).
 void findCover(const Node* node, const AffineTransform& parentToWorld, const Rect& area, bool clipped,
-               const Node*& cover) {
+               const Node*& cover, const Node*& fading) {
     if (!node->isVisible())
         return;
     const AffineTransform toWorld = parentToWorld * node->nodeToParentTransform();
@@ -62,11 +90,16 @@ void findCover(const Node* node, const AffineTransform& parentToWorld, const Rec
     const std::vector<Node*>& children = node->childrenInDrawOrder();
     size_t i = 0;
     for (; i < children.size() && children[i]->localZOrder() < 0; ++i)
-        findCover(children[i], toWorld, area, clipped, cover);
-    if (!clipped && opaqueInWorld(*node, toWorld).containsRect(area))
+        findCover(children[i], toWorld, area, clipped, cover, fading);
+    if (!clipped && opaqueInWorld(*node, toWorld).containsRect(area)) {
         cover = node;
+        fading = nullptr;
+    } else if (!clipped && node->displayedOpacity() < 255 && toWorld.b == 0.0f && toWorld.c == 0.0f &&
+               toWorld.applyToRect(node->opaqueRectUnfaded()).containsRect(area)) {
+        fading = node;
+    }
     for (; i < children.size(); ++i)
-        findCover(children[i], toWorld, area, clipped, cover);
+        findCover(children[i], toWorld, area, clipped, cover, fading);
 }
 
 // Draws a node placed by toWorld and its children, each as it draws itself.
@@ -85,7 +118,7 @@ void visitContent(Renderer& renderer, Node* node, const AffineTransform& toWorld
     for (; i < children.size() && children[i]->localZOrder() < 0; ++i)
         visit(renderer, children[i], toWorld);
     // From the cover on, what is drawn shows.
-    if (node == g_cover)
+    if (node == g_cover && !g_putKept)
         renderer.setCovered(false);
     if (!g_area || toWorld.applyToRect(node->drawnRect()).intersects(*g_area)) {
         if (const ColorLayer* layer = dynamic_cast<const ColorLayer*>(node))
@@ -118,11 +151,46 @@ bool visitPicture(Renderer& renderer, Node* node, const AffineTransform& toWorld
     });
 }
 
+// The changes to what is drawn before node (which a kept frame under it shows): those of the
+// whole tree less those of node's subtree and of everything drawn after it. An ancestor's own
+// changes count as before, which at worst keeps a frame again when it need not.
+uint64_t changesDrawnBefore(const Node& node) {
+    const Node* root = &node;
+    uint64_t after = node.treeVersion();
+    for (const Node* child = &node; const Node* parent = child->parent(); child = parent) {
+        const std::vector<Node*>& siblings = parent->childrenInDrawOrder();
+        bool past = false;
+        for (const Node* sibling : siblings) {
+            if (past)
+                after += sibling->treeVersion();
+            past = past || sibling == child;
+        }
+        root = parent;
+    }
+    return root->treeVersion() - after;
+}
+
+// At the fading node: what comes before it is on the frame, from the kept frame or drawn now
+// (and kept when it stood still since the last frame).
+void reachFading(Renderer& renderer) {
+    if (g_putKept) {
+        renderer.setCovered(false);
+        renderer.putKeptFrame();
+        return;
+    }
+    if (g_keepAtFading) {
+        g_hasKept = renderer.keepFrameSoFar();
+        g_kept = g_lastFrame;
+    }
+}
+
 void visit(Renderer& renderer, Node* node, const AffineTransform& parentToWorld) {
     if (!node->isVisible())
         return;
     const AffineTransform toWorld = parentToWorld * node->nodeToParentTransform();
     ++g_nodeCount;
+    if (node == g_fading)
+        reachFading(renderer);
     if (node->isDrawnAsPicture() && visitPicture(renderer, node, toWorld))
         return;
     visitContent(renderer, node, toWorld);
@@ -160,13 +228,41 @@ void SceneDrawer::drawTree(Renderer& renderer, Node* root) {
     // uploaded and node pictures made as usual, ready for when the cover fades.
     const Rect area = g_area ? *g_area : Rect(0.0f, 0.0f, renderer.designWidth(), renderer.designHeight());
     g_cover = nullptr;
-    findCover(root, AffineTransform::identity(), area, false, g_cover);
-    renderer.setCovered(g_cover != nullptr);
+    g_fading = nullptr;
+    findCover(root, AffineTransform::identity(), area, false, g_cover, g_fading);
+    planKeptFrame(renderer, *root);
+    renderer.setCovered(g_cover != nullptr || g_putKept);
     visit(renderer, root, AffineTransform::identity());
     if (g_cover)
         renderer.makeWaitingCopy();
     renderer.setCovered(false);
     g_cover = nullptr;
+    g_fading = nullptr;
+    g_putKept = g_keepAtFading = false;
+}
+
+void SceneDrawer::planKeptFrame(Renderer& renderer, const Node& root) {
+    g_putKept = g_keepAtFading = false;
+    // Only a whole frame on the frame itself, with a fading node over everything.
+    if (!g_fading || g_area) {
+        if (g_hasKept)
+            renderer.dropKeptFrame();
+        g_hasKept = false;
+        g_lastFrame = KeptUnder();
+        return;
+    }
+    KeptUnder now;
+    now.renderer = &renderer;
+    now.fading = g_fading;
+    now.outside = changesDrawnBefore(*g_fading);
+    now.wholeChanges = ScreenChanges::wholeChanges();
+    now.width = renderer.pixelWidth();
+    now.height = renderer.pixelHeight();
+    g_putKept = g_hasKept && g_kept == now;
+    // Kept in the first frame of a fade, and then again only once what is under stood still
+    // for a frame: while it changes every frame, keeping it would only cost a copy each time.
+    g_keepAtFading = !g_putKept && (g_lastFrame == now || g_lastFrame.fading != now.fading);
+    g_lastFrame = now;
 }
 
 int SceneDrawer::lastNodeCount() {

@@ -25,6 +25,11 @@ public:
 
     // Number of nodes drawn by the last drawTree (for tests and benchmarks).
     static int lastNodeCount();
+
+private:
+    // Decides whether this frame puts the renderer's kept frame in place of what lies under
+    // a fading node over the whole screen, keeps it, or neither (and lets it go).
+    static void planKeptFrame(Renderer& renderer, const Node& root);
 };
 
 } // namespace engine

@@ -127,6 +127,7 @@ void Node::insertChild(Node* child, int z) {
     child->arrival_ = ++g_nextArrival;
     children_.push_back(child);
     stalePicturesFrom(this);
+    countTreeChangeFrom(this);
     childrenSorted_ = false;
     // Never drawn here before: only its new place is drawn.
     child->changed_ = true;
@@ -187,6 +188,7 @@ void Node::detachChild(size_t index, bool cleanup) {
     const auto it = std::find(children_.begin(), children_.end(), child);
     if (it != children_.end()) {
         stalePicturesFrom(this);
+        countTreeChangeFrom(this);
         children_.erase(it);
         child->parent_ = nullptr;
         child->release();
@@ -279,13 +281,20 @@ void Node::stalePicturesFrom(Node* node) {
             ++node->pictureVersion_;
 }
 
+void Node::countTreeChangeFrom(Node* node) {
+    for (; node; node = node->parent_)
+        ++node->treeVersion_;
+}
+
 void Node::noteChange() {
     stalePicturesFrom(this);
+    countTreeChangeFrom(this);
     recordScreenChange();
 }
 
 void Node::notePlaceChange() {
     stalePicturesFrom(parent_);
+    countTreeChangeFrom(this);
     recordScreenChange();
 }
 

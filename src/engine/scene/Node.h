@@ -299,6 +299,9 @@ public:
     // whatever was drawn there before it: none in the base (most drawing lets something show
     // through at its edges or where it is faded).
     virtual Rect opaqueRect() const { return Rect(); }
+    // The rectangle opaqueRect would give with the node and its ancestors at full opacity: what
+    // it hides once a fade in ends, or hid before a fade out began.
+    virtual Rect opaqueRectUnfaded() const { return opaqueRect(); }
 
     // Whether the node and its children are drawn as one picture of their own, made when
     // their drawing changes and shown placed, turned and scaled as the node is (default
@@ -340,7 +343,16 @@ public:
 
     // Asks for the node's place to be drawn again at the next frame, with nothing changed (a
     // picture put off to a later frame); no picture is made again for it.
-    void noteRedraw() { recordScreenChange(); }
+    void noteRedraw() {
+        countTreeChangeFrom(this);
+        recordScreenChange();
+    }
+
+    // A count that moves whenever the node or one below it changes what the screen shows
+    // (drawn, placed, a child added or removed, a redraw asked for). Every change moves the
+    // counts of all its ancestors by one, so the root's count less a subtree's is the number of
+    // changes outside that subtree.
+    uint64_t treeVersion() const { return treeVersion_; }
 
     // For the frame being drawn: records with ScreenChanges the world places of the visible
     // nodes of this tree that were marked changed (every node under a changed one counts),
@@ -383,6 +395,8 @@ private:
     void recordScreenChange();
     // Makes the pictures of node and its ancestors be made again.
     static void stalePicturesFrom(Node* node);
+    // Counts a change in the tree versions of node and its ancestors.
+    static void countTreeChangeFrom(Node* node);
 
     Vec2 position_;
     Vec2 anchor_;
@@ -406,6 +420,7 @@ private:
     std::string pictureKey_;
     Object* pictureState_ = nullptr;
     uint64_t pictureVersion_ = 0;
+    uint64_t treeVersion_ = 0;
     int tag_ = kNoTag;
     std::string name_;
     int localZ_ = 0;

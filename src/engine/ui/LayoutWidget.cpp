@@ -32,6 +32,10 @@ Rect LayoutWidget::opaqueRect() const {
     return DrawColor::multiply(background_, DrawColor::of(*this)).a >= 1.0f ? Rect(Vec2(), contentSize()) : Rect();
 }
 
+Rect LayoutWidget::opaqueRectUnfaded() const {
+    return background_.a >= 1.0f ? Rect(Vec2(), contentSize()) : Rect();
+}
+
 void LayoutWidget::draw(Renderer& renderer, const AffineTransform& toWorld) {
     if (background_.a <= 0.0f)
         return;

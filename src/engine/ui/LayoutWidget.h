@@ -24,6 +24,7 @@ public:
     Rect drawnRect() const override;
     // The content rectangle while the background and the widget are fully opaque.
     Rect opaqueRect() const override;
+    Rect opaqueRectUnfaded() const override;
 
 protected:
     LayoutWidget() = default;

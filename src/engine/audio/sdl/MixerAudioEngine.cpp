@@ -69,7 +69,7 @@ std::unique_ptr<MixerAudioEngine> MixerAudioEngine::open() {
 
 MixerAudioEngine::~MixerAudioEngine() {
     const bool open = device_ == DeviceState::Open;
-    if (open)
+    if (open && !resting_)
         SDL_CloseAudioDevice(audioDevice_);
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -206,8 +206,40 @@ void MixerAudioEngine::update() {
         it = playbacks_.erase(it);
     }
 
+    restWhenSilent();
     for (auto& call : calls)
         call();
+}
+
+void MixerAudioEngine::restWhenSilent() {
+    // No playback means no voice plays: a voice ends only through its playback's stop or end.
+    if (resting_ || device_ != DeviceState::Open)
+        return;
+    if (!playbacks_.empty()) {
+        silentSinceMs_ = 0;
+        return;
+    }
+    const std::uint64_t now = SDL_GetTicks64();
+    if (silentSinceMs_ == 0) {
+        silentSinceMs_ = now;
+        return;
+    }
+    if (now - silentSinceMs_ < restAfterMs_)
+        return;
+    // Closing waits for SDL's audio thread to finish its buffer; nothing is playing meanwhile.
+    SDL_CloseAudioDevice(audioDevice_);
+    audioDevice_ = 0;
+    resting_ = true;
+}
+
+bool MixerAudioEngine::wake() {
+    if (!resting_)
+        return true;
+    if (!openOutput())
+        return false;
+    resting_ = false;
+    silentSinceMs_ = 0;
+    return true;
 }
 
 bool MixerAudioEngine::isPlaying(SoundId id) const {
@@ -276,6 +308,17 @@ bool MixerAudioEngine::openDevice() {
     chooseAudioDrivers();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return false;
+    voices_.assign(kInitialChannels, Voice{});
+    if (!openOutput()) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    channelOwner_.assign(kInitialChannels, kInvalidId);
+    return true;
+}
+
+bool MixerAudioEngine::openOutput() {
     // The device takes the mixer's layout as it is; SDL converts for hardware that differs.
     SDL_AudioSpec wanted{};
     wanted.freq = SoundDecoder::kRate;
@@ -285,22 +328,14 @@ bool MixerAudioEngine::openDevice() {
     wanted.callback = &MixerAudioEngine::mixInto;
     wanted.userdata = this;
     SDL_AudioSpec obtained{};
-    voices_.assign(kInitialChannels, Voice{});
-    mixBuffer_.assign(static_cast<std::size_t>(wanted.samples) * wanted.channels, 0);
     audioDevice_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
-    if (audioDevice_ == 0) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (audioDevice_ == 0)
         return false;
-    }
-    if (obtained.samples * obtained.channels > static_cast<int>(mixBuffer_.size())) {
-        SDL_LockAudioDevice(audioDevice_);
-        mixBuffer_.assign(static_cast<std::size_t>(obtained.samples) * obtained.channels, 0);
-        SDL_UnlockAudioDevice(audioDevice_);
-    }
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        channelOwner_.assign(kInitialChannels, kInvalidId);
-    }
+    // The device opens paused: its thread calls the mixer only once it is resumed below.
+    const std::size_t needed = static_cast<std::size_t>(std::max<int>(obtained.samples, wanted.samples)) *
+                               static_cast<std::size_t>(std::max<int>(obtained.channels, wanted.channels));
+    if (mixBuffer_.size() < needed)
+        mixBuffer_.assign(needed, 0);
     SDL_PauseAudioDevice(audioDevice_, 0);
     return true;
 }
@@ -370,8 +405,10 @@ MixerAudioEngine::Sample MixerAudioEngine::sampleFor(const std::string& path) {
 }
 
 bool MixerAudioEngine::start(SoundId id, Playback& playback, const Samples* samples) {
+    if (samples == nullptr || !wake())
+        return false;
     const int channel = claimChannel(id);
-    if (channel < 0 || samples == nullptr) {
+    if (channel < 0) {
         releaseChannel(channel, id);
         return false;
     }

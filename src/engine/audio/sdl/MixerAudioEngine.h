@@ -40,6 +40,16 @@ public:
     int playingCount() const override;
     bool isSilent() const override { return false; }
 
+    // The device rests (closed, its thread gone, nothing woken ~45 times a second) once nothing
+    // has played for this long, and opens again for the next sound.
+    static constexpr std::uint32_t kRestAfterMs = 5000;
+
+    // For tests: how long silence lasts before the device rests.
+    void setRestAfter(std::uint32_t milliseconds) { restAfterMs_ = milliseconds; }
+
+    // Whether the device is resting (closed for lack of sound).
+    bool isResting() const { return resting_; }
+
 private:
     enum class DeviceState { Opening, Open, Failed };
     enum class LoadState { Loading, Ready, Failed };
@@ -84,6 +94,9 @@ private:
     void halt(int channel);
     static int runLoader(void* engine);
     bool openDevice();
+    bool openOutput();
+    void restWhenSilent();
+    bool wake();
     void loaderLoop();
     void requestLoad(const std::string& path);
     Sample sampleFor(const std::string& path);
@@ -95,6 +108,9 @@ private:
     // Engine thread only.
     std::map<SoundId, Playback> playbacks_;
     SoundId nextId_ = 0;
+    bool resting_ = false;
+    std::uint64_t silentSinceMs_ = 0;  // 0 while something plays
+    std::uint32_t restAfterMs_ = kRestAfterMs;
 
     // Shared with the loader thread, SDL's audio thread and preloading threads.
     mutable std::mutex mutex_;
