@@ -11,12 +11,15 @@
 
 #include "engine/render/NodePicture.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+#include "engine/render/TextureCache.h"
 #include "engine/render/TextCache.h"
 #include "engine/ui/LayoutWidget.h"
 #include "engine/render_support.h"
 
 #include <cstdlib>
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -404,6 +407,47 @@ TEST_P(RenderRunner, TheFirstFrameUnderACoverShowsItAloneAndAsksForTheNextToMake
     runner_.step(1.0 / 30);
     EXPECT_TRUE(under->texture()->uploadedTo(renderer)) << "the next frame uploads it";
     EXPECT_GT(TextCache::instance().size(), texts) << "and renders the text";
+}
+
+TEST_P(RenderRunner, UnderACoverPicturesAreUploadedAFewAFrameAndAllBeforeItGoes) {
+    // Ten pictures of a quarter of the budget of a frame each, first drawn under a cover.
+    open(100, 100);
+    Scene* scene = Scene::create();
+    std::vector<Texture*> pictures;
+    const std::vector<unsigned char> grey(256 * 256 * 4, 128);
+    for (int i = 0; i < 10; ++i) {
+        Texture* t = TextureCache::instance().addPixels("test:upload" + std::to_string(i), 256, 256, grey.data());
+        ASSERT_NE(t, nullptr);
+        pictures.push_back(t);
+        ImageNode* node = ImageNode::createWithTexture(t);
+        node->setContentSize(Size(8, 8));
+        node->setPosition(9.0f * i, 40);
+        scene->addChild(node);
+    }
+    LayoutWidget* cover = wholeScreenCover();
+    scene->addChild(cover);
+    runner_.run(scene);
+    const SDL_Renderer* sdl = runner_.view()->renderer()->sdlRenderer();
+    const auto uploaded = [&] {
+        int n = 0;
+        for (const Texture* t : pictures)
+            n += t->uploadedTo(sdl) ? 1 : 0;
+        return n;
+    };
+    const long perFrame = Renderer::kCoveredUploadPixels / (256 * 256);
+    int before = uploaded();
+    for (int frame = 0; frame < 5; ++frame) {
+        runner_.step(1.0 / 30);
+        EXPECT_LE(uploaded() - before, perFrame) << "frame " << frame;
+        before = uploaded();
+    }
+    EXPECT_EQ(uploaded(), 10) << "every picture is uploaded while the cover stands";
+
+    cover->setVisible(false);
+    runner_.step(1.0 / 30);
+    EXPECT_EQ(runner_.view()->renderer()->drawCalls(), 10) << "each painted in the frame that uncovers them";
+    for (int i = 0; i < 10; ++i)
+        TextureCache::instance().remove("test:upload" + std::to_string(i));
 }
 
 TEST_P(RenderRunner, FramesOfAFadingCoverShowWhatIsUnderItAsDrawnAfresh) {

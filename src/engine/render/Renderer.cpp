@@ -119,6 +119,8 @@ bool Renderer::beginFrame(const RgbaF& clearColor, const Rect* area) {
     waitingCopies_.clear();
     copiesMade_ = 0;
     copiesLeft_ = false;
+    uploadedPixels_ = 0;
+    uploadsLeft_ = false;
     picturesMadeBefore_ = NodePicture::madeCount();
     renewsPart_ = false;
     if (!sdl_)
@@ -311,6 +313,24 @@ bool Renderer::holdsBackUnderCover() {
     return true;
 }
 
+bool Renderer::uploadWaitsUnderCover(const Texture& texture) {
+    if (texture.uploadedTo(sdl_))
+        return false;
+    if (holdsBackUnderCover())
+        return true;
+    if (!paintsUnderCover())
+        return false;
+    const long pixels = static_cast<long>(texture.width()) * texture.height();
+    if (uploadedPixels_ > 0 && uploadedPixels_ + pixels > kCoveredUploadPixels) {
+        // A frame after this one uploads it: under the cover a whole frame paints little.
+        uploadsLeft_ = true;
+        ScreenChanges::markArea(Rect(0.0f, 0.0f, designWidth_, designHeight_));
+        return true;
+    }
+    uploadedPixels_ += pixels;
+    return false;
+}
+
 bool Renderer::makeWaitingCopies() {
     size_t made = 0;
     if (!waitingCopies_.empty() && NodePicture::madeCount() == picturesMadeBefore_) {
@@ -397,7 +417,7 @@ void Renderer::drawTexture(Texture& texture, const AffineTransform& toWorld, flo
                            const RgbaF& modulate) {
     if (!sdl_ || clippedOut_ || modulate.a <= 0.0f)
         return;
-    if (!texture.uploadedTo(sdl_) && holdsBackUnderCover())
+    if (uploadWaitsUnderCover(texture))
         return;
     SDL_Texture* gpu = texture.textureFor(sdl_);
     if (!gpu)
@@ -486,7 +506,7 @@ void Renderer::drawMesh(const std::vector<MeshVertex>& triangles, const AffineTr
         return;
     SDL_Texture* gpu = nullptr;
     if (texture) {
-        if (!texture->uploadedTo(sdl_) && holdsBackUnderCover())
+        if (uploadWaitsUnderCover(*texture))
             return;
         gpu = texture->textureFor(sdl_);
         if (!gpu)
@@ -559,7 +579,7 @@ void Renderer::applyClip() {
 
 bool Renderer::madeNothing() const {
     return NodePicture::madeCount() == picturesMadeBefore_ && copiesMade_ == 0 && waitingCopies_.empty() &&
-           !copiesLeft_;
+           !copiesLeft_ && uploadedPixels_ == 0 && !uploadsLeft_;
 }
 
 bool Renderer::prepareKeptFrame() {

@@ -103,8 +103,8 @@ public:
     // about a frame of its own); the rest are asked for again in later frames. Called at the
     // end of a covered frame; returns whether copies were left waiting.
     bool makeWaitingCopies();
-    // Whether the frame so far made no node picture and no scaled copy, and none waits or was
-    // left waiting.
+    // Whether the frame so far made no node picture, no scaled copy and no upload, and none
+    // waits or was left waiting.
     bool madeNothing() const;
     // Whether what is drawn now goes to the frame under a cover (and so shows nowhere).
     bool paintsUnderCover() const { return covered_ && offscreen_.empty(); }
@@ -112,6 +112,13 @@ public:
     // under a cover (the splash at start) shows the cover alone, as early as it can be, and
     // what lies beneath is made in the frames after it, which this asks for.
     bool holdsBackUnderCover();
+    // Whether a picture not uploaded yet waits for a later frame, which this asks for: in the
+    // first frame under a cover (as holdsBackUnderCover), and under a cover once the frame
+    // has uploaded kCoveredUploadPixels (pictures are decoded as they are uploaded, some 20
+    // ns a pixel: a table's pictures at once would cost a frame of their own).
+    bool uploadWaitsUnderCover(const Texture& texture);
+    // The pixels of the pictures a frame under a cover uploads, the first one whatever its size.
+    static constexpr long kCoveredUploadPixels = 256 * 1024;
 
     // Restores the clip area in force before the last pushClip.
     void popClip();
@@ -119,8 +126,9 @@ public:
     // ----- the frame under a fading cover -----
     // While something over the whole screen fades and what lies under it stays as it is, that
     // part is drawn once and kept (under a cover about to fade, before the fade begins): each
-    // frame of the fade copies it back and draws only the cover over it. Software renderer only (on OpenGL drawing it again costs little), on the
-    // frame itself, with no clip area in force.
+    // frame of the fade copies it back and draws only the cover over it. Software renderer
+    // only (on OpenGL drawing it again costs little), on the frame itself, with no clip area in
+    // force.
 
     // Makes the texture a frame is kept in, at the output's size, ahead of the frame that
     // keeps one (its memory costs a few milliseconds at a large window); false when it cannot.
@@ -259,6 +267,9 @@ private:
     // The scaled copies made in this frame, and whether some asked for were left waiting.
     int copiesMade_ = 0;
     bool copiesLeft_ = false;
+    // The pixels of the pictures uploaded in this frame, and whether some were left for later.
+    long uploadedPixels_ = 0;
+    bool uploadsLeft_ = false;
     // The frame under a fading cover, kept (see keepFrameSoFar), and its size.
     SDL_Texture* keptFrame_ = nullptr;
     int keptWidth_ = 0;
