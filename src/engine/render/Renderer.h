@@ -130,6 +130,8 @@ public:
     // only (on OpenGL drawing it again costs little), on the frame itself, with no clip area in
     // force.
 
+    // Whether the renderer keeps frames at all (the software renderer).
+    bool keepsFrames() const { return sdl_ && software_; }
     // Makes the texture a frame is kept in, at the output's size, ahead of the frame that
     // keeps one (its memory costs a few milliseconds at a large window); false when it cannot.
     bool prepareKeptFrame();

@@ -48,9 +48,10 @@ struct KeptUnder {
                wholeChanges == o.wholeChanges && width == o.width && height == o.height;
     }
 };
-// What the renderer's kept frame shows (valid when kept is true), what the last whole frame
-// would have kept, whether that frame made nothing (no node picture, no scaled copy), and
-// the last state under a cover for which a frame was asked to keep it.
+// What the renderer's kept frame shows (valid when kept is true), what the last frame drawn
+// with a node over everything would have kept, whether the last frame made nothing (no node
+// picture, no scaled copy, no upload), and the last state under a cover for which a frame
+// was asked to keep it.
 KeptUnder g_kept;
 bool g_hasKept = false;
 KeptUnder g_lastFrame;
@@ -268,7 +269,7 @@ void SceneDrawer::askForKeepingUnderCover(Renderer& renderer, bool copiesLeft) {
     // Under a cover on its way to fade with nothing kept for what lies under it: after a frame
     // that made pictures, one that makes none; after that one, a frame that keeps it (asked
     // once for each state), so that the first frame of the fade only puts it back.
-    if (g_over != g_cover || (g_hasKept && g_kept == g_lastFrame))
+    if (g_over != g_cover || !renderer.keepsFrames() || (g_hasKept && g_kept == g_lastFrame))
         return;
     if (renderer.madeNothing()) {
         if (g_keepAskedFor == g_lastFrame)
@@ -311,7 +312,7 @@ void SceneDrawer::planKeptFrame(Renderer& renderer, const Node& root) {
     } else if (!g_area) {
         // Under the cover nothing shows: kept once what is under stood still for a frame that
         // made nothing, so this frame has only the painting and the copy to do.
-        g_keepAtOver = !kept && g_lastFrame == now && g_lastMadeNothing;
+        g_keepAtOver = !kept && g_lastFrame == now && g_lastMadeNothing && renderer.keepsFrames();
     }
     g_lastFrame = now;
 }
