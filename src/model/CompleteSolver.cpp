@@ -121,7 +121,7 @@ struct Frame {
 };
 
 // The moves the first narrow search may try; each one after it may try this many more times.
-constexpr int64_t kFirstNarrowNodes = 20000;
+constexpr int64_t kFirstNarrowNodes = 5000;
 constexpr double kNarrowGrowth = 1.5;
 // The seeds that vary the narrow searches' move order are multiples of this.
 constexpr uint64_t kShuffleSeeds = 0x9e3779b97f4a7c15ULL;
