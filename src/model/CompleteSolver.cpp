@@ -432,6 +432,7 @@ CompleteSolver::Result CompleteSolver::solve(const STable& table) {
             verdict = complete.run(within(narrowOver ? 1e18 : slice), tried);
             spent.nodes += complete.nodes() - before;
             spent.peakBytes = tried.figures.peakBytes;
+            spent.positions = tried.figures.positions;
             if (verdict != Verdict::Undecided)
                 result = std::move(tried);
         } else if (narrowOver) {
@@ -441,6 +442,7 @@ CompleteSolver::Result CompleteSolver::solve(const STable& table) {
     spent.peakBytes += narrowPeak;
     result.figures.nodes = spent.nodes;
     result.figures.peakBytes = spent.peakBytes;
+    result.figures.positions = std::max(result.figures.positions, spent.positions);
     result.verdict = verdict;
     result.figures.millis = millisSince(start);
     result.figures.cancelled = isCancelled();
