@@ -308,8 +308,9 @@ int bench(const Options& o) {
     const long undecided = n - won - lost;
     double lo = 0, hi = 0;
     wilson(won, n, lo, hi);
-    std::printf("%ld deals of seeds %u to %u, draw %d, budget %ld ms, %d job(s)\n", n, o.seedList.front(),
-                o.seedList.back(), o.drawThree ? 3 : 1, o.budgetMillis, o.jobs);
+    const bool range = o.seedList.back() - o.seedList.front() == static_cast<unsigned>(n - 1);
+    std::printf("%ld deals of seeds %u %s %u, draw %d, budget %ld ms, %d job(s)\n", n, o.seedList.front(),
+                range ? "to" : "...", o.seedList.back(), o.drawThree ? 3 : 1, o.budgetMillis, o.jobs);
     std::printf("won %ld (%.2f %%), lost %ld (%.2f %%), undecided %ld (%.2f %%); decided %.2f %%\n",
                 won, 100.0 * won / n, lost, 100.0 * lost / n, undecided, 100.0 * undecided / n,
                 100.0 * (won + lost) / n);
