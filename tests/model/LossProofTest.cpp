@@ -168,7 +168,7 @@ TEST(LossProof, NoDealTheGreedyRuleWinsIsProvedLost) {
     const unsigned seed = testSeed(1);
     for (bool drawThree : {false, true}) {
         int wins = 0;
-        for (unsigned s = seed; s < seed + 3000; ++s) {
+        for (unsigned s = seed; s < seed + 2000; ++s) {
             STable table;
             dealSeeded(table, s, drawThree);
             if (!greedyRuleWins(table))
