@@ -55,12 +55,11 @@ public:
         for (int i = 0; i < talonSize; ++i)
             talon |= bit(p.talonCard(i));
         offTable = moved | talon;
-        if (p.isDrawThree()) {
-            const uint64_t shown = shownWithoutTaking(p.wastePointer());
-            for (int i = 0; i < talonSize; ++i)
-                if (!(shown >> i & 1))
-                    shut |= bit(p.talonCard(i));
-        }
+        // With three a draw, the cards no draw shows before a talon card is taken wait.
+        const uint64_t shown = p.reachableTalon();
+        for (int i = 0; i < talonSize; ++i)
+            if (!(shown >> i & 1))
+                shut |= bit(p.talonCard(i));
     }
 
     // Lets every card leave that can, until none more can; whether every card left.
@@ -114,21 +113,6 @@ private:
             }
         }
         return false;
-    }
-
-    // The talon indices a player can bring to the waste's top before taking any talon card,
-    // with three a draw: from the waste pointer on every third card and the last, and after a
-    // recycle every third card from the start and the last.
-    uint64_t shownWithoutTaking(int pointer) const {
-        if (talonSize == 0)
-            return 0;
-        uint64_t mask = 1ULL << (talonSize - 1);
-        for (int q = pointer; q < talonSize; q += 3)
-            if (q >= 1)
-                mask |= 1ULL << (q - 1);
-        for (int q = 3; q < talonSize; q += 3)
-            mask |= 1ULL << (q - 1);
-        return mask;
     }
 
     // Whether talon card i, not shown before any talon card is taken, can come to the waste's
