@@ -10,6 +10,17 @@ execute_process(
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "jlink could not make the launcher's runtime (status ${status}):\n${output}")
 endif()
+# The virtual machine's code is the JDK's own file, linked rather than copied where both lie on
+# one file system: the two share their pages in memory, and a copy just written would sit in
+# the page cache in pages of 2 MB, each mapped whole into the game's memory by the first byte
+# the virtual machine runs of it.
+get_filename_component(jdk ${JLINK} REALPATH)
+get_filename_component(jdk ${jdk} DIRECTORY)
+get_filename_component(jdk ${jdk} DIRECTORY)
+if(EXISTS ${jdk}/lib/server/libjvm.so)
+  file(REMOVE ${RUNTIME}/lib/server/libjvm.so)
+  file(CREATE_LINK ${jdk}/lib/server/libjvm.so ${RUNTIME}/lib/server/libjvm.so COPY_ON_ERROR)
+endif()
 execute_process(COMMAND ${RUNTIME}/bin/java -Xshare:dump
   OUTPUT_VARIABLE output ERROR_VARIABLE output RESULT_VARIABLE status)
 if(NOT status EQUAL 0 OR NOT EXISTS ${RUNTIME}/lib/server/classes.jsa)
