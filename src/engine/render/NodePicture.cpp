@@ -220,6 +220,17 @@ Rect NodePicture::subtreeBox(const Node& node) {
     return any ? box : Rect();
 }
 
+Rect NodePicture::boxOf(const Node& node) {
+    // Every change inside the subtree, a child's placement included, moves the node's picture
+    // version; the node's own placement is outside its own space.
+    if (!boxKnown_ || boxVersion_ != node.pictureVersion()) {
+        box_ = subtreeBox(node);
+        boxVersion_ = node.pictureVersion();
+        boxKnown_ = true;
+    }
+    return box_;
+}
+
 bool NodePicture::draw(Renderer& renderer, Node& node, const AffineTransform& toWorld,
                        const DrawSubtree& drawSubtree) {
     if (!renderer.drawsOffscreen())
@@ -307,7 +318,7 @@ bool NodePicture::draw(Renderer& renderer, Node& node, const AffineTransform& to
 
 bool NodePicture::make(Renderer& renderer, Node& node, const AffineTransform& pixelPlace,
                        const DrawSubtree& drawSubtree) {
-    const Rect box = subtreeBox(node);
+    const Rect box = boxOf(node);
     if (box.isEmpty())
         return false;
     // The box on the pixel grid, y down.

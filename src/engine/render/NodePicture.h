@@ -3,6 +3,7 @@
 #include "engine/base/Object.h"
 #include "engine/base/Rgb8.h"
 #include "engine/math/AffineTransform.h"
+#include "engine/math/Rect.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -54,6 +55,10 @@ public:
     // The box around what the node and its visible descendants draw, in the node's space.
     static Rect subtreeBox(const Node& node);
 
+    // subtreeBox of the node this is the picture of, kept until the subtree changes (a partial
+    // frame asks for it of every picture to find those in its area).
+    Rect boxOf(const Node& node);
+
     // Drops the textures of every picture (when their renderer is destroyed); each is made
     // again on its next draw.
     static void releaseAll();
@@ -102,6 +107,10 @@ private:
     std::string sharedName_;
     uint64_t version_ = 0;
     uint64_t wholeScreenVersion_ = 0;
+    // The subtree's box and the picture version it was found at.
+    Rect box_;
+    uint64_t boxVersion_ = 0;
+    bool boxKnown_ = false;
     Rgb8 color_;
     uint8_t opacity_ = 0;
     bool made_ = false;

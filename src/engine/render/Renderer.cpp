@@ -18,6 +18,9 @@ namespace {
 
 // Text not drawn for this many frames (10 seconds at 30 frames a second) is dropped.
 constexpr uint64_t kTextIdleFrames = 300;
+// Partial frames look for unused text only every so many frames: looking through every text
+// costs more than drawing a small frame, and a text goes a few frames later all the same.
+constexpr uint64_t kTextSweepFrames = 16;
 
 Uint8 toByte(float v) {
     v = std::min(1.0f, std::max(0.0f, v));
@@ -34,6 +37,18 @@ int roundedPixel(float v) {
 
 SDL_Color toColor(const RgbaF& c) {
     return SDL_Color{toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)};
+}
+
+// Whether a triangle's bounding box (output pixels) comes within a pixel of a clip rectangle;
+// one that does not paints nothing inside it.
+template <class ClipRect>
+bool reachesClip(const SDL_Vertex* v, const ClipRect& clip) {
+    const float x0 = std::min({v[0].position.x, v[1].position.x, v[2].position.x});
+    const float x1 = std::max({v[0].position.x, v[1].position.x, v[2].position.x});
+    const float y0 = std::min({v[0].position.y, v[1].position.y, v[2].position.y});
+    const float y1 = std::max({v[0].position.y, v[1].position.y, v[2].position.y});
+    // Written so that a NaN corner keeps the triangle (every comparison with NaN is false).
+    return !(x1 < clip.x - 1.0f || y1 < clip.y - 1.0f || x0 > clip.x + clip.w + 1.0f || y0 > clip.y + clip.h + 1.0f);
 }
 
 } // namespace
@@ -174,7 +189,10 @@ void Renderer::endFrame() {
     ++frame_;
     // A partial frame draws only the texts in its area: it drops only texts that were last
     // drawn in partial frames (a running clock's earlier times), a whole frame any idle one.
-    TextCache::instance().evictUnused(frame_, kTextIdleFrames, partialFrame_);
+    if (!partialFrame_ || frame_ % kTextSweepFrames == 0)
+        TextCache::instance().evictUnused(frame_, kTextIdleFrames, partialFrame_);
+    else
+        TextCache::instance().setFrame(frame_);
     if (!onCanvas_)
         return;
     clips_.clear();
@@ -465,16 +483,33 @@ void Renderer::drawMesh(const std::vector<MeshVertex>& triangles, const AffineTr
     const AffineTransform m = toPixels(toWorld);
     std::vector<SDL_Vertex>& out = scratch_->vertices;
     out.resize(triangles.size());
-    for (size_t i = 0; i < triangles.size(); ++i) {
-        const MeshVertex& in = triangles[i];
-        out[i].position.x = m.a * in.x + m.c * in.y + m.tx;
-        out[i].position.y = m.b * in.x + m.d * in.y + m.ty;
-        out[i].color = toColor(RgbaF(in.color.r * modulate.r, in.color.g * modulate.g, in.color.b * modulate.b,
+    // Under a clip area only the triangles that reach into it are handed on: a frame that
+    // renews a card's place draws a few triangles of a mesh spread over the whole table, and
+    // SDL does work (and reports an error) for each triangle it finds wholly clipped away.
+    const bool cull = !clips_.empty();
+    const Clip bounds = cull ? clips_.back() : Clip{0, 0, 0, 0};
+    size_t kept = 0;
+    for (size_t i = 0; i + 3 <= triangles.size(); i += 3) {
+        SDL_Vertex* v = &out[kept];
+        for (size_t k = 0; k < 3; ++k) {
+            const MeshVertex& in = triangles[i + k];
+            v[k].position.x = m.a * in.x + m.c * in.y + m.tx;
+            v[k].position.y = m.b * in.x + m.d * in.y + m.ty;
+        }
+        if (cull && !reachesClip(v, bounds))
+            continue;
+        for (size_t k = 0; k < 3; ++k) {
+            const MeshVertex& in = triangles[i + k];
+            v[k].color = toColor(RgbaF(in.color.r * modulate.r, in.color.g * modulate.g, in.color.b * modulate.b,
                                        in.color.a * modulate.a));
-        out[i].tex_coord.x = in.u;
-        out[i].tex_coord.y = in.v;
+            v[k].tex_coord.x = in.u;
+            v[k].tex_coord.y = in.v;
+        }
+        kept += 3;
     }
-    SDL_RenderGeometry(sdl_, gpu, out.data(), static_cast<int>(out.size()), nullptr, 0);
+    if (kept == 0)
+        return;
+    SDL_RenderGeometry(sdl_, gpu, out.data(), static_cast<int>(kept), nullptr, 0);
     ++drawCalls_;
 }
 
