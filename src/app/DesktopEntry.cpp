@@ -4,12 +4,14 @@
 
 #include "app/GameApplication.h"
 #include "app/WindowPlaceStore.h"
+#include "control/GameScene.h"
 #include "engine/FileService.h"
 #include "engine/backends/PlatformView.h"
 #include "engine/director/Director.h"
 #include "engine/jni/JavaBridge.h"
 #include "engine/platform/InstanceLock.h"
 #include "engine/platform/ProcessMemory.h"
+#include "engine/render/PicturesAhead.h"
 
 #include <jni.h>
 
@@ -17,7 +19,9 @@
 #include <cstdio>
 #include <new>
 #include <pthread.h>
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -85,9 +89,15 @@ extern "C" JNIEXPORT jint JNICALL Java_quillmere_Launcher_run(JNIEnv* env, jclas
     }
     window.iconPath = engine::FileService::instance().fullPath(kIconResource);
     engine::PlatformView::setWindowOptions(window);
+    // The window's icon and the splash are decoded while the video system starts and the
+    // window opens; the first frame then only shows them.
+    std::vector<std::string> firstPictures = {kIconResource};
+    firstPictures.insert(firstPictures.end(), std::begin(GameScene::kSplashPictures), std::end(GameScene::kSplashPictures));
+    engine::PicturesAhead::start(firstPictures);
     pthread_t releasing{};
     const bool releasingAside = startReleasingRuntimePages(releasing);
     const int status = application->run();
+    engine::PicturesAhead::finish();
     if (releasingAside)
         pthread_join(releasing, nullptr);
     WindowPlaceStore::save(engine::PlatformView::lastWindowPlace());

@@ -47,6 +47,9 @@ public:
     // The layout file of the scene.
     static constexpr const char* kLayoutFile = "GameScene.csb";
 
+    // The splash's pictures as the layout file names them: the first frame shows them alone.
+    static constexpr const char* kSplashPictures[] = {"gameRes/splash_bg.png", "gameRes/splash_icon.png"};
+
     // Seconds between two refreshes of the score bar.
     static constexpr float kScoreRefreshInterval = 0.5f;
 

@@ -52,9 +52,18 @@ public:
             for (int i = 0; i < count[c]; ++i)
                 cards[c][i] = static_cast<uint8_t>(p.columnCard(c, i));
         }
-        for (int i = 0; i < p.talonCount(); ++i)
-            talon |= bit(p.talonCard(i));
+        talonSize = p.talonCount();
+        for (int i = 0; i < talonSize; ++i) {
+            talonOrder[i] = static_cast<uint8_t>(p.talonCard(i));
+            talon |= bit(talonOrder[i]);
+        }
         offTable = moved | talon;
+        if (p.isDrawThree()) {
+            const uint64_t shown = shownWithoutTaking(p.wastePointer());
+            for (int i = 0; i < talonSize; ++i)
+                if (!(shown >> i & 1))
+                    shut |= bit(talonOrder[i]);
+        }
     }
 
     // Lets every card leave that can, until none more can; whether every card left.
@@ -116,12 +125,47 @@ private:
         return false;
     }
 
-    // Lets every talon card leave that can: any of them can be brought up in the freer game.
-    // A talon or foundation card that has a place in the columns may go there, at once or
-    // after a while on its foundation.
+    // The talon indices a player can bring to the waste's top before taking any talon card,
+    // with three a draw: from the waste pointer on every third card and the last, and after a
+    // recycle every third card from the start and the last.
+    uint64_t shownWithoutTaking(int pointer) const {
+        if (talonSize == 0)
+            return 0;
+        uint64_t mask = 1ULL << (talonSize - 1);
+        for (int q = pointer; q < talonSize; q += 3)
+            if (q >= 1)
+                mask |= 1ULL << (q - 1);
+        for (int q = 3; q < talonSize; q += 3)
+            mask |= 1ULL << (q - 1);
+        return mask;
+    }
+
+    // Whether talon card i, not shown before any talon card is taken, can come to the waste's
+    // top once gone cards before it have left the talon. With three a draw, taking the waste's
+    // top does not change where the next draws of the round stop, so where a round's draws stop
+    // depends only on how many cards before a card left in earlier rounds: a card one place past
+    // a stop comes up once one card before it left, one two places past once two did. Or it
+    // comes up when the cards above it in the waste have left, the one next to it last.
+    bool canBeShown(int i, int gone) const {
+        return gone >= 2 || (gone == 1 && i % 3 == 0)
+               || (i + 1 < talonSize && (moved & bit(talonOrder[i + 1])));
+    }
+
+    // Lets every talon card leave that can once it comes up: any card with one a draw, with
+    // three as canBeShown says. A talon or foundation card that has a place in the columns may
+    // go there, at once or after a while on its foundation.
     bool leaveFromTalon(uint64_t targets, bool emptyColumn) {
         bool progress = false;
-        for (uint64_t rest = offTable & ~placed; rest; rest &= rest - 1) {
+        if (shut) {
+            int gone = 0;
+            for (int i = 0; i < talonSize; ++i) {
+                const uint64_t b = bit(talonOrder[i]);
+                if ((shut & b) && canBeShown(i, gone))
+                    shut &= ~b;
+                gone += (moved & b) != 0;
+            }
+        }
+        for (uint64_t rest = offTable & ~placed & ~shut; rest; rest &= rest - 1) {
             const int card = __builtin_ctzll(rest);
             if (hasPlace(card, targets, emptyColumn)) {
                 placed |= bit(card);
@@ -139,6 +183,9 @@ private:
     uint64_t talon = 0;
     uint64_t offTable = 0; // the talon's cards and those on the foundations at the start
     uint64_t placed = 0;   // the cards of offTable that had a place in the columns
+    uint64_t shut = 0;     // the talon cards no draw can show yet
+    uint8_t talonOrder[52] = {};
+    int talonSize = 0;
     uint8_t cards[7][52] = {};
     uint8_t count[7] = {};
     uint8_t down[7] = {};

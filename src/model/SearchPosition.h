@@ -109,6 +109,9 @@ public:
     int talonCard(int i) const { return talon[i]; }
     int wastePointer() const { return pointer; }
 
+    // Whether a draw turns three cards.
+    bool isDrawThree() const { return drawThree; }
+
 private:
     // Appends every move worth trying, most promising first.
     void listAllMoves(std::vector<Move>& out) const;

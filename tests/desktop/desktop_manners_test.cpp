@@ -9,8 +9,11 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 #include <string>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -98,6 +101,58 @@ TEST_F(DesktopManners, TheWindowComesBackWhereItWasLeftAndCtrlQQuits) {
     game.key("F11");
     EXPECT_TRUE(desktoptest::waitUntil([&] { return game.windowSize(w, h) && w == 700 && h == 800; }, 5.0))
         << "the window it had: " << w << "x" << h;
+}
+
+// One environment variable set (or removed) for as long as the object lives; the launcher
+// started meanwhile inherits it.
+class EnvironmentChange {
+public:
+    EnvironmentChange(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name))
+            old_ = old;
+        had_ = std::getenv(name) != nullptr;
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+    }
+    ~EnvironmentChange() {
+        if (had_)
+            ::setenv(name_.c_str(), old_.c_str(), 1);
+        else
+            ::unsetenv(name_.c_str());
+    }
+
+private:
+    std::string name_, old_;
+    bool had_ = false;
+};
+
+// In a session without a session bus the game starts no bus of its own: the bus library's
+// dbus-launch (a stand-in here that notes it was run) is never started.
+TEST_F(DesktopManners, StartsNoSessionBusWhereThereIsNone) {
+    // The bus library tries its own dbus-launch before the one on the path.
+    if (std::filesystem::exists("/usr/bin/dbus-launch"))
+        GTEST_SKIP() << "dbus-launch is installed: the stand-in on the path would not be the one started";
+    const std::string bin = scratch_.file("bin"), runtime = scratch_.file("runtime"), marker = scratch_.file("launched");
+    std::filesystem::create_directories(bin);
+    std::filesystem::create_directories(runtime);
+    {
+        std::ofstream script(bin + "/dbus-launch");
+        script << "#!/bin/sh\ntouch '" << marker << "'\nexit 1\n";
+    }
+    ::chmod((bin + "/dbus-launch").c_str(), 0755);
+    const char* path = std::getenv("PATH");
+    EnvironmentChange onPath("PATH", (bin + ":" + (path ? path : "/usr/bin:/bin")).c_str());
+    EnvironmentChange noBus("DBUS_SESSION_BUS_ADDRESS", nullptr);
+    EnvironmentChange emptyRuntime("XDG_RUNTIME_DIR", runtime.c_str());
+
+    DesktopGame game(data(), {"--size", "540x960"});
+    ASSERT_TRUE(game.waitForWindow()) << game.log();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    game.requestClose();
+    EXPECT_EQ(game.waitForExit(), 0) << game.log();
+    EXPECT_FALSE(std::filesystem::exists(marker)) << "dbus-launch was started";
 }
 
 } // namespace

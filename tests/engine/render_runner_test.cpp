@@ -9,6 +9,7 @@
 
 #include "engine/render/NodePicture.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TextCache.h"
 #include "engine/ui/LayoutWidget.h"
 #include "engine/render_support.h"
 
@@ -326,6 +327,10 @@ TEST_P(RenderRunner, WhatAnOpaqueCoverHidesIsNotPaintedButItsPicturesAreMade) {
         scene->addChild(cover);
         const uint64_t made = NodePicture::madeCount();
         runner_.run(scene);
+        if (c.hides) {
+            EXPECT_EQ(NodePicture::madeCount(), made) << "the first frame under the cover shows the cover alone";
+            runner_.step(1.0 / 30);
+        }
         EXPECT_GT(NodePicture::madeCount(), made) << "the card's picture is ready for when the cover goes";
         // A whole frame again, with the picture made: what it paints is what shows.
         Director::instance()->requestRedraw();
@@ -354,9 +359,11 @@ TEST_P(RenderRunner, UnderACoverPicturesAreMadeAFewAFrameAndAllBeforeItGoes) {
     scene->addChild(cover);
     const uint64_t before = NodePicture::madeCount();
     runner_.run(scene);
+    EXPECT_EQ(NodePicture::madeCount() - before, 0u) << "the first frame under the cover shows the cover alone";
+    runner_.step(1.0 / 30);
     uint64_t made = NodePicture::madeCount() - before;
     EXPECT_GT(made, 0u);
-    EXPECT_LT(made, 20u) << "the first frame under the cover made them all";
+    EXPECT_LT(made, 20u) << "the second frame under the cover made them all";
     runner_.stepFrames(10, 1.0 / 30);
     EXPECT_EQ(NodePicture::madeCount() - before, 20u) << "every picture is made while the cover stands";
 
@@ -364,6 +371,37 @@ TEST_P(RenderRunner, UnderACoverPicturesAreMadeAFewAFrameAndAllBeforeItGoes) {
     runner_.step(1.0 / 30);
     EXPECT_EQ(NodePicture::madeCount() - before, 20u) << "the frame that uncovers them makes none";
     EXPECT_EQ(runner_.view()->renderer()->drawCalls(), 20) << "each card painted from its picture";
+}
+
+TEST_P(RenderRunner, TheFirstFrameUnderACoverShowsItAloneAndAsksForTheNextToMakeWhatIsUnder) {
+    // The splash at start: the pictures and texts under it wait for the frames after the
+    // first, which come without anything else changing; those over it show at once.
+    const auto picture = [](const char* key) {
+        const std::vector<unsigned char> red(8 * 8 * 4, 200);
+        ImageNode* node = ImageNode::createWithTexture(TextureCache::instance().addPixels(key, 8, 8, red.data()));
+        node->setContentSize(Size(20, 20));
+        node->setPosition(30, 30);
+        return node;
+    };
+    open(100, 100);
+    Scene* scene = Scene::create();
+    scene->addChild(ColorLayer::create(Rgba8(10, 80, 40, 255), 100, 100));
+    ImageNode* under = picture("test:under-the-cover");
+    scene->addChild(under);
+    // A text of its own per driver: the text cache outlives the renderer.
+    scene->addChild(TextNode::create(std::string("under the cover, ") + testsupport::driverLabel(GetParam()), "", 20));
+    scene->addChild(wholeScreenCover());
+    ImageNode* over = picture("test:over-the-cover");
+    scene->addChild(over);
+    const size_t texts = TextCache::instance().size();
+    runner_.run(scene);
+    const SDL_Renderer* renderer = runner_.view()->renderer()->sdlRenderer();
+    EXPECT_TRUE(over->texture()->uploadedTo(renderer)) << "what is over the cover shows in the first frame";
+    EXPECT_FALSE(under->texture()->uploadedTo(renderer)) << "a picture under the cover waited";
+    EXPECT_EQ(TextCache::instance().size(), texts) << "a text under the cover waited";
+    runner_.step(1.0 / 30);
+    EXPECT_TRUE(under->texture()->uploadedTo(renderer)) << "the next frame uploads it";
+    EXPECT_GT(TextCache::instance().size(), texts) << "and renders the text";
 }
 
 TEST_P(RenderRunner, FramesOfAFadingCoverShowWhatIsUnderItAsDrawnAfresh) {

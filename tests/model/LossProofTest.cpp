@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -16,6 +18,46 @@ bool provesLost(const STable& table) {
     SearchPosition position;
     EXPECT_TRUE(position.load(table));
     return LossProof::provesLost(position);
+}
+
+// A table with only the AC built and every other card in the stock, in drawing order: the
+// cards of at at their places, the rest in order of suit and rank.
+TableBuilder stockOf(const std::map<int, std::string>& at, bool drawThree) {
+    const char* ranks[] = {"A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K"};
+    std::vector<std::string> rest;
+    for (const char* suit : {"C", "D", "H", "S"})
+        for (const char* rank : ranks) {
+            const std::string name = std::string(rank) + suit;
+            bool named = name == "AC";
+            for (const auto& place : at)
+                named = named || place.second == name;
+            if (!named)
+                rest.push_back(name);
+        }
+    std::vector<std::string> stock;
+    for (int i = 0, next = 0; i < 51; ++i)
+        stock.push_back(at.count(i) ? at.at(i) : rest[next++]);
+    return builtExcept(1, 0, 0, 0).drawThree(drawThree).pile(12, stock);
+}
+
+// Three a draw stops on every third card; the 2C there goes home, and then, as one card before
+// them has left, the draws of the next round stop one card earlier. The 3C stands two past a
+// stop, and the Aces and Kings that could start anything too: no card but the 2C ever leaves.
+const std::map<int, std::string> kTwoPastTheStops = {{2, "2C"}, {4, "3C"}, {7, "AD"}, {10, "AH"},
+                                                      {13, "AS"}, {16, "KC"}, {19, "KD"}, {22, "KH"},
+                                                      {25, "KS"}};
+
+// The last card, which every round of draws shows, is the 2C, and under it in the waste the
+// cards that go home next, each after the one above it.
+std::map<int, std::string> wasteInBuildingOrder() {
+    std::map<int, std::string> at = {{50, "2C"}, {49, "AD"}, {48, "AH"}, {47, "AS"}};
+    const char* ranks[] = {"2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K"};
+    int i = 46;
+    for (const char* rank : ranks)
+        for (const char* suit : {"C", "D", "H", "S"})
+            if (std::string(rank) + suit != "2C")
+                at[i--] = std::string(rank) + suit;
+    return at;
 }
 
 } // namespace
@@ -55,6 +97,10 @@ TEST(LossProof, PositionsWithAKnownAnswer) {
         // The KC can leave the QC it covers only for an empty column.
         {"a King into an empty column", builtExcept(11, 13, 13, 13).pile(4, {"KC", "QC"}, 1), false},
         // Three a draw never shows the 2C here, yet the freer game takes any stock card.
+        {"three a draw, the draws shifted by one card taken", stockOf(kTwoPastTheStops, true), true},
+        {"one a draw, the same stock", stockOf(kTwoPastTheStops, false), false},
+        {"three a draw, each card taken from the waste shows the next one home",
+         stockOf(wasteInBuildingOrder(), true), false},
         {"three a draw, a stock order that the freer game does not see",
          builtExcept(1, 13, 13, 13).drawThree().pile(12, {"2C", "3C", "4C", "5C", "6C"})
              .pile(4, {"7C"}).pile(5, {"8C"}).pile(6, {"9C"}).pile(7, {"10C"}).pile(8, {"JC"})

@@ -1,3 +1,5 @@
+#include "control/GameScene.h"
+#include "engine/FileService.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageWidget.h"
 #include "engine/ui/LayoutLoader.h"
@@ -9,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -132,4 +136,29 @@ TEST_F(GameLayoutsTest, TheTableAreaTakesTouchesAndTheSplashLiesOverEverything) 
         if (child->name() != "splash_bg" && child->name() != "splash_icon")
             EXPECT_LT(child->localZOrder(), splash) << child->name();
     EXPECT_FALSE(root->childByName("effectsView")->childByName("winView")->isVisible());
+}
+
+// The window decodes the splash's pictures while it opens (GameScene::kSplashPictures): they
+// are the pictures the splash shows, all of them.
+TEST_F(GameLayoutsTest, TheSplashShowsThePicturesDecodedWhileTheWindowOpens) {
+    engine::Widget* root = engine::LayoutLoader::load(GameScene::kLayoutFile);
+    ASSERT_NE(root, nullptr);
+    const engine::FileService& files = engine::FileService::instance();
+    std::set<std::string> shown;
+    std::vector<const Node*> open = {root->childByName("splash_bg"), root->childByName("splash_icon")};
+    while (!open.empty()) {
+        const Node* node = open.back();
+        open.pop_back();
+        ASSERT_NE(node, nullptr);
+        if (const auto* image = dynamic_cast<const engine::ImageWidget*>(node))
+            if (!image->pictureFile().empty())
+                shown.insert(files.fullPath(image->pictureFile()));
+        for (const Node* child : node->children())
+            open.push_back(child);
+    }
+    std::set<std::string> ahead;
+    for (const char* name : GameScene::kSplashPictures)
+        ahead.insert(files.fullPath(name));
+    EXPECT_EQ(shown, ahead);
+    EXPECT_EQ(ahead.size(), std::size(GameScene::kSplashPictures)) << "every picture decoded ahead is found";
 }

@@ -117,6 +117,8 @@ void TextContent::draw(Renderer& renderer, const AffineTransform& toWorld, float
                        const RgbaF& modulate) const {
     if (text_.empty())
         return;
+    if (renderer.holdsBackUnderCover())
+        return;
     const float scale = renderer.pixelsPerUnit();
     Texture* t = TextCache::instance().render(fontFile_, pixelSizeOf(fontSize_ * scale), text_,
                                               wrapPixelsOf(wrapWidth_ * scale), align_);

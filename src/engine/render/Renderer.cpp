@@ -6,6 +6,7 @@
 #include "engine/render/TextCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/Texture.h"
+#include "engine/scene/ScreenChanges.h"
 
 #include <SDL.h>
 
@@ -318,6 +319,13 @@ SDL_Texture* Renderer::scaledCopy(Texture& texture, SDL_Texture* gpu, const Text
     return copy;
 }
 
+bool Renderer::holdsBackUnderCover() {
+    if (frame_ != 0 || !paintsUnderCover())
+        return false;
+    ScreenChanges::markAll();
+    return true;
+}
+
 void Renderer::makeWaitingCopy() {
     if (!waitingCopies_.empty() && NodePicture::madeCount() == picturesMadeBefore_) {
         const WaitingCopy& waiting = waitingCopies_.front();
@@ -385,6 +393,8 @@ void Renderer::copyUpright(Texture& texture, SDL_Texture* gpu, const SDL_FRect& 
 void Renderer::drawTexture(Texture& texture, const AffineTransform& toWorld, float width, float height,
                            const RgbaF& modulate) {
     if (!sdl_ || clippedOut_ || modulate.a <= 0.0f)
+        return;
+    if (!texture.uploadedTo(sdl_) && holdsBackUnderCover())
         return;
     SDL_Texture* gpu = texture.textureFor(sdl_);
     if (!gpu)
@@ -473,6 +483,8 @@ void Renderer::drawMesh(const std::vector<MeshVertex>& triangles, const AffineTr
         return;
     SDL_Texture* gpu = nullptr;
     if (texture) {
+        if (!texture->uploadedTo(sdl_) && holdsBackUnderCover())
+            return;
         gpu = texture->textureFor(sdl_);
         if (!gpu)
             return;

@@ -103,6 +103,10 @@ public:
     void makeWaitingCopy();
     // Whether what is drawn now goes to the frame under a cover (and so shows nowhere).
     bool paintsUnderCover() const { return covered_ && offscreen_.empty(); }
+    // Whether a picture or text not made yet is left out of what is drawn now: the first frame
+    // under a cover (the splash at start) shows the cover alone, as early as it can be, and
+    // what lies beneath is made in the frames after it, which this asks for.
+    bool holdsBackUnderCover();
 
     // Restores the clip area in force before the last pushClip.
     void popClip();

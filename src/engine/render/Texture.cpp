@@ -3,6 +3,7 @@
 #include "engine/FileService.h"
 #include "engine/image/Image.h"
 #include "engine/image/PictureDecoder.h"
+#include "engine/render/PicturesAhead.h"
 
 #include <SDL.h>
 
@@ -40,6 +41,9 @@ Texture* Texture::fromFileLater(const std::string& path, int width, int height) 
 }
 
 SDL_Surface* Texture::decodeFile(const std::string& path) {
+    // A picture of the first frame may have been decoded while the window opened.
+    if (SDL_Surface* decoded = PicturesAhead::take(path))
+        return decoded;
     // Read through the file service (regular files only, size capped) and decoded by the one
     // picture decoder, within the size its header names, straight into the texture's pixels.
     std::string bytes;

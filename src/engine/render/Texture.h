@@ -38,8 +38,8 @@ public:
     void dropPixelsAfterUpload(PixelMaker maker);
 
     // Decodes a picture file through PictureDecoder straight into the one pixel layout of
-    // every texture (8-bit R, G, B, A in memory);
-    // null, with a one-line message on the standard error, when it cannot, or when it is no
+    // every texture (8-bit R, G, B, A in memory), or takes it from PicturesAhead when it was
+    // decoded there; null, with a one-line message on the standard error, when it cannot, or when it is no
     // regular file, is larger than Image::kMaxFileSize or its header claims more than
     // PictureHeader::kMaxPixels.
     static SDL_Surface* decodeFile(const std::string& path);
@@ -93,6 +93,8 @@ public:
 
     // Whether the decoded pixels are held (a file texture drops them after its upload).
     bool holdsPixels() const { return surface_ != nullptr; }
+    // Whether the picture is uploaded to renderer already (textureFor then costs nothing).
+    bool uploadedTo(const SDL_Renderer* renderer) const { return texture_ && owner_ == renderer; }
 
     // The frame number when the texture was last drawn (the text cache evicts by it).
     uint64_t lastUsedFrame() const { return lastUsedFrame_; }

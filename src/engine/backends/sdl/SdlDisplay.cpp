@@ -15,6 +15,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace engine {
 
@@ -74,6 +77,46 @@ void chooseDesktopVideoDriver() {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, x11 && wayland ? "x11,wayland" : wayland ? "wayland" : "x11");
 }
 
+// SDL's X11 video asks the desktop's session bus for input methods and the screen saver. Where
+// the session has no bus (no address in the environment and no socket at the user's runtime
+// directory, as in a bare X session), the bus library would start one itself through
+// dbus-launch: a fork of the whole process at every start, and on a machine with dbus-launch a
+// bus daemon left running after the game. For as long as the video system starts, the library
+// is pointed at the user's bus socket, which is not there: the connection fails at once and
+// SDL, which asks only once, goes on without a bus. The variable is then removed again, so that
+// the programs the game starts (links, the picture picker) see the environment as it was.
+class NoSessionBusLaunch {
+public:
+    NoSessionBusLaunch() {
+        if (isSet("DBUS_SESSION_BUS_ADDRESS"))
+            return;
+        const std::string runtime =
+            isSet("XDG_RUNTIME_DIR") ? std::getenv("XDG_RUNTIME_DIR") : "/run/user/" + std::to_string(::getuid());
+        const std::string socket = runtime + "/bus";
+        struct stat status;
+        if (::stat(socket.c_str(), &status) == 0 && S_ISSOCK(status.st_mode))
+            return;
+        set_ = ::setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + socket).c_str(), 1) == 0;
+    }
+    ~NoSessionBusLaunch() {
+        if (set_)
+            ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    }
+    NoSessionBusLaunch(const NoSessionBusLaunch&) = delete;
+    NoSessionBusLaunch& operator=(const NoSessionBusLaunch&) = delete;
+
+private:
+    bool set_ = false;
+};
+
+// Starts SDL's video and events; true when they run.
+bool startVideo(bool headless) {
+    if (headless)
+        return SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    NoSessionBusLaunch noLaunch;
+    return SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+}
+
 } // namespace
 
 SdlDisplay::SdlDisplay(bool headless) : headless_(headless) {}
@@ -97,7 +140,7 @@ bool SdlDisplay::open(const DisplayConfig& config) {
     }
     if (!headless_)
         chooseDesktopVideoDriver();
-    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && !startVideo(headless_)) {
         error_ = displayName() + " cannot be reached (" + SDL_GetError() + ")";
         return false;
     }

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct SDL_Surface;
+
+namespace engine {
+
+// Pictures the first frame shows, decoded on a thread of their own while the window opens (the
+// video system's start waits tens of milliseconds on the display server), so that the first
+// frame only uploads them. The next decoding of such a file (Texture::decodeFile) takes the
+// picture decoded ahead, waiting for it while it is still being decoded; every other file is
+// decoded as usual. Any thread may take; start and finish belong to the main thread.
+class PicturesAhead {
+public:
+    // Starts decoding picture files (resource names or paths) on a thread. Their sizes are read
+    // from their headers at once, here; a file that cannot be read or names no picture of a
+    // size allowed is left to the usual decoding, which reports it. False when no thread could
+    // be started or nothing was to be decoded: the pictures are then decoded when drawn.
+    static bool start(const std::vector<std::string>& names);
+
+    // The picture of the file at path (the full path, as FileService::fullPath gives it),
+    // decoded ahead and now the caller's to free; null when it was not decoded ahead, was taken
+    // already, or its data did not decode (the usual decoding then says why).
+    static SDL_Surface* take(const std::string& path);
+
+    // Waits for the thread and drops the pictures nobody took.
+    static void finish();
+};
+
+} // namespace engine
