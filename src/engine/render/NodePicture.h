@@ -4,6 +4,7 @@
 #include "engine/base/Rgb8.h"
 #include "engine/math/AffineTransform.h"
 #include "engine/math/Rect.h"
+#include "engine/render/Renderer.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -89,6 +90,9 @@ private:
     // Turns the pixels read back, premultiplied (what drawing over transparent leaves), into
     // the straight alpha every picture is blended with, and puts them into the texture.
     bool straightenAlpha();
+    // Finds in the pixels read back a rectangle of fully opaque ones around the middle (the
+    // inside of a card, within its rounded corners and soft edges); empty when there is none.
+    static Renderer::PixelRect opaqueMiddle(const std::vector<uint32_t>& pixels, int width, int height);
     void releaseTexture();
 
     SDL_Texture* texture_ = nullptr;
@@ -101,6 +105,8 @@ private:
     int originY_ = 0;
     float fractionX_ = 0.0f;
     float fractionY_ = 0.0f;
+    // Texels of the texture that are all fully opaque.
+    Renderer::PixelRect opaque_;
     float scaleX_ = 0.0f;
     float scaleY_ = 0.0f;
     // The name of the shared texture held, empty for a texture of its own.

@@ -267,8 +267,42 @@ void Renderer::endOffscreen() {
     clippedOut_ = saved.clippedOut || clippedOut_;
 }
 
+bool Renderer::copyOpaquePart(SDL_Texture* texture, int width, int height, int x, int y, const PixelRect& opaque) {
+    const int x0 = std::max(0, opaque.x), y0 = std::max(0, opaque.y);
+    const int x1 = std::min(width, opaque.x + opaque.w), y1 = std::min(height, opaque.y + opaque.h);
+    if (x1 <= x0 || y1 <= y0)
+        return false;
+    // Four more copies cost about what blending this many pixels does.
+    constexpr int kWorthwhilePixels = 1500;
+    int visibleW = x1 - x0, visibleH = y1 - y0;
+    if (!clips_.empty()) {
+        const Clip& c = clips_.back();
+        visibleW = std::min(x + x1, c.x + c.w) - std::max(x + x0, c.x);
+        visibleH = std::min(y + y1, c.y + c.h) - std::max(y + y0, c.y);
+    }
+    if (visibleW <= 0 || visibleH <= 0 || visibleW * visibleH < kWorthwhilePixels)
+        return false;
+    // The band above the opaque part, the one below it, and its two sides are blended.
+    const SDL_Rect blended[4] = {{0, 0, width, y0},
+                                 {0, y1, width, height - y1},
+                                 {0, y0, x0, y1 - y0},
+                                 {x1, y0, width - x1, y1 - y0}};
+    for (const SDL_Rect& part : blended) {
+        if (part.w <= 0 || part.h <= 0)
+            continue;
+        const SDL_Rect dst{x + part.x, y + part.y, part.w, part.h};
+        SDL_RenderCopy(sdl_, texture, &part, &dst);
+    }
+    const SDL_Rect inside{x0, y0, x1 - x0, y1 - y0};
+    const SDL_Rect dst{x + x0, y + y0, x1 - x0, y1 - y0};
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(sdl_, texture, &inside, &dst);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    return true;
+}
+
 void Renderer::drawPixels(SDL_Texture* texture, int width, int height, const AffineTransform& m,
-                          const RgbaF& modulate) {
+                          const RgbaF& modulate, const PixelRect* opaque) {
     if (!sdl_ || !texture || paintsNothing() || modulate.a <= 0.0f || width <= 0 || height <= 0)
         return;
     const SDL_Color color = toColor(modulate);
@@ -278,7 +312,9 @@ void Renderer::drawPixels(SDL_Texture* texture, int width, int height, const Aff
         m.ty == std::floor(m.ty)) {
         // Pixel for pixel: a plain copy, the same whether clipped or not.
         const SDL_Rect dst{static_cast<int>(m.tx), static_cast<int>(m.ty), width, height};
-        SDL_RenderCopy(sdl_, texture, nullptr, &dst);
+        const bool fullColour = color.r == 255 && color.g == 255 && color.b == 255 && color.a == 255;
+        if (!(software_ && opaque && fullColour && copyOpaquePart(texture, width, height, dst.x, dst.y, *opaque)))
+            SDL_RenderCopy(sdl_, texture, nullptr, &dst);
     } else {
         drawQuad(texture, m, static_cast<float>(width), static_cast<float>(height), color, true);
     }
