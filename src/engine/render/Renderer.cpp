@@ -20,6 +20,9 @@ namespace {
 
 // Text not drawn for this many frames (10 seconds at 30 frames a second) is dropped.
 constexpr uint64_t kTextIdleFrames = 300;
+// Partial frames look for unused text only every so many frames: looking through every text
+// costs more than drawing a small frame, and a text goes a few frames later all the same.
+constexpr uint64_t kTextSweepFrames = 16;
 
 Uint8 toByte(float v) {
     v = std::min(1.0f, std::max(0.0f, v));
@@ -36,6 +39,18 @@ int roundedPixel(float v) {
 
 SDL_Color toColor(const RgbaF& c) {
     return SDL_Color{toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)};
+}
+
+// Whether a triangle's bounding box (output pixels) comes within a pixel of a clip rectangle;
+// one that does not paints nothing inside it.
+template <class ClipRect>
+bool reachesClip(const SDL_Vertex* v, const ClipRect& clip) {
+    const float x0 = std::min({v[0].position.x, v[1].position.x, v[2].position.x});
+    const float x1 = std::max({v[0].position.x, v[1].position.x, v[2].position.x});
+    const float y0 = std::min({v[0].position.y, v[1].position.y, v[2].position.y});
+    const float y1 = std::max({v[0].position.y, v[1].position.y, v[2].position.y});
+    // Written so that a NaN corner keeps the triangle (every comparison with NaN is false).
+    return !(x1 < clip.x - 1.0f || y1 < clip.y - 1.0f || x0 > clip.x + clip.w + 1.0f || y0 > clip.y + clip.h + 1.0f);
 }
 
 } // namespace
@@ -180,7 +195,10 @@ void Renderer::endFrame() {
     ++frame_;
     // A partial frame draws only the texts in its area: it drops only texts that were last
     // drawn in partial frames (a running clock's earlier times), a whole frame any idle one.
-    TextCache::instance().evictUnused(frame_, kTextIdleFrames, partialFrame_);
+    if (!partialFrame_ || frame_ % kTextSweepFrames == 0)
+        TextCache::instance().evictUnused(frame_, kTextIdleFrames, partialFrame_);
+    else
+        TextCache::instance().setFrame(frame_);
     if (!onCanvas_)
         return;
     clips_.clear();
@@ -254,8 +272,42 @@ void Renderer::endOffscreen() {
     clippedOut_ = saved.clippedOut || clippedOut_;
 }
 
+bool Renderer::copyOpaquePart(SDL_Texture* texture, int width, int height, int x, int y, const PixelRect& opaque) {
+    const int x0 = std::max(0, opaque.x), y0 = std::max(0, opaque.y);
+    const int x1 = std::min(width, opaque.x + opaque.w), y1 = std::min(height, opaque.y + opaque.h);
+    if (x1 <= x0 || y1 <= y0)
+        return false;
+    // Four more copies cost about what blending this many pixels does.
+    constexpr int kWorthwhilePixels = 1500;
+    int visibleW = x1 - x0, visibleH = y1 - y0;
+    if (!clips_.empty()) {
+        const Clip& c = clips_.back();
+        visibleW = std::min(x + x1, c.x + c.w) - std::max(x + x0, c.x);
+        visibleH = std::min(y + y1, c.y + c.h) - std::max(y + y0, c.y);
+    }
+    if (visibleW <= 0 || visibleH <= 0 || visibleW * visibleH < kWorthwhilePixels)
+        return false;
+    // The band above the opaque part, the one below it, and its two sides are blended.
+    const SDL_Rect blended[4] = {{0, 0, width, y0},
+                                 {0, y1, width, height - y1},
+                                 {0, y0, x0, y1 - y0},
+                                 {x1, y0, width - x1, y1 - y0}};
+    for (const SDL_Rect& part : blended) {
+        if (part.w <= 0 || part.h <= 0)
+            continue;
+        const SDL_Rect dst{x + part.x, y + part.y, part.w, part.h};
+        SDL_RenderCopy(sdl_, texture, &part, &dst);
+    }
+    const SDL_Rect inside{x0, y0, x1 - x0, y1 - y0};
+    const SDL_Rect dst{x + x0, y + y0, x1 - x0, y1 - y0};
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(sdl_, texture, &inside, &dst);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    return true;
+}
+
 void Renderer::drawPixels(SDL_Texture* texture, int width, int height, const AffineTransform& m,
-                          const RgbaF& modulate) {
+                          const RgbaF& modulate, const PixelRect* opaque) {
     if (!sdl_ || !texture || paintsNothing() || modulate.a <= 0.0f || width <= 0 || height <= 0)
         return;
     const SDL_Color color = toColor(modulate);
@@ -265,7 +317,9 @@ void Renderer::drawPixels(SDL_Texture* texture, int width, int height, const Aff
         m.ty == std::floor(m.ty)) {
         // Pixel for pixel: a plain copy, the same whether clipped or not.
         const SDL_Rect dst{static_cast<int>(m.tx), static_cast<int>(m.ty), width, height};
-        SDL_RenderCopy(sdl_, texture, nullptr, &dst);
+        const bool fullColour = color.r == 255 && color.g == 255 && color.b == 255 && color.a == 255;
+        if (!(software_ && opaque && fullColour && copyOpaquePart(texture, width, height, dst.x, dst.y, *opaque)))
+            SDL_RenderCopy(sdl_, texture, nullptr, &dst);
     } else {
         drawQuad(texture, m, static_cast<float>(width), static_cast<float>(height), color, true);
     }
@@ -518,16 +572,33 @@ void Renderer::drawMesh(const std::vector<MeshVertex>& triangles, const AffineTr
     const AffineTransform m = toPixels(toWorld);
     std::vector<SDL_Vertex>& out = scratch_->vertices;
     out.resize(triangles.size());
-    for (size_t i = 0; i < triangles.size(); ++i) {
-        const MeshVertex& in = triangles[i];
-        out[i].position.x = m.a * in.x + m.c * in.y + m.tx;
-        out[i].position.y = m.b * in.x + m.d * in.y + m.ty;
-        out[i].color = toColor(RgbaF(in.color.r * modulate.r, in.color.g * modulate.g, in.color.b * modulate.b,
+    // Under a clip area only the triangles that reach into it are handed on: a frame that
+    // renews a card's place draws a few triangles of a mesh spread over the whole table, and
+    // SDL does work (and reports an error) for each triangle it finds wholly clipped away.
+    const bool cull = !clips_.empty();
+    const Clip bounds = cull ? clips_.back() : Clip{0, 0, 0, 0};
+    size_t kept = 0;
+    for (size_t i = 0; i + 3 <= triangles.size(); i += 3) {
+        SDL_Vertex* v = &out[kept];
+        for (size_t k = 0; k < 3; ++k) {
+            const MeshVertex& in = triangles[i + k];
+            v[k].position.x = m.a * in.x + m.c * in.y + m.tx;
+            v[k].position.y = m.b * in.x + m.d * in.y + m.ty;
+        }
+        if (cull && !reachesClip(v, bounds))
+            continue;
+        for (size_t k = 0; k < 3; ++k) {
+            const MeshVertex& in = triangles[i + k];
+            v[k].color = toColor(RgbaF(in.color.r * modulate.r, in.color.g * modulate.g, in.color.b * modulate.b,
                                        in.color.a * modulate.a));
-        out[i].tex_coord.x = in.u;
-        out[i].tex_coord.y = in.v;
+            v[k].tex_coord.x = in.u;
+            v[k].tex_coord.y = in.v;
+        }
+        kept += 3;
     }
-    SDL_RenderGeometry(sdl_, gpu, out.data(), static_cast<int>(out.size()), nullptr, 0);
+    if (kept == 0)
+        return;
+    SDL_RenderGeometry(sdl_, gpu, out.data(), static_cast<int>(kept), nullptr, 0);
     ++drawCalls_;
 }
 

@@ -173,9 +173,12 @@ public:
     bool offscreen() const { return !offscreen_.empty(); }
 
     // Draws width x height pixels of a texture of this renderer, its pixel grid placed on the
-    // current target by texelToPixels (y down on both), modulated by a colour.
+    // current target by texelToPixels (y down on both), modulated by a colour. opaque, when
+    // given, is a rectangle of texels that are all fully opaque: copied pixel for pixel at full
+    // colour on the software renderer, they replace what lies under them without blending
+    // (which gives the same pixels at a third of the cost), and only the rest is blended.
     void drawPixels(SDL_Texture* texture, int width, int height, const AffineTransform& texelToPixels,
-                    const RgbaF& modulate);
+                    const RgbaF& modulate, const PixelRect* opaque = nullptr);
 
     // Waits until the GPU has carried out everything drawn so far (benchmarks time frames
     // with it); reads back a single pixel to do so.
@@ -210,6 +213,10 @@ private:
         int originX = 0, originY = 0;
     };
     void applyClip();
+    // Copies a texture pixel for pixel with its top left corner at (x, y), its opaque texels
+    // without blending and the rest blended (see drawPixels); false, with nothing drawn, when
+    // that would not pay (too little of the opaque part lies inside the clip area).
+    bool copyOpaquePart(SDL_Texture* texture, int width, int height, int x, int y, const PixelRect& opaque);
     // Whether what is drawn now lands nowhere: clipped away, or covered on the frame itself.
     bool paintsNothing() const { return clippedOut_ || paintsUnderCover(); }
     AffineTransform toPixels(const AffineTransform& toWorld) const;

@@ -73,7 +73,7 @@ void drawColorLayer(Renderer& renderer, const ColorLayer& layer, const AffineTra
 // paints nothing opaque or is turned (only an upright rectangle is worth looking for).
 Rect opaqueInWorld(const Node& node, const AffineTransform& toWorld) {
     Rect own;
-    if (const ColorLayer* layer = dynamic_cast<const ColorLayer*>(&node))
+    if (const ColorLayer* layer = node.asColorLayer())
         own = layer->displayedFillColor().a == 255 ? Rect(Vec2(), layer->contentSize()) : Rect();
     else
         own = node.opaqueRect();
@@ -87,13 +87,14 @@ Rect opaqueInWorld(const Node& node, const AffineTransform& toWorld) {
 // covers, and nothing below a clipping node can be one (its clip may cut the cover).
 void findCover(const Node* node, const AffineTransform& parentToWorld, const Rect& area, bool clipped,
                const Node*& cover, const Node*& fading) {
-    if (!node->isVisible())
+    // Nothing wholly outside the area can hide it.
+    if (!node->isVisible() || !parentToWorld.applyToRect(node->treeBoxInParent()).intersects(area))
         return;
     const AffineTransform toWorld = parentToWorld * node->nodeToParentTransform();
     if (node->isDrawnAsPicture())
         return;
     Rect ignored;
-    if (const ClipArea* clip = dynamic_cast<const ClipArea*>(node))
+    if (const ClipArea* clip = node->asClipArea())
         clipped = clipped || clip->clipRectInWorld(ignored);
     const std::vector<Node*>& children = node->childrenInDrawOrder();
     size_t i = 0;
@@ -113,7 +114,7 @@ void findCover(const Node* node, const AffineTransform& parentToWorld, const Rec
 // Draws a node placed by toWorld and its children, each as it draws itself.
 void visitContent(Renderer& renderer, Node* node, const AffineTransform& toWorld) {
     bool clipped = false;
-    if (const ClipArea* area = dynamic_cast<const ClipArea*>(node)) {
+    if (const ClipArea* area = node->asClipArea()) {
         Rect r;
         if (area->clipRectInWorld(r)) {
             r = g_worldToPicture.applyToRect(r);
@@ -129,7 +130,7 @@ void visitContent(Renderer& renderer, Node* node, const AffineTransform& toWorld
     if (node == g_cover && !g_putKept)
         renderer.setCovered(false);
     if (!g_area || toWorld.applyToRect(node->drawnRect()).intersects(*g_area)) {
-        if (const ColorLayer* layer = dynamic_cast<const ColorLayer*>(node))
+        if (const ColorLayer* layer = node->asColorLayer())
             drawColorLayer(renderer, *layer, toWorld);
         node->draw(renderer, toWorld);
     }
@@ -142,9 +143,9 @@ void visitContent(Renderer& renderer, Node* node, const AffineTransform& toWorld
 // Draws a node drawn as a picture from its picture (made first when out of date); false when
 // it has none and must be drawn as it is.
 bool visitPicture(Renderer& renderer, Node* node, const AffineTransform& toWorld) {
-    if (g_area && !toWorld.applyToRect(NodePicture::subtreeBox(*node)).intersects(*g_area))
-        return true;
     NodePicture* picture = NodePicture::of(*node);
+    if (g_area && !toWorld.applyToRect(picture ? picture->boxOf(*node) : NodePicture::subtreeBox(*node)).intersects(*g_area))
+        return true;
     if (!picture)
         return false;
     return picture->draw(renderer, *node, toWorld, [&](const AffineTransform& place) {
@@ -194,6 +195,9 @@ void reachOver(Renderer& renderer) {
 
 void visit(Renderer& renderer, Node* node, const AffineTransform& parentToWorld) {
     if (!node->isVisible())
+        return;
+    // A subtree wholly outside the part of the screen being drawn again paints nothing there.
+    if (g_area && !parentToWorld.applyToRect(node->treeBoxInParent()).intersects(*g_area))
         return;
     const AffineTransform toWorld = parentToWorld * node->nodeToParentTransform();
     ++g_nodeCount;
