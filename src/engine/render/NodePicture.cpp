@@ -47,6 +47,7 @@ struct SharedTexture {
     int originY = 0;
     float fractionX = 0.0f;
     float fractionY = 0.0f;
+    Renderer::PixelRect opaque;
     int holders = 0;
 };
 
@@ -197,6 +198,7 @@ bool NodePicture::takeShared(Node& node, const std::string& name) {
     originY_ = t.originY;
     fractionX_ = t.fractionX;
     fractionY_ = t.fractionY;
+    opaque_ = t.opaque;
     made_ = true;
     standIn_ = false;
     version_ = node.pictureVersion();
@@ -218,6 +220,17 @@ Rect NodePicture::subtreeBox(const Node& node) {
         any = true;
     }
     return any ? box : Rect();
+}
+
+Rect NodePicture::boxOf(const Node& node) {
+    // Every change inside the subtree, a child's placement included, moves the node's picture
+    // version; the node's own placement is outside its own space.
+    if (!boxKnown_ || boxVersion_ != node.pictureVersion()) {
+        box_ = subtreeBox(node);
+        boxVersion_ = node.pictureVersion();
+        boxKnown_ = true;
+    }
+    return box_;
 }
 
 bool NodePicture::draw(Renderer& renderer, Node& node, const AffineTransform& toWorld,
@@ -301,13 +314,13 @@ bool NodePicture::draw(Renderer& renderer, Node& node, const AffineTransform& to
         texelToPixels.tx = std::round(texelToPixels.tx);
         texelToPixels.ty = std::round(texelToPixels.ty);
     }
-    renderer.drawPixels(texture_, width_, height_, texelToPixels, RgbaF(1.0f, 1.0f, 1.0f, 1.0f));
+    renderer.drawPixels(texture_, width_, height_, texelToPixels, RgbaF(1.0f, 1.0f, 1.0f, 1.0f), &opaque_);
     return true;
 }
 
 bool NodePicture::make(Renderer& renderer, Node& node, const AffineTransform& pixelPlace,
                        const DrawSubtree& drawSubtree) {
-    const Rect box = subtreeBox(node);
+    const Rect box = boxOf(node);
     if (box.isEmpty())
         return false;
     // The box on the pixel grid, y down.
@@ -351,6 +364,7 @@ bool NodePicture::make(Renderer& renderer, Node& node, const AffineTransform& pi
     renderer.endOffscreen();
     if (!read || !straightenAlpha())
         return false;
+    opaque_ = opaqueMiddle(readBack(), w, h);
     made_ = true;
     standIn_ = false;
     version_ = node.pictureVersion();
@@ -362,10 +376,35 @@ bool NodePicture::make(Renderer& renderer, Node& node, const AffineTransform& pi
     ++g_made;
     if (!name.empty()) {
         SharedTexture& shared = sharedTextures()[name];
-        shared = SharedTexture{texture_, width_, height_, originX_, originY_, fractionX_, fractionY_, 1};
+        shared = SharedTexture{texture_, width_, height_, originX_, originY_, fractionX_, fractionY_, opaque_, 1};
         sharedName_ = name;
     }
     return true;
+}
+
+Renderer::PixelRect NodePicture::opaqueMiddle(const std::vector<uint32_t>& pixels, int width, int height) {
+    const auto opaque = [&](int x, int y) { return (pixels[static_cast<size_t>(y) * width + x] >> 24) == 255; };
+    const int midX = width / 2, midY = height / 2;
+    if (width <= 0 || height <= 0 || pixels.size() < static_cast<size_t>(width) * height || !opaque(midX, midY))
+        return Renderer::PixelRect{};
+    // As wide as the middle row is opaque, then as high as every row is opaque across that.
+    int left = midX, right = midX + 1;
+    while (left > 0 && opaque(left - 1, midY))
+        --left;
+    while (right < width && opaque(right, midY))
+        ++right;
+    const auto rowOpaque = [&](int y) {
+        for (int x = left; x < right; ++x)
+            if (!opaque(x, y))
+                return false;
+        return true;
+    };
+    int top = midY, bottom = midY + 1;
+    while (top > 0 && rowOpaque(top - 1))
+        --top;
+    while (bottom < height && rowOpaque(bottom))
+        ++bottom;
+    return Renderer::PixelRect{left, top, right - left, bottom - top};
 }
 
 std::vector<uint32_t>& NodePicture::readBack() {

@@ -3,6 +3,8 @@
 #include "engine/base/Object.h"
 #include "engine/base/Rgb8.h"
 #include "engine/math/AffineTransform.h"
+#include "engine/math/Rect.h"
+#include "engine/render/Renderer.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -54,6 +56,10 @@ public:
     // The box around what the node and its visible descendants draw, in the node's space.
     static Rect subtreeBox(const Node& node);
 
+    // subtreeBox of the node this is the picture of, kept until the subtree changes (a partial
+    // frame asks for it of every picture to find those in its area).
+    Rect boxOf(const Node& node);
+
     // Drops the textures of every picture (when their renderer is destroyed); each is made
     // again on its next draw.
     static void releaseAll();
@@ -84,6 +90,9 @@ private:
     // Turns the pixels read back, premultiplied (what drawing over transparent leaves), into
     // the straight alpha every picture is blended with, and puts them into the texture.
     bool straightenAlpha();
+    // Finds in the pixels read back a rectangle of fully opaque ones around the middle (the
+    // inside of a card, within its rounded corners and soft edges); empty when there is none.
+    static Renderer::PixelRect opaqueMiddle(const std::vector<uint32_t>& pixels, int width, int height);
     void releaseTexture();
 
     SDL_Texture* texture_ = nullptr;
@@ -96,12 +105,18 @@ private:
     int originY_ = 0;
     float fractionX_ = 0.0f;
     float fractionY_ = 0.0f;
+    // Texels of the texture that are all fully opaque.
+    Renderer::PixelRect opaque_;
     float scaleX_ = 0.0f;
     float scaleY_ = 0.0f;
     // The name of the shared texture held, empty for a texture of its own.
     std::string sharedName_;
     uint64_t version_ = 0;
     uint64_t wholeScreenVersion_ = 0;
+    // The subtree's box and the picture version it was found at.
+    Rect box_;
+    uint64_t boxVersion_ = 0;
+    bool boxKnown_ = false;
     Rgb8 color_;
     uint8_t opacity_ = 0;
     bool made_ = false;

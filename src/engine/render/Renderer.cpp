@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace engine {
 
@@ -19,6 +20,9 @@ namespace {
 
 // Text not drawn for this many frames (10 seconds at 30 frames a second) is dropped.
 constexpr uint64_t kTextIdleFrames = 300;
+// Partial frames look for unused text only every so many frames: looking through every text
+// costs more than drawing a small frame, and a text goes a few frames later all the same.
+constexpr uint64_t kTextSweepFrames = 16;
 
 Uint8 toByte(float v) {
     v = std::min(1.0f, std::max(0.0f, v));
@@ -35,6 +39,18 @@ int roundedPixel(float v) {
 
 SDL_Color toColor(const RgbaF& c) {
     return SDL_Color{toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)};
+}
+
+// Whether a triangle's bounding box (output pixels) comes within a pixel of a clip rectangle;
+// one that does not paints nothing inside it.
+template <class ClipRect>
+bool reachesClip(const SDL_Vertex* v, const ClipRect& clip) {
+    const float x0 = std::min({v[0].position.x, v[1].position.x, v[2].position.x});
+    const float x1 = std::max({v[0].position.x, v[1].position.x, v[2].position.x});
+    const float y0 = std::min({v[0].position.y, v[1].position.y, v[2].position.y});
+    const float y1 = std::max({v[0].position.y, v[1].position.y, v[2].position.y});
+    // Written so that a NaN corner keeps the triangle (every comparison with NaN is false).
+    return !(x1 < clip.x - 1.0f || y1 < clip.y - 1.0f || x0 > clip.x + clip.w + 1.0f || y0 > clip.y + clip.h + 1.0f);
 }
 
 } // namespace
@@ -116,6 +132,10 @@ bool Renderer::beginFrame(const RgbaF& clearColor, const Rect* area) {
     clippedOut_ = false;
     covered_ = false;
     waitingCopies_.clear();
+    copiesMade_ = 0;
+    copiesLeft_ = false;
+    uploadedPixels_ = 0;
+    uploadsLeft_ = false;
     picturesMadeBefore_ = NodePicture::madeCount();
     renewsPart_ = false;
     if (!sdl_)
@@ -175,7 +195,10 @@ void Renderer::endFrame() {
     ++frame_;
     // A partial frame draws only the texts in its area: it drops only texts that were last
     // drawn in partial frames (a running clock's earlier times), a whole frame any idle one.
-    TextCache::instance().evictUnused(frame_, kTextIdleFrames, partialFrame_);
+    if (!partialFrame_ || frame_ % kTextSweepFrames == 0)
+        TextCache::instance().evictUnused(frame_, kTextIdleFrames, partialFrame_);
+    else
+        TextCache::instance().setFrame(frame_);
     if (!onCanvas_)
         return;
     clips_.clear();
@@ -249,8 +272,42 @@ void Renderer::endOffscreen() {
     clippedOut_ = saved.clippedOut || clippedOut_;
 }
 
+bool Renderer::copyOpaquePart(SDL_Texture* texture, int width, int height, int x, int y, const PixelRect& opaque) {
+    const int x0 = std::max(0, opaque.x), y0 = std::max(0, opaque.y);
+    const int x1 = std::min(width, opaque.x + opaque.w), y1 = std::min(height, opaque.y + opaque.h);
+    if (x1 <= x0 || y1 <= y0)
+        return false;
+    // Four more copies cost about what blending this many pixels does.
+    constexpr int kWorthwhilePixels = 1500;
+    int visibleW = x1 - x0, visibleH = y1 - y0;
+    if (!clips_.empty()) {
+        const Clip& c = clips_.back();
+        visibleW = std::min(x + x1, c.x + c.w) - std::max(x + x0, c.x);
+        visibleH = std::min(y + y1, c.y + c.h) - std::max(y + y0, c.y);
+    }
+    if (visibleW <= 0 || visibleH <= 0 || visibleW * visibleH < kWorthwhilePixels)
+        return false;
+    // The band above the opaque part, the one below it, and its two sides are blended.
+    const SDL_Rect blended[4] = {{0, 0, width, y0},
+                                 {0, y1, width, height - y1},
+                                 {0, y0, x0, y1 - y0},
+                                 {x1, y0, width - x1, y1 - y0}};
+    for (const SDL_Rect& part : blended) {
+        if (part.w <= 0 || part.h <= 0)
+            continue;
+        const SDL_Rect dst{x + part.x, y + part.y, part.w, part.h};
+        SDL_RenderCopy(sdl_, texture, &part, &dst);
+    }
+    const SDL_Rect inside{x0, y0, x1 - x0, y1 - y0};
+    const SDL_Rect dst{x + x0, y + y0, x1 - x0, y1 - y0};
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(sdl_, texture, &inside, &dst);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    return true;
+}
+
 void Renderer::drawPixels(SDL_Texture* texture, int width, int height, const AffineTransform& m,
-                          const RgbaF& modulate) {
+                          const RgbaF& modulate, const PixelRect* opaque) {
     if (!sdl_ || !texture || paintsNothing() || modulate.a <= 0.0f || width <= 0 || height <= 0)
         return;
     const SDL_Color color = toColor(modulate);
@@ -260,7 +317,9 @@ void Renderer::drawPixels(SDL_Texture* texture, int width, int height, const Aff
         m.ty == std::floor(m.ty)) {
         // Pixel for pixel: a plain copy, the same whether clipped or not.
         const SDL_Rect dst{static_cast<int>(m.tx), static_cast<int>(m.ty), width, height};
-        SDL_RenderCopy(sdl_, texture, nullptr, &dst);
+        const bool fullColour = color.r == 255 && color.g == 255 && color.b == 255 && color.a == 255;
+        if (!(software_ && opaque && fullColour && copyOpaquePart(texture, width, height, dst.x, dst.y, *opaque)))
+            SDL_RenderCopy(sdl_, texture, nullptr, &dst);
     } else {
         drawQuad(texture, m, static_cast<float>(width), static_cast<float>(height), color, true);
     }
@@ -308,12 +367,44 @@ bool Renderer::holdsBackUnderCover() {
     return true;
 }
 
-void Renderer::makeWaitingCopy() {
-    if (!waitingCopies_.empty() && NodePicture::madeCount() == picturesMadeBefore_) {
-        const WaitingCopy& waiting = waitingCopies_.front();
-        scaledCopy(*waiting.texture, waiting.gpu, waiting.part);
+bool Renderer::uploadWaitsUnderCover(const Texture& texture) {
+    if (texture.uploadedTo(sdl_))
+        return false;
+    if (holdsBackUnderCover())
+        return true;
+    if (!paintsUnderCover())
+        return false;
+    const long pixels = static_cast<long>(texture.width()) * texture.height();
+    if (uploadedPixels_ > 0 && uploadedPixels_ + pixels > kCoveredUploadPixels) {
+        // A frame after this one uploads it: under the cover a whole frame paints little.
+        uploadsLeft_ = true;
+        ScreenChanges::markArea(Rect(0.0f, 0.0f, designWidth_, designHeight_));
+        return true;
     }
+    uploadedPixels_ += pixels;
+    return false;
+}
+
+bool Renderer::makeWaitingCopies() {
+    size_t made = 0;
+    if (!waitingCopies_.empty() && NodePicture::madeCount() == picturesMadeBefore_) {
+        // The first in any case (a backdrop's costs about a frame of its own), then the
+        // smaller ones after it while they add up to less than a quarter of the output.
+        const long budget = static_cast<long>(pixelWidth_) * pixelHeight_ / 4;
+        long pixels = 0;
+        for (const WaitingCopy& waiting : waitingCopies_) {
+            const long size = static_cast<long>(waiting.part.partWidth) * waiting.part.partHeight;
+            if (pixels > 0 && pixels + size > budget)
+                break;
+            pixels += size;
+            scaledCopy(*waiting.texture, waiting.gpu, waiting.part);
+            ++copiesMade_;
+            ++made;
+        }
+    }
+    copiesLeft_ = made < waitingCopies_.size();
     waitingCopies_.clear();
+    return copiesLeft_;
 }
 
 void Renderer::copyUpright(Texture& texture, SDL_Texture* gpu, const SDL_FRect& dst, const SDL_Color& color,
@@ -340,10 +431,14 @@ void Renderer::copyUpright(Texture& texture, SDL_Texture* gpu, const SDL_FRect& 
         // Under a cover a copy waits for the end of a frame that made nothing else (a copy of
         // a backdrop to the window costs about as much as a frame).
         if (!paint) {
-            if (!texture.scaledCopy(sdl_, part) && waitingCopies_.empty())
+            if (!texture.scaledCopy(sdl_, part) &&
+                std::none_of(waitingCopies_.begin(), waitingCopies_.end(),
+                             [&](const WaitingCopy& waiting) { return waiting.texture == &texture; }))
                 waitingCopies_.push_back(WaitingCopy{&texture, gpu, part});
             return;
         }
+        if (!texture.scaledCopy(sdl_, part))
+            ++copiesMade_;
         source = scaledCopy(texture, gpu, part);
         if (source) {
             rect.x += part.x;
@@ -376,7 +471,7 @@ void Renderer::drawTexture(Texture& texture, const AffineTransform& toWorld, flo
                            const RgbaF& modulate) {
     if (!sdl_ || clippedOut_ || modulate.a <= 0.0f)
         return;
-    if (!texture.uploadedTo(sdl_) && holdsBackUnderCover())
+    if (uploadWaitsUnderCover(texture))
         return;
     SDL_Texture* gpu = texture.textureFor(sdl_);
     if (!gpu)
@@ -465,7 +560,7 @@ void Renderer::drawMesh(const std::vector<MeshVertex>& triangles, const AffineTr
         return;
     SDL_Texture* gpu = nullptr;
     if (texture) {
-        if (!texture->uploadedTo(sdl_) && holdsBackUnderCover())
+        if (uploadWaitsUnderCover(*texture))
             return;
         gpu = texture->textureFor(sdl_);
         if (!gpu)
@@ -477,16 +572,33 @@ void Renderer::drawMesh(const std::vector<MeshVertex>& triangles, const AffineTr
     const AffineTransform m = toPixels(toWorld);
     std::vector<SDL_Vertex>& out = scratch_->vertices;
     out.resize(triangles.size());
-    for (size_t i = 0; i < triangles.size(); ++i) {
-        const MeshVertex& in = triangles[i];
-        out[i].position.x = m.a * in.x + m.c * in.y + m.tx;
-        out[i].position.y = m.b * in.x + m.d * in.y + m.ty;
-        out[i].color = toColor(RgbaF(in.color.r * modulate.r, in.color.g * modulate.g, in.color.b * modulate.b,
+    // Under a clip area only the triangles that reach into it are handed on: a frame that
+    // renews a card's place draws a few triangles of a mesh spread over the whole table, and
+    // SDL does work (and reports an error) for each triangle it finds wholly clipped away.
+    const bool cull = !clips_.empty();
+    const Clip bounds = cull ? clips_.back() : Clip{0, 0, 0, 0};
+    size_t kept = 0;
+    for (size_t i = 0; i + 3 <= triangles.size(); i += 3) {
+        SDL_Vertex* v = &out[kept];
+        for (size_t k = 0; k < 3; ++k) {
+            const MeshVertex& in = triangles[i + k];
+            v[k].position.x = m.a * in.x + m.c * in.y + m.tx;
+            v[k].position.y = m.b * in.x + m.d * in.y + m.ty;
+        }
+        if (cull && !reachesClip(v, bounds))
+            continue;
+        for (size_t k = 0; k < 3; ++k) {
+            const MeshVertex& in = triangles[i + k];
+            v[k].color = toColor(RgbaF(in.color.r * modulate.r, in.color.g * modulate.g, in.color.b * modulate.b,
                                        in.color.a * modulate.a));
-        out[i].tex_coord.x = in.u;
-        out[i].tex_coord.y = in.v;
+            v[k].tex_coord.x = in.u;
+            v[k].tex_coord.y = in.v;
+        }
+        kept += 3;
     }
-    SDL_RenderGeometry(sdl_, gpu, out.data(), static_cast<int>(out.size()), nullptr, 0);
+    if (kept == 0)
+        return;
+    SDL_RenderGeometry(sdl_, gpu, out.data(), static_cast<int>(kept), nullptr, 0);
     ++drawCalls_;
 }
 
@@ -536,20 +648,37 @@ void Renderer::applyClip() {
     SDL_RenderSetClipRect(sdl_, &rect);
 }
 
-bool Renderer::keepFrameSoFar() {
-    if (!sdl_ || !software_ || !offscreen_.empty() || !clips_.empty() || pixelWidth_ <= 0 || pixelHeight_ <= 0)
+bool Renderer::madeNothing() const {
+    return NodePicture::madeCount() == picturesMadeBefore_ && copiesMade_ == 0 && waitingCopies_.empty() &&
+           !copiesLeft_ && uploadedPixels_ == 0 && !uploadsLeft_;
+}
+
+bool Renderer::prepareKeptFrame() {
+    if (!sdl_ || !software_ || pixelWidth_ <= 0 || pixelHeight_ <= 0)
         return false;
-    if (keptFrame_ && (keptWidth_ != pixelWidth_ || keptHeight_ != pixelHeight_))
-        dropKeptFrame();
-    if (!keptFrame_) {
-        keptFrame_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, pixelWidth_,
-                                       pixelHeight_);
-        if (!keptFrame_)
-            return false;
-        keptWidth_ = pixelWidth_;
-        keptHeight_ = pixelHeight_;
-        SDL_SetTextureBlendMode(keptFrame_, SDL_BLENDMODE_NONE);
+    if (keptFrame_ && keptWidth_ == pixelWidth_ && keptHeight_ == pixelHeight_)
+        return true;
+    dropKeptFrame();
+    keptFrame_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, pixelWidth_,
+                                   pixelHeight_);
+    if (!keptFrame_)
+        return false;
+    keptWidth_ = pixelWidth_;
+    keptHeight_ = pixelHeight_;
+    SDL_SetTextureBlendMode(keptFrame_, SDL_BLENDMODE_NONE);
+    // Its pages are taken now: the frame that keeps only copies.
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(keptFrame_, nullptr, &pixels, &pitch) == 0) {
+        std::memset(pixels, 0, static_cast<size_t>(pitch) * pixelHeight_);
+        SDL_UnlockTexture(keptFrame_);
     }
+    return true;
+}
+
+bool Renderer::keepFrameSoFar() {
+    if (!offscreen_.empty() || !clips_.empty() || !prepareKeptFrame())
+        return false;
     // Read straight into the texture's own pixels: one copy of the frame.
     void* pixels = nullptr;
     int pitch = 0;

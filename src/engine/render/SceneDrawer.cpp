@@ -23,32 +23,40 @@ AffineTransform g_worldToPicture;
 // what comes before it in the frame is not painted.
 const Node* g_cover = nullptr;
 // A node being faded that hides the whole area at full opacity (a splash fading out), drawn
-// after the last cover, or null: what comes before it may be the kept frame of the renderer.
+// after the last cover, or null.
 const Node* g_fading = nullptr;
-// Whether this frame puts the kept frame in place of what comes before g_fading (true), or
-// keeps what it draws there when it reaches g_fading.
+// The node over the whole area under which the renderer's kept frame lies: the fading node,
+// else the cover while an action runs on it (a splash that is about to fade), or null. What
+// comes before it may be the kept frame.
+const Node* g_over = nullptr;
+// Whether this frame puts the kept frame in place of what comes before g_over (true), or
+// keeps what it draws there when it reaches g_over.
 bool g_putKept = false;
-bool g_keepAtFading = false;
+bool g_keepAtOver = false;
 
-// What the frame kept under a fading node shows: the node, the changes outside its subtree,
-// whole-screen changes and the output size at the time.
+// What the frame kept under a node over everything shows: the node, the changes outside its
+// subtree, whole-screen changes and the output size at the time.
 struct KeptUnder {
     const Renderer* renderer = nullptr;
-    const Node* fading = nullptr;
+    const Node* over = nullptr;
     uint64_t outside = 0;
     uint64_t wholeChanges = 0;
     int width = 0;
     int height = 0;
     bool operator==(const KeptUnder& o) const {
-        return renderer == o.renderer && fading == o.fading && outside == o.outside &&
+        return renderer == o.renderer && over == o.over && outside == o.outside &&
                wholeChanges == o.wholeChanges && width == o.width && height == o.height;
     }
 };
-// What the renderer's kept frame shows (valid when kept is true), and what the last whole
-// frame would have kept.
+// What the renderer's kept frame shows (valid when kept is true), what the last frame drawn
+// with a node over everything would have kept, whether the last frame made nothing (no node
+// picture, no scaled copy, no upload), and the last state under a cover for which a frame
+// was asked to keep it.
 KeptUnder g_kept;
 bool g_hasKept = false;
 KeptUnder g_lastFrame;
+bool g_lastMadeNothing = false;
+KeptUnder g_keepAskedFor;
 
 void visit(Renderer& renderer, Node* node, const AffineTransform& parentToWorld);
 
@@ -65,7 +73,7 @@ void drawColorLayer(Renderer& renderer, const ColorLayer& layer, const AffineTra
 // paints nothing opaque or is turned (only an upright rectangle is worth looking for).
 Rect opaqueInWorld(const Node& node, const AffineTransform& toWorld) {
     Rect own;
-    if (const ColorLayer* layer = dynamic_cast<const ColorLayer*>(&node))
+    if (const ColorLayer* layer = node.asColorLayer())
         own = layer->displayedFillColor().a == 255 ? Rect(Vec2(), layer->contentSize()) : Rect();
     else
         own = node.opaqueRect();
@@ -79,13 +87,14 @@ Rect opaqueInWorld(const Node& node, const AffineTransform& toWorld) {
 // covers, and nothing below a clipping node can be one (its clip may cut the cover).
 void findCover(const Node* node, const AffineTransform& parentToWorld, const Rect& area, bool clipped,
                const Node*& cover, const Node*& fading) {
-    if (!node->isVisible())
+    // Nothing wholly outside the area can hide it.
+    if (!node->isVisible() || !parentToWorld.applyToRect(node->treeBoxInParent()).intersects(area))
         return;
     const AffineTransform toWorld = parentToWorld * node->nodeToParentTransform();
     if (node->isDrawnAsPicture())
         return;
     Rect ignored;
-    if (const ClipArea* clip = dynamic_cast<const ClipArea*>(node))
+    if (const ClipArea* clip = node->asClipArea())
         clipped = clipped || clip->clipRectInWorld(ignored);
     const std::vector<Node*>& children = node->childrenInDrawOrder();
     size_t i = 0;
@@ -105,7 +114,7 @@ void findCover(const Node* node, const AffineTransform& parentToWorld, const Rec
 // Draws a node placed by toWorld and its children, each as it draws itself.
 void visitContent(Renderer& renderer, Node* node, const AffineTransform& toWorld) {
     bool clipped = false;
-    if (const ClipArea* area = dynamic_cast<const ClipArea*>(node)) {
+    if (const ClipArea* area = node->asClipArea()) {
         Rect r;
         if (area->clipRectInWorld(r)) {
             r = g_worldToPicture.applyToRect(r);
@@ -121,7 +130,7 @@ void visitContent(Renderer& renderer, Node* node, const AffineTransform& toWorld
     if (node == g_cover && !g_putKept)
         renderer.setCovered(false);
     if (!g_area || toWorld.applyToRect(node->drawnRect()).intersects(*g_area)) {
-        if (const ColorLayer* layer = dynamic_cast<const ColorLayer*>(node))
+        if (const ColorLayer* layer = node->asColorLayer())
             drawColorLayer(renderer, *layer, toWorld);
         node->draw(renderer, toWorld);
     }
@@ -134,9 +143,9 @@ void visitContent(Renderer& renderer, Node* node, const AffineTransform& toWorld
 // Draws a node drawn as a picture from its picture (made first when out of date); false when
 // it has none and must be drawn as it is.
 bool visitPicture(Renderer& renderer, Node* node, const AffineTransform& toWorld) {
-    if (g_area && !toWorld.applyToRect(NodePicture::subtreeBox(*node)).intersects(*g_area))
-        return true;
     NodePicture* picture = NodePicture::of(*node);
+    if (g_area && !toWorld.applyToRect(picture ? picture->boxOf(*node) : NodePicture::subtreeBox(*node)).intersects(*g_area))
+        return true;
     if (!picture)
         return false;
     return picture->draw(renderer, *node, toWorld, [&](const AffineTransform& place) {
@@ -170,15 +179,15 @@ uint64_t changesDrawnBefore(const Node& node) {
     return root->treeVersion() - after;
 }
 
-// At the fading node: what comes before it is on the frame, from the kept frame or drawn now
-// (and kept when it stood still since the last frame).
-void reachFading(Renderer& renderer) {
+// At the node over everything: what comes before it is on the frame, from the kept frame or
+// drawn now (and kept when it stood still since the last frame).
+void reachOver(Renderer& renderer) {
     if (g_putKept) {
         renderer.setCovered(false);
         renderer.putKeptFrame();
         return;
     }
-    if (g_keepAtFading) {
+    if (g_keepAtOver) {
         g_hasKept = renderer.keepFrameSoFar();
         g_kept = g_lastFrame;
     }
@@ -187,10 +196,13 @@ void reachFading(Renderer& renderer) {
 void visit(Renderer& renderer, Node* node, const AffineTransform& parentToWorld) {
     if (!node->isVisible())
         return;
+    // A subtree wholly outside the part of the screen being drawn again paints nothing there.
+    if (g_area && !parentToWorld.applyToRect(node->treeBoxInParent()).intersects(*g_area))
+        return;
     const AffineTransform toWorld = parentToWorld * node->nodeToParentTransform();
     ++g_nodeCount;
-    if (node == g_fading)
-        reachFading(renderer);
+    if (node == g_over)
+        reachOver(renderer);
     if (node->isDrawnAsPicture() && visitPicture(renderer, node, toWorld))
         return;
     visitContent(renderer, node, toWorld);
@@ -230,21 +242,56 @@ void SceneDrawer::drawTree(Renderer& renderer, Node* root) {
     g_cover = nullptr;
     g_fading = nullptr;
     findCover(root, AffineTransform::identity(), area, false, g_cover, g_fading);
+    const Node* over = g_fading ? g_fading : g_cover && g_cover->runningActionCount() > 0 ? g_cover : nullptr;
+    // In a partial frame only the last whole frame's: a node over all of a part of the screen
+    // need not be over all of it.
+    g_over = !g_area || over == g_lastFrame.over ? over : nullptr;
     planKeptFrame(renderer, *root);
-    renderer.setCovered(g_cover != nullptr || g_putKept);
+    // A frame that keeps what lies under a cover paints it first.
+    const bool keepUnderCover = g_keepAtOver && g_over == g_cover;
+    renderer.setCovered((g_cover != nullptr && !keepUnderCover) || g_putKept);
     visit(renderer, root, AffineTransform::identity());
-    if (g_cover)
-        renderer.makeWaitingCopy();
+    if (g_cover) {
+        const bool copiesLeft = renderer.makeWaitingCopies();
+        askForKeepingUnderCover(renderer, copiesLeft);
+    }
+    g_lastMadeNothing = renderer.madeNothing();
     renderer.setCovered(false);
     g_cover = nullptr;
     g_fading = nullptr;
-    g_putKept = g_keepAtFading = false;
+    g_over = nullptr;
+    g_putKept = g_keepAtOver = false;
+}
+
+void SceneDrawer::askForKeepingUnderCover(Renderer& renderer, bool copiesLeft) {
+    // Copies left waiting are made in the next frames, which nothing else may ask for.
+    Node* cover = const_cast<Node*>(g_cover);
+    if (copiesLeft) {
+        cover->noteRedraw();
+        return;
+    }
+    // Under a cover on its way to fade with nothing kept for what lies under it: after a frame
+    // that made pictures, one that makes none; after that one, a frame that keeps it (asked
+    // once for each state), so that the first frame of the fade only puts it back.
+    if (g_over != g_cover || !renderer.keepsFrames() || (g_hasKept && g_kept == g_lastFrame))
+        return;
+    if (renderer.madeNothing()) {
+        if (g_keepAskedFor == g_lastFrame)
+            return;
+        g_keepAskedFor = g_lastFrame;
+        renderer.prepareKeptFrame();
+    }
+    cover->noteRedraw();
 }
 
 void SceneDrawer::planKeptFrame(Renderer& renderer, const Node& root) {
-    g_putKept = g_keepAtFading = false;
-    // Only a whole frame on the frame itself, with a fading node over everything.
-    if (!g_fading || g_area) {
+    g_putKept = g_keepAtOver = false;
+    // A whole frame with no node over everything lets go of what is kept; a partial frame
+    // leaves it as it is (a change under the node over everything shows in the changes
+    // counted outside it).
+    if (!g_over) {
+        if (g_area)
+            return;
         if (g_hasKept)
             renderer.dropKeptFrame();
         g_hasKept = false;
@@ -253,15 +300,24 @@ void SceneDrawer::planKeptFrame(Renderer& renderer, const Node& root) {
     }
     KeptUnder now;
     now.renderer = &renderer;
-    now.fading = g_fading;
-    now.outside = changesDrawnBefore(*g_fading);
+    now.over = g_over;
+    now.outside = changesDrawnBefore(*g_over);
     now.wholeChanges = ScreenChanges::wholeChanges();
     now.width = renderer.pixelWidth();
     now.height = renderer.pixelHeight();
-    g_putKept = g_hasKept && g_kept == now;
-    // Kept in the first frame of a fade, and then again only once what is under stood still
-    // for a frame: while it changes every frame, keeping it would only cost a copy each time.
-    g_keepAtFading = !g_putKept && (g_lastFrame == now || g_lastFrame.fading != now.fading);
+    const bool kept = g_hasKept && g_kept == now;
+    // Only a whole frame puts or keeps one.
+    if (!g_area && g_over == g_fading) {
+        g_putKept = kept;
+        // Kept in the first frame of a fade, and then again only once what is under stood
+        // still for a frame: while it changes every frame, keeping it would only cost a copy
+        // each time.
+        g_keepAtOver = !kept && (g_lastFrame == now || g_lastFrame.over != now.over);
+    } else if (!g_area) {
+        // Under the cover nothing shows: kept once what is under stood still for a frame that
+        // made nothing, so this frame has only the painting and the copy to do.
+        g_keepAtOver = !kept && g_lastFrame == now && g_lastMadeNothing && renderer.keepsFrames();
+    }
     g_lastFrame = now;
 }
 

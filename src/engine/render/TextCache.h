@@ -53,6 +53,10 @@ public:
     // place, such as a clock's earlier times, while a label outside the part stays.
     void evictUnused(uint64_t frame, uint64_t maxIdleFrames, bool partialFrame = false);
 
+    // Counts frame as the current frame (the one render marks texts drawn in) without looking
+    // for unused texts: between two evictUnused calls that come a few frames apart.
+    void setFrame(uint64_t frame) { frame_ = frame; }
+
     // Drops the GPU copies of all textures (when the renderer is destroyed).
     void releaseGpuCopies();
 

@@ -19,6 +19,8 @@ public:
     // Initialises with the visible area's size; subclasses extend it.
     virtual bool initColored(const Rgba8& colour);
 
+    const ColorLayer* asColorLayer() const override { return this; }
+
     // Initialises with a given size.
     virtual bool initColored(const Rgba8& colour, float width, float height);
 

@@ -316,12 +316,38 @@ void Node::markTreeArea(const AffineTransform& toWorld) const {
         c->markTreeArea(toWorld * c->nodeToParentTransform());
 }
 
+Rect Node::treeBoxInParent() const {
+    if (treeBoxVersion_ == treeVersion_)
+        return treeBox_;
+    Rect box;
+    if (visible_) {
+        box = drawnRect();
+        bool any = !box.isEmpty();
+        for (const Node* c : children_) {
+            const Rect inner = c->treeBoxInParent();
+            if (inner.isEmpty())
+                continue;
+            box = any ? box.unionWith(inner) : inner;
+            any = true;
+        }
+        box = any ? nodeToParentTransform().applyToRect(box) : Rect();
+    }
+    treeBox_ = box;
+    treeBoxVersion_ = treeVersion_;
+    return box;
+}
+
 void Node::collectChanges(const AffineTransform& parentToWorld, bool below) {
     if (!visible_)
         return;
-    const AffineTransform toWorld = parentToWorld * nodeToParentTransform();
+    // Every change below a node moves its tree version, so a subtree that has not moved since
+    // it was last collected holds no marks: the walk passes it by.
     const bool changed = below || changed_;
+    if (!changed && treeVersion_ == collectedVersion_)
+        return;
+    collectedVersion_ = treeVersion_;
     changed_ = false;
+    const AffineTransform toWorld = parentToWorld * nodeToParentTransform();
     if (changed)
         ScreenChanges::markArea(toWorld.applyToRect(drawnRect()));
     for (Node* c : children_)

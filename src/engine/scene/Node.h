@@ -18,6 +18,8 @@
 namespace engine {
 
 class Action;
+class ClipArea;
+class ColorLayer;
 class Renderer;
 
 // An element of the scene graph: a placed, sized, scaled and rotated box with an opacity and a
@@ -303,6 +305,12 @@ public:
     // it hides once a fade in ends, or hid before a fade out began.
     virtual Rect opaqueRectUnfaded() const { return opaqueRect(); }
 
+    // The node as a clip area when it is one, else null; the node as a solid-colour layer when
+    // it is one, else null. The scene drawer asks every node it draws both at every frame,
+    // which these answer faster than a cast.
+    virtual const ClipArea* asClipArea() const { return nullptr; }
+    virtual const ColorLayer* asColorLayer() const { return nullptr; }
+
     // Whether the node and its children are drawn as one picture of their own, made when
     // their drawing changes and shown placed, turned and scaled as the node is (default
     // false): for a subtree that costs more to draw than to copy and rarely changes inside,
@@ -353,6 +361,12 @@ public:
     // counts of all its ancestors by one, so the root's count less a subtree's is the number of
     // changes outside that subtree.
     uint64_t treeVersion() const { return treeVersion_; }
+
+    // The box around what the node and its visible descendants draw (their drawn rectangles),
+    // in the parent's space; empty when the node is hidden or nothing in it draws. Kept until
+    // the tree version moves, so a frame that renews a small part of the screen passes by the
+    // subtrees that lie wholly outside it without walking them.
+    Rect treeBoxInParent() const;
 
     // For the frame being drawn: records with ScreenChanges the world places of the visible
     // nodes of this tree that were marked changed (every node under a changed one counts),
@@ -421,6 +435,11 @@ private:
     Object* pictureState_ = nullptr;
     uint64_t pictureVersion_ = 0;
     uint64_t treeVersion_ = 0;
+    // The tree version when the frame's walk last took this subtree's changes.
+    uint64_t collectedVersion_ = ~uint64_t{0};
+    // treeBoxInParent and the tree version it was found at.
+    mutable Rect treeBox_;
+    mutable uint64_t treeBoxVersion_ = ~uint64_t{0};
     int tag_ = kNoTag;
     std::string name_;
     int localZ_ = 0;

@@ -74,6 +74,7 @@ public:
     void setClippingEnabled(bool enabled) { setDrawn(clipping_, enabled); }
 
     bool clipRectInWorld(Rect& worldRect) const override;
+    const ClipArea* asClipArea() const override { return this; }
 
     // ----- layout -----
 

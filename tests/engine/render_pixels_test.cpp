@@ -1,0 +1,106 @@
+#include "engine/render/Renderer.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+using engine::AffineTransform;
+using engine::Renderer;
+using engine::RgbaF;
+
+namespace {
+
+// A card-like picture of 40 x 60 texels: transparent rounded corners, a soft half-transparent
+// rim, and a middle of fully opaque texels of every colour.
+constexpr int kWidth = 40, kHeight = 60;
+// The opaque middle: inside the rim, between the rows the corners cut into.
+const Renderer::PixelRect kOpaque{1, 5, 38, 50};
+
+std::vector<uint32_t> cardTexels() {
+    std::vector<uint32_t> texels(kWidth * kHeight);
+    srand(7);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const int dx = std::min(x, kWidth - 1 - x), dy = std::min(y, kHeight - 1 - y);
+            uint32_t alpha = 255;
+            if (dx < 5 && dy < 5 && (5 - dx) * (5 - dx) + (5 - dy) * (5 - dy) > 25)
+                alpha = 0;
+            else if (dx == 0 || dy == 0 || (dx < 5 && dy < 5))
+                alpha = 96 + (x * 7 + y * 3) % 100;
+            const uint32_t rgb = static_cast<uint32_t>(rand()) & 0xffffff;
+            texels[y * kWidth + x] = alpha == 0 ? 0 : (alpha << 24) | rgb;
+        }
+    return texels;
+}
+
+struct Case {
+    const char* name;
+    Uint32 outputFormat;
+    int x, y;
+    // A clip area in output pixels (y down), or none when w is 0.
+    SDL_Rect clip;
+};
+
+// The output after the card is drawn once over the same noise, its opaque middle named or not;
+// only the colour channels, which are all a window shows.
+std::vector<uint32_t> drawOnce(const Case& c, const Renderer::PixelRect* opaque) {
+    constexpr int kOutW = 120, kOutH = 90;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, kOutW, kOutH, 32, c.outputFormat);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(out);
+    srand(11);
+    for (int i = 0; i < kOutW * kOutH; ++i)
+        static_cast<uint32_t*>(out->pixels)[i] = static_cast<uint32_t>(rand());
+    SDL_Texture* card = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kWidth, kHeight);
+    const std::vector<uint32_t> texels = cardTexels();
+    SDL_UpdateTexture(card, nullptr, texels.data(), kWidth * 4);
+    SDL_SetTextureBlendMode(card, SDL_BLENDMODE_BLEND);
+    {
+        Renderer renderer(sdl);
+        // Design units are output pixels, y up.
+        if (c.clip.w > 0)
+            renderer.pushClip(static_cast<float>(c.clip.x), static_cast<float>(kOutH - c.clip.y - c.clip.h),
+                              static_cast<float>(c.clip.w), static_cast<float>(c.clip.h));
+        renderer.drawPixels(card, kWidth, kHeight,
+                            AffineTransform::translation(static_cast<float>(c.x), static_cast<float>(c.y)),
+                            RgbaF(1.0f, 1.0f, 1.0f, 1.0f), opaque);
+        SDL_RenderFlush(sdl);
+    }
+    std::vector<uint32_t> colours(kOutW * kOutH);
+    for (int i = 0; i < kOutW * kOutH; ++i) {
+        Uint8 r = 0, g = 0, b = 0;
+        SDL_GetRGB(static_cast<uint32_t*>(out->pixels)[i], out->format, &r, &g, &b);
+        colours[i] = (uint32_t(r) << 16) | (uint32_t(g) << 8) | b;
+    }
+    SDL_DestroyTexture(card);
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(out);
+    return colours;
+}
+
+// The software renderer copies the opaque middle of a picture without blending and blends only
+// its rim: what shows must be exactly the one blended copy, wherever the clip area cuts it.
+TEST(RenderPixels, AnOpaqueMiddleCopiedUnblendedShowsExactlyTheBlendedCopy) {
+    const Case cases[] = {
+        {"window format, whole", SDL_PIXELFORMAT_RGB888, 30, 12, {0, 0, 0, 0}},
+        {"with alpha, whole", SDL_PIXELFORMAT_ARGB8888, 30, 12, {0, 0, 0, 0}},
+        {"clipped through the middle", SDL_PIXELFORMAT_RGB888, 30, 12, {33, 15, 40, 60}},
+        {"clipped to a corner and the rim", SDL_PIXELFORMAT_RGB888, 30, 12, {25, 60, 12, 20}},
+        {"clipped away", SDL_PIXELFORMAT_RGB888, 30, 12, {100, 0, 20, 10}},
+        {"half off the left and top", SDL_PIXELFORMAT_RGB888, -17, -23, {0, 0, 0, 0}},
+        {"half off the right and bottom", SDL_PIXELFORMAT_ARGB8888, 97, 61, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<uint32_t> blended = drawOnce(c, nullptr);
+        const std::vector<uint32_t> split = drawOnce(c, &kOpaque);
+        int differing = 0;
+        for (size_t i = 0; i < blended.size(); ++i)
+            differing += blended[i] != split[i] ? 1 : 0;
+        EXPECT_EQ(differing, 0);
+    }
+}
+
+} // namespace
