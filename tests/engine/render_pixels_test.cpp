@@ -1,4 +1,5 @@
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -99,6 +100,76 @@ TEST(RenderPixels, AnOpaqueMiddleCopiedUnblendedShowsExactlyTheBlendedCopy) {
         int differing = 0;
         for (size_t i = 0; i < blended.size(); ++i)
             differing += blended[i] != split[i] ? 1 : 0;
+        EXPECT_EQ(differing, 0);
+    }
+}
+
+} // namespace
+
+namespace {
+
+struct FadeCase {
+    const char* name;
+    Uint32 outputFormat;
+    // Where the picture lands and its size on the output (scaled from 50 x 40 texels).
+    float x, y, w, h;
+    float opacity;
+    SDL_Rect clip;
+};
+
+// The output after an opaque picture is drawn scaled, at an opacity, over noise; with the
+// output surface named the renderer blends it itself, without, SDL does.
+std::vector<uint32_t> drawFading(const FadeCase& c, bool nameOutput) {
+    constexpr int kOutW = 120, kOutH = 90, kPicW = 50, kPicH = 40;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, kOutW, kOutH, 32, c.outputFormat);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(out);
+    srand(13);
+    for (int i = 0; i < kOutW * kOutH; ++i)
+        static_cast<uint32_t*>(out->pixels)[i] = static_cast<uint32_t>(rand());
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, kPicW, kPicH, 32, SDL_PIXELFORMAT_ABGR8888);
+    for (int i = 0; i < kPicW * kPicH; ++i)
+        static_cast<uint32_t*>(picture->pixels)[i] = static_cast<uint32_t>(rand()) | 0xff000000u;
+    std::vector<uint32_t> pixels;
+    {
+        engine::Texture texture(picture, "fading picture");
+        Renderer renderer(sdl, nameOutput ? out : nullptr);
+        if (c.clip.w > 0)
+            renderer.pushClip(static_cast<float>(c.clip.x), static_cast<float>(kOutH - c.clip.y - c.clip.h),
+                              static_cast<float>(c.clip.w), static_cast<float>(c.clip.h));
+        // Design units are output pixels, y up; the quad's corner at (0, 0) is its bottom left.
+        const AffineTransform place = AffineTransform::translation(c.x, kOutH - c.y - c.h);
+        renderer.drawTexture(texture, place, c.w, c.h, RgbaF(1.0f, 1.0f, 1.0f, c.opacity));
+        // Twice: the second draw comes from the scaled copy kept by the first.
+        renderer.drawTexture(texture, place, c.w, c.h, RgbaF(1.0f, 1.0f, 1.0f, c.opacity));
+        SDL_RenderFlush(sdl);
+        const uint32_t* p = static_cast<const uint32_t*>(out->pixels);
+        pixels.assign(p, p + kOutW * kOutH);
+    }
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(out);
+    return pixels;
+}
+
+// A splash fading over the table is blended by the renderer's own loop: every bit of the
+// output must be what SDL's blit leaves, wherever the picture lies and the clip cuts it.
+TEST(RenderPixels, AnOpaquePictureFadingLeavesExactlySdlsPixels) {
+    const FadeCase cases[] = {
+        {"window format, scaled up", SDL_PIXELFORMAT_RGB888, 10, 12, 80, 60, 0.5f, {0, 0, 0, 0}},
+        {"with alpha, scaled down", SDL_PIXELFORMAT_ARGB8888, 7, 5, 33, 27, 0.3f, {0, 0, 0, 0}},
+        {"nearly gone", SDL_PIXELFORMAT_RGB888, 10, 12, 80, 60, 0.01f, {0, 0, 0, 0}},
+        {"nearly whole", SDL_PIXELFORMAT_ARGB8888, 10, 12, 80, 60, 0.99f, {0, 0, 0, 0}},
+        {"clipped through the middle", SDL_PIXELFORMAT_RGB888, 10, 12, 80, 60, 0.6f, {33, 15, 40, 30}},
+        {"clipped away", SDL_PIXELFORMAT_RGB888, 10, 12, 80, 60, 0.6f, {100, 80, 20, 10}},
+        {"past every edge", SDL_PIXELFORMAT_RGB888, -30, -20, 180, 130, 0.45f, {0, 0, 0, 0}},
+        {"half off the right and bottom", SDL_PIXELFORMAT_ARGB8888, 90, 70, 50, 40, 0.7f, {0, 0, 0, 0}},
+    };
+    for (const FadeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<uint32_t> bySdl = drawFading(c, false);
+        const std::vector<uint32_t> ours = drawFading(c, true);
+        int differing = 0;
+        for (size_t i = 0; i < bySdl.size(); ++i)
+            differing += bySdl[i] != ours[i] ? 1 : 0;
         EXPECT_EQ(differing, 0);
     }
 }

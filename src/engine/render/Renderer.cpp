@@ -2,6 +2,7 @@
 
 #include "engine/FileService.h"
 #include "engine/image/Image.h"
+#include "engine/render/ConstantBlend.h"
 #include "engine/render/NodePicture.h"
 #include "engine/render/TextCache.h"
 #include "engine/render/TextureCache.h"
@@ -59,7 +60,8 @@ struct Renderer::Scratch {
     std::vector<SDL_Vertex> vertices;
 };
 
-Renderer::Renderer(SDL_Renderer* sdlRenderer) : sdl_(sdlRenderer), scratch_(std::make_unique<Scratch>()) {
+Renderer::Renderer(SDL_Renderer* sdlRenderer, SDL_Surface* outputSurface)
+    : sdl_(sdlRenderer), outputSurface_(outputSurface), scratch_(std::make_unique<Scratch>()) {
     if (sdl_) {
         SDL_GetRendererOutputSize(sdl_, &pixelWidth_, &pixelHeight_);
         SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
@@ -353,6 +355,24 @@ SDL_Texture* Renderer::scaledCopy(Texture& texture, SDL_Texture* gpu, const Text
     const bool all = part.partWidth == part.width && part.partHeight == part.height;
     SDL_RenderCopy(sdl_, gpu, nullptr, all ? nullptr : &whole);
     SDL_SetTextureBlendMode(gpu, SDL_BLENDMODE_BLEND);
+    if (software_ && texture.isOpaque()) {
+        // Read into a texture whose pixels can be read back, for fading it over the frame.
+        SDL_Texture* readable =
+            SDL_CreateTexture(sdl_, format, SDL_TEXTUREACCESS_STREAMING, part.partWidth, part.partHeight);
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (readable && SDL_LockTexture(readable, nullptr, &pixels, &pitch) == 0) {
+            const bool read = SDL_RenderReadPixels(sdl_, nullptr, format, pixels, pitch) == 0;
+            SDL_UnlockTexture(readable);
+            if (read) {
+                SDL_DestroyTexture(copy);
+                copy = readable;
+                readable = nullptr;
+            }
+        }
+        if (readable)
+            SDL_DestroyTexture(readable);
+    }
     SDL_SetRenderTarget(sdl_, previous);
     applyClip();
     SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
@@ -453,6 +473,10 @@ void Renderer::copyUpright(Texture& texture, SDL_Texture* gpu, const SDL_FRect& 
     }
     if (!paint)
         return;
+    // An opaque picture fading over the frame (the splash) is blended by our own loop.
+    const bool fades = texture.isOpaque() && color.r == 255 && color.g == 255 && color.b == 255;
+    if (fades && blendOverFrame(source, rect, color.a))
+        return;
     SDL_SetTextureColorMod(source, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(source, color.a);
     // An opaque picture drawn at full opacity covers what is under it: a plain copy (a
@@ -465,6 +489,58 @@ void Renderer::copyUpright(Texture& texture, SDL_Texture* gpu, const SDL_FRect& 
         SDL_SetTextureBlendMode(source, SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(source, 255, 255, 255);
     SDL_SetTextureAlphaMod(source, 255);
+}
+
+SDL_Surface* Renderer::frameSurface() const {
+    if (!sdl_ || !software_ || !offscreen_.empty())
+        return nullptr;
+    if (outputSurface_)
+        return outputSurface_;
+    SDL_Window* window = SDL_RenderGetWindow(sdl_);
+    return window ? SDL_GetWindowSurface(window) : nullptr;
+}
+
+bool Renderer::blendOverFrame(SDL_Texture* picture, const SDL_Rect& rect, uint8_t alpha) {
+    Uint32 format = 0;
+    int access = 0, w = 0, h = 0;
+    if (alpha == 255 || SDL_QueryTexture(picture, &format, &access, &w, &h) != 0 ||
+        access != SDL_TEXTUREACCESS_STREAMING || w != rect.w || h != rect.h)
+        return false;
+    SDL_Surface* frame = frameSurface();
+    if (!frame || frame->w != pixelWidth_ || frame->h != pixelHeight_ ||
+        !ConstantBlend::picturesIn(format, frame->format->format))
+        return false;
+    // The part of the picture inside the frame and the clip area.
+    int x0 = std::max(rect.x, 0), y0 = std::max(rect.y, 0);
+    int x1 = std::min(rect.x + rect.w, frame->w), y1 = std::min(rect.y + rect.h, frame->h);
+    if (!clips_.empty()) {
+        const Clip& c = clips_.back();
+        x0 = std::max(x0, c.x);
+        y0 = std::max(y0, c.y);
+        x1 = std::min(x1, c.x + c.w);
+        y1 = std::min(y1, c.y + c.h);
+    }
+    ++drawCalls_;
+    if (x1 <= x0 || y1 <= y0)
+        return true;
+    // What SDL has queued lands first.
+    SDL_RenderFlush(sdl_);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(picture, nullptr, &pixels, &pitch) != 0)
+        return false;
+    if (SDL_MUSTLOCK(frame) && SDL_LockSurface(frame) != 0) {
+        SDL_UnlockTexture(picture);
+        return false;
+    }
+    const Uint8* from = static_cast<const Uint8*>(pixels) + (y0 - rect.y) * pitch + (x0 - rect.x) * 4;
+    Uint8* to = static_cast<Uint8*>(frame->pixels) + y0 * frame->pitch + x0 * 4;
+    ConstantBlend::blendPicture(from, pitch, format, to, frame->pitch, frame->format->format, x1 - x0, y1 - y0,
+                                alpha);
+    if (SDL_MUSTLOCK(frame))
+        SDL_UnlockSurface(frame);
+    SDL_UnlockTexture(picture);
+    return true;
 }
 
 void Renderer::drawTexture(Texture& texture, const AffineTransform& toWorld, float width, float height,

@@ -15,6 +15,8 @@ struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_FRect;
 struct SDL_Color;
+struct SDL_Rect;
+struct SDL_Surface;
 
 namespace engine {
 
@@ -40,8 +42,10 @@ public:
         int x = 0, y = 0, w = 0, h = 0;
     };
 
-    // A renderer drawing through an SDL renderer owned by the caller (the display).
-    explicit Renderer(SDL_Renderer* sdlRenderer);
+    // A renderer drawing through an SDL renderer owned by the caller (the display). A software
+    // renderer made on a surface of the caller's (not a window's) names it as its output, so
+    // that the renderer can blend onto its pixels itself.
+    explicit Renderer(SDL_Renderer* sdlRenderer, SDL_Surface* outputSurface = nullptr);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -224,7 +228,16 @@ private:
     // scaled once to that size when the sizes differ (see the class comment); with paint false
     // nothing is painted, and a scaled copy not made yet waits for makeWaitingCopies.
     void copyUpright(Texture& texture, SDL_Texture* gpu, const SDL_FRect& dst, const SDL_Color& color, bool paint);
-    // The copy of gpu (texture's) scaled to width x height pixels, made on first use.
+    // Blends an opaque picture of exactly rect's size with one opacity over the frame on the
+    // software renderer (ConstantBlend, the same pixels as SDL's blit at a fraction of its
+    // cost); false, with nothing drawn, when it cannot (the picture's pixels are not readable,
+    // the formats are not ones it knows).
+    bool blendOverFrame(SDL_Texture* picture, const SDL_Rect& rect, uint8_t alpha);
+    // The pixels the software renderer draws on (the window's surface), or null.
+    SDL_Surface* frameSurface() const;
+    // The copy of gpu (texture's) scaled to width x height pixels, made on first use. On the
+    // software renderer an opaque picture's copy is kept where its pixels can be read
+    // (a streaming texture), for blendOverFrame.
     SDL_Texture* scaledCopy(Texture& texture, SDL_Texture* gpu, const Texture::ScaledPart& part);
 
     // Draws texture stretched over the rectangle (0, 0) to (width, height) under m as two
@@ -235,6 +248,7 @@ private:
     void prepareCanvas();
 
     SDL_Renderer* sdl_;
+    SDL_Surface* outputSurface_ = nullptr;
     SDL_Texture* canvas_ = nullptr;
     int canvasWidth_ = 0;
     int canvasHeight_ = 0;
