@@ -175,3 +175,54 @@ TEST(RenderPixels, AnOpaquePictureFadingLeavesExactlySdlsPixels) {
 }
 
 } // namespace
+
+namespace {
+
+// The output after a see-through colour fills a rectangle over noise; with the output surface
+// named the renderer blends it itself, without, SDL fills it.
+std::vector<uint32_t> drawDimmed(const FadeCase& c, bool nameOutput) {
+    constexpr int kOutW = 120, kOutH = 90;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, kOutW, kOutH, 32, c.outputFormat);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(out);
+    srand(17);
+    for (int i = 0; i < kOutW * kOutH; ++i)
+        static_cast<uint32_t*>(out->pixels)[i] = static_cast<uint32_t>(rand());
+    {
+        Renderer renderer(sdl, nameOutput ? out : nullptr);
+        if (c.clip.w > 0)
+            renderer.pushClip(static_cast<float>(c.clip.x), static_cast<float>(kOutH - c.clip.y - c.clip.h),
+                              static_cast<float>(c.clip.w), static_cast<float>(c.clip.h));
+        renderer.fillRect(AffineTransform::translation(c.x, kOutH - c.y - c.h), c.w, c.h,
+                          RgbaF(0.1f, 0.3f, 0.2f, c.opacity));
+        SDL_RenderFlush(sdl);
+    }
+    const uint32_t* p = static_cast<const uint32_t*>(out->pixels);
+    std::vector<uint32_t> pixels(p, p + kOutW * kOutH);
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(out);
+    return pixels;
+}
+
+// A dim layer under a dialog is blended by the renderer's own loop: the same pixels as SDL's
+// fill, whole or at fractions of a pixel, clipped or past the edges.
+TEST(RenderPixels, ADimLayerLeavesExactlySdlsPixels) {
+    const FadeCase cases[] = {
+        {"the whole output", SDL_PIXELFORMAT_RGB888, 0, 0, 120, 90, 0.5f, {0, 0, 0, 0}},
+        {"with alpha", SDL_PIXELFORMAT_ARGB8888, 0, 0, 120, 90, 0.35f, {0, 0, 0, 0}},
+        {"at fractions of a pixel", SDL_PIXELFORMAT_RGB888, 10.6f, 12.3f, 50.7f, 20.2f, 0.6f, {0, 0, 0, 0}},
+        {"thinner than a pixel", SDL_PIXELFORMAT_RGB888, 10.6f, 12.3f, 0.4f, 20.0f, 0.6f, {0, 0, 0, 0}},
+        {"clipped", SDL_PIXELFORMAT_RGB888, 0, 0, 120, 90, 0.8f, {33, 15, 40, 30}},
+        {"past every edge", SDL_PIXELFORMAT_ARGB8888, -30, -20, 180, 130, 0.45f, {0, 0, 0, 0}},
+    };
+    for (const FadeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<uint32_t> bySdl = drawDimmed(c, false);
+        const std::vector<uint32_t> ours = drawDimmed(c, true);
+        int differing = 0;
+        for (size_t i = 0; i < bySdl.size(); ++i)
+            differing += bySdl[i] != ours[i] ? 1 : 0;
+        EXPECT_EQ(differing, 0);
+    }
+}
+
+} // namespace

@@ -500,17 +500,11 @@ SDL_Surface* Renderer::frameSurface() const {
     return window ? SDL_GetWindowSurface(window) : nullptr;
 }
 
-bool Renderer::blendOverFrame(SDL_Texture* picture, const SDL_Rect& rect, uint8_t alpha) {
-    Uint32 format = 0;
-    int access = 0, w = 0, h = 0;
-    if (alpha == 255 || SDL_QueryTexture(picture, &format, &access, &w, &h) != 0 ||
-        access != SDL_TEXTUREACCESS_STREAMING || w != rect.w || h != rect.h)
-        return false;
-    SDL_Surface* frame = frameSurface();
+bool Renderer::frameArea(const SDL_Rect& rect, SDL_Surface*& frame, SDL_Rect& area) const {
+    frame = frameSurface();
     if (!frame || frame->w != pixelWidth_ || frame->h != pixelHeight_ ||
-        !ConstantBlend::picturesIn(format, frame->format->format))
+        !ConstantBlend::framesIn(frame->format->format))
         return false;
-    // The part of the picture inside the frame and the clip area.
     int x0 = std::max(rect.x, 0), y0 = std::max(rect.y, 0);
     int x1 = std::min(rect.x + rect.w, frame->w), y1 = std::min(rect.y + rect.h, frame->h);
     if (!clips_.empty()) {
@@ -520,8 +514,21 @@ bool Renderer::blendOverFrame(SDL_Texture* picture, const SDL_Rect& rect, uint8_
         x1 = std::min(x1, c.x + c.w);
         y1 = std::min(y1, c.y + c.h);
     }
+    area = SDL_Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    return true;
+}
+
+bool Renderer::blendOverFrame(SDL_Texture* picture, const SDL_Rect& rect, uint8_t alpha) {
+    Uint32 format = 0;
+    int access = 0, w = 0, h = 0;
+    SDL_Surface* frame = nullptr;
+    SDL_Rect area;
+    if (alpha == 255 || SDL_QueryTexture(picture, &format, &access, &w, &h) != 0 ||
+        access != SDL_TEXTUREACCESS_STREAMING || w != rect.w || h != rect.h || !frameArea(rect, frame, area) ||
+        !ConstantBlend::picturesIn(format, frame->format->format))
+        return false;
     ++drawCalls_;
-    if (x1 <= x0 || y1 <= y0)
+    if (area.w == 0 || area.h == 0)
         return true;
     // What SDL has queued lands first.
     SDL_RenderFlush(sdl_);
@@ -533,13 +540,31 @@ bool Renderer::blendOverFrame(SDL_Texture* picture, const SDL_Rect& rect, uint8_
         SDL_UnlockTexture(picture);
         return false;
     }
-    const Uint8* from = static_cast<const Uint8*>(pixels) + (y0 - rect.y) * pitch + (x0 - rect.x) * 4;
-    Uint8* to = static_cast<Uint8*>(frame->pixels) + y0 * frame->pitch + x0 * 4;
-    ConstantBlend::blendPicture(from, pitch, format, to, frame->pitch, frame->format->format, x1 - x0, y1 - y0,
-                                alpha);
+    const Uint8* from = static_cast<const Uint8*>(pixels) + (area.y - rect.y) * pitch + (area.x - rect.x) * 4;
+    Uint8* to = static_cast<Uint8*>(frame->pixels) + area.y * frame->pitch + area.x * 4;
+    ConstantBlend::blendPicture(from, pitch, format, to, frame->pitch, frame->format->format, area.w, area.h, alpha);
     if (SDL_MUSTLOCK(frame))
         SDL_UnlockSurface(frame);
     SDL_UnlockTexture(picture);
+    return true;
+}
+
+bool Renderer::blendColourOverFrame(const SDL_Rect& rect, const SDL_Color& colour) {
+    SDL_Surface* frame = nullptr;
+    SDL_Rect area;
+    if (colour.a == 255 || !frameArea(rect, frame, area))
+        return false;
+    ++drawCalls_;
+    if (area.w == 0 || area.h == 0)
+        return true;
+    SDL_RenderFlush(sdl_);
+    if (SDL_MUSTLOCK(frame) && SDL_LockSurface(frame) != 0)
+        return false;
+    Uint8* to = static_cast<Uint8*>(frame->pixels) + area.y * frame->pitch + area.x * 4;
+    ConstantBlend::blendColour(to, frame->pitch, frame->format->format, area.w, area.h, colour.r, colour.g, colour.b,
+                               colour.a);
+    if (SDL_MUSTLOCK(frame))
+        SDL_UnlockSurface(frame);
     return true;
 }
 
@@ -612,6 +637,12 @@ void Renderer::fillRect(const AffineTransform& toWorld, float width, float heigh
     if (m.b == 0.0f && m.c == 0.0f && m.a > 0.0f && m.d < 0.0f) {
         const SDL_Color c = toColor(color);
         const SDL_FRect rect{m.tx, m.ty + m.d * height, m.a * width, -m.d * height};
+        // A see-through colour over the frame (a dim layer) on the software renderer: our own
+        // blend, over the whole pixels SDL's fill takes from the rectangle.
+        const SDL_Rect pixels{static_cast<int>(rect.x), static_cast<int>(rect.y),
+                              std::max(static_cast<int>(rect.w), 1), std::max(static_cast<int>(rect.h), 1)};
+        if (rect.w > 0.0f && rect.h > 0.0f && blendColourOverFrame(pixels, c))
+            return;
         SDL_SetRenderDrawBlendMode(sdl_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(sdl_, c.r, c.g, c.b, c.a);
         SDL_RenderFillRectF(sdl_, &rect);

@@ -233,6 +233,13 @@ private:
     // cost); false, with nothing drawn, when it cannot (the picture's pixels are not readable,
     // the formats are not ones it knows).
     bool blendOverFrame(SDL_Texture* picture, const SDL_Rect& rect, uint8_t alpha);
+    // Blends a colour with its opacity over a rectangle of the frame on the software renderer
+    // (ConstantBlend, the same pixels as SDL's blended fill); false, with nothing drawn, when
+    // it cannot.
+    bool blendColourOverFrame(const SDL_Rect& rect, const SDL_Color& colour);
+    // The frame's pixels (frameSurface) and the part of rect inside them and the clip area;
+    // false when there is no frame of a format ConstantBlend knows.
+    bool frameArea(const SDL_Rect& rect, SDL_Surface*& frame, SDL_Rect& area) const;
     // The pixels the software renderer draws on (the window's surface), or null.
     SDL_Surface* frameSurface() const;
     // The copy of gpu (texture's) scaled to width x height pixels, made on first use. On the
