@@ -1,5 +1,5 @@
 # Records the class archive of the launcher: runs it, with the start script's virtual machine
-# flags, on a fresh data directory and without the game library on its library path, so that it
+# flags, on an empty data directory and without the game library on its library path, so that it
 # loads every class of its start up to the library and then stops (saying that the library is
 # missing, which is expected here). The virtual machine writes the classes it loaded to ARCHIVE
 # on its way out.
@@ -7,6 +7,8 @@
 #       -DSCRATCH=dir -P make_class_archive.cmake
 file(REMOVE_RECURSE ${SCRATCH})
 file(MAKE_DIRECTORY ${SCRATCH}/no-library)
+# The data directory is there already, as it is at every start but a player's first.
+file(MAKE_DIRECTORY ${SCRATCH}/data)
 file(REMOVE ${ARCHIVE})
 execute_process(
   COMMAND ${JAVA} -XX:+UnlockDiagnosticVMOptions -XX:ArchiveRelocationMode=0 -Xss8m -Xms8m -Xmx64m

@@ -9,8 +9,10 @@
 #include "engine/actions/Sequence.h"
 #include "engine/director/Director.h"
 #include "engine/nodes/DrawNode.h"
+#include "engine/render/PicturesAhead.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/ImageWidget.h"
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/LayoutPass.h"
@@ -31,6 +33,7 @@
 #include "table/CardView.h"
 #include "table/TableViews.h"
 
+#include <algorithm>
 
 namespace {
 
@@ -98,6 +101,8 @@ GameScene::~GameScene() {
     delete mover_;
     delete statsManager_;
     CustomConfig::setSettingsManager(nullptr);
+    // The pictures decoded ahead and not shown go with the scene.
+    engine::PicturesAhead::finish();
     if (g_scene == this)
         g_scene = nullptr;
 }
@@ -581,6 +586,8 @@ void GameScene::initComplete() {
     auto started = [this] {
         releaseSplash();
         GameEvent::post(GameStarted);
+        // Once the splash's memory has gone and the menu has come up.
+        scheduleOnce([this](float) { prepareEndPictures(); }, kEndPicturesDelay, "prepareEndPictures");
     };
     if (splashBg_)
         splashBg_->runAction(engine::Sequence::create(fade(), engine::CallBack::create(started)));
@@ -590,16 +597,35 @@ void GameScene::initComplete() {
 
 namespace {
 
-// The picture files shown by a node and its children.
+// The picture files shown by a node and its children (buttons by their normal picture).
 void collectPictures(const engine::Node* node, std::vector<std::string>& pictures) {
     if (const auto* image = dynamic_cast<const engine::ImageWidget*>(node))
         if (!image->pictureFile().empty())
             pictures.push_back(image->pictureFile());
+    if (const auto* button = dynamic_cast<const engine::Button*>(node))
+        if (!button->normalPicture().empty())
+            pictures.push_back(button->normalPicture());
     for (const engine::Node* child : node->children())
         collectPictures(child, pictures);
 }
 
 } // namespace
+
+void GameScene::prepareEndPictures() {
+    // Once a launch: the texture cache keeps them for the games after.
+    if (endPicturesPrepared_)
+        return;
+    endPicturesPrepared_ = true;
+    std::vector<std::string> pictures;
+    if (winView_)
+        collectPictures(winView_, pictures);
+    if (const engine::Widget* alert = engine::LayoutLoader::load(AlertView::kLayoutFile))
+        collectPictures(alert, pictures);
+    // A picture shown twice is decoded once.
+    std::sort(pictures.begin(), pictures.end());
+    pictures.erase(std::unique(pictures.begin(), pictures.end()), pictures.end());
+    engine::PicturesAhead::start(pictures);
+}
 
 void GameScene::releaseSplash() {
     // The splash is shown once per launch: once it has faded, its nodes go, and with them its
@@ -612,8 +638,12 @@ void GameScene::releaseSplash() {
         node->removeFromParent();
     }
     splashBg_ = splashIcon_ = nullptr;
-    for (const std::string& picture : pictures)
-        engine::TextureCache::instance().release(picture);
+    // Handing the pages back costs a few milliseconds at a large window: not in the frame that
+    // first shows the whole table, but at the start of the next one.
+    engine::Director::instance()->scheduler().runOnMainThread([pictures] {
+        for (const std::string& picture : pictures)
+            engine::TextureCache::instance().release(picture);
+    });
 }
 
 void GameScene::onItemAction(engine::Widget* sender, engine::TouchEventType type) {

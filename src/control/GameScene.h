@@ -50,6 +50,9 @@ public:
     // The splash's pictures as the layout file names them: the first frame shows them alone.
     static constexpr const char* kSplashPictures[] = {"gameRes/splash_bg.png", "gameRes/splash_icon.png"};
 
+    // Seconds after GameStarted when the pictures of the dialogs that end a game are decoded.
+    static constexpr float kEndPicturesDelay = 1.0f;
+
     // Seconds between two refreshes of the score bar.
     static constexpr float kScoreRefreshInterval = 0.5f;
 
@@ -243,7 +246,12 @@ protected:
     friend T* engine::createInitialised(Args&&... args);
 
 private:
-    // Removes the faded splash and lets go of its pictures.
+    // Has the pictures of the dialogs that end a game (the finish offer and every alert, the
+    // win panel) decoded on a thread while the game is played, so that the frame that first
+    // shows one has only to put them on screen. Once a launch.
+    void prepareEndPictures();
+
+    // Removes the faded splash, and lets go of its pictures at the next frame.
     void releaseSplash();
 
     // The session's play state, which the commands change through its transitions.
@@ -320,6 +328,7 @@ private:
 
     engine::Widget* layoutRoot_ = nullptr;
     engine::Node* splashBg_ = nullptr;
+    bool endPicturesPrepared_ = false;
     engine::Node* splashIcon_ = nullptr;
     engine::Widget* background_ = nullptr;
     engine::Widget* effectsView_ = nullptr;

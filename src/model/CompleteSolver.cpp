@@ -120,6 +120,12 @@ struct Frame {
     Move via;
 };
 
+// The moves the first narrow search may try; each one after it may try this many more times.
+constexpr int64_t kFirstNarrowNodes = 5000;
+constexpr double kNarrowGrowth = 1.5;
+// The seeds that vary the narrow searches' move order are multiples of this.
+constexpr uint64_t kShuffleSeeds = 0x9e3779b97f4a7c15ULL;
+
 double millisSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
@@ -128,62 +134,65 @@ Clock::duration toDuration(double millis) {
     return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double, std::milli>(millis));
 }
 
-// The searches one solve runs, each until the end of its share of the time budget (counted
-// from the start) unless it finds a win first. Narrow searches, without the rarely needed moves
-// (part of a run, a card back down from a foundation), find most wins in a fraction of the
-// time, and the two move orders find different ones quickly; only the complete search at the
-// end can prove a deal lost. Half the budget goes to the narrow searches: the deals the
-// complete search proves lost within a second it mostly proves within a fifth of that, while
-// many winning lines lie just past a tenth of the budget of a narrow search.
-struct Stage {
+// The searches of one solve. Narrow searches, without the rarely needed moves (part of a run,
+// a card back down from a foundation), find most wins in a fraction of the time; only the
+// complete search can prove a deal lost.
+struct SearchKind {
     bool narrow;
     SearchPosition::Order order;
-    double budgetShareEnd;
-};
-constexpr Stage kStages[] = {
-    {true, SearchPosition::FoundationsFirst, 0.30},
-    {true, SearchPosition::UncoveringFirst, 0.50},
-    {false, SearchPosition::FoundationsFirst, 1.00},
+    uint64_t shuffleSeed; // 0: the moves in the order listed; else a seed to vary that order
 };
 
-// Where one search stops.
+// Where one run of a search stops.
 struct Limits {
-    int64_t maxNodes;
+    int64_t maxNodes; // moves this run may try
     Clock::time_point deadline;
-    size_t maxMemoryBytes;
     const std::atomic<bool>* cancelled;
 };
 
 // One depth-first search over the positions reachable from a table, remembering every position
-// it met; narrow leaves out the rarely needed moves.
+// it met; narrow leaves out the rarely needed moves. A run that reaches its limits leaves the
+// search where it stopped, and the next run goes on from there.
 class DepthFirstSearch {
 public:
-    DepthFirstSearch(const STable& table, const Stage& stage, const Limits& limits)
-        : table(table), limits(limits), seen(limits.maxMemoryBytes), pruneLost(!stage.narrow) {
+    DepthFirstSearch(const STable& table, const SearchKind& kind, size_t maxMemoryBytes)
+        : table(table), seen(maxMemoryBytes), pruneLost(!kind.narrow), random(kind.shuffleSeed) {
         position.load(table);
-        position.setNarrow(stage.narrow);
-        position.setOrder(stage.order);
+        position.setNarrow(kind.narrow);
+        position.setOrder(kind.order);
         moves.reserve(1024);
         safe.reserve(256);
         path.reserve(256);
     }
 
-    // Searches until won, every position is tried (lost) or a limit is reached (undecided);
-    // fills in result's line and figures.
-    CompleteSolver::Verdict run(CompleteSolver::Result& result) {
-        Frame root;
-        position.playSafeMoves(safe);
-        path.push_back(root);
-        if (position.isWon())
-            return won(nullptr, 0, result);
-        (void)seen.insert(position.key());
-        position.listMoves(moves, SearchPosition::kNoNeed);
-        path.back().movesEnd = moves.size();
+    // Whether another run may still decide: no run ended won, lost, or with its memory full.
+    bool canGoOn() const { return !over; }
 
-        int64_t& nodes = result.figures.nodes;
+    // Moves tried by every run so far.
+    int64_t nodes() const { return nodesTried; }
+
+    // Searches on until won, every position is tried (lost) or a limit is reached (undecided);
+    // fills in result's line and figures.
+    CompleteSolver::Verdict run(const Limits& limits, CompleteSolver::Result& result) {
+        over = true;
+        if (path.empty()) {
+            Frame root;
+            position.playSafeMoves(safe);
+            path.push_back(root);
+            if (position.isWon())
+                return won(nullptr, 0, result);
+            (void)seen.insert(position.key());
+            position.listMoves(moves, SearchPosition::kNoNeed);
+            vary(0);
+            path.back().movesEnd = moves.size();
+        }
+        const int64_t nodesEnd = nodesTried + limits.maxNodes;
+        int64_t& nodes = nodesTried;
         for (int64_t round = 0;; ++round) {
-            if (round % kCheckInterval == 0 && limitReached(nodes))
+            if (round % kCheckInterval == 0 && limitReached(limits, nodes >= nodesEnd)) {
+                over = false;
                 return finish(CompleteSolver::Verdict::Undecided, result);
+            }
             Frame& top = path.back();
             if (top.next == top.movesEnd) {
                 if (!stepBack())
@@ -234,15 +243,34 @@ public:
             }
             if (need == SearchPosition::kNoNeed)
                 position.listMoves(moves, need);
+            vary(child.movesBegin);
             child.movesEnd = moves.size();
             path.push_back(child);
         }
     }
 
 private:
-    bool limitReached(int64_t nodes) const {
-        return limits.cancelled->load(std::memory_order_relaxed) || nodes >= limits.maxNodes
-               || Clock::now() >= limits.deadline;
+    static bool limitReached(const Limits& limits, bool nodesSpent) {
+        return nodesSpent || limits.cancelled->load(std::memory_order_relaxed) || Clock::now() >= limits.deadline;
+    }
+
+    // Takes the moves listed from begin a little out of their order when the search varies it:
+    // each place takes the move k places further on with chance 2^-(k+1), so the promising
+    // moves still mostly come first, but searches of different seeds walk different paths.
+    void vary(size_t begin) {
+        if (random == 0)
+            return;
+        for (size_t i = begin; i + 1 < moves.size(); ++i) {
+            random ^= random << 13;
+            random ^= random >> 7;
+            random ^= random << 17;
+            const size_t k = std::min<size_t>(static_cast<size_t>(__builtin_ctzll(~random | (1ULL << 63))),
+                                              moves.size() - 1 - i);
+            if (k > 0)
+                std::rotate(moves.begin() + static_cast<std::ptrdiff_t>(i),
+                            moves.begin() + static_cast<std::ptrdiff_t>(i + k),
+                            moves.begin() + static_cast<std::ptrdiff_t>(i + k + 1));
+        }
     }
 
     // Undoes move and the safe moves played after it.
@@ -266,6 +294,7 @@ private:
     }
 
     CompleteSolver::Verdict finish(CompleteSolver::Verdict verdict, CompleteSolver::Result& result) const {
+        result.figures.nodes = nodesTried;
         result.figures.positions = seen.size();
         result.figures.peakBytes = seen.peakBytes() + moves.capacity() * sizeof(Move)
                                    + safe.capacity() * sizeof(Move) + path.capacity() * sizeof(Frame);
@@ -291,7 +320,6 @@ private:
     }
 
     const STable& table;
-    Limits limits;
     SearchPosition position;
     TranspositionSet seen;
     std::vector<Move> moves;
@@ -299,6 +327,9 @@ private:
     std::vector<Frame> path;
     bool pruneLost; // asks lossProof about the positions it meets
     LossProofInSearch lossProof;
+    uint64_t random; // the state of the generator that varies the move order, 0 when it does not
+    int64_t nodesTried = 0;
+    bool over = false;
 };
 
 } // namespace
@@ -357,35 +388,61 @@ CompleteSolver::Result CompleteSolver::solve(const STable& table) {
         result.figures.millis = millisSince(start);
         return result;
     }
-    const double total = static_cast<double>(budget.maxMillis);
+    // The narrow searches start again and again with more moves each time, the first two in
+    // the orders listed, the later ones in those orders taken a little apart: a search that went
+    // wrong near its start spends its budget far from a win, while another path meets one soon.
+    // Between them the complete search goes on from where it stopped, with as many moves as the
+    // narrow search before it; once the narrow moves ran out (the same in any order, so none of
+    // them wins) it has the rest of the budget. Each of the two live searches may hold half the
+    // memory.
+    const Clock::time_point deadline = start + toDuration(static_cast<double>(budget.maxMillis));
+    const size_t memory = budget.maxMemoryBytes / 2;
+    DepthFirstSearch complete(table, SearchKind {false, SearchPosition::FoundationsFirst, 0}, memory);
     Verdict verdict = Verdict::Undecided;
     Figures spent;
-    bool narrowExhausted = false;
-    for (const Stage& stage : kStages) {
-        // The narrow moves are the same in either order: once they ran out, another order
-        // of them cannot win either.
-        if (stage.narrow && narrowExhausted)
-            continue;
-        // The node budget is shared the same way, so that a search bounded by nodes alone
-        // gives the same answer on any machine.
-        const int64_t nodesEnd = stage.budgetShareEnd >= 1.0
-                                     ? budget.maxNodes
-                                     : static_cast<int64_t>(static_cast<double>(budget.maxNodes) * stage.budgetShareEnd);
-        const Limits limits {std::max<int64_t>(nodesEnd - spent.nodes, 0),
-                             start + toDuration(total * stage.budgetShareEnd), budget.maxMemoryBytes, &cancelled};
-        result = Result();
-        DepthFirstSearch search(table, stage, limits);
-        verdict = search.run(result);
-        spent.nodes += result.figures.nodes;
-        spent.peakBytes = std::max(spent.peakBytes, result.figures.peakBytes);
-        // A narrow search that runs out of moves has proved nothing.
-        if (verdict == Verdict::Won || (verdict == Verdict::Lost && !stage.narrow) || isCancelled())
+    size_t narrowPeak = 0;
+    bool narrowOver = false;
+    double slice = static_cast<double>(kFirstNarrowNodes);
+    const auto within = [&](double nodes) {
+        const int64_t left = budget.maxNodes - spent.nodes;
+        return Limits {std::min(left, static_cast<int64_t>(nodes)), deadline, &cancelled};
+    };
+    for (uint64_t r = 0; verdict == Verdict::Undecided; ++r, slice *= kNarrowGrowth) {
+        if (isCancelled() || Clock::now() >= deadline || spent.nodes >= budget.maxNodes)
             break;
-        narrowExhausted = narrowExhausted || verdict == Verdict::Lost;
-        verdict = Verdict::Undecided;
+        if (!narrowOver) {
+            const SearchPosition::Order order = r % 2 == 0 ? SearchPosition::FoundationsFirst
+                                                           : SearchPosition::UncoveringFirst;
+            DepthFirstSearch narrow(table, SearchKind {true, order, r < 2 ? 0 : kShuffleSeeds * r}, memory);
+            Result tried;
+            const Verdict v = narrow.run(within(slice), tried);
+            spent.nodes += narrow.nodes();
+            narrowPeak = std::max(narrowPeak, tried.figures.peakBytes);
+            if (v == Verdict::Won) {
+                verdict = v;
+                result = std::move(tried);
+                break;
+            }
+            // A narrow search that filled its memory fills it again with more moves.
+            narrowOver = v == Verdict::Lost || !narrow.canGoOn();
+        }
+        if (complete.canGoOn()) {
+            const int64_t before = complete.nodes();
+            Result tried;
+            verdict = complete.run(within(narrowOver ? 1e18 : slice), tried);
+            spent.nodes += complete.nodes() - before;
+            spent.peakBytes = tried.figures.peakBytes;
+            spent.positions = tried.figures.positions;
+            if (verdict != Verdict::Undecided)
+                result = std::move(tried);
+        } else if (narrowOver) {
+            break;
+        }
     }
+    spent.peakBytes += narrowPeak;
     result.figures.nodes = spent.nodes;
     result.figures.peakBytes = spent.peakBytes;
+    result.figures.positions = std::max(result.figures.positions, spent.positions);
     result.verdict = verdict;
     result.figures.millis = millisSince(start);
     result.figures.cancelled = isCancelled();

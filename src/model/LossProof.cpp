@@ -41,29 +41,25 @@ const CardMasks kMasks;
 // a face-up card leaves with the cards on it.
 class FirstMoves {
 public:
-    explicit FirstMoves(const SearchPosition& p) {
+    explicit FirstMoves(const SearchPosition& p) : position(p) {
         for (int s = 0; s < 4; ++s)
-            for (int r = 0; r < p.builtCount(s); ++r)
-                moved |= bit(s * 13 + r);
+            moved |= ((1ULL << p.builtCount(s)) - 1) << (s * 13);
         for (int c = 0; c < 7; ++c) {
-            count[c] = static_cast<uint8_t>(p.columnCount(c));
-            down[c] = static_cast<uint8_t>(p.columnDown(c));
-            height[c] = count[c];
-            for (int i = 0; i < count[c]; ++i)
-                cards[c][i] = static_cast<uint8_t>(p.columnCard(c, i));
+            height[c] = static_cast<uint8_t>(p.columnCount(c));
+            if (height[c] > 0)
+                tops |= bit(p.columnCard(c, height[c] - 1));
+            else
+                emptyColumn = true;
         }
         talonSize = p.talonCount();
-        for (int i = 0; i < talonSize; ++i) {
-            talonOrder[i] = static_cast<uint8_t>(p.talonCard(i));
-            talon |= bit(talonOrder[i]);
-        }
+        for (int i = 0; i < talonSize; ++i)
+            talon |= bit(p.talonCard(i));
         offTable = moved | talon;
-        if (p.isDrawThree()) {
-            const uint64_t shown = shownWithoutTaking(p.wastePointer());
-            for (int i = 0; i < talonSize; ++i)
-                if (!(shown >> i & 1))
-                    shut |= bit(talonOrder[i]);
-        }
+        // With three a draw, the cards no draw shows before a talon card is taken wait.
+        const uint64_t shown = p.reachableTalon();
+        for (int i = 0; i < talonSize; ++i)
+            if (!(shown >> i & 1))
+                shut |= bit(p.talonCard(i));
     }
 
     // Lets every card leave that can, until none more can; whether every card left.
@@ -72,9 +68,9 @@ public:
             progress = false;
             // Each card that leaves can make room for the next one of its column at once.
             for (int c = 0; c < 7; ++c)
-                while (leaveFromColumn(c, uncovered(), hasEmptyColumn()))
+                while (leaveFromColumn(c))
                     progress = true;
-            progress = leaveFromTalon(uncovered(), hasEmptyColumn()) || progress;
+            progress = leaveFromTalon() || progress;
         }
         return moved == (1ULL << 52) - 1;
     }
@@ -83,61 +79,40 @@ private:
     // The cards a card can be laid on now: the top card left in each column, every column
     // card that has moved (the freer game lets it lie uncovered wherever it went), and the
     // talon and foundation cards that had a place in the columns to go to.
-    uint64_t uncovered() const {
-        uint64_t mask = (moved & ~offTable) | placed;
-        for (int c = 0; c < 7; ++c)
-            if (height[c] > 0)
-                mask |= bit(cards[c][height[c] - 1]);
-        return mask;
-    }
+    uint64_t uncovered() const { return (moved & ~offTable) | placed | tops; }
 
-    bool hasEmptyColumn() const {
-        for (int c = 0; c < 7; ++c)
-            if (height[c] == 0)
-                return true;
-        return false;
-    }
-
-    bool hasPlace(int card, uint64_t targets, bool emptyColumn) const {
+    bool hasPlace(int card, uint64_t targets) const {
         return card % 13 == kKing ? emptyColumn : (kMasks.takers[card] & targets) != 0;
     }
 
     bool canGoHome(int card) const { return (kMasks.lower[card] & ~moved) == 0; }
 
     // Moves off column c the deepest card that can leave, with the cards on it.
-    bool leaveFromColumn(int c, uint64_t targets, bool emptyColumn) {
+    bool leaveFromColumn(int c) {
         const int top = height[c] - 1;
         if (top < 0)
             return false;
+        const uint64_t targets = uncovered();
         // Once the cards on it are gone, a face-down card is turned up.
-        const int firstUp = down[c] < top ? down[c] : top;
+        const int down = position.columnDown(c);
+        const int firstUp = down < top ? down : top;
         for (int i = firstUp; i <= top; ++i) {
-            const int card = cards[c][i];
+            const int card = position.columnCard(c, i);
             // A King at the bottom of its column has nowhere better to be but home.
-            const bool place = !(i == 0 && card % 13 == kKing) && hasPlace(card, targets, emptyColumn);
+            const bool place = !(i == 0 && card % 13 == kKing) && hasPlace(card, targets);
             if (place || (i == top && canGoHome(card))) {
                 for (int k = i; k <= top; ++k)
-                    moved |= bit(cards[c][k]);
+                    moved |= bit(position.columnCard(c, k));
+                tops &= ~bit(position.columnCard(c, top));
+                if (i > 0)
+                    tops |= bit(position.columnCard(c, i - 1));
+                else
+                    emptyColumn = true;
                 height[c] = static_cast<uint8_t>(i);
                 return true;
             }
         }
         return false;
-    }
-
-    // The talon indices a player can bring to the waste's top before taking any talon card,
-    // with three a draw: from the waste pointer on every third card and the last, and after a
-    // recycle every third card from the start and the last.
-    uint64_t shownWithoutTaking(int pointer) const {
-        if (talonSize == 0)
-            return 0;
-        uint64_t mask = 1ULL << (talonSize - 1);
-        for (int q = pointer; q < talonSize; q += 3)
-            if (q >= 1)
-                mask |= 1ULL << (q - 1);
-        for (int q = 3; q < talonSize; q += 3)
-            mask |= 1ULL << (q - 1);
-        return mask;
     }
 
     // Whether talon card i, not shown before any talon card is taken, can come to the waste's
@@ -148,26 +123,27 @@ private:
     // comes up when the cards above it in the waste have left, the one next to it last.
     bool canBeShown(int i, int gone) const {
         return gone >= 2 || (gone == 1 && i % 3 == 0)
-               || (i + 1 < talonSize && (moved & bit(talonOrder[i + 1])));
+               || (i + 1 < talonSize && (moved & bit(position.talonCard(i + 1))));
     }
 
     // Lets every talon card leave that can once it comes up: any card with one a draw, with
     // three as canBeShown says. A talon or foundation card that has a place in the columns may
     // go there, at once or after a while on its foundation.
-    bool leaveFromTalon(uint64_t targets, bool emptyColumn) {
+    bool leaveFromTalon() {
         bool progress = false;
         if (shut) {
             int gone = 0;
             for (int i = 0; i < talonSize; ++i) {
-                const uint64_t b = bit(talonOrder[i]);
+                const uint64_t b = bit(position.talonCard(i));
                 if ((shut & b) && canBeShown(i, gone))
                     shut &= ~b;
                 gone += (moved & b) != 0;
             }
         }
+        const uint64_t targets = uncovered();
         for (uint64_t rest = offTable & ~placed & ~shut; rest; rest &= rest - 1) {
             const int card = __builtin_ctzll(rest);
-            if (hasPlace(card, targets, emptyColumn)) {
+            if (hasPlace(card, targets)) {
                 placed |= bit(card);
                 moved |= bit(card);
                 progress = true;
@@ -179,16 +155,15 @@ private:
         return progress;
     }
 
+    const SearchPosition& position;
     uint64_t moved = 0;
     uint64_t talon = 0;
     uint64_t offTable = 0; // the talon's cards and those on the foundations at the start
     uint64_t placed = 0;   // the cards of offTable that had a place in the columns
     uint64_t shut = 0;     // the talon cards no draw can show yet
-    uint8_t talonOrder[52] = {};
+    uint64_t tops = 0;     // the top card left in each column
+    bool emptyColumn = false;
     int talonSize = 0;
-    uint8_t cards[7][52] = {};
-    uint8_t count[7] = {};
-    uint8_t down[7] = {};
     uint8_t height[7] = {};
 };
 

@@ -12,8 +12,10 @@ class SearchPosition;
 // higher of the other colour that lies uncovered in its column, has moved once from a column,
 // or could come from the talon or a foundation to a place in the columns, or for a King a
 // column whose cards have all moved once. The relaxed game forgets that cards laid on a card
-// cover it again, that cards go back, and in which order the talon gives its cards: any talon
-// card may leave at any time. Whatever a real line does, the first moves of its cards meet these
+// cover it again, that cards go back, and most of the order in which the talon gives its cards:
+// with one a draw any talon card may leave at any time; with three, a card that no round of
+// draws shows yet waits until enough cards before it, or the card above it in the waste, have
+// left the talon. Whatever a real line does, the first moves of its cards meet these
 // conditions in the order it plays them, so the cards that can ever leave in the relaxed game
 // include all that ever leave in the real one; when a card is left over, the position is lost.
 class LossProof {

@@ -112,6 +112,9 @@ public:
     // Whether a draw turns three cards.
     bool isDrawThree() const { return drawThree; }
 
+    // Bit i is set when talon card i can be brought to the waste's top by draws and recycles.
+    uint64_t reachableTalon() const;
+
 private:
     // Appends every move worth trying, most promising first.
     void listAllMoves(std::vector<Move>& out) const;
@@ -130,9 +133,6 @@ private:
     // from its column, from the talon or back down from its foundation; out is that move
     // without its column.
     bool comingDown(int card, uint64_t reach, Move& out) const;
-
-    // Bit i is set when talon card i can be brought to the waste's top by draws and recycles.
-    uint64_t reachableTalon() const;
 
     // The talon index of the k-th card a player drawing from here meets (0 <= k < talon
     // size): the waste's top first, then the stock in order, then the waste from its earliest card.

@@ -31,6 +31,9 @@ TEST(Install, PutsTheGameInTheFreedesktopLayoutWithAStartScript) {
     const char* const files[] = {
         "bin/quillmere",
         "lib/quillmere/libquillmere.so",
+        "lib/quillmere/runtime/bin/java",
+        "lib/quillmere/runtime/lib/server/libjvm.so",
+        "lib/quillmere/runtime/lib/server/classes.jsa",
         "share/quillmere/quillmere-desktop.jar",
         "share/quillmere/README.md",
         "share/quillmere/resources/GameScene.csb",
@@ -54,10 +57,11 @@ TEST(Install, PutsTheGameInTheFreedesktopLayoutWithAStartScript) {
                              "Icon=quillmere", "Categories=Game;CardGame;", "StartupWMClass=quillmere"})
         EXPECT_NE(desktop.find(std::string(line) + "\n"), std::string::npos) << line;
 
-    // The installed script runs the installed launcher, also through a link on the path, and
-    // names nothing of the build.
+    // The installed script runs the installed launcher on the installed runtime, also through a
+    // link on the path, and names nothing of the build.
     const std::string text = readFile(prefix + "/bin/quillmere");
     EXPECT_EQ(text.find(QM_BUILD_DIR), std::string::npos);
+    EXPECT_NE(text.find("/lib/quillmere/runtime/bin/java"), std::string::npos) << "the game's own Java runtime";
     std::filesystem::create_directories(scratch.file("path"));
     std::filesystem::create_symlink(prefix + "/bin/quillmere", scratch.file("path/quillmere"));
     EXPECT_EQ(run("PATH='" + scratch.file("path") + "':\"$PATH\" quillmere --help 2>&1"),

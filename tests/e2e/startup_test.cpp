@@ -4,6 +4,8 @@
 #include "control/DrawThreeSetListener.h"
 #include "control/GameInitTask.h"
 #include "engine/FileService.h"
+#include "engine/render/PicturesAhead.h"
+#include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
 #include "model/Solver.h"
 #include "table/CardView.h"
@@ -37,8 +39,9 @@ TEST_F(GameTest, AFreshInstallDealsAWinnableGameAndSavesIt) {
     // Every card lies where the table says, the splash is gone and the clock waits.
     for (int v = 0; v < TableState::kCardCount; ++v)
         ASSERT_NE(scene().tableState().cardViews[v], nullptr);
-    // The splash has gone with its pictures, which nothing else shows.
+    // The splash has gone, and by the next frame its pictures too, which nothing else shows.
     EXPECT_EQ(scene().splashBgNode(), nullptr);
+    play->advance(Autoplay::kFrame);
     for (const char* picture : {"gameRes/splash_bg.png", "gameRes/splash_icon.png"})
         EXPECT_EQ(engine::TextureCache::instance().find(engine::FileService::instance().fullPath(picture)), nullptr)
             << picture;
@@ -51,6 +54,34 @@ TEST_F(GameTest, AFreshInstallDealsAWinnableGameAndSavesIt) {
     EXPECT_GT(play->tableTakenAtVirtual(), 0.0);
     EXPECT_GE(afterTable, 0.7 - 1.0 / 30 - 1e-6);
     EXPECT_LT(afterTable, 0.8);
+}
+
+TEST_F(GameTest, TheDialogsThatEndAGameHaveTheirPicturesDecodedASecondAfterTheDeal) {
+    launch();
+    struct Picture {
+        const char* file;
+        int width, height;
+    };
+    const Picture pictures[] = {
+        {"gameRes/alert_panel.png", 620, 440},  // the finish offer and every alert
+        {"gameRes/btn_primary.png", 300, 100},  // shown twice in the alert, decoded once
+        {"gameRes/win_panel.png", 620, 600},
+    };
+    // Not yet while the splash's memory may still be there and the menu comes up.
+    for (const Picture& p : pictures)
+        EXPECT_EQ(engine::PicturesAhead::take(engine::FileService::instance().fullPath(p.file)), nullptr) << p.file;
+    play->advance(GameScene::kEndPicturesDelay);
+    for (const Picture& p : pictures) {
+        SCOPED_TRACE(p.file);
+        const std::string path = engine::FileService::instance().fullPath(p.file);
+        // The cache takes the decoded picture over, as the texture's first drawing would.
+        engine::Texture* decoded = engine::TextureCache::instance().addSurface("ahead:" + path, engine::PicturesAhead::take(path));
+        ASSERT_NE(decoded, nullptr);
+        EXPECT_EQ(decoded->width(), p.width);
+        EXPECT_EQ(decoded->height(), p.height);
+        engine::TextureCache::instance().remove("ahead:" + path);
+        EXPECT_EQ(engine::PicturesAhead::take(path), nullptr) << "decoded once";
+    }
 }
 
 TEST_F(GameTest, AGameInProgressComesBackExactlyAfterARelaunch) {

@@ -4,8 +4,11 @@
 #include "engine/render/TextCache.h"
 #include "engine/render/Texture.h"
 
+#include "support/ScratchDirectory.h"
+
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <limits>
 
 using engine::FontLibrary;
@@ -21,6 +24,45 @@ TEST(RenderFont, GameFontNamesResolveToLiberationSans) {
     EXPECT_NE(fonts.resolve("Arial Bold").find("LiberationSans-Bold.ttf"), std::string::npos);
     EXPECT_NE(fonts.resolve("DejaVu Sans").find("DejaVuSans.ttf"), std::string::npos);
     EXPECT_NE(fonts.fallbackFile().find("DejaVuSans.ttf"), std::string::npos);
+}
+
+// A font is found below a search folder however it lies there: in a folder below, in a folder
+// reached through a link, or as a link to the file itself.
+TEST(RenderFont, AFontIsFoundThroughFoldersAndLinks) {
+    namespace fs = std::filesystem;
+    FontLibrary& fonts = FontLibrary::instance();
+    const std::string installed = fonts.resolve("Liberation Sans Bold");
+    ASSERT_FALSE(installed.empty());
+    struct Case {
+        const char* what;
+        const char* found;  // where the font is found, below the search folder
+        void (*lay)(const std::string& root, const std::string& installed);
+    };
+    const Case cases[] = {
+        {"in a folder below", "deep/er/LiberationSans-Bold.ttf",
+         [](const std::string& root, const std::string& font) {
+             fs::create_directories(root + "/deep/er");
+             fs::copy_file(font, root + "/deep/er/LiberationSans-Bold.ttf");
+         }},
+        {"in a folder reached through a link", "linked/LiberationSans-Bold.ttf",
+         [](const std::string& root, const std::string& font) {
+             fs::create_directories(root + "/../real");
+             fs::copy_file(font, root + "/../real/LiberationSans-Bold.ttf");
+             fs::create_directory_symlink(root + "/../real", root + "/linked");
+         }},
+        {"as a link to the file", "LiberationSans-Bold.ttf",
+         [](const std::string& root, const std::string& font) { fs::create_symlink(font, root + "/LiberationSans-Bold.ttf"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::ScratchDirectory scratch("fonts");
+        ASSERT_TRUE(scratch.ok());
+        const std::string root = scratch.file("search");
+        fs::create_directories(root);
+        c.lay(root, installed);
+        fonts.addSearchFolder(root);
+        EXPECT_EQ(fonts.resolve("Liberation Sans Bold"), root + "/" + c.found);
+    }
 }
 
 TEST(RenderFont, SuitSymbolsRenderInTheGameFont) {

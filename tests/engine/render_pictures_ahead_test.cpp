@@ -67,8 +67,11 @@ protected:
 
 // The next decoding of a file decoded ahead takes that picture, once; later ones read the file.
 TEST_F(PicturesAheadFiles, TheNextDecodingTakesThePictureDecodedAheadOnce) {
-    ASSERT_TRUE(PicturesAhead::start({"plain.png"}));
-    // The file changes after its picture was decoded ahead: the picture taken is the one of then.
+    ASSERT_TRUE(writeGrey("second.png", 10));
+    ASSERT_TRUE(PicturesAhead::start({"plain.png", "second.png"}));
+    // The thread decodes in the order given: once the second picture is taken, the first one
+    // is decoded too. Its file then changes: the picture taken is the one of before.
+    EXPECT_EQ(firstRed(PicturesAhead::take(path("second.png"))), 10);
     ASSERT_TRUE(writeGrey("plain.png", 170));
     EXPECT_EQ(firstRed(Texture::decodeFile(path("plain.png"))), 90);
     EXPECT_EQ(firstRed(Texture::decodeFile(path("plain.png"))), 170);
@@ -79,11 +82,11 @@ TEST_F(PicturesAheadFiles, FilesThatAreNoGoodPicturesAreLeftToTheUsualDecoding) 
     struct Case {
         const char* what;
         std::vector<std::string> names;
-        bool started;
+        bool started;  // a file to decode was found
     };
     const Case cases[] = {
         {"a missing file", {"missing.png"}, false},
-        {"no picture at all", {"notes.txt"}, false},
+        {"no picture at all", {"notes.txt"}, true},
         {"nothing asked", {}, false},
         {"a picture cut short after its header", {"damaged.png"}, true},
         {"a good one beside a missing one", {"missing.png", "plain.png"}, true},

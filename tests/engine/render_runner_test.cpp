@@ -1,5 +1,7 @@
+#include "engine/actions/Delay.h"
 #include "engine/actions/FadeOut.h"
 #include "engine/actions/MoveTo.h"
+#include "engine/actions/Sequence.h"
 #include "engine/nodes/DrawNode.h"
 #include "engine/nodes/ImageNode.h"
 #include "engine/nodes/TextNode.h"
@@ -9,12 +11,15 @@
 
 #include "engine/render/NodePicture.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+#include "engine/render/TextureCache.h"
 #include "engine/render/TextCache.h"
 #include "engine/ui/LayoutWidget.h"
 #include "engine/render_support.h"
 
 #include <cstdlib>
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -404,6 +409,47 @@ TEST_P(RenderRunner, TheFirstFrameUnderACoverShowsItAloneAndAsksForTheNextToMake
     EXPECT_GT(TextCache::instance().size(), texts) << "and renders the text";
 }
 
+TEST_P(RenderRunner, UnderACoverPicturesAreUploadedAFewAFrameAndAllBeforeItGoes) {
+    // Ten pictures of a quarter of the budget of a frame each, first drawn under a cover.
+    open(100, 100);
+    Scene* scene = Scene::create();
+    std::vector<Texture*> pictures;
+    const std::vector<unsigned char> grey(256 * 256 * 4, 128);
+    for (int i = 0; i < 10; ++i) {
+        Texture* t = TextureCache::instance().addPixels("test:upload" + std::to_string(i), 256, 256, grey.data());
+        ASSERT_NE(t, nullptr);
+        pictures.push_back(t);
+        ImageNode* node = ImageNode::createWithTexture(t);
+        node->setContentSize(Size(8, 8));
+        node->setPosition(9.0f * i, 40);
+        scene->addChild(node);
+    }
+    LayoutWidget* cover = wholeScreenCover();
+    scene->addChild(cover);
+    runner_.run(scene);
+    const SDL_Renderer* sdl = runner_.view()->renderer()->sdlRenderer();
+    const auto uploaded = [&] {
+        int n = 0;
+        for (const Texture* t : pictures)
+            n += t->uploadedTo(sdl) ? 1 : 0;
+        return n;
+    };
+    const long perFrame = Renderer::kCoveredUploadPixels / (256 * 256);
+    int before = uploaded();
+    for (int frame = 0; frame < 5; ++frame) {
+        runner_.step(1.0 / 30);
+        EXPECT_LE(uploaded() - before, perFrame) << "frame " << frame;
+        before = uploaded();
+    }
+    EXPECT_EQ(uploaded(), 10) << "every picture is uploaded while the cover stands";
+
+    cover->setVisible(false);
+    runner_.step(1.0 / 30);
+    EXPECT_EQ(runner_.view()->renderer()->drawCalls(), 10) << "each painted in the frame that uncovers them";
+    for (int i = 0; i < 10; ++i)
+        TextureCache::instance().remove("test:upload" + std::to_string(i));
+}
+
 TEST_P(RenderRunner, FramesOfAFadingCoverShowWhatIsUnderItAsDrawnAfresh) {
     // A splash fading over a table: each frame must show the table as it is now, whether it
     // stood still under the fade or changed in it.
@@ -460,6 +506,65 @@ TEST_P(RenderRunner, FramesOfAFadingCoverShowWhatIsUnderItAsDrawnAfresh) {
 
         open(100, 100);
         runner_.run(build(c.underX, c.overX, 50).scene);
+        EXPECT_EQ(differingPixels(faded, frame()), 0) << "the same frame drawn afresh";
+    }
+}
+
+TEST_P(RenderRunner, UnderACoverAboutToFadeTheTableIsKeptBeforeTheFadeBegins) {
+    // A splash held over a dealt table, then fading: the table under it is kept while the
+    // splash holds, so the fade's first frame only puts it back, unless it changed since.
+    struct Case {
+        const char* what;
+        double moveAt;    // seconds after the start when the card under the cover moves; < 0: never
+        bool putsItBack;  // whether the first frame of the fade draws only the kept table and the cover
+    };
+    const Case cases[] = {
+        {"nothing moves under the cover", -1.0, true},
+        {"a card under it moves while the cover holds", 0.3, true},
+        {"a card under it moves as the fade begins", 0.5, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto build = [](float cardX) {
+            Scene* scene = Scene::create();
+            scene->addChild(ColorLayer::create(Rgba8(10, 80, 40, 255), 100, 100));
+            ImageNode* card = ImageNode::createWithTexture(rendertest::checkerboard());
+            card->setContentSize(Size(30, 40));
+            card->setPosition(cardX, 10);
+            card->setDrawnAsPicture(true);
+            scene->addChild(card);
+            LayoutWidget* cover = wholeScreenCover();
+            scene->addChild(cover);
+            return std::make_pair(scene, std::make_pair(card, cover));
+        };
+        open(100, 100);
+        const auto built = build(10);
+        ImageNode* card = built.second.first;
+        LayoutWidget* cover = built.second.second;
+        cover->runAction(Sequence::create(Delay::create(0.5f), FadeOut::create(0.2f)));
+        runner_.run(built.first);
+        double t = 0.0;
+        while (cover->opacity() == 255 && t < 1.0) {
+            runner_.step(1.0 / 30);
+            t += 1.0 / 30;
+            if (c.moveAt >= 0 && std::abs(t - c.moveAt) < 1e-3)
+                card->setPositionX(40);
+        }
+        ASSERT_LT(cover->opacity(), 255) << "the fade began";
+        const int calls = runner_.view()->renderer()->drawCalls();
+        if (GetParam() == RenderDriver::Software) {
+            if (c.putsItBack)
+                EXPECT_EQ(calls, 2) << "the kept table and the cover";
+            else
+                EXPECT_GT(calls, 2) << "the table is drawn again";
+        }
+        const golden::Picture faded = frame();
+        const uint8_t opacity = cover->opacity();
+
+        open(100, 100);
+        const auto afresh = build(c.moveAt >= 0 ? 40 : 10);
+        afresh.second.second->setOpacity(opacity);
+        runner_.run(afresh.first);
         EXPECT_EQ(differingPixels(faded, frame()), 0) << "the same frame drawn afresh";
     }
 }

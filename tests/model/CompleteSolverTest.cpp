@@ -1,6 +1,8 @@
 #include "model/CompleteSolver.h"
+#include "model/LossProof.h"
 #include "model/MoveInterface.h"
 #include "model/STable.h"
+#include "model/SearchPosition.h"
 #include "model/Solver.h"
 #include "model/TableCheck.h"
 
@@ -210,6 +212,22 @@ TEST(CompleteSolver, LineFromTheMiddleOfAGameReplays) {
         EXPECT_EQ(replay(table, result.line), "");
     }
     EXPECT_GT(won, 0);
+}
+
+// A deal the freer game does not prove lost, where the complete search has to try every
+// position: it stops and goes on again between the narrow searches many times before it has,
+// and still proves the loss.
+TEST(CompleteSolver, SearchThatStopsAndGoesOnProvesALoss) {
+    STable deal;
+    dealSeeded(deal, 33);
+    SearchPosition position;
+    ASSERT_TRUE(position.load(deal));
+    ASSERT_FALSE(LossProof::provesLost(position));
+    const CompleteSolver::Result result = CompleteSolver(nodeBudget(4000000)).solve(deal);
+    EXPECT_EQ(result.verdict, Verdict::Lost);
+    EXPECT_TRUE(result.line.empty());
+    EXPECT_GT(result.figures.nodes, 100000);
+    EXPECT_GT(result.figures.positions, 0u);
 }
 
 TEST(CompleteSolver, UnusableTableOrSpentBudgetIsUndecided) {

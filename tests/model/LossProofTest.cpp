@@ -162,12 +162,13 @@ TEST(LossProof, NoPositionOnAWinningLineIsProvedLost) {
     }
 }
 
-// The greedy rule's wins over a larger sample of fresh deals: none is proved lost.
+// The greedy rule's wins over a larger sample of fresh deals, which it finds without the proof:
+// none is proved lost.
 TEST(LossProof, NoDealTheGreedyRuleWinsIsProvedLost) {
     const unsigned seed = testSeed(1);
     for (bool drawThree : {false, true}) {
         int wins = 0;
-        for (unsigned s = seed; s < seed + 500; ++s) {
+        for (unsigned s = seed; s < seed + 2000; ++s) {
             STable table;
             dealSeeded(table, s, drawThree);
             if (!greedyRuleWins(table))

@@ -20,6 +20,12 @@ add_test(NAME quillmere_solve_bench COMMAND quillmere-solve --bench 4 --seed 1 -
 set_tests_properties(quillmere_solve_bench PROPERTIES
   LABELS model
   PASS_REGULAR_EXPRESSION "4 deals of seeds 1 to 4, draw 3.*won [0-9]+ .*lost [0-9]+ .*undecided [0-9]+.*lost: [0-9]+ .* proved by the freer game before any search, [0-9]+ .* by the search.*winnable .*95 % CI.*median .*p99 .*moves tried: [0-9]+ a second")
+add_test(NAME quillmere_solve_seed_list COMMAND quillmere-solve --seeds 3,7 --draw 1 --budget 200)
+set_tests_properties(quillmere_solve_seed_list PROPERTIES
+  LABELS model
+  PASS_REGULAR_EXPRESSION "2 deals of seeds 3 \\.\\.\\. 7, draw 1.*won [0-9]+ ")
+add_test(NAME quillmere_solve_bad_seed_list COMMAND quillmere-solve --seeds 3,x --draw 1)
+set_tests_properties(quillmere_solve_bad_seed_list PROPERTIES LABELS model WILL_FAIL TRUE)
 add_test(NAME quillmere_solve_bad_option COMMAND quillmere-solve --draw 2)
 set_tests_properties(quillmere_solve_bad_option PROPERTIES LABELS model WILL_FAIL TRUE)
 add_test(NAME quillmere_solve_missing_file COMMAND quillmere-solve --file no-such-tbl.dc)

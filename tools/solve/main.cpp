@@ -40,12 +40,14 @@ struct Options {
     long memoryMegabytes = 32;
     long long maxNodes = 0; // 0: no limit but the time
     int jobs = 1;
+    std::vector<unsigned> seedList; // --seeds: the deals to bench instead of a range
 };
 
 void printUsage() {
     std::printf(
         "usage: quillmere-solve [--seed S | --file PATH] [--draw 1|3] [--budget MS] [--memory MB] [--nodes N]\n"
         "       quillmere-solve --bench N [--seed S] [--draw 1|3] [--budget MS] [--memory MB] [--nodes N] [--jobs J]\n"
+        "       quillmere-solve --seeds S1,S2,... [--draw 1|3] [--budget MS] [--memory MB] [--nodes N] [--jobs J]\n"
         "  --seed S     the deal dealt after seeding the C library generator with S (default 1);\n"
         "               with --bench the deals of seeds S to S + N - 1\n"
         "  --file PATH  a saved table file (\"tbl.dc\"), searched from the position it holds\n"
@@ -54,6 +56,7 @@ void printUsage() {
         "  --memory MB  memory for the positions one search remembers (default 32)\n"
         "  --nodes N    also end a search after N moves tried: the same verdicts on any machine\n"
         "  --bench N    search N seeded deals and print the figures\n"
+        "  --seeds LIST bench the deals of the listed seeds (commas or spaces between them)\n"
         "  --jobs J     searches run side by side with --bench, one thread each (default 1)\n");
 }
 
@@ -64,6 +67,27 @@ bool parseNumber(const char* text, long minimum, long maximum, long& out) {
         return false;
     out = v;
     return true;
+}
+
+// Reads seeds separated by commas or spaces; false when a piece is not a seed or none is given.
+bool parseSeedList(const char* text, std::vector<unsigned>& out) {
+    out.clear();
+    std::string piece;
+    for (const char* p = text;; ++p) {
+        if (*p && *p != ',' && *p != ' ') {
+            piece += *p;
+            continue;
+        }
+        long v = 0;
+        if (!piece.empty() && !parseNumber(piece.c_str(), 0, 4294967295L, v))
+            return false;
+        if (!piece.empty())
+            out.push_back(static_cast<unsigned>(v));
+        piece.clear();
+        if (!*p)
+            break;
+    }
+    return !out.empty();
 }
 
 // Returns 0 to run, 1 for a usage error, 2 when --help was asked for.
@@ -96,6 +120,8 @@ int parseOptions(int argc, char** argv, Options& o) {
             o.benchDeals = v;
         } else if (!std::strcmp(arg, "--jobs") && (ok = parseNumber(value, 1, 64, v))) {
             o.jobs = static_cast<int>(v);
+        } else if (!std::strcmp(arg, "--seeds") && (ok = parseSeedList(value, o.seedList))) {
+            o.benchDeals = static_cast<long>(o.seedList.size());
         } else {
             ok = false;
         }
@@ -106,6 +132,13 @@ int parseOptions(int argc, char** argv, Options& o) {
     }
     if (!o.file.empty() && (o.seedGiven || o.benchDeals > 0)) {
         std::fprintf(stderr, "quillmere-solve: --file goes with neither --seed nor --bench\n");
+        return 1;
+    }
+    if (o.seedList.empty()) {
+        for (long d = 0; d < o.benchDeals; ++d)
+            o.seedList.push_back(o.seed + static_cast<unsigned>(d));
+    } else if (o.seedGiven) {
+        std::fprintf(stderr, "quillmere-solve: --seeds goes with neither --seed nor --bench\n");
         return 1;
     }
     return 0;
@@ -208,12 +241,12 @@ int solveOne(const Options& o) {
 int bench(const Options& o) {
     const long n = o.benchDeals;
     // Every deal is dealt first, on this thread, so the deals are the same for any --jobs:
-    // deal d is the deal of seed S + d, which --seed S + d searches alone.
+    // deal d is the deal of seed S + d (or the d-th listed seed), which --seed searches alone.
     std::vector<std::vector<Card>> deals(static_cast<size_t>(n));
     {
         STable table;
         for (long d = 0; d < n; ++d) {
-            std::srand(o.seed + static_cast<unsigned>(d));
+            std::srand(o.seedList[d]);
             table.reset();
             table.getGameDeck()->getCardsAsList(deals[d]);
         }
@@ -263,7 +296,7 @@ int bench(const Options& o) {
         greedyWins += greedyWon[d];
         greedyWinsWon += greedyWon[d] && r.verdict == CompleteSolver::Verdict::Won;
         if (r.verdict == CompleteSolver::Verdict::Undecided && undecidedSeeds.size() < 2000)
-            undecidedSeeds += " " + std::to_string(o.seed + d);
+            undecidedSeeds += " " + std::to_string(o.seedList[d]);
         won += r.verdict == CompleteSolver::Verdict::Won;
         lost += r.verdict == CompleteSolver::Verdict::Lost;
         lostByRelaxation += lostUnsearched[d];
@@ -275,8 +308,9 @@ int bench(const Options& o) {
     const long undecided = n - won - lost;
     double lo = 0, hi = 0;
     wilson(won, n, lo, hi);
-    std::printf("%ld deals of seeds %u to %u, draw %d, budget %ld ms, %d job(s)\n", n, o.seed,
-                o.seed + static_cast<unsigned>(n - 1), o.drawThree ? 3 : 1, o.budgetMillis, o.jobs);
+    const bool range = o.seedList.back() - o.seedList.front() == static_cast<unsigned>(n - 1);
+    std::printf("%ld deals of seeds %u %s %u, draw %d, budget %ld ms, %d job(s)\n", n, o.seedList.front(),
+                range ? "to" : "...", o.seedList.back(), o.drawThree ? 3 : 1, o.budgetMillis, o.jobs);
     std::printf("won %ld (%.2f %%), lost %ld (%.2f %%), undecided %ld (%.2f %%); decided %.2f %%\n",
                 won, 100.0 * won / n, lost, 100.0 * lost / n, undecided, 100.0 * undecided / n,
                 100.0 * (won + lost) / n);

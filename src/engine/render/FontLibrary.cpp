@@ -43,10 +43,16 @@ std::string searchFolder(const std::string& folder, const std::string& fileName,
         if (name == "." || name == "..")
             continue;
         const std::string path = folder + "/" + name;
-        struct stat st;
-        if (::stat(path.c_str(), &st) != 0)
-            continue;
-        if (S_ISDIR(st.st_mode))
+        // The entry's kind as the folder lists it spares a look at each of the many files of a
+        // font folder; a link (or a file system that does not say) is followed to what it names.
+        bool isFolder = entry->d_type == DT_DIR;
+        if (entry->d_type != DT_DIR && entry->d_type != DT_REG) {
+            struct stat st;
+            if (::stat(path.c_str(), &st) != 0)
+                continue;
+            isFolder = S_ISDIR(st.st_mode);
+        }
+        if (isFolder)
             subfolders.push_back(path);
         else if (name == fileName) {
             found = path;

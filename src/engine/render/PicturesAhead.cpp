@@ -15,15 +15,14 @@ namespace engine {
 
 namespace {
 
-// One picture: its file's bytes and decoder (opened on the main thread) and the surface the
-// thread decodes into, made on the main thread too, so that the thread calls nothing of SDL.
+// One picture: its file, read and decoded on the thread into pixels of its own. The thread
+// calls nothing of SDL; the surface that takes the pixels over is made by whoever takes them.
 struct Picture {
     std::string path;
-    std::string bytes;
-    PictureDecoder decoder;
-    SDL_Surface* surface = nullptr;
+    void* pixels = nullptr;
+    int width = 0;
+    int height = 0;
     bool done = false;
-    bool decoded = false;
 };
 
 struct Ahead {
@@ -39,30 +38,34 @@ Ahead& ahead() {
     return state;
 }
 
+// Reads and decodes one picture's file; its pixels stay null when it is unreadable, no picture
+// of a size allowed or damaged (the usual decoding then says which).
+void decode(Picture& picture) {
+    std::string bytes;
+    PictureDecoder decoder;
+    if (!FileService::instance().readFile(picture.path, bytes, Image::kMaxFileSize) ||
+        !decoder.open(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()))
+        return;
+    const std::size_t pitch = static_cast<std::size_t>(decoder.width()) * 4;
+    void* pixels = SDL_malloc(pitch * static_cast<std::size_t>(decoder.height()));
+    if (pixels && !decoder.decodeInto(static_cast<std::uint8_t*>(pixels), pitch)) {
+        SDL_free(pixels);
+        pixels = nullptr;
+    }
+    picture.pixels = pixels;
+    picture.width = decoder.width();
+    picture.height = decoder.height();
+}
+
 void* decodeAll(void*) {
     Ahead& state = ahead();
     for (auto& picture : state.pictures) {
-        const bool decoded = picture->decoder.decodeInto(static_cast<std::uint8_t*>(picture->surface->pixels),
-                                                         static_cast<std::size_t>(picture->surface->pitch));
+        decode(*picture);
         std::lock_guard<std::mutex> lock(state.mutex);
-        picture->decoded = decoded;
         picture->done = true;
         state.doneChanged.notify_all();
     }
     return nullptr;
-}
-
-// The picture of a file read and opened for decoding, with the surface it goes into; null when
-// the file is unreadable or no picture of a size allowed.
-std::unique_ptr<Picture> opened(const std::string& name) {
-    auto picture = std::make_unique<Picture>();
-    picture->path = FileService::instance().fullPath(name);
-    if (picture->path.empty() || !FileService::instance().readFile(picture->path, picture->bytes, Image::kMaxFileSize) ||
-        !picture->decoder.open(reinterpret_cast<const unsigned char*>(picture->bytes.data()), picture->bytes.size()))
-        return nullptr;
-    picture->surface = SDL_CreateRGBSurfaceWithFormat(0, picture->decoder.width(), picture->decoder.height(), 32,
-                                                      SDL_PIXELFORMAT_ABGR8888);
-    return picture->surface ? std::move(picture) : nullptr;
 }
 
 } // namespace
@@ -70,9 +73,12 @@ std::unique_ptr<Picture> opened(const std::string& name) {
 bool PicturesAhead::start(const std::vector<std::string>& names) {
     finish();
     std::vector<std::unique_ptr<Picture>> pictures;
-    for (const std::string& name : names)
-        if (auto picture = opened(name))
+    for (const std::string& name : names) {
+        auto picture = std::make_unique<Picture>();
+        picture->path = FileService::instance().fullPath(name);
+        if (!picture->path.empty())
             pictures.push_back(std::move(picture));
+    }
     Ahead& state = ahead();
     {
         std::lock_guard<std::mutex> lock(state.mutex);
@@ -88,15 +94,22 @@ SDL_Surface* PicturesAhead::take(const std::string& path) {
     Ahead& state = ahead();
     std::unique_lock<std::mutex> lock(state.mutex);
     for (auto& picture : state.pictures) {
-        if (picture->path != path || !picture->surface)
+        if (picture->path != path || (picture->done && !picture->pixels))
             continue;
         state.doneChanged.wait(lock, [&] { return picture->done; });
-        SDL_Surface* surface = picture->surface;
-        picture->surface = nullptr;
-        if (picture->decoded)
-            return surface;
-        SDL_FreeSurface(surface);
-        return nullptr;
+        void* pixels = picture->pixels;
+        picture->pixels = nullptr;
+        if (!pixels)
+            return nullptr;
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels, picture->width, picture->height, 32,
+                                                                  picture->width * 4, SDL_PIXELFORMAT_ABGR8888);
+        if (!surface) {
+            SDL_free(pixels);
+            return nullptr;
+        }
+        // The surface owns the pixels from now on: freeing it frees them.
+        surface->flags &= ~SDL_PREALLOC;
+        return surface;
     }
     return nullptr;
 }
@@ -108,8 +121,7 @@ void PicturesAhead::finish() {
     state.running = false;
     std::lock_guard<std::mutex> lock(state.mutex);
     for (auto& picture : state.pictures)
-        if (picture->surface)
-            SDL_FreeSurface(picture->surface);
+        SDL_free(picture->pixels);
     state.pictures.clear();
 }
 

@@ -14,10 +14,10 @@ namespace engine {
 // decoded as usual. Any thread may take; start and finish belong to the main thread.
 class PicturesAhead {
 public:
-    // Starts decoding picture files (resource names or paths) on a thread. Their sizes are read
-    // from their headers at once, here; a file that cannot be read or names no picture of a
-    // size allowed is left to the usual decoding, which reports it. False when no thread could
-    // be started or nothing was to be decoded: the pictures are then decoded when drawn.
+    // Starts reading and decoding picture files (resource names or paths) on a thread; a file
+    // that cannot be read, is no picture of a size allowed or is damaged is left to the usual
+    // decoding, which reports it. False when no thread could be started or no file was found:
+    // the pictures are then decoded when drawn.
     static bool start(const std::vector<std::string>& names);
 
     // The picture of the file at path (the full path, as FileService::fullPath gives it),

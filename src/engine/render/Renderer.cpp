@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace engine {
 
@@ -131,6 +132,10 @@ bool Renderer::beginFrame(const RgbaF& clearColor, const Rect* area) {
     clippedOut_ = false;
     covered_ = false;
     waitingCopies_.clear();
+    copiesMade_ = 0;
+    copiesLeft_ = false;
+    uploadedPixels_ = 0;
+    uploadsLeft_ = false;
     picturesMadeBefore_ = NodePicture::madeCount();
     renewsPart_ = false;
     if (!sdl_)
@@ -362,12 +367,44 @@ bool Renderer::holdsBackUnderCover() {
     return true;
 }
 
-void Renderer::makeWaitingCopy() {
-    if (!waitingCopies_.empty() && NodePicture::madeCount() == picturesMadeBefore_) {
-        const WaitingCopy& waiting = waitingCopies_.front();
-        scaledCopy(*waiting.texture, waiting.gpu, waiting.part);
+bool Renderer::uploadWaitsUnderCover(const Texture& texture) {
+    if (texture.uploadedTo(sdl_))
+        return false;
+    if (holdsBackUnderCover())
+        return true;
+    if (!paintsUnderCover())
+        return false;
+    const long pixels = static_cast<long>(texture.width()) * texture.height();
+    if (uploadedPixels_ > 0 && uploadedPixels_ + pixels > kCoveredUploadPixels) {
+        // A frame after this one uploads it: under the cover a whole frame paints little.
+        uploadsLeft_ = true;
+        ScreenChanges::markArea(Rect(0.0f, 0.0f, designWidth_, designHeight_));
+        return true;
     }
+    uploadedPixels_ += pixels;
+    return false;
+}
+
+bool Renderer::makeWaitingCopies() {
+    size_t made = 0;
+    if (!waitingCopies_.empty() && NodePicture::madeCount() == picturesMadeBefore_) {
+        // The first in any case (a backdrop's costs about a frame of its own), then the
+        // smaller ones after it while they add up to less than a quarter of the output.
+        const long budget = static_cast<long>(pixelWidth_) * pixelHeight_ / 4;
+        long pixels = 0;
+        for (const WaitingCopy& waiting : waitingCopies_) {
+            const long size = static_cast<long>(waiting.part.partWidth) * waiting.part.partHeight;
+            if (pixels > 0 && pixels + size > budget)
+                break;
+            pixels += size;
+            scaledCopy(*waiting.texture, waiting.gpu, waiting.part);
+            ++copiesMade_;
+            ++made;
+        }
+    }
+    copiesLeft_ = made < waitingCopies_.size();
     waitingCopies_.clear();
+    return copiesLeft_;
 }
 
 void Renderer::copyUpright(Texture& texture, SDL_Texture* gpu, const SDL_FRect& dst, const SDL_Color& color,
@@ -394,10 +431,14 @@ void Renderer::copyUpright(Texture& texture, SDL_Texture* gpu, const SDL_FRect& 
         // Under a cover a copy waits for the end of a frame that made nothing else (a copy of
         // a backdrop to the window costs about as much as a frame).
         if (!paint) {
-            if (!texture.scaledCopy(sdl_, part) && waitingCopies_.empty())
+            if (!texture.scaledCopy(sdl_, part) &&
+                std::none_of(waitingCopies_.begin(), waitingCopies_.end(),
+                             [&](const WaitingCopy& waiting) { return waiting.texture == &texture; }))
                 waitingCopies_.push_back(WaitingCopy{&texture, gpu, part});
             return;
         }
+        if (!texture.scaledCopy(sdl_, part))
+            ++copiesMade_;
         source = scaledCopy(texture, gpu, part);
         if (source) {
             rect.x += part.x;
@@ -430,7 +471,7 @@ void Renderer::drawTexture(Texture& texture, const AffineTransform& toWorld, flo
                            const RgbaF& modulate) {
     if (!sdl_ || clippedOut_ || modulate.a <= 0.0f)
         return;
-    if (!texture.uploadedTo(sdl_) && holdsBackUnderCover())
+    if (uploadWaitsUnderCover(texture))
         return;
     SDL_Texture* gpu = texture.textureFor(sdl_);
     if (!gpu)
@@ -519,7 +560,7 @@ void Renderer::drawMesh(const std::vector<MeshVertex>& triangles, const AffineTr
         return;
     SDL_Texture* gpu = nullptr;
     if (texture) {
-        if (!texture->uploadedTo(sdl_) && holdsBackUnderCover())
+        if (uploadWaitsUnderCover(*texture))
             return;
         gpu = texture->textureFor(sdl_);
         if (!gpu)
@@ -607,20 +648,37 @@ void Renderer::applyClip() {
     SDL_RenderSetClipRect(sdl_, &rect);
 }
 
-bool Renderer::keepFrameSoFar() {
-    if (!sdl_ || !software_ || !offscreen_.empty() || !clips_.empty() || pixelWidth_ <= 0 || pixelHeight_ <= 0)
+bool Renderer::madeNothing() const {
+    return NodePicture::madeCount() == picturesMadeBefore_ && copiesMade_ == 0 && waitingCopies_.empty() &&
+           !copiesLeft_ && uploadedPixels_ == 0 && !uploadsLeft_;
+}
+
+bool Renderer::prepareKeptFrame() {
+    if (!sdl_ || !software_ || pixelWidth_ <= 0 || pixelHeight_ <= 0)
         return false;
-    if (keptFrame_ && (keptWidth_ != pixelWidth_ || keptHeight_ != pixelHeight_))
-        dropKeptFrame();
-    if (!keptFrame_) {
-        keptFrame_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, pixelWidth_,
-                                       pixelHeight_);
-        if (!keptFrame_)
-            return false;
-        keptWidth_ = pixelWidth_;
-        keptHeight_ = pixelHeight_;
-        SDL_SetTextureBlendMode(keptFrame_, SDL_BLENDMODE_NONE);
+    if (keptFrame_ && keptWidth_ == pixelWidth_ && keptHeight_ == pixelHeight_)
+        return true;
+    dropKeptFrame();
+    keptFrame_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, pixelWidth_,
+                                   pixelHeight_);
+    if (!keptFrame_)
+        return false;
+    keptWidth_ = pixelWidth_;
+    keptHeight_ = pixelHeight_;
+    SDL_SetTextureBlendMode(keptFrame_, SDL_BLENDMODE_NONE);
+    // Its pages are taken now: the frame that keeps only copies.
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(keptFrame_, nullptr, &pixels, &pitch) == 0) {
+        std::memset(pixels, 0, static_cast<size_t>(pitch) * pixelHeight_);
+        SDL_UnlockTexture(keptFrame_);
     }
+    return true;
+}
+
+bool Renderer::keepFrameSoFar() {
+    if (!offscreen_.empty() || !clips_.empty() || !prepareKeptFrame())
+        return false;
     // Read straight into the texture's own pixels: one copy of the frame.
     void* pixels = nullptr;
     int pitch = 0;

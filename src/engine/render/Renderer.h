@@ -97,26 +97,44 @@ public:
     // frame hides it all); pictures are still uploaded and node pictures still made offscreen,
     // so they are ready when the cover goes. Cleared by beginFrame.
     void setCovered(bool covered) { covered_ = covered; }
-    // Makes one copy scaled to the frame that a picture under the cover asked for, when the
-    // frame made no node picture (both cost about a frame of their own); called at the end of
-    // a covered frame.
-    void makeWaitingCopy();
+    // Makes the copies scaled to the frame that pictures under the cover asked for, when the
+    // frame made no node picture: the first asked for, and the others after it while they
+    // add up to a quarter of the output's pixels (a copy of a backdrop to the window costs
+    // about a frame of its own); the rest are asked for again in later frames. Called at the
+    // end of a covered frame; returns whether copies were left waiting.
+    bool makeWaitingCopies();
+    // Whether the frame so far made no node picture, no scaled copy and no upload, and none
+    // waits or was left waiting.
+    bool madeNothing() const;
     // Whether what is drawn now goes to the frame under a cover (and so shows nowhere).
     bool paintsUnderCover() const { return covered_ && offscreen_.empty(); }
     // Whether a picture or text not made yet is left out of what is drawn now: the first frame
     // under a cover (the splash at start) shows the cover alone, as early as it can be, and
     // what lies beneath is made in the frames after it, which this asks for.
     bool holdsBackUnderCover();
+    // Whether a picture not uploaded yet waits for a later frame, which this asks for: in the
+    // first frame under a cover (as holdsBackUnderCover), and under a cover once the frame
+    // has uploaded kCoveredUploadPixels (pictures are decoded as they are uploaded, some 20
+    // ns a pixel: a table's pictures at once would cost a frame of their own).
+    bool uploadWaitsUnderCover(const Texture& texture);
+    // The pixels of the pictures a frame under a cover uploads, the first one whatever its size.
+    static constexpr long kCoveredUploadPixels = 256 * 1024;
 
     // Restores the clip area in force before the last pushClip.
     void popClip();
 
     // ----- the frame under a fading cover -----
     // While something over the whole screen fades and what lies under it stays as it is, that
-    // part is drawn once and kept: each frame of the fade copies it back and draws only the
-    // cover over it. Software renderer only (on OpenGL drawing it again costs little), on the
-    // frame itself, with no clip area in force.
+    // part is drawn once and kept (under a cover about to fade, before the fade begins): each
+    // frame of the fade copies it back and draws only the cover over it. Software renderer
+    // only (on OpenGL drawing it again costs little), on the frame itself, with no clip area in
+    // force.
 
+    // Whether the renderer keeps frames at all (the software renderer).
+    bool keepsFrames() const { return sdl_ && software_; }
+    // Makes the texture a frame is kept in, at the output's size, ahead of the frame that
+    // keeps one (its memory costs a few milliseconds at a large window); false when it cannot.
+    bool prepareKeptFrame();
     // Keeps a copy of the frame drawn so far; false when it cannot (then nothing is kept).
     bool keepFrameSoFar();
     // Puts the kept copy on the frame, replacing what it holds; false when none is kept at
@@ -204,7 +222,7 @@ private:
     AffineTransform toPixels(const AffineTransform& toWorld) const;
     // Copies a texture upright to a whole-pixel rectangle of the current target, through a copy
     // scaled once to that size when the sizes differ (see the class comment); with paint false
-    // nothing is painted, and a scaled copy not made yet waits for makeWaitingCopy.
+    // nothing is painted, and a scaled copy not made yet waits for makeWaitingCopies.
     void copyUpright(Texture& texture, SDL_Texture* gpu, const SDL_FRect& dst, const SDL_Color& color, bool paint);
     // The copy of gpu (texture's) scaled to width x height pixels, made on first use.
     SDL_Texture* scaledCopy(Texture& texture, SDL_Texture* gpu, const Texture::ScaledPart& part);
@@ -255,6 +273,12 @@ private:
         Texture::ScaledPart part;
     };
     std::vector<WaitingCopy> waitingCopies_;
+    // The scaled copies made in this frame, and whether some asked for were left waiting.
+    int copiesMade_ = 0;
+    bool copiesLeft_ = false;
+    // The pixels of the pictures uploaded in this frame, and whether some were left for later.
+    long uploadedPixels_ = 0;
+    bool uploadsLeft_ = false;
     // The frame under a fading cover, kept (see keepFrameSoFar), and its size.
     SDL_Texture* keptFrame_ = nullptr;
     int keptWidth_ = 0;

@@ -23,32 +23,40 @@ AffineTransform g_worldToPicture;
 // what comes before it in the frame is not painted.
 const Node* g_cover = nullptr;
 // A node being faded that hides the whole area at full opacity (a splash fading out), drawn
-// after the last cover, or null: what comes before it may be the kept frame of the renderer.
+// after the last cover, or null.
 const Node* g_fading = nullptr;
-// Whether this frame puts the kept frame in place of what comes before g_fading (true), or
-// keeps what it draws there when it reaches g_fading.
+// The node over the whole area under which the renderer's kept frame lies: the fading node,
+// else the cover while an action runs on it (a splash that is about to fade), or null. What
+// comes before it may be the kept frame.
+const Node* g_over = nullptr;
+// Whether this frame puts the kept frame in place of what comes before g_over (true), or
+// keeps what it draws there when it reaches g_over.
 bool g_putKept = false;
-bool g_keepAtFading = false;
+bool g_keepAtOver = false;
 
-// What the frame kept under a fading node shows: the node, the changes outside its subtree,
-// whole-screen changes and the output size at the time.
+// What the frame kept under a node over everything shows: the node, the changes outside its
+// subtree, whole-screen changes and the output size at the time.
 struct KeptUnder {
     const Renderer* renderer = nullptr;
-    const Node* fading = nullptr;
+    const Node* over = nullptr;
     uint64_t outside = 0;
     uint64_t wholeChanges = 0;
     int width = 0;
     int height = 0;
     bool operator==(const KeptUnder& o) const {
-        return renderer == o.renderer && fading == o.fading && outside == o.outside &&
+        return renderer == o.renderer && over == o.over && outside == o.outside &&
                wholeChanges == o.wholeChanges && width == o.width && height == o.height;
     }
 };
-// What the renderer's kept frame shows (valid when kept is true), and what the last whole
-// frame would have kept.
+// What the renderer's kept frame shows (valid when kept is true), what the last frame drawn
+// with a node over everything would have kept, whether the last frame made nothing (no node
+// picture, no scaled copy, no upload), and the last state under a cover for which a frame
+// was asked to keep it.
 KeptUnder g_kept;
 bool g_hasKept = false;
 KeptUnder g_lastFrame;
+bool g_lastMadeNothing = false;
+KeptUnder g_keepAskedFor;
 
 void visit(Renderer& renderer, Node* node, const AffineTransform& parentToWorld);
 
@@ -171,15 +179,15 @@ uint64_t changesDrawnBefore(const Node& node) {
     return root->treeVersion() - after;
 }
 
-// At the fading node: what comes before it is on the frame, from the kept frame or drawn now
-// (and kept when it stood still since the last frame).
-void reachFading(Renderer& renderer) {
+// At the node over everything: what comes before it is on the frame, from the kept frame or
+// drawn now (and kept when it stood still since the last frame).
+void reachOver(Renderer& renderer) {
     if (g_putKept) {
         renderer.setCovered(false);
         renderer.putKeptFrame();
         return;
     }
-    if (g_keepAtFading) {
+    if (g_keepAtOver) {
         g_hasKept = renderer.keepFrameSoFar();
         g_kept = g_lastFrame;
     }
@@ -193,8 +201,8 @@ void visit(Renderer& renderer, Node* node, const AffineTransform& parentToWorld)
         return;
     const AffineTransform toWorld = parentToWorld * node->nodeToParentTransform();
     ++g_nodeCount;
-    if (node == g_fading)
-        reachFading(renderer);
+    if (node == g_over)
+        reachOver(renderer);
     if (node->isDrawnAsPicture() && visitPicture(renderer, node, toWorld))
         return;
     visitContent(renderer, node, toWorld);
@@ -234,21 +242,56 @@ void SceneDrawer::drawTree(Renderer& renderer, Node* root) {
     g_cover = nullptr;
     g_fading = nullptr;
     findCover(root, AffineTransform::identity(), area, false, g_cover, g_fading);
+    const Node* over = g_fading ? g_fading : g_cover && g_cover->runningActionCount() > 0 ? g_cover : nullptr;
+    // In a partial frame only the last whole frame's: a node over all of a part of the screen
+    // need not be over all of it.
+    g_over = !g_area || over == g_lastFrame.over ? over : nullptr;
     planKeptFrame(renderer, *root);
-    renderer.setCovered(g_cover != nullptr || g_putKept);
+    // A frame that keeps what lies under a cover paints it first.
+    const bool keepUnderCover = g_keepAtOver && g_over == g_cover;
+    renderer.setCovered((g_cover != nullptr && !keepUnderCover) || g_putKept);
     visit(renderer, root, AffineTransform::identity());
-    if (g_cover)
-        renderer.makeWaitingCopy();
+    if (g_cover) {
+        const bool copiesLeft = renderer.makeWaitingCopies();
+        askForKeepingUnderCover(renderer, copiesLeft);
+    }
+    g_lastMadeNothing = renderer.madeNothing();
     renderer.setCovered(false);
     g_cover = nullptr;
     g_fading = nullptr;
-    g_putKept = g_keepAtFading = false;
+    g_over = nullptr;
+    g_putKept = g_keepAtOver = false;
+}
+
+void SceneDrawer::askForKeepingUnderCover(Renderer& renderer, bool copiesLeft) {
+    // Copies left waiting are made in the next frames, which nothing else may ask for.
+    Node* cover = const_cast<Node*>(g_cover);
+    if (copiesLeft) {
+        cover->noteRedraw();
+        return;
+    }
+    // Under a cover on its way to fade with nothing kept for what lies under it: after a frame
+    // that made pictures, one that makes none; after that one, a frame that keeps it (asked
+    // once for each state), so that the first frame of the fade only puts it back.
+    if (g_over != g_cover || !renderer.keepsFrames() || (g_hasKept && g_kept == g_lastFrame))
+        return;
+    if (renderer.madeNothing()) {
+        if (g_keepAskedFor == g_lastFrame)
+            return;
+        g_keepAskedFor = g_lastFrame;
+        renderer.prepareKeptFrame();
+    }
+    cover->noteRedraw();
 }
 
 void SceneDrawer::planKeptFrame(Renderer& renderer, const Node& root) {
-    g_putKept = g_keepAtFading = false;
-    // Only a whole frame on the frame itself, with a fading node over everything.
-    if (!g_fading || g_area) {
+    g_putKept = g_keepAtOver = false;
+    // A whole frame with no node over everything lets go of what is kept; a partial frame
+    // leaves it as it is (a change under the node over everything shows in the changes
+    // counted outside it).
+    if (!g_over) {
+        if (g_area)
+            return;
         if (g_hasKept)
             renderer.dropKeptFrame();
         g_hasKept = false;
@@ -257,15 +300,24 @@ void SceneDrawer::planKeptFrame(Renderer& renderer, const Node& root) {
     }
     KeptUnder now;
     now.renderer = &renderer;
-    now.fading = g_fading;
-    now.outside = changesDrawnBefore(*g_fading);
+    now.over = g_over;
+    now.outside = changesDrawnBefore(*g_over);
     now.wholeChanges = ScreenChanges::wholeChanges();
     now.width = renderer.pixelWidth();
     now.height = renderer.pixelHeight();
-    g_putKept = g_hasKept && g_kept == now;
-    // Kept in the first frame of a fade, and then again only once what is under stood still
-    // for a frame: while it changes every frame, keeping it would only cost a copy each time.
-    g_keepAtFading = !g_putKept && (g_lastFrame == now || g_lastFrame.fading != now.fading);
+    const bool kept = g_hasKept && g_kept == now;
+    // Only a whole frame puts or keeps one.
+    if (!g_area && g_over == g_fading) {
+        g_putKept = kept;
+        // Kept in the first frame of a fade, and then again only once what is under stood
+        // still for a frame: while it changes every frame, keeping it would only cost a copy
+        // each time.
+        g_keepAtOver = !kept && (g_lastFrame == now || g_lastFrame.over != now.over);
+    } else if (!g_area) {
+        // Under the cover nothing shows: kept once what is under stood still for a frame that
+        // made nothing, so this frame has only the painting and the copy to do.
+        g_keepAtOver = !kept && g_lastFrame == now && g_lastMadeNothing && renderer.keepsFrames();
+    }
     g_lastFrame = now;
 }
 

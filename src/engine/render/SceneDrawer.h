@@ -28,8 +28,12 @@ public:
 
 private:
     // Decides whether this frame puts the renderer's kept frame in place of what lies under
-    // a fading node over the whole screen, keeps it, or neither (and lets it go).
+    // a node over the whole screen (fading, or a cover on its way to fade), keeps it, or
+    // neither (and lets it go).
     static void planKeptFrame(Renderer& renderer, const Node& root);
+    // At the end of a covered frame: asks for the next frame when copies were left waiting,
+    // or when it may keep what lies under a cover on its way to fade.
+    static void askForKeepingUnderCover(Renderer& renderer, bool copiesLeft);
 };
 
 } // namespace engine

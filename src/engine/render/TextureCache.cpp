@@ -91,8 +91,9 @@ Texture* TextureCache::find(const std::string& key) const {
 }
 
 void TextureCache::remove(const std::string& key) {
-    if (textures_.erase(key) > 0)
-        ScreenChanges::markAll();
+    // No node shows it any more (see the header): nothing on screen changes, and the
+    // pictures made of nodes stay as they are.
+    textures_.erase(key);
 }
 
 void TextureCache::release(const std::string& name) {

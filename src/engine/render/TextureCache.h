@@ -42,7 +42,8 @@ public:
     // The texture cached under a key, or null.
     Texture* find(const std::string& key) const;
 
-    // Drops one texture. Nodes still holding it must not draw it afterwards.
+    // Drops one texture, which no node shows any more (a node still holding it must not draw
+    // it afterwards): the screen is not drawn again for it.
     void remove(const std::string& key);
 
     // Drops the texture of a picture file named as load() was given it (a resource name or a

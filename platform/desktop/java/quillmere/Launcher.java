@@ -55,6 +55,9 @@ public final class Launcher {
     /** Counted down once the game's loop has returned. */
     private static final CountDownLatch finished = new CountDownLatch(1);
 
+    /** Whether the game's loop has been entered: only then has a termination signal a game to end. */
+    private static volatile boolean running;
+
     private static final String USAGE =
         "usage: quillmere [--landscape] [--size WIDTHxHEIGHT] [--data DIRECTORY] [--resources DIRECTORY]";
 
@@ -113,22 +116,26 @@ public final class Launcher {
             return FAILURE_STATUS;
         }
         LocalInfo.setWritableDirectory(data.toString());
+        // A termination signal (logging out, Ctrl+C in a terminal) ends the game as closing its
+        // window does, so the game saves first; the virtual machine waits for that. The hook is
+        // set before the library loads, so that its classes are among those the class archive
+        // records (the recording stops at the library); it does nothing until the game runs.
+        // (A named class, not a method reference: that would start the method-handle machinery,
+        // dozens of classes loaded for nothing at every start.)
+        Runtime.getRuntime().addShutdownHook(new Thread(new Runnable() {
+            @Override
+            public void run() {
+                if (running)
+                    stopAndWait();
+            }
+        }, "quillmere-stop"));
         try {
             System.loadLibrary("quillmere");
         } catch (UnsatisfiedLinkError e) {
             System.err.println("quillmere: cannot load the game library: " + e.getMessage());
             return FAILURE_STATUS;
         }
-        // A termination signal (logging out, Ctrl+C in a terminal) ends the game as closing its
-        // window does, so the game saves first; the virtual machine waits for that.
-        // (A named class, not a method reference: that would start the method-handle machinery,
-        // dozens of classes loaded for nothing at every start.)
-        Runtime.getRuntime().addShutdownHook(new Thread(new Runnable() {
-            @Override
-            public void run() {
-                stopAndWait();
-            }
-        }, "quillmere-stop"));
+        running = true;
         try {
             return run(data.toAbsolutePath().toString(), resources.toAbsolutePath().toString(),
                        options.width, options.height, options.landscape);

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -77,43 +78,65 @@ void chooseDesktopVideoDriver() {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, x11 && wayland ? "x11,wayland" : wayland ? "wayland" : "x11");
 }
 
-// SDL's X11 video asks the desktop's session bus for input methods and the screen saver. Where
-// the session has no bus (no address in the environment and no socket at the user's runtime
-// directory, as in a bare X session), the bus library would start one itself through
-// dbus-launch: a fork of the whole process at every start, and on a machine with dbus-launch a
-// bus daemon left running after the game. For as long as the video system starts, the library
-// is pointed at the user's bus socket, which is not there: the connection fails at once and
-// SDL, which asks only once, goes on without a bus. The variable is then removed again, so that
-// the programs the game starts (links, the picture picker) see the environment as it was.
-class NoSessionBusLaunch {
+// A variable of the environment set for as long as SDL's video starts, and then put back as it
+// was, so that the programs the game starts (links, the picture picker) see the environment as
+// the player has it.
+class VariableWhileVideoStarts {
 public:
-    NoSessionBusLaunch() {
-        if (isSet("DBUS_SESSION_BUS_ADDRESS"))
-            return;
-        const std::string runtime =
-            isSet("XDG_RUNTIME_DIR") ? std::getenv("XDG_RUNTIME_DIR") : "/run/user/" + std::to_string(::getuid());
-        const std::string socket = runtime + "/bus";
-        struct stat status;
-        if (::stat(socket.c_str(), &status) == 0 && S_ISSOCK(status.st_mode))
-            return;
-        set_ = ::setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + socket).c_str(), 1) == 0;
+    VariableWhileVideoStarts(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = std::getenv(name)) {
+            had_ = true;
+            old_ = old;
+        }
+        set_ = ::setenv(name, value.c_str(), 1) == 0;
     }
-    ~NoSessionBusLaunch() {
-        if (set_)
-            ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    ~VariableWhileVideoStarts() {
+        if (set_ && had_)
+            ::setenv(name_, old_.c_str(), 1);
+        else if (set_)
+            ::unsetenv(name_);
     }
-    NoSessionBusLaunch(const NoSessionBusLaunch&) = delete;
-    NoSessionBusLaunch& operator=(const NoSessionBusLaunch&) = delete;
+    VariableWhileVideoStarts(const VariableWhileVideoStarts&) = delete;
+    VariableWhileVideoStarts& operator=(const VariableWhileVideoStarts&) = delete;
 
 private:
+    const char* name_;
+    std::string old_;
+    bool had_ = false;
     bool set_ = false;
 };
+
+// The user's session bus socket when the session has no bus (no address in the environment and
+// no socket there, as in a bare X session); empty when it has one.
+std::string absentSessionBus() {
+    if (isSet("DBUS_SESSION_BUS_ADDRESS"))
+        return std::string();
+    const std::string runtime =
+        isSet("XDG_RUNTIME_DIR") ? std::getenv("XDG_RUNTIME_DIR") : "/run/user/" + std::to_string(::getuid());
+    const std::string socket = runtime + "/bus";
+    struct stat status;
+    return ::stat(socket.c_str(), &status) == 0 && S_ISSOCK(status.st_mode) ? std::string() : socket;
+}
 
 // Starts SDL's video and events; true when they run.
 bool startVideo(bool headless) {
     if (headless)
         return SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
-    NoSessionBusLaunch noLaunch;
+    // SDL's X11 video asks the desktop's session bus for input methods and the screen saver.
+    // Where the session has no bus, the bus library would start one itself through
+    // dbus-launch: a fork of the whole process at every start, and on a machine with
+    // dbus-launch a bus daemon left running after the game. Pointed at the user's bus socket,
+    // which is not there, the connection fails at once, and SDL, which asks only once, goes on
+    // without a bus.
+    std::optional<VariableWhileVideoStarts> noBusLaunch;
+    const std::string bus = absentSessionBus();
+    if (!bus.empty())
+        noBusLaunch.emplace("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + bus);
+    // The X11 video opens an input method, which reads the locale's whole table of compose
+    // sequences (half a megabyte of text for every UTF-8 locale, the longest part of the
+    // video's start). The game takes keys and never composed text: its input method gets an
+    // empty table.
+    VariableWhileVideoStarts noComposeTable("XCOMPOSEFILE", "/dev/null");
     return SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
 }
 
