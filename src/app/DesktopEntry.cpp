@@ -17,9 +17,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <new>
 #include <pthread.h>
-#include <iterator>
 #include <string>
 #include <vector>
 

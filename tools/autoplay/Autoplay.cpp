@@ -124,7 +124,8 @@ void Autoplay::tapNode(engine::Node* node) {
     const engine::Size size = node->contentSize();
     const engine::Vec2 centre = node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
     runner->tap(centre.x, centre.y);
-    runner->step(0);
+    // Timed as any other: the frame a tap starts is one the player sees.
+    step(0);
 }
 
 bool Autoplay::tapHint() {
