@@ -332,6 +332,70 @@ private:
     bool over = false;
 };
 
+// Runs the searches of one solve in turns until one decides or the budget is spent. The narrow
+// searches start again and again with more moves each time, the first two in the orders
+// listed, the later ones in those orders taken a little apart: a search that went wrong near
+// its start spends its budget far from a win, while another path meets one soon. Between them
+// the complete search goes on from where it stopped, with as many moves as the narrow search
+// before it; once the narrow moves ran out (the same in any order, so none of them wins) it
+// has the rest of the budget. Each of the two live searches may hold half the memory.
+CompleteSolver::Result searchInTurns(const STable& table, const CompleteSolver::Budget& budget,
+                                     Clock::time_point start, const std::atomic<bool>& cancelled) {
+    using Verdict = CompleteSolver::Verdict;
+    using Result = CompleteSolver::Result;
+    Result result;
+    const Clock::time_point deadline = start + toDuration(static_cast<double>(budget.maxMillis));
+    const size_t memory = budget.maxMemoryBytes / 2;
+    DepthFirstSearch complete(table, SearchKind {false, SearchPosition::FoundationsFirst, 0}, memory);
+    Verdict verdict = Verdict::Undecided;
+    CompleteSolver::Figures spent;
+    size_t narrowPeak = 0;
+    bool narrowOver = false;
+    double slice = static_cast<double>(kFirstNarrowNodes);
+    const auto within = [&](double nodes) {
+        const int64_t left = budget.maxNodes - spent.nodes;
+        return Limits {std::min(left, static_cast<int64_t>(nodes)), deadline, &cancelled};
+    };
+    for (uint64_t r = 0; verdict == Verdict::Undecided; ++r, slice *= kNarrowGrowth) {
+        if (cancelled.load(std::memory_order_relaxed) || Clock::now() >= deadline || spent.nodes >= budget.maxNodes)
+            break;
+        if (!narrowOver) {
+            const SearchPosition::Order order = r % 2 == 0 ? SearchPosition::FoundationsFirst
+                                                           : SearchPosition::UncoveringFirst;
+            DepthFirstSearch narrow(table, SearchKind {true, order, r < 2 ? 0 : kShuffleSeeds * r}, memory);
+            Result tried;
+            const Verdict v = narrow.run(within(slice), tried);
+            spent.nodes += narrow.nodes();
+            narrowPeak = std::max(narrowPeak, tried.figures.peakBytes);
+            if (v == Verdict::Won) {
+                verdict = v;
+                result = std::move(tried);
+                break;
+            }
+            // A narrow search that filled its memory fills it again with more moves.
+            narrowOver = v == Verdict::Lost || !narrow.canGoOn();
+        }
+        if (complete.canGoOn()) {
+            const int64_t before = complete.nodes();
+            Result tried;
+            verdict = complete.run(within(narrowOver ? 1e18 : slice), tried);
+            spent.nodes += complete.nodes() - before;
+            spent.peakBytes = tried.figures.peakBytes;
+            spent.positions = tried.figures.positions;
+            if (verdict != Verdict::Undecided)
+                result = std::move(tried);
+        } else if (narrowOver) {
+            break;
+        }
+    }
+    spent.peakBytes += narrowPeak;
+    result.figures.nodes = spent.nodes;
+    result.figures.peakBytes = spent.peakBytes;
+    result.figures.positions = std::max(result.figures.positions, spent.positions);
+    result.verdict = verdict;
+    return result;
+}
+
 } // namespace
 
 CompleteSolver::CompleteSolver(const Budget& budget) : budget(budget), scratch(new STable()) {}
@@ -388,62 +452,7 @@ CompleteSolver::Result CompleteSolver::solve(const STable& table) {
         result.figures.millis = millisSince(start);
         return result;
     }
-    // The narrow searches start again and again with more moves each time, the first two in
-    // the orders listed, the later ones in those orders taken a little apart: a search that went
-    // wrong near its start spends its budget far from a win, while another path meets one soon.
-    // Between them the complete search goes on from where it stopped, with as many moves as the
-    // narrow search before it; once the narrow moves ran out (the same in any order, so none of
-    // them wins) it has the rest of the budget. Each of the two live searches may hold half the
-    // memory.
-    const Clock::time_point deadline = start + toDuration(static_cast<double>(budget.maxMillis));
-    const size_t memory = budget.maxMemoryBytes / 2;
-    DepthFirstSearch complete(table, SearchKind {false, SearchPosition::FoundationsFirst, 0}, memory);
-    Verdict verdict = Verdict::Undecided;
-    Figures spent;
-    size_t narrowPeak = 0;
-    bool narrowOver = false;
-    double slice = static_cast<double>(kFirstNarrowNodes);
-    const auto within = [&](double nodes) {
-        const int64_t left = budget.maxNodes - spent.nodes;
-        return Limits {std::min(left, static_cast<int64_t>(nodes)), deadline, &cancelled};
-    };
-    for (uint64_t r = 0; verdict == Verdict::Undecided; ++r, slice *= kNarrowGrowth) {
-        if (isCancelled() || Clock::now() >= deadline || spent.nodes >= budget.maxNodes)
-            break;
-        if (!narrowOver) {
-            const SearchPosition::Order order = r % 2 == 0 ? SearchPosition::FoundationsFirst
-                                                           : SearchPosition::UncoveringFirst;
-            DepthFirstSearch narrow(table, SearchKind {true, order, r < 2 ? 0 : kShuffleSeeds * r}, memory);
-            Result tried;
-            const Verdict v = narrow.run(within(slice), tried);
-            spent.nodes += narrow.nodes();
-            narrowPeak = std::max(narrowPeak, tried.figures.peakBytes);
-            if (v == Verdict::Won) {
-                verdict = v;
-                result = std::move(tried);
-                break;
-            }
-            // A narrow search that filled its memory fills it again with more moves.
-            narrowOver = v == Verdict::Lost || !narrow.canGoOn();
-        }
-        if (complete.canGoOn()) {
-            const int64_t before = complete.nodes();
-            Result tried;
-            verdict = complete.run(within(narrowOver ? 1e18 : slice), tried);
-            spent.nodes += complete.nodes() - before;
-            spent.peakBytes = tried.figures.peakBytes;
-            spent.positions = tried.figures.positions;
-            if (verdict != Verdict::Undecided)
-                result = std::move(tried);
-        } else if (narrowOver) {
-            break;
-        }
-    }
-    spent.peakBytes += narrowPeak;
-    result.figures.nodes = spent.nodes;
-    result.figures.peakBytes = spent.peakBytes;
-    result.figures.positions = std::max(result.figures.positions, spent.positions);
-    result.verdict = verdict;
+    result = searchInTurns(table, budget, start, cancelled);
     result.figures.millis = millisSince(start);
     result.figures.cancelled = isCancelled();
     return result;

@@ -122,6 +122,15 @@ TEST_P(RenderRunner, AFrameOfChangedPartsEqualsAWholeFrame) {
     open(120, 100);
     Scene* scene = Scene::create();
     scene->addChild(ColorLayer::create(Rgba8(10, 80, 40, 255), 120, 100));
+    // Outlines all over the screen in one mesh, as the table's pile spots are: a partial frame
+    // hands on only the runs of its triangles that reach into the part it renews.
+    DrawNode* spots = DrawNode::create();
+    for (int row = 0; row < 4; ++row)
+        for (int col = 0; col < 6; ++col) {
+            const float x = 3.3f + 20 * col, y = 3.3f + 25 * row;
+            spots->addPolygonOutline({{x, y}, {x + 14, y}, {x + 14, y + 19}, {x, y + 19}}, RgbaF(0.9f, 0.9f, 0.5f, 0.6f));
+        }
+    scene->addChild(spots);
     std::vector<ImageNode*> cards;
     for (int i = 0; i < 3; ++i) {
         ImageNode* card = ImageNode::createWithTexture(rendertest::checkerboard());

@@ -64,6 +64,7 @@ void DrawNode::changed() {
     noteChange();
     dirty_ = true;
     boxKnown_ = false;
+    chunksKnown_ = false;
 }
 
 void DrawNode::clear() {
@@ -73,6 +74,7 @@ void DrawNode::clear() {
     fillVertices_ = 0;
     dirty_ = false;
     boxKnown_ = false;
+    chunksKnown_ = false;
 }
 
 Rect DrawNode::drawnRect() const {
@@ -93,13 +95,51 @@ Rect DrawNode::drawnRect() const {
     return box_;
 }
 
+const std::vector<Rect>& DrawNode::chunkBoxes() {
+    if (chunksKnown_)
+        return chunkBoxes_;
+    chunkBoxes_.clear();
+    for (size_t first = 0; first < shapes_.size(); first += kChunkVertices) {
+        const size_t end = std::min(shapes_.size(), first + kChunkVertices);
+        float x0 = shapes_[first].x, y0 = shapes_[first].y, x1 = x0, y1 = y0;
+        for (size_t i = first + 1; i < end; ++i) {
+            x0 = std::min(x0, shapes_[i].x);
+            y0 = std::min(y0, shapes_[i].y);
+            x1 = std::max(x1, shapes_[i].x);
+            y1 = std::max(y1, shapes_[i].y);
+        }
+        chunkBoxes_.push_back(Rect(x0, y0, x1 - x0, y1 - y0));
+    }
+    chunksKnown_ = true;
+    return chunkBoxes_;
+}
+
 void DrawNode::draw(Renderer& renderer, const AffineTransform& toWorld) {
     if (dirty_) {
         // The shapes are likely complete: no room kept for more.
         shapes_.shrink_to_fit();
         dirty_ = false;
     }
-    renderer.drawMesh(shapes_, toWorld, DrawColor::of(*this));
+    const RgbaF colour = DrawColor::of(*this);
+    if (!renderer.clipping() || shapes_.size() <= kChunkVertices) {
+        renderer.drawMesh(shapes_, toWorld, colour);
+        return;
+    }
+    // A frame that renews part of the screen draws the runs of triangles that reach into it,
+    // consecutive ones together and all in their order.
+    const std::vector<Rect>& boxes = chunkBoxes();
+    size_t runFirst = 0, runEnd = 0;
+    for (size_t c = 0; c < boxes.size(); ++c) {
+        if (!renderer.reachesClipArea(toWorld, boxes[c]))
+            continue;
+        const size_t first = c * kChunkVertices;
+        if (first != runEnd) {
+            renderer.drawMesh(shapes_.data() + runFirst, runEnd - runFirst, toWorld, colour);
+            runFirst = first;
+        }
+        runEnd = std::min(shapes_.size(), first + kChunkVertices);
+    }
+    renderer.drawMesh(shapes_.data() + runFirst, runEnd - runFirst, toWorld, colour);
 }
 
 } // namespace engine

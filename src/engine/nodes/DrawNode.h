@@ -69,6 +69,12 @@ private:
     // The box around the shapes, once found.
     mutable Rect box_;
     mutable bool boxKnown_ = false;
+    // The boxes around each run of kChunkVertices vertices, once found: under a clip area the
+    // runs that lie wholly outside it are passed by without looking at their triangles.
+    static constexpr size_t kChunkVertices = 96;
+    const std::vector<Rect>& chunkBoxes();
+    std::vector<Rect> chunkBoxes_;
+    bool chunksKnown_ = false;
     float lineWidth_ = 1.0f;
 };
 

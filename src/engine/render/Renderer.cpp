@@ -663,7 +663,22 @@ void Renderer::fillRect(const AffineTransform& toWorld, float width, float heigh
 
 void Renderer::drawMesh(const std::vector<MeshVertex>& triangles, const AffineTransform& toWorld, const RgbaF& modulate,
                         Texture* texture) {
-    if (!sdl_ || clippedOut_ || triangles.empty() || modulate.a <= 0.0f)
+    drawMesh(triangles.data(), triangles.size(), toWorld, modulate, texture);
+}
+
+bool Renderer::reachesClipArea(const AffineTransform& toWorld, const Rect& local) const {
+    if (clips_.empty())
+        return true;
+    const Rect pixels = toPixels(toWorld).applyToRect(local);
+    const Clip& clip = clips_.back();
+    // Within a pixel, as for a triangle; a NaN corner keeps the part.
+    return !(pixels.maxX() < clip.x - 1.0f || pixels.maxY() < clip.y - 1.0f || pixels.minX() > clip.x + clip.w + 1.0f ||
+             pixels.minY() > clip.y + clip.h + 1.0f);
+}
+
+void Renderer::drawMesh(const MeshVertex* triangles, size_t count, const AffineTransform& toWorld,
+                        const RgbaF& modulate, Texture* texture) {
+    if (!sdl_ || clippedOut_ || count == 0 || modulate.a <= 0.0f)
         return;
     SDL_Texture* gpu = nullptr;
     if (texture) {
@@ -678,14 +693,14 @@ void Renderer::drawMesh(const std::vector<MeshVertex>& triangles, const AffineTr
         return;
     const AffineTransform m = toPixels(toWorld);
     std::vector<SDL_Vertex>& out = scratch_->vertices;
-    out.resize(triangles.size());
+    out.resize(count);
     // Under a clip area only the triangles that reach into it are handed on: a frame that
     // renews a card's place draws a few triangles of a mesh spread over the whole table, and
     // SDL does work (and reports an error) for each triangle it finds wholly clipped away.
     const bool cull = !clips_.empty();
     const Clip bounds = cull ? clips_.back() : Clip{0, 0, 0, 0};
     size_t kept = 0;
-    for (size_t i = 0; i + 3 <= triangles.size(); i += 3) {
+    for (size_t i = 0; i + 3 <= count; i += 3) {
         SDL_Vertex* v = &out[kept];
         for (size_t k = 0; k < 3; ++k) {
             const MeshVertex& in = triangles[i + k];

@@ -93,6 +93,13 @@ public:
     // colour is modulated by modulate. With a texture, vertices sample it at (u, v).
     void drawMesh(const std::vector<MeshVertex>& triangles, const AffineTransform& toWorld, const RgbaF& modulate,
                   Texture* texture = nullptr);
+    // As drawMesh, for count vertices from first.
+    void drawMesh(const MeshVertex* first, size_t count, const AffineTransform& toWorld, const RgbaF& modulate,
+                  Texture* texture = nullptr);
+
+    // Whether a rectangle of a local space placed by toWorld reaches into the clip area in
+    // force (always true without one): a part of a drawing outside it need not be handed on.
+    bool reachesClipArea(const AffineTransform& toWorld, const Rect& local) const;
 
     // Restricts drawing to the intersection of the current clip area and an axis-aligned
     // rectangle of the design area, until the matching popClip.
