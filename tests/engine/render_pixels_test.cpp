@@ -14,6 +14,27 @@ using engine::RgbaF;
 
 namespace {
 
+// How many pixels two outputs of the same size disagree on.
+int differingPixels(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+    int differing = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+        differing += a[i] != b[i] ? 1 : 0;
+    return differing + static_cast<int>(a.size() > b.size() ? a.size() - b.size() : b.size() - a.size());
+}
+
+// An output surface filled with seeded noise, so that a blend shows in every bit.
+SDL_Surface* noiseOutput(Uint32 format, int w, int h, unsigned seed) {
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format);
+    srand(seed);
+    for (int i = 0; i < w * h; ++i)
+        static_cast<uint32_t*>(out->pixels)[i] = static_cast<uint32_t>(rand());
+    return out;
+}
+
+} // namespace
+
+namespace {
+
 // A card-like picture of 40 x 60 texels: transparent rounded corners, a soft half-transparent
 // rim, and a middle of fully opaque texels of every colour.
 constexpr int kWidth = 40, kHeight = 60;
@@ -49,11 +70,8 @@ struct Case {
 // only the colour channels, which are all a window shows.
 std::vector<uint32_t> drawOnce(const Case& c, const Renderer::PixelRect* opaque) {
     constexpr int kOutW = 120, kOutH = 90;
-    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, kOutW, kOutH, 32, c.outputFormat);
+    SDL_Surface* out = noiseOutput(c.outputFormat, kOutW, kOutH, 11);
     SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(out);
-    srand(11);
-    for (int i = 0; i < kOutW * kOutH; ++i)
-        static_cast<uint32_t*>(out->pixels)[i] = static_cast<uint32_t>(rand());
     SDL_Texture* card = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kWidth, kHeight);
     const std::vector<uint32_t> texels = cardTexels();
     SDL_UpdateTexture(card, nullptr, texels.data(), kWidth * 4);
@@ -97,10 +115,7 @@ TEST(RenderPixels, AnOpaqueMiddleCopiedUnblendedShowsExactlyTheBlendedCopy) {
         SCOPED_TRACE(c.name);
         const std::vector<uint32_t> blended = drawOnce(c, nullptr);
         const std::vector<uint32_t> split = drawOnce(c, &kOpaque);
-        int differing = 0;
-        for (size_t i = 0; i < blended.size(); ++i)
-            differing += blended[i] != split[i] ? 1 : 0;
-        EXPECT_EQ(differing, 0);
+        EXPECT_EQ(differingPixels(blended, split), 0);
     }
 }
 
@@ -121,11 +136,8 @@ struct FadeCase {
 // output surface named the renderer blends it itself, without, SDL does.
 std::vector<uint32_t> drawFading(const FadeCase& c, bool nameOutput) {
     constexpr int kOutW = 120, kOutH = 90, kPicW = 50, kPicH = 40;
-    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, kOutW, kOutH, 32, c.outputFormat);
+    SDL_Surface* out = noiseOutput(c.outputFormat, kOutW, kOutH, 13);
     SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(out);
-    srand(13);
-    for (int i = 0; i < kOutW * kOutH; ++i)
-        static_cast<uint32_t*>(out->pixels)[i] = static_cast<uint32_t>(rand());
     SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, kPicW, kPicH, 32, SDL_PIXELFORMAT_ABGR8888);
     for (int i = 0; i < kPicW * kPicH; ++i)
         static_cast<uint32_t*>(picture->pixels)[i] = static_cast<uint32_t>(rand()) | 0xff000000u;
@@ -167,10 +179,7 @@ TEST(RenderPixels, AnOpaquePictureFadingLeavesExactlySdlsPixels) {
         SCOPED_TRACE(c.name);
         const std::vector<uint32_t> bySdl = drawFading(c, false);
         const std::vector<uint32_t> ours = drawFading(c, true);
-        int differing = 0;
-        for (size_t i = 0; i < bySdl.size(); ++i)
-            differing += bySdl[i] != ours[i] ? 1 : 0;
-        EXPECT_EQ(differing, 0);
+        EXPECT_EQ(differingPixels(bySdl, ours), 0);
     }
 }
 
@@ -182,11 +191,8 @@ namespace {
 // named the renderer blends it itself, without, SDL fills it.
 std::vector<uint32_t> drawDimmed(const FadeCase& c, bool nameOutput) {
     constexpr int kOutW = 120, kOutH = 90;
-    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, kOutW, kOutH, 32, c.outputFormat);
+    SDL_Surface* out = noiseOutput(c.outputFormat, kOutW, kOutH, 17);
     SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(out);
-    srand(17);
-    for (int i = 0; i < kOutW * kOutH; ++i)
-        static_cast<uint32_t*>(out->pixels)[i] = static_cast<uint32_t>(rand());
     {
         Renderer renderer(sdl, nameOutput ? out : nullptr);
         if (c.clip.w > 0)
@@ -218,10 +224,7 @@ TEST(RenderPixels, ADimLayerLeavesExactlySdlsPixels) {
         SCOPED_TRACE(c.name);
         const std::vector<uint32_t> bySdl = drawDimmed(c, false);
         const std::vector<uint32_t> ours = drawDimmed(c, true);
-        int differing = 0;
-        for (size_t i = 0; i < bySdl.size(); ++i)
-            differing += bySdl[i] != ours[i] ? 1 : 0;
-        EXPECT_EQ(differing, 0);
+        EXPECT_EQ(differingPixels(bySdl, ours), 0);
     }
 }
 
