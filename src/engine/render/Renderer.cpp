@@ -42,16 +42,21 @@ SDL_Color toColor(const RgbaF& c) {
     return SDL_Color{toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)};
 }
 
-// Whether a triangle's bounding box (output pixels) comes within a pixel of a clip rectangle;
-// one that does not paints nothing inside it.
+// Whether a box (output pixels, x0..x1 by y0..y1) comes within a pixel of a clip rectangle;
+// one that does not paints nothing inside it. Written so that a NaN corner keeps the box
+// (every comparison with NaN is false).
+template <class ClipRect>
+bool boxReachesClip(float x0, float y0, float x1, float y1, const ClipRect& clip) {
+    return !(x1 < clip.x - 1.0f || y1 < clip.y - 1.0f || x0 > clip.x + clip.w + 1.0f || y0 > clip.y + clip.h + 1.0f);
+}
+
+// The same for a triangle's bounding box.
 template <class ClipRect>
 bool reachesClip(const SDL_Vertex* v, const ClipRect& clip) {
-    const float x0 = std::min({v[0].position.x, v[1].position.x, v[2].position.x});
-    const float x1 = std::max({v[0].position.x, v[1].position.x, v[2].position.x});
-    const float y0 = std::min({v[0].position.y, v[1].position.y, v[2].position.y});
-    const float y1 = std::max({v[0].position.y, v[1].position.y, v[2].position.y});
-    // Written so that a NaN corner keeps the triangle (every comparison with NaN is false).
-    return !(x1 < clip.x - 1.0f || y1 < clip.y - 1.0f || x0 > clip.x + clip.w + 1.0f || y0 > clip.y + clip.h + 1.0f);
+    return boxReachesClip(std::min({v[0].position.x, v[1].position.x, v[2].position.x}),
+                          std::min({v[0].position.y, v[1].position.y, v[2].position.y}),
+                          std::max({v[0].position.x, v[1].position.x, v[2].position.x}),
+                          std::max({v[0].position.y, v[1].position.y, v[2].position.y}), clip);
 }
 
 } // namespace
@@ -670,10 +675,7 @@ bool Renderer::reachesClipArea(const AffineTransform& toWorld, const Rect& local
     if (clips_.empty())
         return true;
     const Rect pixels = toPixels(toWorld).applyToRect(local);
-    const Clip& clip = clips_.back();
-    // Within a pixel, as for a triangle; a NaN corner keeps the part.
-    return !(pixels.maxX() < clip.x - 1.0f || pixels.maxY() < clip.y - 1.0f || pixels.minX() > clip.x + clip.w + 1.0f ||
-             pixels.minY() > clip.y + clip.h + 1.0f);
+    return boxReachesClip(pixels.minX(), pixels.minY(), pixels.maxX(), pixels.maxY(), clips_.back());
 }
 
 void Renderer::drawMesh(const MeshVertex* triangles, size_t count, const AffineTransform& toWorld,
