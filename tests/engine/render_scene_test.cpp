@@ -1,7 +1,11 @@
+#include "engine/backends/headless/HeadlessView.h"
+#include "engine/director/Director.h"
 #include "engine/nodes/DrawNode.h"
 #include "engine/nodes/ImageNode.h"
 #include "engine/nodes/ParticleBurst.h"
 #include "engine/nodes/TextNode.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SceneDrawer.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
@@ -209,6 +213,65 @@ TEST_P(RenderScene, AScreenshotTallerThanTheBandsItIsReadInHoldsEveryRowInPlace)
     ASSERT_EQ(shot.width, shown.width);
     ASSERT_EQ(shot.height, shown.height);
     EXPECT_TRUE(shot.rgba == shown.rgba) << "the screenshot is the frame, row for row";
+}
+
+TEST_P(RenderScene, APanelMadeReadyWhileHiddenShowsAsDrawnWithNothingLeftToMake) {
+    // 100 pixels for 130 design units: pictures are drawn scaled. The panel is hidden and
+    // see-through while it is made ready, as the win panel is before it fades in.
+    struct Case {
+        const char* what;
+        bool prepared;
+    };
+    for (const Case& c : {Case{"shown as it is", false}, Case{"made ready first", true}}) {
+        SCOPED_TRACE(c.what);
+        open(150, 100);
+        Director::instance()->setDesignResolution(Size(195, 130), ResolutionPolicy::FixedHeight);
+        Scene* scene = Scene::create();
+        scene->addChild(ColorLayer::create(Rgba8(24, 110, 66, 255), 200, 130));
+        ColorLayer* mover = ColorLayer::create(Rgba8(200, 200, 0, 255), 10, 10);
+        scene->addChild(mover);
+        Node* panel = Node::create();
+        panel->setPosition(40.3f, 30.6f);
+        panel->setVisible(false);
+        panel->setOpacity(0);
+        panel->setCascadeOpacityEnabled(true);
+        ImageNode* back = ImageNode::createWithTexture(rendertest::checkerboard());
+        back->setContentSize(Size(70.3f, 50.2f));
+        panel->addChild(back);
+        // A picture of its own: a picture keeps one scaled copy, of the size last drawn.
+        std::vector<unsigned char> red(8 * 8 * 4);
+        for (size_t i = 0; i < red.size(); i += 4) {
+            red[i] = 230;
+            red[i + 3] = i % 12 == 0 ? 128 : 255;
+        }
+        Texture* redPicture = TextureCache::instance().find("test:red");
+        if (!redPicture)
+            redPicture = TextureCache::instance().addPixels("test:red", 8, 8, red.data());
+        ImageNode* badge = ImageNode::createWithTexture(redPicture);
+        badge->setContentSize(Size(21.0f, 13.0f));
+        badge->setPosition(10, 30);
+        back->addChild(badge);
+        scene->addChild(panel);
+        runner_.run(scene);
+        runner_.step(0.1);
+        if (c.prepared)
+            SceneDrawer::prepareAhead(panel);
+        mover->setPosition(1, 1);
+        runner_.step(0.1);
+        panel->setVisible(true);
+        panel->setOpacity(255);
+        runner_.step(0.1);
+        const Renderer* renderer = runner_.view()->renderer();
+        if (driver_ == "software")
+            EXPECT_EQ(renderer->madeNothing(), c.prepared) << "the scaled copies were there already";
+        const golden::Picture shown = frame();
+        // The same frame drawn whole.
+        Director::instance()->requestRedraw();
+        runner_.step(0.1);
+        EXPECT_TRUE(frame().rgba == shown.rgba);
+        Director::instance()->reset();
+        runner_.close();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, RenderScene, ::testing::Values(RenderDriver::OpenGL, RenderDriver::Software),

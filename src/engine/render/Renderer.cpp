@@ -432,6 +432,25 @@ bool Renderer::makeWaitingCopies() {
     return copiesLeft_;
 }
 
+void Renderer::beginPreparing() {
+    if (preparing_)
+        return;
+    preparing_ = true;
+    copiesBeforePreparing_ = waitingCopies_.size();
+}
+
+void Renderer::endPreparing() {
+    if (!preparing_)
+        return;
+    preparing_ = false;
+    for (size_t i = copiesBeforePreparing_; i < waitingCopies_.size(); ++i) {
+        const WaitingCopy& waiting = waitingCopies_[i];
+        scaledCopy(*waiting.texture, waiting.gpu, waiting.part);
+        ++copiesMade_;
+    }
+    waitingCopies_.resize(copiesBeforePreparing_);
+}
+
 void Renderer::copyUpright(Texture& texture, SDL_Texture* gpu, const SDL_FRect& dst, const SDL_Color& color,
                            bool paint) {
     // Whole pixels as SDL's software renderer takes them from a float rectangle.
@@ -575,7 +594,7 @@ bool Renderer::blendColourOverFrame(const SDL_Rect& rect, const SDL_Color& colou
 
 void Renderer::drawTexture(Texture& texture, const AffineTransform& toWorld, float width, float height,
                            const RgbaF& modulate) {
-    if (!sdl_ || clippedOut_ || modulate.a <= 0.0f)
+    if (!sdl_ || clippedOut_ || (modulate.a <= 0.0f && !preparing_))
         return;
     if (uploadWaitsUnderCover(texture))
         return;

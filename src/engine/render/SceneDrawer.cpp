@@ -8,6 +8,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/ScreenChanges.h"
 
+#include <vector>
 
 namespace engine {
 
@@ -57,6 +58,9 @@ bool g_hasKept = false;
 KeptUnder g_lastFrame;
 bool g_lastMadeNothing = false;
 KeptUnder g_keepAskedFor;
+
+// The nodes prepareAhead was asked for, each retained.
+std::vector<Node*> g_toPrepare;
 
 void visit(Renderer& renderer, Node* node, const AffineTransform& parentToWorld);
 
@@ -208,7 +212,53 @@ void visit(Renderer& renderer, Node* node, const AffineTransform& parentToWorld)
     visitContent(renderer, node, toWorld);
 }
 
+// Draws a node placed by toWorld and its visible children in drawing order while the renderer
+// only makes things ready: no clip, no area, no cover matters.
+void prepareTree(Renderer& renderer, Node* node, const AffineTransform& toWorld) {
+    const std::vector<Node*>& children = node->childrenInDrawOrder();
+    size_t i = 0;
+    const auto child = [&](Node* c) {
+        if (c->isVisible())
+            prepareTree(renderer, c, toWorld * c->nodeToParentTransform());
+    };
+    for (; i < children.size() && children[i]->localZOrder() < 0; ++i)
+        child(children[i]);
+    node->draw(renderer, toWorld);
+    for (; i < children.size(); ++i)
+        child(children[i]);
+}
+
+// Whether node is root or lies under it.
+bool isUnder(const Node* node, const Node& root) {
+    for (; node; node = node->parent())
+        if (node == &root)
+            return true;
+    return false;
+}
+
 } // namespace
+
+void SceneDrawer::prepareAhead(Node* node) {
+    if (!node)
+        return;
+    node->retain();
+    g_toPrepare.push_back(node);
+}
+
+void SceneDrawer::prepareAsked(Renderer& renderer, const Node& root) {
+    if (g_toPrepare.empty() || renderer.offscreen())
+        return;
+    std::vector<Node*> asked;
+    asked.swap(g_toPrepare);
+    renderer.beginPreparing();
+    for (Node* node : asked) {
+        if (isUnder(node, root))
+            prepareTree(renderer, node, node->nodeToWorldTransform());
+    }
+    renderer.endPreparing();
+    for (Node* node : asked)
+        node->release();
+}
 
 void SceneDrawer::drawFrame(Renderer& renderer, Node* root, const RgbaF& clearColor, const Rect* area) {
     if (!area) {
@@ -257,6 +307,7 @@ void SceneDrawer::drawTree(Renderer& renderer, Node* root) {
     }
     g_lastMadeNothing = renderer.madeNothing();
     renderer.setCovered(false);
+    prepareAsked(renderer, *root);
     g_cover = nullptr;
     g_fading = nullptr;
     g_over = nullptr;

@@ -26,6 +26,12 @@ public:
     // Number of nodes drawn by the last drawTree (for tests and benchmarks).
     static int lastNodeCount();
 
+    // Asks the next frame drawn to make ready what drawing node and its visible children
+    // needs first (see Renderer::beginPreparing), node itself visible or not: a panel hidden
+    // now whose first frame would otherwise scale its pictures. The node is retained until
+    // then; one not in the tree drawn by then is let go of as it is.
+    static void prepareAhead(Node* node);
+
 private:
     // Decides whether this frame puts the renderer's kept frame in place of what lies under
     // a node over the whole screen (fading, or a cover on its way to fade), keeps it, or
@@ -34,6 +40,8 @@ private:
     // At the end of a covered frame: asks for the next frame when copies were left waiting,
     // or when it may keep what lies under a cover on its way to fade.
     static void askForKeepingUnderCover(Renderer& renderer, bool copiesLeft);
+    // Makes ready the nodes asked for by prepareAhead that are in the tree under root.
+    static void prepareAsked(Renderer& renderer, const Node& root);
 };
 
 } // namespace engine
