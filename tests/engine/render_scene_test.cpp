@@ -274,6 +274,52 @@ TEST_P(RenderScene, APanelMadeReadyWhileHiddenShowsAsDrawnWithNothingLeftToMake)
     }
 }
 
+TEST_P(RenderScene, ADimLayerNewOverTheWholeScreenShowsWhatAWholeFrameShows) {
+    // A dialog opens: a see-through layer over everything with a panel on it, while a box
+    // beneath moves or not in the same frame, and the panel moves in the next one.
+    struct Case {
+        const char* what;
+        bool moveBeneath;
+    };
+    for (const Case& c : {Case{"nothing else changes", false}, Case{"a box beneath moves too", true}}) {
+        SCOPED_TRACE(c.what);
+        open(120, 90);
+        Scene* scene = Scene::create();
+        scene->addChild(ColorLayer::create(Rgba8(24, 110, 66, 255), 120, 90));
+        for (int i = 0; i < 6; ++i) {
+            ImageNode* picture = ImageNode::createWithTexture(rendertest::checkerboard());
+            picture->setContentSize(Size(14, 20));
+            picture->setPosition(4.0f + 19 * i, 60);
+            scene->addChild(picture);
+        }
+        ColorLayer* box = ColorLayer::create(Rgba8(230, 200, 0, 255), 10, 10);
+        box->setPosition(5, 5);
+        scene->addChild(box);
+        runner_.run(scene);
+        runner_.step(0.1);
+        const auto expectAsWhole = [&](const char* when) {
+            const golden::Picture shown = frame();
+            Director::instance()->requestRedraw();
+            runner_.step(0.1);
+            EXPECT_TRUE(frame().rgba == shown.rgba) << when;
+        };
+        ColorLayer* dim = ColorLayer::create(Rgba8(0, 0, 0, 120), 120, 90);
+        ColorLayer* panel = ColorLayer::create(Rgba8(240, 240, 250, 255), 40, 30);
+        panel->setPosition(40, 30);
+        dim->addChild(panel);
+        scene->addChild(dim);
+        if (c.moveBeneath)
+            box->setPosition(12, 8);
+        runner_.step(0.1);
+        expectAsWhole("the frame the layer comes in");
+        panel->setPosition(44, 32);
+        runner_.step(0.1);
+        expectAsWhole("a frame after it");
+        Director::instance()->reset();
+        runner_.close();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, RenderScene, ::testing::Values(RenderDriver::OpenGL, RenderDriver::Software),
                          [](const ::testing::TestParamInfo<RenderDriver>& i) { return testsupport::driverLabel(i.param); });
 

@@ -216,6 +216,15 @@ void Renderer::endFrame() {
     SDL_RenderCopy(sdl_, canvas_, nullptr, nullptr);
 }
 
+void Renderer::renewWholeOutput() {
+    if (!sdl_ || !offscreen_.empty())
+        return;
+    clips_.clear();
+    applyClip();
+    renewsPart_ = false;
+    partialFrame_ = false;
+}
+
 bool Renderer::renewedPixels(PixelRect& rect) const {
     if (renewsPart_)
         rect = renewed_;

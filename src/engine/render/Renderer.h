@@ -168,6 +168,11 @@ public:
     // Whether a clip area is in force.
     bool clipping() const { return !clips_.empty(); }
 
+    // From now on the partial frame being drawn on the software renderer renews the whole
+    // output, over the pixels it holds: its area's clip goes, and the whole output is
+    // presented (a see-through layer new over the whole screen dims the last frame).
+    void renewWholeOutput();
+
     // The part of the output the frame being drawn (or the last one ended) renews on the
     // software renderer, which presents only that part; false when the whole output is renewed
     // (always on OpenGL, whose canvas is copied whole).

@@ -42,6 +42,14 @@ private:
     static void askForKeepingUnderCover(Renderer& renderer, bool copiesLeft);
     // Makes ready the nodes asked for by prepareAhead that are in the tree under root.
     static void prepareAsked(Renderer& renderer, const Node& root);
+    // A partial frame in which a see-through layer over the whole screen, not there in the
+    // last frame, is drawn last (a dialog's backdrop as the dialog opens), and little changed
+    // beneath it: on the software renderer, which keeps the last frame, only the changes
+    // beneath are drawn again, and the layer with what it holds over all of it. False, with
+    // nothing drawn, when the frame is not such a frame.
+    // The frame drawFrame draws, before it notes whether the frame ended dimmed.
+    static void drawFrameOnce(Renderer& renderer, Node* root, const RgbaF& clearColor, const Rect* area);
+    static bool drawUnderNewLayer(Renderer& renderer, Node* root, const RgbaF& clearColor, const Rect& area);
 };
 
 } // namespace engine
