@@ -131,6 +131,8 @@ SDL_Texture* Texture::textureFor(SDL_Renderer* renderer) {
     opaque_ = isOpaque(surface_);
     texture_ = SDL_CreateTextureFromSurface(renderer, surface_);
     if (texture_) {
+        static uint64_t uploads = 0;
+        uploadSerial_ = ++uploads;
         owner_ = renderer;
         SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
         if (fromFile_ || maker_) {

@@ -96,6 +96,11 @@ public:
     // Whether the picture is uploaded to renderer already (textureFor then costs nothing).
     bool uploadedTo(const SDL_Renderer* renderer) const { return texture_ && owner_ == renderer; }
 
+    // The number of the upload that made its GPU copy, unique among all textures' uploads of
+    // the process (0 before the first); a copy made of its pixels names the upload it was
+    // made from, and is of no use once another one replaced it.
+    uint64_t uploadSerial() const { return uploadSerial_; }
+
     // The frame number when the texture was last drawn (the text cache evicts by it).
     uint64_t lastUsedFrame() const { return lastUsedFrame_; }
 
@@ -128,6 +133,7 @@ private:
     bool undecodable_ = false;
     int width_ = 0;
     int height_ = 0;
+    uint64_t uploadSerial_ = 0;
     uint64_t lastUsedFrame_ = 0;
     bool lastUsedInPartial_ = false;
 };
