@@ -389,6 +389,52 @@ TEST_P(RenderRunner, UnderACoverPicturesAreMadeAFewAFrameAndAllBeforeItGoes) {
     EXPECT_EQ(runner_.view()->renderer()->drawCalls(), 20) << "each card painted from its picture";
 }
 
+TEST_P(RenderRunner, UnderACoverAFrameEitherMakesNodePicturesOrUploadsPictures) {
+    // Cards drawn as pictures, and pictures to upload after them in drawing order: a frame
+    // that made a card's picture (which may have decoded what it shows) uploads nothing more.
+    open(100, 100);
+    Scene* scene = Scene::create();
+    for (int i = 0; i < 10; ++i) {
+        ImageNode* card = ImageNode::createWithTexture(rendertest::checkerboard());
+        card->setContentSize(Size(10.0f + i, 12));
+        card->setPosition(8.0f * i, 60);
+        card->setDrawnAsPicture(true);
+        scene->addChild(card);
+    }
+    std::vector<Texture*> pictures;
+    const std::vector<unsigned char> grey(256 * 256 * 4, 128);
+    for (int i = 0; i < 10; ++i) {
+        Texture* t = TextureCache::instance().addPixels("test:upload-or-make" + std::to_string(i), 256, 256, grey.data());
+        ASSERT_NE(t, nullptr);
+        pictures.push_back(t);
+        ImageNode* node = ImageNode::createWithTexture(t);
+        node->setContentSize(Size(8, 8));
+        node->setPosition(9.0f * i, 20);
+        scene->addChild(node);
+    }
+    LayoutWidget* cover = wholeScreenCover();
+    scene->addChild(cover);
+    const uint64_t firstMade = NodePicture::madeCount();
+    runner_.run(scene);
+    const SDL_Renderer* sdl = runner_.view()->renderer()->sdlRenderer();
+    const auto uploaded = [&] {
+        int n = 0;
+        for (const Texture* t : pictures)
+            n += t->uploadedTo(sdl) ? 1 : 0;
+        return n;
+    };
+    for (int frame = 0; frame < 15; ++frame) {
+        const uint64_t made = NodePicture::madeCount();
+        const int before = uploaded();
+        runner_.step(1.0 / 30);
+        EXPECT_FALSE(NodePicture::madeCount() > made && uploaded() > before) << "frame " << frame;
+    }
+    EXPECT_EQ(NodePicture::madeCount() - firstMade, 10u) << "every card's picture is made while the cover stands";
+    EXPECT_EQ(uploaded(), 10) << "and every picture uploaded";
+    for (int i = 0; i < 10; ++i)
+        TextureCache::instance().remove("test:upload-or-make" + std::to_string(i));
+}
+
 TEST_P(RenderRunner, TheFirstFrameUnderACoverShowsItAloneAndAsksForTheNextToMakeWhatIsUnder) {
     // The splash at start: the pictures and texts under it wait for the frames after the
     // first, which come without anything else changing; those over it show at once.

@@ -22,7 +22,7 @@ struct CopyScaler::Work {
     static void* run(void* self) {
         Work* w = static_cast<Work*>(self);
         w->scaledWell = scale(w->job, w->scaled);
-        w->job.pixels = std::vector<uint32_t>();
+        w->job.source = Texture::PixelMaker();
         w->done.store(true, std::memory_order_release);
         return nullptr;
     }
@@ -35,11 +35,16 @@ struct CopyScaler::Work {
 
 namespace {
 
-// Scales job's picture as Renderer::scaledCopy does on the frame's software renderer: into a
+// Makes job's picture and scales it as Renderer::scaledCopy does on the frame's software renderer: into a
 // target texture of the part's size cleared to transparent, the picture copied over it
 // unblended, its top left corner at minus the part's offset; then reads the target back.
 bool scale(const CopyScaler::Job& job, std::vector<uint32_t>& out) {
     const Texture::ScaledPart& part = job.part;
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgba;
+    if (job.format != SDL_PIXELFORMAT_ABGR8888 || !job.source(width, height, rgba) || width != job.width ||
+        height != job.height || rgba.size() != static_cast<size_t>(width) * height * 4)
+        return false;
     SDL_Surface* output = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, job.format);
     if (!output)
         return false;
@@ -50,7 +55,7 @@ bool scale(const CopyScaler::Job& job, std::vector<uint32_t>& out) {
     SDL_Texture* copy =
         picture ? SDL_CreateTexture(sdl, job.format, SDL_TEXTUREACCESS_TARGET, part.partWidth, part.partHeight)
                 : nullptr;
-    if (copy && SDL_UpdateTexture(picture, nullptr, job.pixels.data(), job.width * 4) == 0 &&
+    if (copy && SDL_UpdateTexture(picture, nullptr, rgba.data(), job.width * 4) == 0 &&
         SDL_SetTextureScaleMode(picture, static_cast<SDL_ScaleMode>(job.scaleMode)) == 0 &&
         SDL_SetRenderTarget(sdl, copy) == 0) {
         SDL_RenderSetClipRect(sdl, nullptr);
@@ -84,8 +89,8 @@ CopyScaler::~CopyScaler() {
 }
 
 bool CopyScaler::start(Job job) {
-    if (work_ || job.width <= 0 || job.height <= 0 || job.part.partWidth <= 0 || job.part.partHeight <= 0 ||
-        job.pixels.size() != static_cast<size_t>(job.width) * job.height)
+    if (work_ || !job.source || job.width <= 0 || job.height <= 0 || job.part.partWidth <= 0 ||
+        job.part.partHeight <= 0)
         return false;
     auto work = std::make_unique<Work>();
     work->job = std::move(job);

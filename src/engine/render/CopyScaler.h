@@ -12,10 +12,11 @@ namespace engine {
 
 // Scales a copy of a picture on a thread of its own, for the software renderer: a backdrop
 // scaled to the window costs the frame that makes it some 20 ms at 1920 x 1080, too much for
-// one frame even under a cover. The thread draws with a software renderer of its own and the
-// very calls the frame's renderer makes for its scaled copies (Renderer::scaledCopy), on the
-// picture's pixels read back beforehand, so the copy it hands back is pixel for pixel the one
-// the frame would have made. One copy at a time; main thread only (the thread is its own).
+// one frame even under a cover. The thread makes the picture's pixels again (from the pixels
+// held, its maker or its file) and draws with a software renderer of its own and the very
+// calls the frame's renderer makes for its scaled copies (Renderer::scaledCopy), so the copy
+// it hands back is pixel for pixel the one the frame would have made, at next to no cost to
+// the frame. One copy at a time; main thread only (the thread is its own).
 class CopyScaler {
 public:
     CopyScaler();
@@ -24,9 +25,9 @@ public:
     CopyScaler(const CopyScaler&) = delete;
     CopyScaler& operator=(const CopyScaler&) = delete;
 
-    // What a copy is made of: the picture's pixels as read back (width x height in the
-    // picture's texture format, rows of width * 4 bytes), its scale mode, the part of it
-    // scaled, and the upload it was read from (Texture::uploadSerial), which names it.
+    // What a copy is made of: what makes the picture's pixels (32-bit RGBA, as uploaded),
+    // its size, its texture's format (the layout of RGBA bytes, ABGR8888) and scale mode, the
+    // part of it scaled, and the upload it stands for (Texture::uploadSerial), which names it.
     struct Job {
         uint64_t upload = 0;
         Texture::ScaledPart part;
@@ -34,7 +35,7 @@ public:
         int scaleMode = 0;
         int width = 0;
         int height = 0;
-        std::vector<uint32_t> pixels;
+        Texture::PixelMaker source;
     };
 
     // Starts scaling on the thread; false (nothing started) while another copy is scaled or

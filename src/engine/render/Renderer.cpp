@@ -404,7 +404,8 @@ bool Renderer::uploadWaitsUnderCover(const Texture& texture) {
     if (!paintsUnderCover())
         return false;
     const long pixels = static_cast<long>(texture.width()) * texture.height();
-    if (uploadedPixels_ > 0 && uploadedPixels_ + pixels > kCoveredUploadPixels) {
+    const bool madePictures = NodePicture::madeCount() != picturesMadeBefore_;
+    if (madePictures || (uploadedPixels_ > 0 && uploadedPixels_ + pixels > kCoveredUploadPixels)) {
         // A frame after this one uploads it: under the cover a whole frame paints little.
         uploadsLeft_ = true;
         ScreenChanges::markArea(Rect(0.0f, 0.0f, designWidth_, designHeight_));
@@ -416,17 +417,17 @@ bool Renderer::uploadWaitsUnderCover(const Texture& texture) {
 
 bool Renderer::makeWaitingCopies() {
     size_t made = 0;
-    const bool room = NodePicture::madeCount() == picturesMadeBefore_;
-    // The first in any case, then the smaller ones after it while they add up to less than a
-    // quarter of the output.
-    const long budget = static_cast<long>(pixelWidth_) * pixelHeight_ / 4;
+    // Scaling costs some 20 ns a pixel: copies are made in a frame that made no node picture
+    // and uploaded nothing, the first in any case, then the smaller ones after it while they
+    // add up to less than an eighth of the output.
+    const bool room = NodePicture::madeCount() == picturesMadeBefore_ && uploadedPixels_ == 0;
+    const long budget = static_cast<long>(pixelWidth_) * pixelHeight_ / 8;
     long pixels = 0;
     for (const WaitingCopy& waiting : waitingCopies_) {
         const long size = static_cast<long>(waiting.part.partWidth) * waiting.part.partHeight;
         if (scalesOnThread(*waiting.texture, waiting.part)) {
-            // Started in any frame (it costs a read of the picture), taken in one with room
-            // once ready; while the thread scales another it waits. A thread that cannot be
-            // started leaves it to the frame.
+            // Started at once, taken in a frame with room once ready; while the thread
+            // scales another it waits. A thread that cannot be started leaves it to the frame.
             const uint64_t upload = waiting.texture->uploadSerial();
             const bool started =
                 scaler_.holds(upload, waiting.part) || startScaling(*waiting.texture, waiting.gpu, waiting.part);
@@ -456,29 +457,13 @@ bool Renderer::startScaling(Texture& texture, SDL_Texture* gpu, const Texture::S
     int access = 0;
     SDL_ScaleMode mode = SDL_ScaleModeNearest;
     if (scaler_.busy() || SDL_QueryTexture(gpu, &job.format, &access, &job.width, &job.height) != 0 ||
-        SDL_GetTextureScaleMode(gpu, &mode) != 0 || SDL_BYTESPERPIXEL(job.format) != 4)
+        SDL_GetTextureScaleMode(gpu, &mode) != 0 || job.format != SDL_PIXELFORMAT_ABGR8888)
         return false;
+    job.source = texture.pixelSource();
     job.upload = texture.uploadSerial();
     job.part = part;
     job.scaleMode = static_cast<int>(mode);
-    // The picture's pixels as they are: copied unblended to a target of its size, read back.
-    SDL_Texture* flat = SDL_CreateTexture(sdl_, job.format, SDL_TEXTUREACCESS_TARGET, job.width, job.height);
-    if (!flat)
-        return false;
-    SDL_Texture* previous = SDL_GetRenderTarget(sdl_);
-    bool read = false;
-    if (SDL_SetRenderTarget(sdl_, flat) == 0) {
-        SDL_RenderSetClipRect(sdl_, nullptr);
-        SDL_SetTextureBlendMode(gpu, SDL_BLENDMODE_NONE);
-        SDL_RenderCopy(sdl_, gpu, nullptr, nullptr);
-        SDL_SetTextureBlendMode(gpu, SDL_BLENDMODE_BLEND);
-        job.pixels.resize(static_cast<size_t>(job.width) * job.height);
-        read = SDL_RenderReadPixels(sdl_, nullptr, job.format, job.pixels.data(), job.width * 4) == 0;
-    }
-    SDL_SetRenderTarget(sdl_, previous);
-    applyClip();
-    SDL_DestroyTexture(flat);
-    return read && scaler_.start(std::move(job));
+    return job.source && scaler_.start(std::move(job));
 }
 
 SDL_Texture* Renderer::takeScaled(Texture& texture, SDL_Texture* gpu, const Texture::ScaledPart& part) {

@@ -33,6 +33,11 @@ public:
     // TextureCache::addPixels takes them); false when it cannot.
     using PixelMaker = std::function<bool(int& width, int& height, std::vector<unsigned char>& rgba)>;
 
+    // What makes the picture's pixels again (32-bit RGBA rows, of the picture's size) on any
+    // thread: a copy of the pixels held, the maker given to dropPixelsAfterUpload, or the
+    // decoding of the file; empty when none is there. The pixels it makes are those uploaded.
+    PixelMaker pixelSource() const;
+
     // Lets go of the pixels after the upload, as a picture file does, and has maker make them
     // again if another renderer needs them; the pixels made again must be of the same size.
     void dropPixelsAfterUpload(PixelMaker maker);
