@@ -10,11 +10,13 @@ constexpr int kKing = 12;
 
 uint64_t bit(int card) { return 1ULL << card; }
 
-// The cards a card can be laid on (one rank higher, the other colour), and the cards of its
-// suit below it; the same for every position, so worked out once.
+// The cards a card can be laid on (one rank higher, the other colour), the cards of its suit
+// below it and its twin, the other card of its rank and colour; the same for every position,
+// so worked out once.
 struct CardMasks {
     uint64_t takers[52];
     uint64_t lower[52];
+    uint8_t twin[52];
 
     CardMasks() {
         for (int card = 0; card < 52; ++card) {
@@ -27,6 +29,7 @@ struct CardMasks {
                 const int suitB = red ? 3 : 2;
                 takers[card] = bit(suitA * 13 + rank + 1) | bit(suitB * 13 + rank + 1);
             }
+            twin[card] = static_cast<uint8_t>((3 - suit) * 13 + rank); // clubs and spades, diamonds and hearts
             lower[card] = 0;
             for (int r = 0; r < rank; ++r)
                 lower[card] |= bit(suit * 13 + r);
@@ -49,7 +52,7 @@ public:
             if (height[c] > 0)
                 tops |= bit(p.columnCard(c, height[c] - 1));
             else
-                emptyColumn = true;
+                ++emptyColumns;
         }
         talonSize = p.talonCount();
         for (int i = 0; i < talonSize; ++i)
@@ -82,7 +85,36 @@ private:
     uint64_t uncovered() const { return (moved & ~offTable) | placed | tops; }
 
     bool hasPlace(int card, uint64_t targets) const {
-        return card % 13 == kKing ? emptyColumn : (kMasks.takers[card] & targets) != 0;
+        return card % 13 == kKing ? emptyColumns > 0 : (kMasks.takers[card] & targets) != 0;
+    }
+
+    // Whether card, at place i of column c and leaving it for the first time, has a place in
+    // the columns that no card which had to leave before it still takes up. Only a face-down
+    // card can lie under a card of its own rank: that card left first. A twin (the other card
+    // of the same rank and colour) went home or onto one of the two cards both can lie on, and
+    // while only one of them is uncovered it lies there unless it could go home since. Kings
+    // above a King went home or each into a column of its own, so the columns that were ever
+    // empty must be more than those Kings that cannot go home.
+    bool hasColumnPlace(int card, uint64_t targets, int c, int i) const {
+        const bool faceDown = i < position.columnDown(c);
+        if (card % 13 == kKing) {
+            if (emptyColumns == 0 || !faceDown)
+                return emptyColumns > 0;
+            int occupied = 0;
+            for (int j = i + 1; j < position.columnCount(c); ++j) {
+                const int above = position.columnCard(c, j);
+                occupied += above % 13 == kKing && !canGoHome(above);
+            }
+            return emptyColumns > occupied;
+        }
+        const uint64_t free = kMasks.takers[card] & targets;
+        if (free == 0 || (free & (free - 1)) != 0 || !faceDown)
+            return free != 0;
+        const int twin = kMasks.twin[card];
+        for (int j = i + 1; j < position.columnCount(c); ++j)
+            if (position.columnCard(c, j) == twin)
+                return canGoHome(twin);
+        return true;
     }
 
     bool canGoHome(int card) const { return (kMasks.lower[card] & ~moved) == 0; }
@@ -99,7 +131,7 @@ private:
         for (int i = firstUp; i <= top; ++i) {
             const int card = position.columnCard(c, i);
             // A King at the bottom of its column has nowhere better to be but home.
-            const bool place = !(i == 0 && card % 13 == kKing) && hasPlace(card, targets);
+            const bool place = !(i == 0 && card % 13 == kKing) && hasColumnPlace(card, targets, c, i);
             if (place || (i == top && canGoHome(card))) {
                 for (int k = i; k <= top; ++k)
                     moved |= bit(position.columnCard(c, k));
@@ -107,7 +139,7 @@ private:
                 if (i > 0)
                     tops |= bit(position.columnCard(c, i - 1));
                 else
-                    emptyColumn = true;
+                    ++emptyColumns;
                 height[c] = static_cast<uint8_t>(i);
                 return true;
             }
@@ -162,7 +194,7 @@ private:
     uint64_t placed = 0;   // the cards of offTable that had a place in the columns
     uint64_t shut = 0;     // the talon cards no draw can show yet
     uint64_t tops = 0;     // the top card left in each column
-    bool emptyColumn = false;
+    int emptyColumns = 0;   // the columns whose cards have all left, or that had none
     int talonSize = 0;
     uint8_t height[7] = {};
 };

@@ -86,6 +86,24 @@ TEST(LossProof, PositionsWithAKnownAnswer) {
              .pile(9, {"JS", "QD", "QH"}, 1)
              .pile(10, {"10C", "JD", "JH"}, 1),
          true},
+        // The 7S must leave before the 7C beneath it, for the 8H: the other red eight lies
+        // beneath them and the 6S too, so the 7S stays on the 8H and the 7C has no place.
+        {"two sevens for one eight",
+         builtExcept(5, 7, 7, 5).pile(4, {"7S", "7C", "8D", "6S", "6C"}, 1).pile(5, {"8H"}), true},
+        {"two sevens, two eights",
+         builtExcept(5, 7, 7, 5).pile(4, {"7S", "7C", "6S", "6C"}, 1).pile(5, {"8H"}).pile(6, {"8D"}), false},
+        // The KH takes the one empty column before the KD beneath it can leave, and nothing
+        // else can empty one: every other column waits for a card beneath the KD.
+        {"two Kings for one empty column",
+         builtExcept(9, 9, 11, 9)
+             .pile(4, {"KH", "KD", "10C", "10S", "10D", "QC", "QS", "QH", "QD"}, 1)
+             .pile(6, {"KS"}).pile(7, {"KC"}).pile(8, {"JC"}).pile(9, {"JS"}).pile(10, {"JD"}),
+         true},
+        {"two Kings, the first of them free to go home",
+         builtExcept(9, 9, 12, 9)
+             .pile(4, {"KH", "KD", "10C", "10S", "10D", "QC", "QS", "QD"}, 1)
+             .pile(6, {"KS"}).pile(7, {"KC"}).pile(8, {"JC"}).pile(9, {"JS"}).pile(10, {"JD"}),
+         false},
         {"one move wins", builtExcept(13, 13, 13, 12).pile(7, {"KS"}), false},
         // The 8D covers the 9S and 7D it needs; the 9C must come down from its foundation
         // onto the 10H to take it.
@@ -126,12 +144,12 @@ TEST(LossProof, CompleteSolverTakesItsProofWithoutSearching) {
 
 // The complete search asks the proof too and leaves the branches it proves lost: this deal of
 // draw one, which the freer game does not prove lost at the start, the search proves lost in
-// about 14,000 moves tried, where it needs over 30,000 without the proof.
+// about 18,000 moves tried, where it needs about 170,000 without the proof.
 TEST(LossProof, CompleteSearchLeavesTheBranchesItProvesLost) {
     STable table;
-    dealSeeded(table, 323);
+    dealSeeded(table, 103);
     EXPECT_FALSE(provesLost(table));
-    const CompleteSolver::Result result = CompleteSolver(nodeBudget(20000)).solve(table);
+    const CompleteSolver::Result result = CompleteSolver(nodeBudget(40000)).solve(table);
     EXPECT_EQ(result.verdict, CompleteSolver::Verdict::Lost);
 }
 
