@@ -44,7 +44,10 @@ const CardMasks kMasks;
 // a face-up card leaves with the cards on it.
 class FirstMoves {
 public:
-    explicit FirstMoves(const SearchPosition& p) : position(p) {
+    // The first moves of a position; with first and later two cards that compete for the same
+    // places, only the lines where first leaves its place before later does.
+    explicit FirstMoves(const SearchPosition& p, int first = -1, int later = -1)
+        : position(p), first(first), later(later) {
         for (int s = 0; s < 4; ++s)
             moved |= ((1ULL << p.builtCount(s)) - 1) << (s * 13);
         for (int c = 0; c < 7; ++c) {
@@ -53,6 +56,11 @@ public:
                 tops |= bit(p.columnCard(c, height[c] - 1));
             else
                 ++emptyColumns;
+            for (int i = 0; later >= 0 && i < height[c]; ++i)
+                if (p.columnCard(c, i) == later) {
+                    laterColumn = c;
+                    laterIndex = i;
+                }
         }
         talonSize = p.talonCount();
         for (int i = 0; i < talonSize; ++i)
@@ -98,24 +106,46 @@ private:
     bool hasColumnPlace(int card, uint64_t targets, int c, int i) const {
         const bool faceDown = i < position.columnDown(c);
         if (card % 13 == kKing) {
-            if (emptyColumns == 0 || !faceDown)
+            if (emptyColumns == 0 || (!faceDown && card != later))
                 return emptyColumns > 0;
             int occupied = 0;
-            for (int j = i + 1; j < position.columnCount(c); ++j) {
+            bool firstCounted = false;
+            for (int j = i + 1; faceDown && j < position.columnCount(c); ++j) {
                 const int above = position.columnCard(c, j);
                 occupied += above % 13 == kKing && !canGoHome(above);
+                firstCounted = firstCounted || above == first;
             }
+            if (card == later && first % 13 == kKing && !firstCounted && !canGoHome(first))
+                ++occupied;
             return emptyColumns > occupied;
         }
         const uint64_t free = kMasks.takers[card] & targets;
-        if (free == 0 || (free & (free - 1)) != 0 || !faceDown)
+        if (free == 0 || (free & (free - 1)) != 0)
             return free != 0;
         const int twin = kMasks.twin[card];
-        for (int j = i + 1; j < position.columnCount(c); ++j)
+        if (card == later && twin == first)
+            return canGoHome(twin);
+        for (int j = i + 1; faceDown && j < position.columnCount(c); ++j)
             if (position.columnCard(c, j) == twin)
                 return canGoHome(twin);
         return true;
     }
+
+    // Whether talon or foundation card card has a place in the columns; the card that leaves
+    // later of the two the position was asked about finds the places the first one took.
+    bool hasTalonPlace(int card, uint64_t targets) const {
+        if (card != later)
+            return hasPlace(card, targets);
+        if (card % 13 == kKing)
+            return emptyColumns > (first % 13 == kKing && !canGoHome(first) ? 1 : 0);
+        const uint64_t free = kMasks.takers[card] & targets;
+        if (free == 0 || (free & (free - 1)) != 0 || kMasks.twin[card] != first)
+            return free != 0;
+        return canGoHome(first);
+    }
+
+    // Whether the card that leaves later waits for the first one, which has not left yet.
+    bool laterWaits() const { return later >= 0 && !(moved & bit(first)); }
 
     bool canGoHome(int card) const { return (kMasks.lower[card] & ~moved) == 0; }
 
@@ -127,7 +157,10 @@ private:
         const uint64_t targets = uncovered();
         // Once the cards on it are gone, a face-down card is turned up.
         const int down = position.columnDown(c);
-        const int firstUp = down < top ? down : top;
+        int firstUp = down < top ? down : top;
+        // The card that leaves later may not leave yet, alone or with the cards it lies under.
+        if (c == laterColumn && laterIndex <= top && laterWaits())
+            firstUp = firstUp > laterIndex ? firstUp : laterIndex + 1;
         for (int i = firstUp; i <= top; ++i) {
             const int card = position.columnCard(c, i);
             // A King at the bottom of its column has nowhere better to be but home.
@@ -173,9 +206,10 @@ private:
             }
         }
         const uint64_t targets = uncovered();
-        for (uint64_t rest = offTable & ~placed & ~shut; rest; rest &= rest - 1) {
+        const uint64_t waiting = laterWaits() ? bit(later) : 0;
+        for (uint64_t rest = offTable & ~placed & ~shut & ~waiting; rest; rest &= rest - 1) {
             const int card = __builtin_ctzll(rest);
-            if (hasPlace(card, targets)) {
+            if (hasTalonPlace(card, targets)) {
                 placed |= bit(card);
                 moved |= bit(card);
                 progress = true;
@@ -195,6 +229,12 @@ private:
     uint64_t shut = 0;     // the talon cards no draw can show yet
     uint64_t tops = 0;     // the top card left in each column
     int emptyColumns = 0;   // the columns whose cards have all left, or that had none
+    // Two cards that compete for the same places, first leaving before later, or -1; the
+    // column and the place of later when it lies in one.
+    int first = -1;
+    int later = -1;
+    int laterColumn = -1;
+    int laterIndex = -1;
     int talonSize = 0;
     uint8_t height[7] = {};
 };
@@ -203,6 +243,28 @@ private:
 
 bool LossProof::provesLost(const SearchPosition& position) {
     return !FirstMoves(position).run();
+}
+
+bool LossProof::provesLostInEitherOrder(const SearchPosition& position) {
+    if (provesLost(position))
+        return true;
+    uint64_t built = 0;
+    for (int s = 0; s < 4; ++s)
+        built |= ((1ULL << position.builtCount(s)) - 1) << (s * 13);
+    const auto lostEitherWay = [&](int a, int b) {
+        if ((built & bit(a)) || (built & bit(b)))
+            return false;
+        return !FirstMoves(position, a, b).run() && !FirstMoves(position, b, a).run();
+    };
+    // Twins: the black cards are clubs and spades, the red ones diamonds and hearts.
+    for (int rank = 0; rank < kKing; ++rank)
+        if (lostEitherWay(rank, 39 + rank) || lostEitherWay(13 + rank, 26 + rank))
+            return true;
+    for (int a = 0; a < 4; ++a)
+        for (int b = a + 1; b < 4; ++b)
+            if (lostEitherWay(a * 13 + kKing, b * 13 + kKing))
+                return true;
+    return false;
 }
 
 bool LossProofInSearch::provesLost(const SearchPosition& position, bool movedCardHome) {

@@ -20,6 +20,12 @@ bool provesLost(const STable& table) {
     return LossProof::provesLost(position);
 }
 
+bool provesLostInEitherOrder(const STable& table) {
+    SearchPosition position;
+    EXPECT_TRUE(position.load(table));
+    return LossProof::provesLostInEitherOrder(position);
+}
+
 // A table with only the AC built and every other card in the stock, in drawing order: the
 // cards of at at their places, the rest in order of suit and rank.
 TableBuilder stockOf(const std::map<int, std::string>& at, bool drawThree) {
@@ -133,6 +139,28 @@ TEST(LossProof, PositionsWithAKnownAnswer) {
     }
 }
 
+// Deals that the freer game proves lost only when it tries both orders in which two cards
+// competing for the same places first leave them; the search alone needs the moves noted.
+TEST(LossProof, BothOrdersOfTwoCompetingCardsProveMore) {
+    struct Case {
+        unsigned seed;
+        bool drawThree;
+    };
+    const Case cases[] = {
+        {882, false}, // 4.6 million moves
+        {705, false}, // 2.3 million moves
+        {187, true},  // 3.4 million moves
+        {16, true},   // 41,000 moves
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("seed " + std::to_string(c.seed) + (c.drawThree ? " draw three" : " draw one"));
+        STable table;
+        dealSeeded(table, c.seed, c.drawThree);
+        EXPECT_FALSE(provesLost(table));
+        EXPECT_TRUE(provesLostInEitherOrder(table));
+    }
+}
+
 // The solver answers a deal the freer game proves lost before trying a single move.
 TEST(LossProof, CompleteSolverTakesItsProofWithoutSearching) {
     STable table;
@@ -170,10 +198,10 @@ TEST(LossProof, NoPositionOnAWinningLineIsProvedLost) {
             ++lines;
             STable copy;
             copy.initFrom(table);
-            ASSERT_FALSE(provesLost(copy));
+            ASSERT_FALSE(provesLostInEitherOrder(copy));
             for (size_t i = 0; i < result.line.size(); ++i) {
                 copy.play(CompleteSolver::makeMove(result.line[i]));
-                ASSERT_FALSE(provesLost(copy)) << "after move " << i;
+                ASSERT_FALSE(provesLostInEitherOrder(copy)) << "after move " << i;
             }
         }
         EXPECT_GT(lines, 20);
@@ -192,7 +220,7 @@ TEST(LossProof, NoDealTheGreedyRuleWinsIsProvedLost) {
             if (!greedyRuleWins(table))
                 continue;
             ++wins;
-            EXPECT_FALSE(provesLost(table)) << "seed " << s << (drawThree ? " draw three" : " draw one");
+            EXPECT_FALSE(provesLostInEitherOrder(table)) << "seed " << s << (drawThree ? " draw three" : " draw one");
         }
         EXPECT_GT(wins, 10);
     }

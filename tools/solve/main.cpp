@@ -218,7 +218,7 @@ int solveOne(const Options& o) {
     const CompleteSolver::Result result = solver.solve(*table);
     std::printf("verdict: %s\n", verdictName(result.verdict));
     SearchPosition position;
-    if (result.verdict == CompleteSolver::Verdict::Lost && position.load(*table) && LossProof::provesLost(position))
+    if (result.verdict == CompleteSolver::Verdict::Lost && position.load(*table) && LossProof::provesLostInEitherOrder(position))
         std::printf("proved by the freer game: some card can never leave its place\n");
     if (result.verdict == CompleteSolver::Verdict::Won) {
         std::printf("line of %zu moves:\n", result.line.size());
@@ -244,7 +244,7 @@ bool lineMeetsAProof(const STable& table, const std::vector<CompleteSolver::Step
     copy.initFrom(table);
     SearchPosition position;
     for (size_t i = 0;; ++i) {
-        if (position.load(copy) && LossProof::provesLost(position))
+        if (position.load(copy) && LossProof::provesLostInEitherOrder(position))
             return true;
         if (i == line.size())
             return false;
@@ -296,7 +296,7 @@ int bench(const Options& o) {
             copy.clearHistory();
             greedyWon[d] = Solver().solve(copy, Solver::kMoveBudget);
             SearchPosition position;
-            provedLost[d] = position.load(table) && LossProof::provesLost(position);
+            provedLost[d] = position.load(table) && LossProof::provesLostInEitherOrder(position);
             wonYetProved[d] = wonYetProved[d] || (provedLost[d] && greedyWon[d]);
         }
     };
