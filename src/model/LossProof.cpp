@@ -39,15 +39,24 @@ struct CardMasks {
 
 const CardMasks kMasks;
 
+// Two cards that compete for the same places, and the order of their first moves that a proof
+// takes as given: first leaves its place before later does.
+struct FirstMoveOrder {
+    int8_t first;
+    int8_t later;
+};
+
+// The most orders one proof takes as given: one for each two cards that compete.
+constexpr int kMaxOrders = 32;
+
 // The cards that have left their place once, growing while any card can. In a column these
 // are always the cards from some height up: a face-down card waits for every card on it, and
 // a face-up card leaves with the cards on it.
 class FirstMoves {
 public:
-    // The first moves of a position; with first and later two cards that compete for the same
-    // places, only the lines where first leaves its place before later does.
-    explicit FirstMoves(const SearchPosition& p, int first = -1, int later = -1)
-        : position(p), first(first), later(later) {
+    // The first moves of a position, in the lines that keep the count orders given.
+    explicit FirstMoves(const SearchPosition& p, const FirstMoveOrder* orders = nullptr, int count = 0)
+        : position(p), orders(orders), orderCount(count) {
         for (int s = 0; s < 4; ++s)
             moved |= ((1ULL << p.builtCount(s)) - 1) << (s * 13);
         for (int c = 0; c < 7; ++c) {
@@ -56,11 +65,13 @@ public:
                 tops |= bit(p.columnCard(c, height[c] - 1));
             else
                 ++emptyColumns;
-            for (int i = 0; later >= 0 && i < height[c]; ++i)
-                if (p.columnCard(c, i) == later) {
-                    laterColumn = c;
-                    laterIndex = i;
-                }
+        }
+        for (int k = 0; k < count; ++k) {
+            laterPlace[k] = {-1, -1};
+            for (int c = 0; c < 7; ++c)
+                for (int i = 0; i < height[c]; ++i)
+                    if (p.columnCard(c, i) == orders[k].later)
+                        laterPlace[k] = {static_cast<int8_t>(c), static_cast<int8_t>(i)};
         }
         talonSize = p.talonCount();
         for (int i = 0; i < talonSize; ++i)
@@ -106,24 +117,19 @@ private:
     bool hasColumnPlace(int card, uint64_t targets, int c, int i) const {
         const bool faceDown = i < position.columnDown(c);
         if (card % 13 == kKing) {
-            if (emptyColumns == 0 || (!faceDown && card != later))
-                return emptyColumns > 0;
-            int occupied = 0;
-            bool firstCounted = false;
-            for (int j = i + 1; faceDown && j < position.columnCount(c); ++j) {
-                const int above = position.columnCard(c, j);
-                occupied += above % 13 == kKing && !canGoHome(above);
-                firstCounted = firstCounted || above == first;
-            }
-            if (card == later && first % 13 == kKing && !firstCounted && !canGoHome(first))
-                ++occupied;
-            return emptyColumns > occupied;
+            if (emptyColumns == 0)
+                return false;
+            uint64_t kings = 0;
+            for (int j = i + 1; faceDown && j < position.columnCount(c); ++j)
+                if (position.columnCard(c, j) % 13 == kKing)
+                    kings |= bit(position.columnCard(c, j));
+            return emptyColumns > kingsInColumns(kings | cardsBefore(card));
         }
         const uint64_t free = kMasks.takers[card] & targets;
         if (free == 0 || (free & (free - 1)) != 0)
             return free != 0;
         const int twin = kMasks.twin[card];
-        if (card == later && twin == first)
+        if (cardsBefore(card) & bit(twin))
             return canGoHome(twin);
         for (int j = i + 1; faceDown && j < position.columnCount(c); ++j)
             if (position.columnCard(c, j) == twin)
@@ -131,23 +137,48 @@ private:
         return true;
     }
 
-    // Whether talon or foundation card card has a place in the columns; the card that leaves
-    // later of the two the position was asked about finds the places the first one took.
+    // Whether talon or foundation card card has a place in the columns, where the cards an
+    // order puts before it may take them.
     bool hasTalonPlace(int card, uint64_t targets) const {
-        if (card != later)
+        const uint64_t before = cardsBefore(card);
+        if (before == 0)
             return hasPlace(card, targets);
         if (card % 13 == kKing)
-            return emptyColumns > (first % 13 == kKing && !canGoHome(first) ? 1 : 0);
+            return emptyColumns > kingsInColumns(before);
         const uint64_t free = kMasks.takers[card] & targets;
-        if (free == 0 || (free & (free - 1)) != 0 || kMasks.twin[card] != first)
+        if (free == 0 || (free & (free - 1)) != 0 || !(before & bit(kMasks.twin[card])))
             return free != 0;
-        return canGoHome(first);
+        return canGoHome(kMasks.twin[card]);
     }
 
-    // Whether the card that leaves later waits for the first one, which has not left yet.
-    bool laterWaits() const { return later >= 0 && !(moved & bit(first)); }
-
     bool canGoHome(int card) const { return (kMasks.lower[card] & ~moved) == 0; }
+
+    // How many of kings, which left their places before some King does, still take a column
+    // of their own: those that cannot go home.
+    int kingsInColumns(uint64_t kings) const {
+        int count = 0;
+        for (uint64_t k = kings; k; k &= k - 1)
+            count += !canGoHome(__builtin_ctzll(k));
+        return count;
+    }
+
+    // The cards the orders put before card.
+    uint64_t cardsBefore(int card) const {
+        uint64_t before = 0;
+        for (int k = 0; k < orderCount; ++k)
+            if (orders[k].later == card)
+                before |= bit(orders[k].first);
+        return before;
+    }
+
+    // The cards that an order keeps in their place, as the card they must follow has not left.
+    uint64_t waiting() const {
+        uint64_t cards = 0;
+        for (int k = 0; k < orderCount; ++k)
+            if (!(moved & bit(orders[k].first)))
+                cards |= bit(orders[k].later);
+        return cards;
+    }
 
     // Moves off column c the deepest card that can leave, with the cards on it.
     bool leaveFromColumn(int c) {
@@ -158,9 +189,12 @@ private:
         // Once the cards on it are gone, a face-down card is turned up.
         const int down = position.columnDown(c);
         int firstUp = down < top ? down : top;
-        // The card that leaves later may not leave yet, alone or with the cards it lies under.
-        if (c == laterColumn && laterIndex <= top && laterWaits())
-            firstUp = firstUp > laterIndex ? firstUp : laterIndex + 1;
+        // A card an order keeps may not leave yet, alone or with the cards it lies under.
+        for (int k = 0; k < orderCount; ++k) {
+            const int i = laterPlace[k].index;
+            if (laterPlace[k].column == c && i <= top && i >= firstUp && !(moved & bit(orders[k].first)))
+                firstUp = i + 1;
+        }
         for (int i = firstUp; i <= top; ++i) {
             const int card = position.columnCard(c, i);
             // A King at the bottom of its column has nowhere better to be but home.
@@ -206,8 +240,8 @@ private:
             }
         }
         const uint64_t targets = uncovered();
-        const uint64_t waiting = laterWaits() ? bit(later) : 0;
-        for (uint64_t rest = offTable & ~placed & ~shut & ~waiting; rest; rest &= rest - 1) {
+        const uint64_t kept = waiting();
+        for (uint64_t rest = offTable & ~placed & ~shut & ~kept; rest; rest &= rest - 1) {
             const int card = __builtin_ctzll(rest);
             if (hasTalonPlace(card, targets)) {
                 placed |= bit(card);
@@ -229,12 +263,15 @@ private:
     uint64_t shut = 0;     // the talon cards no draw can show yet
     uint64_t tops = 0;     // the top card left in each column
     int emptyColumns = 0;   // the columns whose cards have all left, or that had none
-    // Two cards that compete for the same places, first leaving before later, or -1; the
-    // column and the place of later when it lies in one.
-    int first = -1;
-    int later = -1;
-    int laterColumn = -1;
-    int laterIndex = -1;
+    // The orders of first moves the lines keep, and the column and place there of each
+    // order's later card, -1 when it lies in none.
+    const FirstMoveOrder* orders;
+    int orderCount;
+    struct Place {
+        int8_t column;
+        int8_t index;
+    };
+    Place laterPlace[kMaxOrders];
     int talonSize = 0;
     uint8_t height[7] = {};
 };
@@ -251,19 +288,47 @@ bool LossProof::provesLostInEitherOrder(const SearchPosition& position) {
     uint64_t built = 0;
     for (int s = 0; s < 4; ++s)
         built |= ((1ULL << position.builtCount(s)) - 1) << (s * 13);
-    const auto lostEitherWay = [&](int a, int b) {
-        if ((built & bit(a)) || (built & bit(b)))
-            return false;
-        return !FirstMoves(position, a, b).run() && !FirstMoves(position, b, a).run();
+    // The two cards of each rank and colour (clubs and spades, diamonds and hearts), and each
+    // two Kings, as long as neither is home.
+    FirstMoveOrder pairs[kMaxOrders];
+    int pairCount = 0;
+    const auto addPair = [&](int a, int b) {
+        if (!(built & (bit(a) | bit(b))))
+            pairs[pairCount++] = FirstMoveOrder {static_cast<int8_t>(a), static_cast<int8_t>(b)};
     };
-    // Twins: the black cards are clubs and spades, the red ones diamonds and hearts.
-    for (int rank = 0; rank < kKing; ++rank)
-        if (lostEitherWay(rank, 39 + rank) || lostEitherWay(13 + rank, 26 + rank))
-            return true;
+    for (int rank = 0; rank < kKing; ++rank) {
+        addPair(rank, 39 + rank);
+        addPair(13 + rank, 26 + rank);
+    }
     for (int a = 0; a < 4; ++a)
         for (int b = a + 1; b < 4; ++b)
-            if (lostEitherWay(a * 13 + kKing, b * 13 + kKing))
+            addPair(a * 13 + kKing, b * 13 + kKing);
+    // Orders found to hold in every line that wins: when one order of two cards leaves a card
+    // that never leaves, a winning line must keep the other. With each order found, the pairs
+    // left are tried again; when both orders of some pair fail, no line wins.
+    FirstMoveOrder known[kMaxOrders];
+    int knownCount = 0;
+    bool decided[kMaxOrders] = {};
+    for (bool found = true; found;) {
+        found = false;
+        for (int k = 0; k < pairCount; ++k) {
+            if (decided[k])
+                continue;
+            const FirstMoveOrder orders[2] = {pairs[k], FirstMoveOrder {pairs[k].later, pairs[k].first}};
+            bool lost[2];
+            for (int o = 0; o < 2; ++o) {
+                known[knownCount] = orders[o];
+                lost[o] = !FirstMoves(position, known, knownCount + 1).run();
+            }
+            if (lost[0] && lost[1])
                 return true;
+            if (lost[0] || lost[1]) {
+                known[knownCount++] = orders[lost[0] ? 1 : 0];
+                decided[k] = true;
+                found = true;
+            }
+        }
+    }
     return false;
 }
 

@@ -140,7 +140,8 @@ TEST(LossProof, PositionsWithAKnownAnswer) {
 }
 
 // Deals that the freer game proves lost only when it tries both orders in which two cards
-// competing for the same places first leave them; the search alone needs the moves noted.
+// competing for the same places first leave them, and keeps the orders it found to hold while
+// it tries the other pairs; the search alone needs the moves noted.
 TEST(LossProof, BothOrdersOfTwoCompetingCardsProveMore) {
     struct Case {
         unsigned seed;
@@ -151,6 +152,8 @@ TEST(LossProof, BothOrdersOfTwoCompetingCardsProveMore) {
         {705, false}, // 2.3 million moves
         {187, true},  // 3.4 million moves
         {16, true},   // 41,000 moves
+        {192, false}, // undecided after 8 s
+        {355, true},  // undecided after 3 s
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("seed " + std::to_string(c.seed) + (c.drawThree ? " draw three" : " draw one"));
