@@ -500,7 +500,7 @@ CompleteSolver::Result CompleteSolver::solve(const STable& table) {
         return result;
     }
     // A deal whose cards cannot all leave their places even in a freer game needs no search.
-    if (LossProof::provesLost(position)) {
+    if (LossProof::provesLostInEitherOrder(position)) {
         result.verdict = Verdict::Lost;
         result.figures.millis = millisSince(start);
         return result;
