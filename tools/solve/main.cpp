@@ -218,7 +218,7 @@ int solveOne(const Options& o) {
     const CompleteSolver::Result result = solver.solve(*table);
     std::printf("verdict: %s\n", verdictName(result.verdict));
     SearchPosition position;
-    if (result.verdict == CompleteSolver::Verdict::Lost && position.load(*table) && LossProof::provesLost(position))
+    if (result.verdict == CompleteSolver::Verdict::Lost && position.load(*table) && LossProof::provesLostInEitherOrder(position))
         std::printf("proved by the freer game: some card can never leave its place\n");
     if (result.verdict == CompleteSolver::Verdict::Won) {
         std::printf("line of %zu moves:\n", result.line.size());
@@ -238,6 +238,20 @@ int solveOne(const Options& o) {
     return 0;
 }
 
+// Whether the freer game proves lost table or a position after some move of line, replayed on
+// copy: every one of them can be won when line wins.
+bool lineMeetsAProof(const STable& table, const std::vector<CompleteSolver::Step>& line, STable& copy) {
+    copy.initFrom(table);
+    SearchPosition position;
+    for (size_t i = 0;; ++i) {
+        if (position.load(copy) && LossProof::provesLostInEitherOrder(position))
+            return true;
+        if (i == line.size())
+            return false;
+        copy.play(CompleteSolver::makeMove(line[i]));
+    }
+}
+
 int bench(const Options& o) {
     const long n = o.benchDeals;
     // Every deal is dealt first, on this thread, so the deals are the same for any --jobs:
@@ -254,8 +268,11 @@ int bench(const Options& o) {
     std::vector<CompleteSolver::Result> results(static_cast<size_t>(n));
     // Whether the greedy rule wins each deal within its 500 moves, for the agreement figure.
     std::vector<char> greedyWon(static_cast<size_t>(n), 0);
-    // Whether a lost deal was proved lost by the freer game, before any search.
-    std::vector<char> lostUnsearched(static_cast<size_t>(n), 0);
+    // Whether the freer game proves the deal lost before any search.
+    std::vector<char> provedLost(static_cast<size_t>(n), 0);
+    // Whether it proves lost the deal or a position on the way when the greedy rule or the
+    // search wins: a fault of the proof, which the bench reports.
+    std::vector<char> wonYetProved(static_cast<size_t>(n), 0);
     // Tables are made here: making one shuffles with the C library generator.
     std::vector<std::unique_ptr<STable>> tables, copies;
     for (int j = 0; j < o.jobs; ++j) {
@@ -272,13 +289,15 @@ int bench(const Options& o) {
             table.init();
             CompleteSolver solver(budgetOf(o));
             results[d] = solver.solve(table);
+            wonYetProved[d] = results[d].verdict == CompleteSolver::Verdict::Won
+                              && lineMeetsAProof(table, results[d].line, copy);
             results[d].line.clear();
             copy.initFrom(table);
             copy.clearHistory();
             greedyWon[d] = Solver().solve(copy, Solver::kMoveBudget);
             SearchPosition position;
-            lostUnsearched[d] = results[d].verdict == CompleteSolver::Verdict::Lost && position.load(table)
-                                && LossProof::provesLost(position);
+            provedLost[d] = position.load(table) && LossProof::provesLostInEitherOrder(position);
+            wonYetProved[d] = wonYetProved[d] || (provedLost[d] && greedyWon[d]);
         }
     };
     std::vector<std::thread> threads;
@@ -288,6 +307,7 @@ int bench(const Options& o) {
         t.join();
 
     long won = 0, lost = 0, greedyWins = 0, greedyWinsWon = 0, lostByRelaxation = 0;
+    std::string wonButProved;
     double nodes = 0, millis = 0;
     std::vector<double> times, peaks;
     std::string undecidedSeeds;
@@ -299,7 +319,9 @@ int bench(const Options& o) {
             undecidedSeeds += " " + std::to_string(o.seedList[d]);
         won += r.verdict == CompleteSolver::Verdict::Won;
         lost += r.verdict == CompleteSolver::Verdict::Lost;
-        lostByRelaxation += lostUnsearched[d];
+        lostByRelaxation += provedLost[d] && r.verdict == CompleteSolver::Verdict::Lost;
+        if (wonYetProved[d])
+            wonButProved += " " + std::to_string(o.seedList[d]);
         nodes += static_cast<double>(r.figures.nodes);
         millis += r.figures.millis;
         times.push_back(r.figures.millis);
@@ -328,9 +350,12 @@ int bench(const Options& o) {
                 *std::max_element(peaks.begin(), peaks.end()));
     std::printf("greedy rule: wins %ld deals, of which the complete solver won %ld\n", greedyWins,
                 greedyWinsWon);
+    if (!wonButProved.empty())
+        std::printf("won, yet the freer game proves lost the deal or a position on its line, seeds:%s\n",
+                    wonButProved.c_str());
     if (!undecidedSeeds.empty())
         std::printf("undecided seeds:%s\n", undecidedSeeds.c_str());
-    return 0;
+    return wonButProved.empty() ? 0 : 3;
 }
 
 } // namespace

@@ -287,9 +287,11 @@ bool NodePicture::draw(Renderer& renderer, Node& node, const AffineTransform& to
         }
     }
     // Under a cover nothing of the node shows: its picture waits for a frame with room, so
-    // that a table dealt under the splash makes its pictures a few a frame while it stands.
+    // that a table dealt under the splash makes its pictures a few a frame while it stands,
+    // in frames that upload no picture.
     if (stale && renderer.paintsUnderCover() &&
-        (renderer.holdsBackUnderCover() || !roomToMake(renderer.frameNumber(), kCoveredMakesPerFrame))) {
+        (renderer.holdsBackUnderCover() || renderer.uploadedUnderCover() ||
+         !roomToMake(renderer.frameNumber(), kCoveredMakesPerFrame))) {
         node.noteRedraw();
         return true;
     }
