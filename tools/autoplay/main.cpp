@@ -16,7 +16,8 @@
 //   --figures            also print the start-up times (from QM_LAUNCH_NS, the launcher's
 //                        CLOCK_REALTIME in nanoseconds, else from main), the times of the
 //                        frames drawn while the splash fades and the cards are dealt, the
-//                        bottom menu slides, the game is played, the win panel counts up and
+//                        bottom menu slides, the statistics, the settings and the appearance
+//                        screen open and close, the game is played, the win panel counts up and
 //                        the cards fall (median, 99th percentile and largest, on the wall clock
 //                        and in the main thread's CPU time), and the peak resident memory
 //
@@ -26,8 +27,11 @@
 
 #include "control/GameScene.h"
 #include "engine/FileService.h"
+#include "engine/director/Director.h"
+#include "engine/scene/Scene.h"
 #include "engine/platform/ProcessMemory.h"
 #include "model/STable.h"
+#include "screens/BaseView.h"
 #include "services/i18n/I18nManager.h"
 #include "storage/JSONStorage.h"
 #include "storage/Stats.h"
@@ -136,6 +140,36 @@ void shoot(const Autoplay& play, const Options& options, int n, const char* name
     std::printf("%s %s\n", play.screenshot(path) ? "wrote" : "could not write", path.c_str());
 }
 
+// Opens the screen that tapping entry opens, lets it pop open, and returns it (null when none
+// came up).
+BaseView* openScreen(Autoplay& play, engine::Node* entry) {
+    if (!entry)
+        return nullptr;
+    play.tapNode(entry);
+    play.advance(0.5);
+    return BaseView::topmostOn(engine::Director::instance()->runningScene());
+}
+
+// Closes a screen by its close button and lets what is under it show again.
+void closeScreen(Autoplay& play, BaseView* screen) {
+    if (engine::Node* close = screen ? Autoplay::find(screen, "closeBtn") : nullptr) {
+        play.tapNode(close);
+        play.advance(0.5);
+    }
+}
+
+// Opens and closes the screens of the bottom menu a player opens most: the statistics, and
+// the settings with the appearance screen from them.
+void openAndCloseScreens(Autoplay& play) {
+    GameScene* game = Autoplay::scene();
+    closeScreen(play, openScreen(play, game->bottomMenu().entry(BottomMenu::Stats)));
+    BaseView* settings = openScreen(play, game->bottomMenu().entry(BottomMenu::Settings));
+    if (!settings)
+        return;
+    closeScreen(play, openScreen(play, Autoplay::find(settings, "pref_game_background")));
+    closeScreen(play, settings);
+}
+
 // Plays the game to its end; 0 when it was won.
 int playGame(Autoplay& play, const Options& options) {
     std::filesystem::create_directories(options.shots);
@@ -160,6 +194,9 @@ int playGame(Autoplay& play, const Options& options) {
             play.advance(0.3);
         }
         printFrameTimes("the bottom menu slides", play.stopFrameTimes());
+        play.startFrameTimes();
+        openAndCloseScreens(play);
+        printFrameTimes("the statistics, the settings and the appearance screen open and close", play.stopFrameTimes());
     }
 
     if (options.figures)
