@@ -320,6 +320,34 @@ TEST_P(RenderScene, ADimLayerNewOverTheWholeScreenShowsWhatAWholeFrameShows) {
     }
 }
 
+TEST_P(RenderScene, APictureScaledFrameByFrameComesToRestAsAWholeFrameDrawsIt) {
+    open(120, 90);
+    Scene* scene = Scene::create();
+    scene->addChild(ColorLayer::create(Rgba8(24, 110, 66, 255), 120, 90));
+    ImageNode* picture = ImageNode::createWithTexture(rendertest::checkerboard());
+    picture->setContentSize(Size(30, 20));
+    picture->setPosition(20.4f, 15.3f);
+    scene->addChild(picture);
+    runner_.run(scene);
+    runner_.step(0.1);
+    const Renderer* renderer = runner_.view()->renderer();
+    // A panel popping open: a new size every frame, then none.
+    for (float scale : {0.4f, 0.7f, 1.1f, 1.3f, 1.2f}) {
+        picture->setScale(scale);
+        runner_.step(0.1);
+        if (driver_ == "software" && scale != 0.4f)
+            EXPECT_TRUE(renderer->madeNothing()) << "scaled straight onto the frame at " << scale;
+    }
+    runner_.step(0.1);
+    const golden::Picture atRest = frame();
+    const uint64_t drawn = Director::instance()->drawnFrameCount();
+    runner_.step(0.1);
+    EXPECT_EQ(Director::instance()->drawnFrameCount(), drawn) << "nothing left to draw at rest";
+    Director::instance()->requestRedraw();
+    runner_.step(0.1);
+    EXPECT_TRUE(frame().rgba == atRest.rgba);
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, RenderScene, ::testing::Values(RenderDriver::OpenGL, RenderDriver::Software),
                          [](const ::testing::TestParamInfo<RenderDriver>& i) { return testsupport::driverLabel(i.param); });
 

@@ -547,10 +547,21 @@ void Renderer::copyUpright(Texture& texture, SDL_Texture* gpu, const SDL_FRect& 
                 waitingCopies_.push_back(WaitingCopy{&texture, gpu, part});
             return;
         }
-        if (!texture.scaledCopy(sdl_, part))
-            ++copiesMade_;
-        source = scaledCopy(texture, gpu, part);
-        if (source) {
+        const bool kept = texture.scaledCopy(sdl_, part) != nullptr;
+        const bool whole = part.partWidth == part.width && part.partHeight == part.height;
+        if (texture.noteDrawnSize(rect.w, rect.h, frame_) && !kept && whole) {
+            // Scaled anew every frame: scaled straight onto the frame, as a copy made for each
+            // size would cost twice that; the frame after the last size copies it from a copy
+            // scaled once, so that at rest it is what every partial frame draws.
+            const Rect design((rect.x + originX_) / scaleX_, (pixelHeight_ - originY_ - rect.y - rect.h) / scaleY_,
+                              rect.w / scaleX_, rect.h / scaleY_);
+            ScreenChanges::markArea(design);
+        } else {
+            if (!kept)
+                ++copiesMade_;
+            source = scaledCopy(texture, gpu, part);
+        }
+        if (source && source != gpu) {
             rect.x += part.x;
             rect.y += part.y;
             rect.w = part.partWidth;
