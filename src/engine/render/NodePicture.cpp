@@ -70,6 +70,12 @@ bool roomToMake(uint64_t frame, int limit) {
     return true;
 }
 
+// The pictures a frame may make of those that wait their turn: under a cover, where the frame
+// paints nothing else, kCoveredMakesPerFrame; on screen, limit.
+int makesAllowed(const Renderer& renderer, int limit) {
+    return renderer.paintsUnderCover() ? kCoveredMakesPerFrame : limit;
+}
+
 bool near(float a, float b, float tolerance) {
     return std::fabs(a - b) <= tolerance;
 }
@@ -261,7 +267,7 @@ bool NodePicture::draw(Renderer& renderer, Node& node, const AffineTransform& to
         if (!movedByAction(node)) {
             const std::string name = sharedName(node, renderer, pixelPlace);
             stale = (!name.empty() && sharedTextures().count(name) > 0) ||
-                    roomToMake(renderer.frameNumber(), kRestingMakesPerFrame);
+                    roomToMake(renderer.frameNumber(), makesAllowed(renderer, kRestingMakesPerFrame));
             if (!stale)
                 node.noteRedraw();
         } else if (standIn_) {
@@ -274,7 +280,7 @@ bool NodePicture::draw(Renderer& renderer, Node& node, const AffineTransform& to
     if (stale && !made_) {
         const std::string name = sharedName(node, renderer, pixelPlace);
         if (!name.empty() && sharedTextures().count(name) == 0 &&
-            !roomToMake(renderer.frameNumber(), kFirstShownMakesPerFrame) &&
+            !roomToMake(renderer.frameNumber(), makesAllowed(renderer, kFirstShownMakesPerFrame)) &&
             borrowShared(node, sharedPrefix(node, renderer, pixelPlace))) {
             standIn_ = true;
             owner_ = renderer.sdlRenderer();
