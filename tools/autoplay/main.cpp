@@ -4,7 +4,7 @@
 // the splash, the dealt table, the middle of the game, the offer, the finish and the win panel.
 // Exits 0 when the game was won.
 //
-//   quillmere-autoplay [--shots <dir>] [--data <dir>] [--stop-after <hints>] [--report] [--figures] [--size <w>x<h>] [--language <xx>]
+//   quillmere-autoplay [--shots <dir>] [--data <dir>] [--stop-after <hints>] [--report] [--figures] [--screens] [--size <w>x<h>] [--language <xx>]
 //
 //   --shots <dir>        where the pictures go (default: autoplay-shots)
 //   --data <dir>         the writable directory (default: a new temporary one, removed after)
@@ -16,10 +16,12 @@
 //   --figures            also print the start-up times (from QM_LAUNCH_NS, the launcher's
 //                        CLOCK_REALTIME in nanoseconds, else from main), the times of the
 //                        frames drawn while the splash fades and the cards are dealt, the
-//                        bottom menu slides, the statistics, the settings and the appearance
-//                        screen open and close, the game is played, the win panel counts up and
+//                        bottom menu slides, the game is played, the win panel counts up and
 //                        the cards fall (median, 99th percentile and largest, on the wall clock
 //                        and in the main thread's CPU time), and the peak resident memory
+//   --screens            with --figures, also open and close the statistics, the settings and
+//                        the appearance screen before the game is played, timed as a phase of
+//                        their own (the appearance screen's tiles raise the peak memory)
 //
 // Run headless: SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy quillmere-autoplay
 
@@ -55,6 +57,7 @@ struct Options {
     int stopAfter = -1;
     bool report = false;
     bool figures = false;
+    bool screens = false;
     int width = 720;
     int height = 1280;
     std::string language;
@@ -118,6 +121,8 @@ bool parse(int argc, char** argv, Options& options) {
             options.report = true;
         else if (arg == "--figures")
             options.figures = true;
+        else if (arg == "--screens")
+            options.screens = true;
         else if (arg == "--size" && hasValue && std::sscanf(argv[i + 1], "%dx%d", &options.width, &options.height) == 2)
             ++i;
         else if (arg == "--language" && hasValue)
@@ -194,6 +199,8 @@ int playGame(Autoplay& play, const Options& options) {
             play.advance(0.3);
         }
         printFrameTimes("the bottom menu slides", play.stopFrameTimes());
+    }
+    if (options.figures && options.screens) {
         play.startFrameTimes();
         openAndCloseScreens(play);
         printFrameTimes("the statistics, the settings and the appearance screen open and close", play.stopFrameTimes());
@@ -258,7 +265,7 @@ int main(int argc, char** argv) {
         g_launchNanos = std::strtoll(launched, nullptr, 10);
     Options options;
     if (!parse(argc, argv, options)) {
-        std::fprintf(stderr, "usage: quillmere-autoplay [--shots <dir>] [--data <dir>] [--stop-after <hints>] [--report] [--figures] [--size <w>x<h>] [--language <xx>]\n");
+        std::fprintf(stderr, "usage: quillmere-autoplay [--shots <dir>] [--data <dir>] [--stop-after <hints>] [--report] [--figures] [--screens] [--size <w>x<h>] [--language <xx>]\n");
         return 2;
     }
     std::string temporary;
