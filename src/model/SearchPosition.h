@@ -147,20 +147,17 @@ private:
     // Fills out with the columns that take each card.
     void findColumnTargets(ColumnTargets& out) const;
 
-    // Notes the columns move takes cards from or puts them on, for key.
-    void markChanged(const Move& move) {
-        if (move.from >= 0)
-            changedColumns |= static_cast<uint8_t>(1u << move.from);
-        if (move.to >= 0)
-            changedColumns |= static_cast<uint8_t>(1u << move.to);
-    }
+    // The share in key of the card at place i of column c: the card, the card it lies on (or
+    // none) and whether it is face up. The cards of every column, each with the one beneath it,
+    // say which columns there are and not in which order; a move of one card or of a run changes
+    // the share of its deepest card only, and turning a card up the share of that card.
+    uint64_t placeKey(int c, int i) const;
 
     bool drawThree = false;
     bool narrow = false;
-    // The hash of each column as key last worked it out, and the columns changed since; the
-    // sum of the hashes of the talon's cards, kept up to date by play and undo.
-    mutable uint64_t columnKeys[7] = {};
-    mutable uint8_t changedColumns = 0x7f;
+    // The sum of placeKey over every column card, and the sum of the hashes of the talon's
+    // cards, both kept up to date by play and undo.
+    uint64_t columnsKey = 0;
     uint64_t talonKey = 0;
     Order order = FoundationsFirst;
     // Where each card lies: its column (0 to 6) and its place there counted from the bottom,
