@@ -541,13 +541,52 @@ uint64_t SearchPosition::withNeed(uint64_t key, int need) {
     return key ^ (mix(0x6e656564ULL + static_cast<uint64_t>(need)) & 0xffffffffULL);
 }
 
-uint64_t SearchPosition::key() const {
+uint64_t SearchPosition::talonShare(uint64_t cardsKey, int p, int size) const {
     // The talon's cards keep their order and none joins it, so which of them remain says
     // everything but the pointer. With one card a draw every pointer reaches every card; with
     // three, a pointer on a multiple of three or at the end reaches what the start of the stock
     // reaches.
-    int p = pointer;
-    if (!drawThree || p % 3 == 0 || p == talonSize)
+    if (!drawThree || p % 3 == 0 || p == size)
         p = 0;
-    return columnsKey + mix(talonKey ^ (static_cast<uint64_t>(p) << 48));
+    return mix(cardsKey ^ (static_cast<uint64_t>(p) << 48));
+}
+
+uint64_t SearchPosition::key() const { return columnsKey + talonShare(talonKey, pointer, talonSize); }
+
+uint64_t SearchPosition::turnUpGain(int c, int leaving) const {
+    const int top = count[c] - leaving - 1;
+    if (top < 0 || top >= down[c])
+        return 0;
+    const int card = cards[c][top];
+    const int beneath = top > 0 ? cards[c][top - 1] : 52;
+    return columnCardKey(card, beneath, true) - columnCardKey(card, beneath, false);
+}
+
+uint64_t SearchPosition::keyAfter(const Move& move) const {
+    uint64_t columns = columnsKey;
+    uint64_t talonPart = talonShare(talonKey, pointer, talonSize);
+    const auto onTopOf = [this](int c) { return count[c] > 0 ? cards[c][count[c] - 1] : 52; };
+    switch (move.kind) {
+    case ColumnToFoundation:
+        columns += turnUpGain(move.from, 1) - placeKey(move.from, count[move.from] - 1);
+        break;
+    case ColumnToColumn: {
+        const int deepest = count[move.from] - move.count;
+        columns += turnUpGain(move.from, move.count) - placeKey(move.from, deepest)
+                   + columnCardKey(cards[move.from][deepest], onTopOf(move.to), true);
+        break;
+    }
+    case TalonToFoundation:
+    case TalonToColumn: {
+        const int card = talon[move.talonIndex];
+        talonPart = talonShare(talonKey - talonCardKey(card), move.talonIndex, talonSize - 1);
+        if (move.kind == TalonToColumn)
+            columns += columnCardKey(card, onTopOf(move.to), true);
+        break;
+    }
+    case FoundationToColumn:
+        columns += columnCardKey(move.card, onTopOf(move.to), true);
+        break;
+    }
+    return columns + talonPart;
 }

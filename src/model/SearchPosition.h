@@ -92,6 +92,10 @@ public:
     // The key of the position with no need.
     uint64_t key() const;
 
+    // The key (with no need) of the position play(move) leads to, before any safe moves, worked
+    // out without playing it: cheap enough to look ahead at every move listed.
+    uint64_t keyAfter(const Move& move) const;
+
     // The key of the position of key that leaves need: the same high half, so that both share
     // a bucket of the transposition set.
     static uint64_t withNeed(uint64_t key, int need);
@@ -152,6 +156,13 @@ private:
     // say which columns there are and not in which order; a move of one card or of a run changes
     // the share of its deepest card only, and turning a card up the share of that card.
     uint64_t placeKey(int c, int i) const;
+
+    // What placeKey of the card on top of column c gains when it is turned up: 0 unless the top
+    // card lies face down once the top `leaving` cards are gone.
+    uint64_t turnUpGain(int c, int leaving) const;
+
+    // The talon's share in key with pointer at p and the talon's key at cardsKey.
+    uint64_t talonShare(uint64_t cardsKey, int p, int size) const;
 
     bool drawThree = false;
     bool narrow = false;

@@ -206,6 +206,21 @@ TEST(SearchPosition, KeyOfAPositionIsTheSameWhicheverWayItWasReached) {
     });
 }
 
+// The key worked out ahead for a move is the key of the position its play leads to, for every
+// kind of move: from the talon at any pointer, back down from a foundation, turning a card up.
+TEST(SearchPosition, KeyAheadOfAMoveIsTheKeyAfterIt) {
+    walkDeals([](SearchPosition& position, const Move&) {
+        std::vector<Move> moves;
+        position.listMoves(moves, SearchPosition::kNoNeed);
+        for (Move m : moves) {
+            const uint64_t ahead = position.keyAfter(m);
+            position.play(m);
+            ASSERT_EQ(ahead, position.key()) << "move of card " << int(m.card) << ", kind " << int(m.kind);
+            position.undo(m);
+        }
+    });
+}
+
 // Different positions met on the walks (with one card a draw, where the pointer does not count)
 // have different keys: the key says which card lies on which, not only where each card is.
 TEST(SearchPosition, DifferentPositionsHaveDifferentKeys) {
