@@ -115,7 +115,7 @@ bool SearchPosition::load(const STable& table) {
     return true;
 }
 
-uint64_t SearchPosition::placeKey(int c, int i) const {
+inline uint64_t SearchPosition::placeKey(int c, int i) const {
     return columnCardKey(cards[c][i], i > 0 ? cards[c][i - 1] : 52, i >= down[c]);
 }
 
@@ -221,7 +221,7 @@ void SearchPosition::undo(const Move& move) {
     }
 }
 
-bool SearchPosition::isSafeToBuild(int card) const {
+inline bool SearchPosition::isSafeToBuild(int card) const {
     const int rank = rankOf(card) + 1;
     if (rank <= 2)
         return true; // an Ace holds nothing, and a 2 only an Ace, which has its own way up
@@ -233,7 +233,23 @@ bool SearchPosition::isSafeToBuild(int card) const {
            && built[sameColour] >= rank - 2;
 }
 
+bool SearchPosition::hasSafeMove() const {
+    for (int s = 0; s < 4; ++s) {
+        if (built[s] == 13)
+            continue;
+        const int card = s * 13 + built[s];
+        const int place = placeOf[card];
+        const bool onTop = place < 7 && depthOf[card] == count[place] - 1;
+        if ((onTop || (place == kInTalon && !drawThree)) && isSafeToBuild(card))
+            return true;
+    }
+    return false;
+}
+
 int SearchPosition::playSafeMoves(std::vector<Move>& played) {
+    // Most positions have none: the four cards next for their suits tell at once.
+    if (!hasSafeMove())
+        return 0;
     int n = 0;
     for (bool progress = true; progress;) {
         progress = false;
@@ -380,9 +396,9 @@ void SearchPosition::listMoves(std::vector<Move>& out, int need) const {
         for (int s = 0; s < 4; ++s)
             wanted[wantedCount++] = s * 13 + 12;
     } else {
-        for (int c = 0; c < 7; ++c)
-            if (count[c] > down[c] && cards[c][count[c] - 1] == need)
-                target = c;
+        const int place = placeOf[need];
+        if (place < 7 && depthOf[need] == count[place] - 1 && count[place] > down[place])
+            target = place;
         if (target >= 0 && built[suitOf(need)] == rankOf(need)) {
             Move m;
             m.kind = ColumnToFoundation;
@@ -541,7 +557,7 @@ uint64_t SearchPosition::withNeed(uint64_t key, int need) {
     return key ^ (mix(0x6e656564ULL + static_cast<uint64_t>(need)) & 0xffffffffULL);
 }
 
-uint64_t SearchPosition::talonShare(uint64_t cardsKey, int p, int size) const {
+inline uint64_t SearchPosition::talonShare(uint64_t cardsKey, int p, int size) const {
     // The talon's cards keep their order and none joins it, so which of them remain says
     // everything but the pointer. With one card a draw every pointer reaches every card; with
     // three, a pointer on a multiple of three or at the end reaches what the start of the stock
@@ -553,7 +569,7 @@ uint64_t SearchPosition::talonShare(uint64_t cardsKey, int p, int size) const {
 
 uint64_t SearchPosition::key() const { return columnsKey + talonShare(talonKey, pointer, talonSize); }
 
-uint64_t SearchPosition::turnUpGain(int c, int leaving) const {
+inline uint64_t SearchPosition::turnUpGain(int c, int leaving) const {
     const int top = count[c] - leaving - 1;
     if (top < 0 || top >= down[c])
         return 0;

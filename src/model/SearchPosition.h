@@ -148,6 +148,10 @@ private:
     // Whether no line can need card (next for its suit) to stay off the foundation.
     bool isSafeToBuild(int card) const;
 
+    // Whether playSafeMoves would play a card: one next for its suit is safe and on top of a
+    // column or, with one card a draw, in the talon.
+    bool hasSafeMove() const;
+
     // Fills out with the columns that take each card.
     void findColumnTargets(ColumnTargets& out) const;
 

@@ -221,6 +221,33 @@ TEST(SearchPosition, KeyAheadOfAMoveIsTheKeyAfterIt) {
     });
 }
 
+// Whether card, next for its suit, could be needed to hold a card still to come: a card of the
+// other colour one rank lower, or (for that card's own sake) one of the same colour two lower.
+bool couldHoldACard(const SearchPosition& p, int card) {
+    const int rank = card % 13 + 1;
+    if (rank <= 2)
+        return false;
+    const int suit = card / 13;
+    const bool red = suit == 1 || suit == 2;
+    const int otherA = red ? 0 : 1, otherB = red ? 3 : 2;
+    return p.builtCount(otherA) < rank - 1 || p.builtCount(otherB) < rank - 1 || p.builtCount(3 - suit) < rank - 2;
+}
+
+// Once the safe moves are played, every card that goes up from a column (or with one card a
+// draw from the talon) could still hold a card: none was left behind.
+TEST(SearchPosition, SafeMovesLeaveNoSafeCardBehind) {
+    walkDeals([](SearchPosition& position, const Move&) {
+        std::vector<Move> moves;
+        position.listMoves(moves, SearchPosition::kNoNeed);
+        for (const Move& m : moves) {
+            const bool fromTalon = m.kind == SearchPosition::TalonToFoundation;
+            if (m.kind == SearchPosition::ColumnToFoundation || (fromTalon && !position.isDrawThree())) {
+                EXPECT_TRUE(couldHoldACard(position, m.card)) << "card " << int(m.card) << " left behind";
+            }
+        }
+    });
+}
+
 // Different positions met on the walks (with one card a draw, where the pointer does not count)
 // have different keys: the key says which card lies on which, not only where each card is.
 TEST(SearchPosition, DifferentPositionsHaveDifferentKeys) {
