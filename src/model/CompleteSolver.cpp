@@ -252,6 +252,7 @@ public:
             vary(child.movesBegin);
             child.movesEnd = moves.size();
             path.push_back(child);
+            prefetchPositionsAfter(child.movesBegin);
         }
     }
 
@@ -277,6 +278,13 @@ private:
                             moves.begin() + static_cast<std::ptrdiff_t>(i + k),
                             moves.begin() + static_cast<std::ptrdiff_t>(i + k + 1));
         }
+    }
+
+    // Fetches ahead the buckets of the positions the moves listed from begin lead to (before
+    // any safe moves), so that the memory access is done by the time the search asks for them.
+    void prefetchPositionsAfter(size_t begin) {
+        for (size_t i = begin; i < moves.size(); ++i)
+            seen.prefetch(position.keyAfter(moves[i]));
     }
 
     // Undoes move and the safe moves played after it.
