@@ -1,5 +1,6 @@
 #include "model/CompleteSolver.h"
 
+#include "model/BeamSearch.h"
 #include "model/Deck.h"
 #include "model/LossProof.h"
 #include "model/RecycleWasteMove.h"
@@ -123,6 +124,11 @@ struct Frame {
 // The moves the first narrow search may try; each one after it may try this many more times.
 constexpr int64_t kFirstNarrowNodes = 5000;
 constexpr double kNarrowGrowth = 1.5;
+// The width of the first beam; each one after it is twice as wide, up to the last.
+constexpr int kFirstBeamWidth = 32;
+constexpr int kLastBeamWidth = 4096;
+// A move a beam tries takes about this many times as long as one of the depth-first searches.
+constexpr double kBeamMoveCost = 2.0;
 // The seeds that vary the narrow searches' move order are multiples of this.
 constexpr uint64_t kShuffleSeeds = 0x9e3779b97f4a7c15ULL;
 
@@ -246,6 +252,7 @@ public:
             vary(child.movesBegin);
             child.movesEnd = moves.size();
             path.push_back(child);
+            prefetchPositionsAfter(child.movesBegin);
         }
     }
 
@@ -271,6 +278,13 @@ private:
                             moves.begin() + static_cast<std::ptrdiff_t>(i + k),
                             moves.begin() + static_cast<std::ptrdiff_t>(i + k + 1));
         }
+    }
+
+    // Fetches ahead the buckets of the positions the moves listed from begin lead to (before
+    // any safe moves), so that the memory access is done by the time the search asks for them.
+    void prefetchPositionsAfter(size_t begin) {
+        for (size_t i = begin; i < moves.size(); ++i)
+            seen.prefetch(position.keyAfter(moves[i]));
     }
 
     // Undoes move and the safe moves played after it.
@@ -332,13 +346,35 @@ private:
     bool over = false;
 };
 
+// Runs one beam from root within limits; writes its line into result when it wins, and adds
+// its moves tried to nodes and its memory to peak (the most of any search run before it).
+BeamSearch::Outcome runBeam(const STable& table, const SearchPosition& root, const BeamSearch::Settings& settings,
+                            size_t memory, const Limits& limits, CompleteSolver::Result& result, int64_t& nodes,
+                            size_t& peak) {
+    BeamSearch beam(root, settings, memory);
+    std::vector<Move> moves;
+    const BeamSearch::Outcome outcome =
+        beam.run(BeamSearch::Limits {limits.maxNodes, limits.deadline, limits.cancelled}, moves);
+    nodes += beam.nodes();
+    peak = std::max(peak, beam.peakBytes());
+    if (outcome == BeamSearch::Outcome::Won) {
+        LineWriter writer(table);
+        for (const Move& m : moves)
+            writer.write(m, result.line);
+    }
+    return outcome;
+}
+
 // Runs the searches of one solve in turns until one decides or the budget is spent. The narrow
 // searches start again and again with more moves each time, the first two in the orders
 // listed, the later ones in those orders taken a little apart: a search that went wrong near
-// its start spends its budget far from a win, while another path meets one soon. Between them
-// the complete search goes on from where it stopped, with as many moves as the narrow search
-// before it; once the narrow moves ran out (the same in any order, so none of them wins) it
-// has the rest of the budget. Each of the two live searches may hold half the memory.
+// its start spends its budget far from a win, while another path meets one soon. After each, a
+// beam twice as wide as the one before, as long as the beams have not tried more moves than the
+// narrow searches: it finds the wins whose line leaves the obvious path early, which the narrow
+// searches miss. Between them the complete search goes on from where it stopped, with as much
+// time as the narrow search and the beam before it took; once the narrow moves ran out (the same
+// in any order, so none of them wins) and a beam filled its memory, it has the rest of the
+// budget. Each of the two live searches may hold half the memory.
 CompleteSolver::Result searchInTurns(const STable& table, const CompleteSolver::Budget& budget,
                                      Clock::time_point start, const std::atomic<bool>& cancelled) {
     using Verdict = CompleteSolver::Verdict;
@@ -356,9 +392,16 @@ CompleteSolver::Result searchInTurns(const STable& table, const CompleteSolver::
         const int64_t left = budget.maxNodes - spent.nodes;
         return Limits {std::min(left, static_cast<int64_t>(nodes)), deadline, &cancelled};
     };
+    SearchPosition root;
+    (void)root.load(table);
+    int beamWidth = kFirstBeamWidth;
+    const int widest = BeamSearch::widestFor(memory);
+    int64_t narrowNodes = 0, beamNodes = 0;
+    bool beamOver = false;
     for (uint64_t r = 0; verdict == Verdict::Undecided; ++r, slice *= kNarrowGrowth) {
         if (cancelled.load(std::memory_order_relaxed) || Clock::now() >= deadline || spent.nodes >= budget.maxNodes)
             break;
+        const int64_t narrowBefore = narrowNodes, beamBefore = beamNodes;
         if (!narrowOver) {
             const SearchPosition::Order order = r % 2 == 0 ? SearchPosition::FoundationsFirst
                                                            : SearchPosition::UncoveringFirst;
@@ -366,6 +409,7 @@ CompleteSolver::Result searchInTurns(const STable& table, const CompleteSolver::
             Result tried;
             const Verdict v = narrow.run(within(slice), tried);
             spent.nodes += narrow.nodes();
+            narrowNodes += narrow.nodes();
             narrowPeak = std::max(narrowPeak, tried.figures.peakBytes);
             if (v == Verdict::Won) {
                 verdict = v;
@@ -375,16 +419,33 @@ CompleteSolver::Result searchInTurns(const STable& table, const CompleteSolver::
             // A narrow search that filled its memory fills it again with more moves.
             narrowOver = v == Verdict::Lost || !narrow.canGoOn();
         }
+        // The beams try about as many moves as the narrow searches.
+        if (!beamOver && (narrowOver || beamNodes <= narrowNodes)) {
+            const BeamSearch::Outcome o = runBeam(table, root, BeamSearch::Settings {beamWidth, kShuffleSeeds * r},
+                                                  memory, within(1e18), result, beamNodes, narrowPeak);
+            spent.nodes += beamNodes - beamBefore;
+            if (o == BeamSearch::Outcome::Won) {
+                verdict = Verdict::Won;
+                break;
+            }
+            // A beam that filled its memory fills it again when wider, and none may be wider
+            // than the widest.
+            beamOver = o == BeamSearch::Outcome::Stopped || beamWidth >= std::min(kLastBeamWidth, widest);
+            beamWidth *= 2;
+        }
+        const bool othersOver = narrowOver && beamOver;
         if (complete.canGoOn()) {
             const int64_t before = complete.nodes();
             Result tried;
-            verdict = complete.run(within(narrowOver ? 1e18 : slice), tried);
+            const double others = static_cast<double>(narrowNodes - narrowBefore)
+                                  + kBeamMoveCost * static_cast<double>(beamNodes - beamBefore);
+            verdict = complete.run(within(othersOver ? 1e18 : std::max(slice, others)), tried);
             spent.nodes += complete.nodes() - before;
             spent.peakBytes = tried.figures.peakBytes;
             spent.positions = tried.figures.positions;
             if (verdict != Verdict::Undecided)
                 result = std::move(tried);
-        } else if (narrowOver) {
+        } else if (othersOver) {
             break;
         }
     }
@@ -447,7 +508,7 @@ CompleteSolver::Result CompleteSolver::solve(const STable& table) {
         return result;
     }
     // A deal whose cards cannot all leave their places even in a freer game needs no search.
-    if (LossProof::provesLost(position)) {
+    if (LossProof::provesLostInEitherOrder(position)) {
         result.verdict = Verdict::Lost;
         result.figures.millis = millisSince(start);
         return result;

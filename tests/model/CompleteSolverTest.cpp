@@ -194,6 +194,23 @@ TEST(CompleteSolver, WinsMostDealsTheGreedyRuleLoses) {
     EXPECT_GE(won, tried / 2);
 }
 
+// Deals whose winning line leaves the obvious path early, which the depth-first searches did
+// not find within seconds: the beams find them, and their lines replay through the model.
+TEST(CompleteSolver, WinsDealsOnlyABeamFindsSoon) {
+    struct Case {
+        unsigned seed;
+        bool drawThree;
+    };
+    for (const Case& c : {Case {96, true}, Case {899, true}, Case {108, false}, Case {563, false}}) {
+        SCOPED_TRACE("seed " + std::to_string(c.seed) + (c.drawThree ? " draw three" : " draw one"));
+        STable table;
+        dealSeeded(table, c.seed, c.drawThree);
+        const CompleteSolver::Result result = CompleteSolver(nodeBudget(400000)).solve(table);
+        ASSERT_EQ(result.verdict, Verdict::Won);
+        EXPECT_EQ(replay(table, result.line), "");
+    }
+}
+
 // A line can start from any position of a game, here a few greedy moves into a deal with cards
 // in the waste, on the foundations and face up on the columns.
 TEST(CompleteSolver, LineFromTheMiddleOfAGameReplays) {

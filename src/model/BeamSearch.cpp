@@ -1,0 +1,206 @@
+#include "model/BeamSearch.h"
+
+#include <algorithm>
+
+namespace {
+
+// The clock and the cancel flag are looked at once per this many moves tried.
+constexpr int64_t kCheckInterval = 256;
+
+// No line needs more moves than this; a beam that gets this far has gone round in circles.
+constexpr int kMaxDepth = 600;
+
+// What each thing a win still needs adds to a position's distance from it.
+struct Weights {
+    int away = 1;       // a card not yet home
+    int down = 6;       // a card face down
+    int downDeep = 1;   // ... and for each face-down card above it
+    int blocked = 2;    // a card that lies on a lower card of its own suit
+    int empty = 2;      // an empty column (taken off)
+    int talon = 1;      // a card in the talon
+    int unreached = 1;  // a talon card no draw shows before some card leaves the talon
+};
+
+constexpr Weights kWeights;
+
+uint32_t mixTie(uint64_t x) {
+    x ^= x >> 33;
+    x *= 0xff51afd7ed558ccdULL;
+    x ^= x >> 33;
+    return static_cast<uint32_t>(x);
+}
+
+} // namespace
+
+BeamSearch::BeamSearch(const SearchPosition& root, const Settings& settings, size_t maxMemoryBytes)
+    : root(root), settings(settings), seen(maxMemoryBytes / 4), maxBytes(maxMemoryBytes) {
+    this->settings.width = std::max(1, std::min(settings.width, widestFor(maxMemoryBytes)));
+    this->root.setNarrow(false);
+}
+
+int BeamSearch::widestFor(size_t maxMemoryBytes) {
+    // The two rows of kept positions take at most a quarter of the memory.
+    const size_t widest = maxMemoryBytes / 4 / (2 * sizeof(Node));
+    return static_cast<int>(std::min<size_t>(std::max<size_t>(widest, 1), 1 << 24));
+}
+
+int32_t BeamSearch::distance(const SearchPosition& position) {
+    const Weights& w = kWeights;
+    int32_t d = 0;
+    int home = 0;
+    for (int s = 0; s < 4; ++s)
+        home += position.builtCount(s);
+    d += w.away * (52 - home);
+    for (int c = 0; c < 7; ++c) {
+        const int n = position.columnCount(c);
+        const int dn = position.columnDown(c);
+        if (n == 0) {
+            d -= w.empty;
+            continue;
+        }
+        d += w.down * dn + w.downDeep * dn * (dn - 1) / 2;
+        int lowest[4] = {13, 13, 13, 13};
+        for (int i = 0; i < n; ++i) {
+            const int card = position.columnCard(c, i);
+            const int suit = card / 13;
+            const int rank = card % 13;
+            if (lowest[suit] < rank)
+                d += w.blocked;
+            else
+                lowest[suit] = rank;
+        }
+    }
+    const int talon = position.talonCount();
+    d += w.talon * talon;
+    if (position.isDrawThree())
+        d += w.unreached * (talon - __builtin_popcountll(position.reachableTalon()));
+    return d;
+}
+
+int32_t BeamSearch::remember(int32_t record, const Move& move, const std::vector<Move>& safeMoves) {
+    records.push_back(Record {record, move});
+    for (const Move& m : safeMoves)
+        records.push_back(Record {static_cast<int32_t>(records.size() - 1), m});
+    return static_cast<int32_t>(records.size() - 1);
+}
+
+void BeamSearch::writeLine(int32_t record, std::vector<Move>& line) const {
+    const size_t first = line.size();
+    for (int32_t r = record; r >= 0; r = records[static_cast<size_t>(r)].parent)
+        line.push_back(records[static_cast<size_t>(r)].move);
+    std::reverse(line.begin() + static_cast<std::ptrdiff_t>(first), line.end());
+}
+
+bool BeamSearch::limitReached(const Limits& limits, int64_t nodesEnd) const {
+    return nodesTried >= nodesEnd || limits.cancelled->load(std::memory_order_relaxed)
+           || Clock::now() >= limits.deadline;
+}
+
+size_t BeamSearch::bytesHeld() const {
+    return seen.bytes() + (beam.capacity() + next.capacity()) * sizeof(Node)
+           + candidates.capacity() * sizeof(Candidate) + records.capacity() * sizeof(Record);
+}
+
+void BeamSearch::notePeak() { peak = std::max(peak, bytesHeld() - seen.bytes() + seen.peakBytes()); }
+
+bool BeamSearch::choose() {
+    const size_t width = static_cast<size_t>(settings.width);
+    const auto better = [](const Candidate& a, const Candidate& b) {
+        return a.score != b.score ? a.score < b.score : a.tie < b.tie;
+    };
+    // The best ones in batches of a few more than the width, as many are met by two parents.
+    next.clear();
+    for (size_t begin = 0; begin < candidates.size() && next.size() < width;) {
+        const size_t end = std::min(candidates.size(), begin + width - next.size() + width / 4);
+        if (end < candidates.size())
+            std::nth_element(candidates.begin() + static_cast<std::ptrdiff_t>(begin),
+                             candidates.begin() + static_cast<std::ptrdiff_t>(end), candidates.end(), better);
+        std::sort(candidates.begin() + static_cast<std::ptrdiff_t>(begin),
+                  candidates.begin() + static_cast<std::ptrdiff_t>(end), better);
+        for (size_t k = begin; k < end && next.size() < width; ++k) {
+            const Candidate& c = candidates[k];
+            const TranspositionSet::Outcome outcome = seen.insert(c.key);
+            if (outcome == TranspositionSet::Outcome::Known)
+                continue;
+            if (outcome == TranspositionSet::Outcome::Full)
+                return false;
+            const Node& parent = beam[c.parent];
+            next.push_back(Node {parent.position, 0, c.need});
+            Node& child = next.back();
+            Move move = c.move;
+            child.position.play(move);
+            safe.clear();
+            child.position.playSafeMoves(safe);
+            child.record = remember(parent.record, move, safe);
+        }
+        begin = end;
+    }
+    notePeak();
+    return bytesHeld() < maxBytes;
+}
+
+BeamSearch::Outcome BeamSearch::run(const Limits& limits, std::vector<Move>& line) {
+    const int64_t nodesEnd = nodesTried + limits.maxNodes;
+    const size_t width = static_cast<size_t>(settings.width);
+    beam.clear();
+    beam.reserve(width);
+    next.reserve(width);
+    records.clear();
+    beam.push_back(Node {root, -1, SearchPosition::kNoNeed});
+    safe.clear();
+    beam.back().position.playSafeMoves(safe);
+    for (const Move& m : safe)
+        records.push_back(Record {static_cast<int32_t>(records.size()) - 1, m});
+    beam.back().record = static_cast<int32_t>(records.size()) - 1;
+    if (beam.back().position.isWon()) {
+        writeLine(beam.back().record, line);
+        return Outcome::Won;
+    }
+    (void)seen.insert(beam.back().position.key());
+    int64_t sinceCheck = kCheckInterval - 1; // the first move looks at the limits
+    for (int depth = 0; depth < kMaxDepth && !beam.empty(); ++depth) {
+        candidates.clear();
+        for (size_t i = 0; i < beam.size(); ++i) {
+            SearchPosition& position = beam[i].position;
+            moves.clear();
+            position.listMoves(moves, beam[i].need);
+            for (const Move& listed : moves) {
+                if (++sinceCheck >= kCheckInterval) {
+                    sinceCheck = 0;
+                    if (limitReached(limits, nodesEnd))
+                        return Outcome::Stopped;
+                }
+                Move move = listed;
+                position.play(move);
+                ++nodesTried;
+                safe.clear();
+                const int safeCount = position.playSafeMoves(safe);
+                const int need = position.needAfter(move, safeCount > 0);
+                if (position.isWon()) {
+                    writeLine(beam[i].record, line);
+                    line.push_back(move);
+                    line.insert(line.end(), safe.begin(), safe.end());
+                    return Outcome::Won;
+                }
+                bool alive = true;
+                if (need != SearchPosition::kNoNeed) {
+                    probe.clear();
+                    position.listMoves(probe, need);
+                    alive = !probe.empty();
+                }
+                const uint64_t key = SearchPosition::withNeed(position.key(), need);
+                if (alive && !seen.contains(key) && (need == SearchPosition::kNoNeed || !seen.contains(position.key())))
+                    candidates.push_back(Candidate {distance(position), mixTie(key ^ settings.seed),
+                                                    static_cast<uint32_t>(i), static_cast<int16_t>(need), listed,
+                                                    key});
+                for (size_t k = safe.size(); k > 0; --k)
+                    position.undo(safe[k - 1]);
+                position.undo(move);
+            }
+        }
+        if (!choose())
+            return Outcome::Stopped;
+        beam.swap(next);
+    }
+    return Outcome::DiedOut;
+}

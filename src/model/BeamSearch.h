@@ -1,0 +1,114 @@
+#pragma once
+
+#include "model/SearchPosition.h"
+#include "model/TranspositionSet.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// A search for a win that goes forward one move at a time over a whole row of positions, the
+// beam, and keeps of all their successors only the few that look closest to a win: fewest
+// cards face down (the deep ones counting most), fewest cards away from home, fewest cards
+// lying on a lower card of their own suit, the talon small and easy to reach, columns empty.
+// Unlike a depth-first search it never spends its moves far down one early mistake, so it finds
+// the wins of deals whose line must leave the obvious path early. It drops positions for their
+// look, so it proves nothing when it finds no win. Owned by one solve; never shared.
+class BeamSearch {
+public:
+    using Move = SearchPosition::Move;
+    using Clock = std::chrono::steady_clock;
+
+    // How one beam searches.
+    struct Settings {
+        int width = 256;         // positions kept after each move (fewer when the memory is small)
+        uint64_t seed = 0;       // breaks ties between positions that look alike differently
+    };
+
+    // Where a run stops.
+    struct Limits {
+        int64_t maxNodes;        // moves it may try
+        Clock::time_point deadline;
+        const std::atomic<bool>* cancelled;
+    };
+
+    enum class Outcome {
+        Won,      // line wins
+        DiedOut,  // no position was left to go on from, or none nearer a win: nothing found
+        Stopped,  // a limit was reached, or the memory is full
+    };
+
+    BeamSearch(const SearchPosition& root, const Settings& settings, size_t maxMemoryBytes);
+
+    // Searches from the root; when won, line holds every move from the root on, the safe
+    // foundation moves included, in the order they are played.
+    Outcome run(const Limits& limits, std::vector<Move>& line);
+
+    // Moves tried so far.
+    int64_t nodes() const { return nodesTried; }
+
+    // The most memory the search held at once.
+    size_t peakBytes() const { return peak; }
+
+    // The widest beam that memory holds; a beam asked to be wider keeps this many positions.
+    static int widestFor(size_t maxMemoryBytes);
+
+    // How far position looks from a win: lower is nearer.
+    static int32_t distance(const SearchPosition& position);
+
+private:
+    // One move made on the way to a kept position, with the place of the move before it.
+    struct Record {
+        int32_t parent;
+        Move move;
+    };
+
+    // A kept position, its need and the last record of the moves that led to it.
+    struct Node {
+        SearchPosition position;
+        int32_t record;
+        int16_t need;
+    };
+
+    // A successor of a kept position, before the beam chooses among them.
+    struct Candidate {
+        int32_t score;
+        uint32_t tie;
+        uint32_t parent;
+        int16_t need;
+        Move move;
+        uint64_t key;
+    };
+
+    // Appends records of move and the safe moves played after it, after record; the last one.
+    int32_t remember(int32_t record, const Move& move, const std::vector<Move>& safeMoves);
+
+    // The line that ends with record, followed by last and safe moves when given.
+    void writeLine(int32_t record, std::vector<Move>& line) const;
+
+    // Whether a limit ends the run.
+    bool limitReached(const Limits& limits, int64_t nodesEnd) const;
+
+    // Keeps the best candidates in next; false when the memory is full.
+    bool choose();
+
+    // The memory the search holds now, and the most it held.
+    size_t bytesHeld() const;
+    void notePeak();
+
+    SearchPosition root;
+    Settings settings;
+    TranspositionSet seen;
+    size_t maxBytes;
+    std::vector<Node> beam;
+    std::vector<Node> next;
+    std::vector<Candidate> candidates;
+    std::vector<Record> records;
+    std::vector<Move> moves;
+    std::vector<Move> safe;
+    std::vector<Move> probe;
+    int64_t nodesTried = 0;
+    size_t peak = 0;
+};
