@@ -10,6 +10,7 @@
 #include "engine/director/Director.h"
 #include "engine/nodes/DrawNode.h"
 #include "engine/render/PicturesAhead.h"
+#include "engine/render/SceneDrawer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
@@ -645,6 +646,11 @@ void GameScene::prepareEndPictures() {
     std::sort(pictures.begin(), pictures.end());
     pictures.erase(std::unique(pictures.begin(), pictures.end()), pictures.end());
     engine::PicturesAhead::start(pictures);
+    // Once they are decoded, a frame of the game makes the win panel's pictures at the size
+    // they show at (on a software renderer of another scale than the layout's, scaling them
+    // in the frame where the cards come to rest would lengthen it by milliseconds).
+    scheduleOnce([this](float) { engine::SceneDrawer::prepareAhead(winView_); }, kEndPicturesDelay,
+                 "prepareWinPanel");
 }
 
 void GameScene::releaseSplash() {

@@ -253,7 +253,8 @@ protected:
 private:
     // Has the pictures of the dialogs that end a game (the finish offer and every alert, the
     // win panel) decoded on a thread while the game is played, so that the frame that first
-    // shows one has only to put them on screen. Once a launch.
+    // shows one has only to put them on screen, and a second later the win panel's made
+    // ready at the size it shows at. Once a launch.
     void prepareEndPictures();
 
     // Removes the faded splash, and lets go of its pictures at the next frame.

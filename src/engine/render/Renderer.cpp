@@ -219,6 +219,15 @@ void Renderer::endFrame() {
     SDL_RenderCopy(sdl_, canvas_, nullptr, nullptr);
 }
 
+void Renderer::renewWholeOutput() {
+    if (!sdl_ || !offscreen_.empty())
+        return;
+    clips_.clear();
+    applyClip();
+    renewsPart_ = false;
+    partialFrame_ = false;
+}
+
 bool Renderer::renewedPixels(PixelRect& rect) const {
     if (renewsPart_)
         rect = renewed_;
@@ -468,6 +477,25 @@ CopyScaler* Renderer::freeScaler() const {
     return nullptr;
 }
 
+void Renderer::beginPreparing() {
+    if (preparing_)
+        return;
+    preparing_ = true;
+    copiesBeforePreparing_ = waitingCopies_.size();
+}
+
+void Renderer::endPreparing() {
+    if (!preparing_)
+        return;
+    preparing_ = false;
+    for (size_t i = copiesBeforePreparing_; i < waitingCopies_.size(); ++i) {
+        const WaitingCopy& waiting = waitingCopies_[i];
+        scaledCopy(*waiting.texture, waiting.gpu, waiting.part);
+        ++copiesMade_;
+    }
+    waitingCopies_.resize(copiesBeforePreparing_);
+}
+
 bool Renderer::scalesOnThread(const Texture& texture, const Texture::ScaledPart& part) const {
     return software_ && static_cast<long>(part.partWidth) * part.partHeight >= kThreadCopyPixels;
 }
@@ -543,10 +571,21 @@ void Renderer::copyUpright(Texture& texture, SDL_Texture* gpu, const SDL_FRect& 
                 waitingCopies_.push_back(WaitingCopy{&texture, gpu, part});
             return;
         }
-        if (!texture.scaledCopy(sdl_, part))
-            ++copiesMade_;
-        source = scaledCopy(texture, gpu, part);
-        if (source) {
+        const bool kept = texture.scaledCopy(sdl_, part) != nullptr;
+        const bool whole = part.partWidth == part.width && part.partHeight == part.height;
+        if (texture.noteDrawnSize(rect.w, rect.h, frame_) && !kept && whole) {
+            // Scaled anew every frame: scaled straight onto the frame, as a copy made for each
+            // size would cost twice that; the frame after the last size copies it from a copy
+            // scaled once, so that at rest it is what every partial frame draws.
+            const Rect design((rect.x + originX_) / scaleX_, (pixelHeight_ - originY_ - rect.y - rect.h) / scaleY_,
+                              rect.w / scaleX_, rect.h / scaleY_);
+            ScreenChanges::markArea(design);
+        } else {
+            if (!kept)
+                ++copiesMade_;
+            source = scaledCopy(texture, gpu, part);
+        }
+        if (source && source != gpu) {
             rect.x += part.x;
             rect.y += part.y;
             rect.w = part.partWidth;
@@ -656,7 +695,7 @@ bool Renderer::blendColourOverFrame(const SDL_Rect& rect, const SDL_Color& colou
 
 void Renderer::drawTexture(Texture& texture, const AffineTransform& toWorld, float width, float height,
                            const RgbaF& modulate) {
-    if (!sdl_ || clippedOut_ || modulate.a <= 0.0f)
+    if (!sdl_ || clippedOut_ || (modulate.a <= 0.0f && !preparing_))
         return;
     if (uploadWaitsUnderCover(texture))
         return;

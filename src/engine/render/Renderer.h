@@ -147,6 +147,17 @@ public:
     // Restores the clip area in force before the last pushClip.
     void popClip();
 
+    // ----- made ready ahead -----
+    // Between these two calls nothing is painted, whatever its opacity, but what drawing it
+    // needs first is made: pictures are uploaded, and on the software renderer the copies
+    // scaled to the size they are drawn at are made when endPreparing is called. So a panel
+    // hidden now (the win panel) costs its first frame only the copies. Node pictures and
+    // texts are left for when they show.
+    void beginPreparing();
+    void endPreparing();
+    // Whether what is drawn now is only made ready (see beginPreparing).
+    bool preparing() const { return preparing_; }
+
     // ----- the frame under a fading cover -----
     // While something over the whole screen fades and what lies under it stays as it is, that
     // part is drawn once and kept (under a cover about to fade, before the fade begins): each
@@ -169,6 +180,11 @@ public:
 
     // Whether a clip area is in force.
     bool clipping() const { return !clips_.empty(); }
+
+    // From now on the partial frame being drawn on the software renderer renews the whole
+    // output, over the pixels it holds: its area's clip goes, and the whole output is
+    // presented (a see-through layer new over the whole screen dims the last frame).
+    void renewWholeOutput();
 
     // The part of the output the frame being drawn (or the last one ended) renews on the
     // software renderer, which presents only that part; false when the whole output is renewed
@@ -241,8 +257,9 @@ private:
     // without blending and the rest blended (see drawPixels); false, with nothing drawn, when
     // that would not pay (too little of the opaque part lies inside the clip area).
     bool copyOpaquePart(SDL_Texture* texture, int width, int height, int x, int y, const PixelRect& opaque);
-    // Whether what is drawn now lands nowhere: clipped away, or covered on the frame itself.
-    bool paintsNothing() const { return clippedOut_ || paintsUnderCover(); }
+    // Whether what is drawn now lands nowhere: clipped away, covered on the frame itself, or
+    // only made ready.
+    bool paintsNothing() const { return clippedOut_ || paintsUnderCover() || preparing_; }
     AffineTransform toPixels(const AffineTransform& toWorld) const;
     // Copies a texture upright to a whole-pixel rectangle of the current target, through a copy
     // scaled once to that size when the sizes differ (see the class comment); with paint false
@@ -321,6 +338,9 @@ private:
     float scaleY_ = 1.0f;
     bool clippedOut_ = false;
     bool covered_ = false;
+    bool preparing_ = false;
+    // The waiting copies asked for before preparing began.
+    size_t copiesBeforePreparing_ = 0;
     // A copy scaled to the frame asked for under the cover, and the node pictures made before
     // this frame.
     struct WaitingCopy {
