@@ -44,8 +44,10 @@ bool startReleasingRuntimePages(pthread_t& thread) {
     return false;
 }
 
-// The window's icon among the game's resources.
-constexpr const char* kIconResource = "gameRes/app_icon.png";
+// The window's icon among the game's resources: a small one, as task lists and switchers show
+// it. The display server is handed its every pixel while the window opens (a 512-pixel icon
+// took some 11 ms of the start); the desktop file names the large application icon.
+constexpr const char* kIconResource = "gameRes/window_icon.png";
 
 // The smallest window in which every text stays readable: the bottom menu's labels (22 design
 // units of a 1280-unit height) are some 10 pixels high at 560 rows, and a window narrower than

@@ -23,6 +23,7 @@
 #include "session/StartupLoader.h"
 #include "storage/CustomConfig.h"
 #include "table/SLayout.h"
+#include "table/TableState.h"
 #include "table/TableViews.h"
 
 #include <algorithm>
@@ -153,7 +154,33 @@ void GameInitTask::onPostExecute() {
     loadBackground();
     scene.updateMenu();
     scene.showMenu();
-    parts.tableViews.create();
+    parts.tableViews.createStockSpot();
+    // The cards' views are made a share a frame in the next frames, under the splash, which
+    // stands meanwhile: the whole deck in this frame, with the background's upload, would
+    // make a frame of its own.
+    createCardViewsLater(0);
+}
+
+void GameInitTask::createCardViewsLater(int first) {
+    std::weak_ptr<GameInitTask*> alive = self;
+    engine::Director::instance()->scheduler().runOnMainThread([alive, first] {
+        if (auto task = alive.lock())
+            if (*task)
+                (*task)->createCardViewsFrom(first);
+    });
+}
+
+void GameInitTask::createCardViewsFrom(int first) {
+    parts.tableViews.createCardViews(first, kCardViewsPerFrame);
+    const int next = first + kCardViewsPerFrame;
+    if (next < TableState::kCardCount)
+        createCardViewsLater(next);
+    else
+        showTable();
+}
+
+void GameInitTask::showTable() {
+    parts.tableViews.placeCards();
     parts.statsManager.centerWinViewContent(layout->panelAnchorY);
     scene.unpause();
     installScoreViewUpdater();

@@ -73,9 +73,17 @@ public:
     // Creates and registers the six listeners, in their fixed order.
     void attachWhiteboardListeners();
 
-    // Main thread, the frame after the worker: pile spots, background, menu, the cards in
-    // their places, the clock resumed, the score refresh registered, the splash fade.
+    // Main thread, the frame after the worker: pile spots, background, menu, the stock spot,
+    // and the first share of the card views; the others follow in the next frames
+    // (createCardViewsFrom), then the table is shown (showTable).
     void onPostExecute();
+
+    // The card views a frame makes under the splash.
+    static constexpr int kCardViewsPerFrame = 18;
+
+    // Whether the table is on screen: every card view made and in its place, the splash on
+    // its way out (before, the table takes no command).
+    bool tableShown() const { return shown; }
 
     // Draws the foundation and tableau pile spots afresh.
     void decorateGameBackground();
@@ -113,6 +121,16 @@ public:
 private:
     // The thread function.
     static void* runWorker(void* task);
+
+    // Makes kCardViewsPerFrame card views from first on, and asks the next frame for the
+    // others, or shows the table once they are all made.
+    void createCardViewsFrom(int first);
+    // Has the next frame make the card views from first on.
+    void createCardViewsLater(int first);
+
+    // The cards in their places, the clock resumed, the score refresh registered, the splash
+    // fade; a resize that came before is taken now.
+    void showTable();
 
     // Takes the size of the table area (less the top bar) from the scene's nodes.
     void takeAreaSize();

@@ -487,8 +487,9 @@ void GameScene::onKeyPressed(engine::KeyCode key) {
             topmost->onBackKey();
         return;
     }
-    // A pop-up keeps every touch from the table, and the table takes none while cards are dealt.
-    if (topmost || state().cardsOnTheirOwn() || !session_.table())
+    // A pop-up keeps every touch from the table, and the table takes none while cards are dealt
+    // or before it is on screen.
+    if (topmost || state().cardsOnTheirOwn() || !session_.table() || !initTask_ || !initTask_->tableShown())
         return;
     switch (command) {
     case KeyShortcuts::Command::Undo:

@@ -252,6 +252,7 @@ public:
             vary(child.movesBegin);
             child.movesEnd = moves.size();
             path.push_back(child);
+            prefetchPositionsAfter(child.movesBegin);
         }
     }
 
@@ -277,6 +278,13 @@ private:
                             moves.begin() + static_cast<std::ptrdiff_t>(i + k),
                             moves.begin() + static_cast<std::ptrdiff_t>(i + k + 1));
         }
+    }
+
+    // Fetches ahead the buckets of the positions the moves listed from begin lead to (before
+    // any safe moves), so that the memory access is done by the time the search asks for them.
+    void prefetchPositionsAfter(size_t begin) {
+        for (size_t i = begin; i < moves.size(); ++i)
+            seen.prefetch(position.keyAfter(moves[i]));
     }
 
     // Undoes move and the safe moves played after it.
@@ -505,7 +513,7 @@ CompleteSolver::Result CompleteSolver::solve(const STable& table) {
         return result;
     }
     // A deal whose cards cannot all leave their places even in a freer game needs no search.
-    if (LossProof::provesLost(position)) {
+    if (LossProof::provesLostInEitherOrder(position)) {
         result.verdict = Verdict::Lost;
         result.figures.millis = millisSince(start);
         return result;

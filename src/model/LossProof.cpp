@@ -10,11 +10,13 @@ constexpr int kKing = 12;
 
 uint64_t bit(int card) { return 1ULL << card; }
 
-// The cards a card can be laid on (one rank higher, the other colour), and the cards of its
-// suit below it; the same for every position, so worked out once.
+// The cards a card can be laid on (one rank higher, the other colour), the cards of its suit
+// below it and its twin, the other card of its rank and colour; the same for every position,
+// so worked out once.
 struct CardMasks {
     uint64_t takers[52];
     uint64_t lower[52];
+    uint8_t twin[52];
 
     CardMasks() {
         for (int card = 0; card < 52; ++card) {
@@ -27,6 +29,7 @@ struct CardMasks {
                 const int suitB = red ? 3 : 2;
                 takers[card] = bit(suitA * 13 + rank + 1) | bit(suitB * 13 + rank + 1);
             }
+            twin[card] = static_cast<uint8_t>((3 - suit) * 13 + rank); // clubs and spades, diamonds and hearts
             lower[card] = 0;
             for (int r = 0; r < rank; ++r)
                 lower[card] |= bit(suit * 13 + r);
@@ -36,12 +39,24 @@ struct CardMasks {
 
 const CardMasks kMasks;
 
+// Two cards that compete for the same places, and the order of their first moves that a proof
+// takes as given: first leaves its place before later does.
+struct FirstMoveOrder {
+    int8_t first;
+    int8_t later;
+};
+
+// The most orders one proof takes as given: one for each two cards that compete.
+constexpr int kMaxOrders = 32;
+
 // The cards that have left their place once, growing while any card can. In a column these
 // are always the cards from some height up: a face-down card waits for every card on it, and
 // a face-up card leaves with the cards on it.
 class FirstMoves {
 public:
-    explicit FirstMoves(const SearchPosition& p) : position(p) {
+    // The first moves of a position, in the lines that keep the count orders given.
+    explicit FirstMoves(const SearchPosition& p, const FirstMoveOrder* orders = nullptr, int count = 0)
+        : position(p), orders(orders), orderCount(count) {
         for (int s = 0; s < 4; ++s)
             moved |= ((1ULL << p.builtCount(s)) - 1) << (s * 13);
         for (int c = 0; c < 7; ++c) {
@@ -49,7 +64,14 @@ public:
             if (height[c] > 0)
                 tops |= bit(p.columnCard(c, height[c] - 1));
             else
-                emptyColumn = true;
+                ++emptyColumns;
+        }
+        for (int k = 0; k < count; ++k) {
+            laterPlace[k] = {-1, -1};
+            for (int c = 0; c < 7; ++c)
+                for (int i = 0; i < height[c]; ++i)
+                    if (p.columnCard(c, i) == orders[k].later)
+                        laterPlace[k] = {static_cast<int8_t>(c), static_cast<int8_t>(i)};
         }
         talonSize = p.talonCount();
         for (int i = 0; i < talonSize; ++i)
@@ -64,13 +86,24 @@ public:
 
     // Lets every card leave that can, until none more can; whether every card left.
     bool run() {
+        // Whether a column's card can leave depends on the cards that left so far: a column where
+        // none could stays so until a card leaves somewhere, and is passed over until then.
+        uint32_t departures = 0;
+        uint32_t stuckAt[7] = {~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u};
         for (bool progress = true; progress;) {
             progress = false;
             // Each card that leaves can make room for the next one of its column at once.
-            for (int c = 0; c < 7; ++c)
-                while (leaveFromColumn(c))
+            for (int c = 0; c < 7; ++c) {
+                if (stuckAt[c] == departures)
+                    continue;
+                for (; leaveFromColumn(c); ++departures)
                     progress = true;
-            progress = leaveFromTalon() || progress;
+                stuckAt[c] = departures;
+            }
+            if (leaveFromTalon()) {
+                progress = true;
+                ++departures;
+            }
         }
         return moved == (1ULL << 52) - 1;
     }
@@ -82,10 +115,81 @@ private:
     uint64_t uncovered() const { return (moved & ~offTable) | placed | tops; }
 
     bool hasPlace(int card, uint64_t targets) const {
-        return card % 13 == kKing ? emptyColumn : (kMasks.takers[card] & targets) != 0;
+        return card % 13 == kKing ? emptyColumns > 0 : (kMasks.takers[card] & targets) != 0;
+    }
+
+    // Whether card, at place i of column c and leaving it for the first time, has a place in
+    // the columns that no card which had to leave before it still takes up. Only a face-down
+    // card can lie under a card of its own rank: that card left first. A twin (the other card
+    // of the same rank and colour) went home or onto one of the two cards both can lie on, and
+    // while only one of them is uncovered it lies there unless it could go home since. Kings
+    // above a King went home or each into a column of its own, so the columns that were ever
+    // empty must be more than those Kings that cannot go home.
+    bool hasColumnPlace(int card, uint64_t targets, int c, int i) const {
+        const bool faceDown = i < position.columnDown(c);
+        if (card % 13 == kKing) {
+            if (emptyColumns == 0)
+                return false;
+            uint64_t kings = 0;
+            for (int j = i + 1; faceDown && j < position.columnCount(c); ++j)
+                if (position.columnCard(c, j) % 13 == kKing)
+                    kings |= bit(position.columnCard(c, j));
+            return emptyColumns > kingsInColumns(kings | cardsBefore(card));
+        }
+        const uint64_t free = kMasks.takers[card] & targets;
+        if (free == 0 || (free & (free - 1)) != 0)
+            return free != 0;
+        const int twin = kMasks.twin[card];
+        if (cardsBefore(card) & bit(twin))
+            return canGoHome(twin);
+        for (int j = i + 1; faceDown && j < position.columnCount(c); ++j)
+            if (position.columnCard(c, j) == twin)
+                return canGoHome(twin);
+        return true;
+    }
+
+    // Whether talon or foundation card card has a place in the columns, where the cards an
+    // order puts before it may take them.
+    bool hasTalonPlace(int card, uint64_t targets) const {
+        const uint64_t before = cardsBefore(card);
+        if (before == 0)
+            return hasPlace(card, targets);
+        if (card % 13 == kKing)
+            return emptyColumns > kingsInColumns(before);
+        const uint64_t free = kMasks.takers[card] & targets;
+        if (free == 0 || (free & (free - 1)) != 0 || !(before & bit(kMasks.twin[card])))
+            return free != 0;
+        return canGoHome(kMasks.twin[card]);
     }
 
     bool canGoHome(int card) const { return (kMasks.lower[card] & ~moved) == 0; }
+
+    // How many of kings, which left their places before some King does, still take a column
+    // of their own: those that cannot go home.
+    int kingsInColumns(uint64_t kings) const {
+        int count = 0;
+        for (uint64_t k = kings; k; k &= k - 1)
+            count += !canGoHome(__builtin_ctzll(k));
+        return count;
+    }
+
+    // The cards the orders put before card.
+    uint64_t cardsBefore(int card) const {
+        uint64_t before = 0;
+        for (int k = 0; k < orderCount; ++k)
+            if (orders[k].later == card)
+                before |= bit(orders[k].first);
+        return before;
+    }
+
+    // The cards that an order keeps in their place, as the card they must follow has not left.
+    uint64_t waiting() const {
+        uint64_t cards = 0;
+        for (int k = 0; k < orderCount; ++k)
+            if (!(moved & bit(orders[k].first)))
+                cards |= bit(orders[k].later);
+        return cards;
+    }
 
     // Moves off column c the deepest card that can leave, with the cards on it.
     bool leaveFromColumn(int c) {
@@ -95,11 +199,17 @@ private:
         const uint64_t targets = uncovered();
         // Once the cards on it are gone, a face-down card is turned up.
         const int down = position.columnDown(c);
-        const int firstUp = down < top ? down : top;
+        int firstUp = down < top ? down : top;
+        // A card an order keeps may not leave yet, alone or with the cards it lies under.
+        for (int k = 0; k < orderCount; ++k) {
+            const int i = laterPlace[k].index;
+            if (laterPlace[k].column == c && i <= top && i >= firstUp && !(moved & bit(orders[k].first)))
+                firstUp = i + 1;
+        }
         for (int i = firstUp; i <= top; ++i) {
             const int card = position.columnCard(c, i);
             // A King at the bottom of its column has nowhere better to be but home.
-            const bool place = !(i == 0 && card % 13 == kKing) && hasPlace(card, targets);
+            const bool place = !(i == 0 && card % 13 == kKing) && hasColumnPlace(card, targets, c, i);
             if (place || (i == top && canGoHome(card))) {
                 for (int k = i; k <= top; ++k)
                     moved |= bit(position.columnCard(c, k));
@@ -107,7 +217,7 @@ private:
                 if (i > 0)
                     tops |= bit(position.columnCard(c, i - 1));
                 else
-                    emptyColumn = true;
+                    ++emptyColumns;
                 height[c] = static_cast<uint8_t>(i);
                 return true;
             }
@@ -141,9 +251,10 @@ private:
             }
         }
         const uint64_t targets = uncovered();
-        for (uint64_t rest = offTable & ~placed & ~shut; rest; rest &= rest - 1) {
+        const uint64_t kept = waiting();
+        for (uint64_t rest = offTable & ~placed & ~shut & ~kept; rest; rest &= rest - 1) {
             const int card = __builtin_ctzll(rest);
-            if (hasPlace(card, targets)) {
+            if (hasTalonPlace(card, targets)) {
                 placed |= bit(card);
                 moved |= bit(card);
                 progress = true;
@@ -162,7 +273,16 @@ private:
     uint64_t placed = 0;   // the cards of offTable that had a place in the columns
     uint64_t shut = 0;     // the talon cards no draw can show yet
     uint64_t tops = 0;     // the top card left in each column
-    bool emptyColumn = false;
+    int emptyColumns = 0;   // the columns whose cards have all left, or that had none
+    // The orders of first moves the lines keep, and the column and place there of each
+    // order's later card, -1 when it lies in none.
+    const FirstMoveOrder* orders;
+    int orderCount;
+    struct Place {
+        int8_t column;
+        int8_t index;
+    };
+    Place laterPlace[kMaxOrders];
     int talonSize = 0;
     uint8_t height[7] = {};
 };
@@ -171,6 +291,56 @@ private:
 
 bool LossProof::provesLost(const SearchPosition& position) {
     return !FirstMoves(position).run();
+}
+
+bool LossProof::provesLostInEitherOrder(const SearchPosition& position) {
+    if (provesLost(position))
+        return true;
+    uint64_t built = 0;
+    for (int s = 0; s < 4; ++s)
+        built |= ((1ULL << position.builtCount(s)) - 1) << (s * 13);
+    // The two cards of each rank and colour (clubs and spades, diamonds and hearts), and each
+    // two Kings, as long as neither is home.
+    FirstMoveOrder pairs[kMaxOrders];
+    int pairCount = 0;
+    const auto addPair = [&](int a, int b) {
+        if (!(built & (bit(a) | bit(b))))
+            pairs[pairCount++] = FirstMoveOrder {static_cast<int8_t>(a), static_cast<int8_t>(b)};
+    };
+    for (int rank = 0; rank < kKing; ++rank) {
+        addPair(rank, 39 + rank);
+        addPair(13 + rank, 26 + rank);
+    }
+    for (int a = 0; a < 4; ++a)
+        for (int b = a + 1; b < 4; ++b)
+            addPair(a * 13 + kKing, b * 13 + kKing);
+    // Orders found to hold in every line that wins: when one order of two cards leaves a card
+    // that never leaves, a winning line must keep the other. With each order found, the pairs
+    // left are tried again; when both orders of some pair fail, no line wins.
+    FirstMoveOrder known[kMaxOrders];
+    int knownCount = 0;
+    bool decided[kMaxOrders] = {};
+    for (bool found = true; found;) {
+        found = false;
+        for (int k = 0; k < pairCount; ++k) {
+            if (decided[k])
+                continue;
+            const FirstMoveOrder orders[2] = {pairs[k], FirstMoveOrder {pairs[k].later, pairs[k].first}};
+            bool lost[2];
+            for (int o = 0; o < 2; ++o) {
+                known[knownCount] = orders[o];
+                lost[o] = !FirstMoves(position, known, knownCount + 1).run();
+            }
+            if (lost[0] && lost[1])
+                return true;
+            if (lost[0] || lost[1]) {
+                known[knownCount++] = orders[lost[0] ? 1 : 0];
+                decided[k] = true;
+                found = true;
+            }
+        }
+    }
+    return false;
 }
 
 bool LossProofInSearch::provesLost(const SearchPosition& position, bool movedCardHome) {

@@ -22,6 +22,11 @@ class LossProof {
 public:
     // Whether no line of moves wins from position.
     static bool provesLost(const SearchPosition& position);
+
+    // Whether no line of moves wins from position, trying besides, for each two cards that
+    // compete for the same places (the two of a rank and colour, two Kings), both orders in
+    // which they can first leave their places: every line takes one of them. Some sixty proofs.
+    static bool provesLostInEitherOrder(const SearchPosition& position);
 };
 
 // Asks LossProof about the positions a search meets, where a proof cuts off all the moves that

@@ -13,6 +13,7 @@
 #include "table/TableHost.h"
 #include "table/TableState.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -95,9 +96,13 @@ void TableViews::decoratePileSpots(DrawNode* spots) {
 bool TableViews::create() {
     if (!createStockSpot() || !createCardViews())
         return false;
+    placeCards();
+    return true;
+}
+
+void TableViews::placeCards() {
     if (state.mover)
         state.mover->restoreTableState();
-    return true;
 }
 
 bool TableViews::createStockSpot() {
@@ -126,11 +131,18 @@ bool TableViews::createStockSpot() {
 }
 
 bool TableViews::createCardViews() {
+    return createCardViews(0, TableState::kCardCount);
+}
+
+bool TableViews::createCardViews(int first, int count) {
     if (!state.layout || !state.effectsView)
         return false;
-    std::vector<Card> cards;
-    Card::getCards(cards);
-    for (const Card& card : cards) {
+    std::vector<Card> deck;
+    Card::getCards(deck);
+    const int from = std::clamp(first, 0, static_cast<int>(deck.size()));
+    const int to = std::clamp(first + std::max(0, count), from, static_cast<int>(deck.size()));
+    for (int i = from; i < to; ++i) {
+        const Card& card = deck[i];
         CardView* view = CardView::create(card, &state);
         DrawNode* face = createLayer(CardView::kFaceLayer);
         DrawNode* back = createLayer(CardView::kBackLayer);

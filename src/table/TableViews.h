@@ -36,6 +36,14 @@ public:
     // The 52 card views alone; false when one cannot be made.
     bool createCardViews();
 
+    // The card views of count cards of the deck's order (Card::getCards) from first on, at
+    // the stock like the others, for a table built a few cards a frame; false when one cannot
+    // be made.
+    bool createCardViews(int first, int count);
+
+    // Puts every card where the table says, once its views are made.
+    void placeCards();
+
     // Redraws the back layer of every card view in the current card back.
     void redrawCardBacks();
 

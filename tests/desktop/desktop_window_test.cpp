@@ -107,8 +107,9 @@ TEST_F(DesktopWindow, OpensTitledQuillmereWithTheIconPortraitAtMostOfTheScreenHe
     EXPECT_EQ(game.title(), "Quillmere");
     int iconWidth = 0, iconHeight = 0;
     ASSERT_TRUE(game.iconSize(iconWidth, iconHeight));
-    EXPECT_EQ(iconWidth, 512);
-    EXPECT_EQ(iconHeight, 512);
+    // The window's own icon, the small one (the desktop file names the large one).
+    EXPECT_EQ(iconWidth, 128);
+    EXPECT_EQ(iconHeight, 128);
     int w = 0, h = 0;
     ASSERT_TRUE(game.windowSize(w, h));
     // 85 % of the 1080 rows of the Xvfb screen, in the 720 x 1280 shape.

@@ -34,6 +34,7 @@ TEST(Install, PutsTheGameInTheFreedesktopLayoutWithAStartScript) {
         "lib/quillmere/runtime/bin/java",
         "lib/quillmere/runtime/lib/server/libjvm.so",
         "lib/quillmere/runtime/lib/server/classes.jsa",
+        "lib/quillmere/runtime/lib/quillmere.jsa",
         "share/quillmere/quillmere-desktop.jar",
         "share/quillmere/README.md",
         "share/quillmere/resources/GameScene.csb",

@@ -10,6 +10,8 @@
 #include "model/Solver.h"
 #include "table/CardView.h"
 
+#include <chrono>
+#include <thread>
 #include <typeinfo>
 
 using e2e::GameTest;
@@ -54,6 +56,43 @@ TEST_F(GameTest, AFreshInstallDealsAWinnableGameAndSavesIt) {
     EXPECT_GT(play->tableTakenAtVirtual(), 0.0);
     EXPECT_GE(afterTable, 0.7 - 1.0 / 30 - 1e-6);
     EXPECT_LT(afterTable, 0.8);
+}
+
+TEST_F(GameTest, TheCardViewsAreMadeAShareAFrameUnderTheSplashAndTheTableTakesNoKeyTillAllAre) {
+    play = std::make_unique<Autoplay>(runner(), dir);
+    ASSERT_TRUE(play->launch());
+    const auto views = [this] {
+        int n = 0;
+        for (const CardView* view : scene().tableState().cardViews)
+            n += view ? 1 : 0;
+        return n;
+    };
+    // The worker's table comes in real time; the frames until then make no card view.
+    for (int step = 0; step < 5000 && views() == 0; ++step) {
+        play->advance(Autoplay::kFrame);
+        if (views() == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_GT(views(), 0) << "the table came up";
+    GameInitTask& task = *scene().initTask();
+    int frames = 1;
+    while (!task.tableShown() && frames < 10) {
+        EXPECT_LE(views(), frames * GameInitTask::kCardViewsPerFrame) << "frame " << frames;
+        EXPECT_LT(views(), TableState::kCardCount) << "frame " << frames;
+        // A draw, a hint or a new deal typed meanwhile changes nothing.
+        const int stock = table().getGameDeck()->getCardsCount();
+        for (engine::KeyCode key : {engine::KeyCode::Space, engine::KeyCode::H})
+            scene().onKeyPressed(key);
+        EXPECT_EQ(table().getGameDeck()->getCardsCount(), stock);
+        play->advance(Autoplay::kFrame);
+        ++frames;
+    }
+    ASSERT_TRUE(task.tableShown());
+    EXPECT_EQ(frames, (TableState::kCardCount + GameInitTask::kCardViewsPerFrame - 1) / GameInitTask::kCardViewsPerFrame)
+        << "frames that made card views";
+    EXPECT_EQ(views(), TableState::kCardCount);
+    ASSERT_TRUE(play->waitForTable());
+    EXPECT_TRUE(table().getHistory().empty()) << "no key reached the table before it was shown";
 }
 
 TEST_F(GameTest, TheDialogsThatEndAGameHaveTheirPicturesDecodedASecondAfterTheDeal) {

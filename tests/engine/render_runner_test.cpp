@@ -17,9 +17,11 @@
 #include "engine/ui/LayoutWidget.h"
 #include "engine/render_support.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -387,6 +389,52 @@ TEST_P(RenderRunner, UnderACoverPicturesAreMadeAFewAFrameAndAllBeforeItGoes) {
     EXPECT_EQ(runner_.view()->renderer()->drawCalls(), 20) << "each card painted from its picture";
 }
 
+TEST_P(RenderRunner, UnderACoverAFrameEitherMakesNodePicturesOrUploadsPictures) {
+    // Cards drawn as pictures, and pictures to upload after them in drawing order: a frame
+    // that made a card's picture (which may have decoded what it shows) uploads nothing more.
+    open(100, 100);
+    Scene* scene = Scene::create();
+    for (int i = 0; i < 10; ++i) {
+        ImageNode* card = ImageNode::createWithTexture(rendertest::checkerboard());
+        card->setContentSize(Size(10.0f + i, 12));
+        card->setPosition(8.0f * i, 60);
+        card->setDrawnAsPicture(true);
+        scene->addChild(card);
+    }
+    std::vector<Texture*> pictures;
+    const std::vector<unsigned char> grey(256 * 256 * 4, 128);
+    for (int i = 0; i < 10; ++i) {
+        Texture* t = TextureCache::instance().addPixels("test:upload-or-make" + std::to_string(i), 256, 256, grey.data());
+        ASSERT_NE(t, nullptr);
+        pictures.push_back(t);
+        ImageNode* node = ImageNode::createWithTexture(t);
+        node->setContentSize(Size(8, 8));
+        node->setPosition(9.0f * i, 20);
+        scene->addChild(node);
+    }
+    LayoutWidget* cover = wholeScreenCover();
+    scene->addChild(cover);
+    const uint64_t firstMade = NodePicture::madeCount();
+    runner_.run(scene);
+    const SDL_Renderer* sdl = runner_.view()->renderer()->sdlRenderer();
+    const auto uploaded = [&] {
+        int n = 0;
+        for (const Texture* t : pictures)
+            n += t->uploadedTo(sdl) ? 1 : 0;
+        return n;
+    };
+    for (int frame = 0; frame < 15; ++frame) {
+        const uint64_t made = NodePicture::madeCount();
+        const int before = uploaded();
+        runner_.step(1.0 / 30);
+        EXPECT_FALSE(NodePicture::madeCount() > made && uploaded() > before) << "frame " << frame;
+    }
+    EXPECT_EQ(NodePicture::madeCount() - firstMade, 10u) << "every card's picture is made while the cover stands";
+    EXPECT_EQ(uploaded(), 10) << "and every picture uploaded";
+    for (int i = 0; i < 10; ++i)
+        TextureCache::instance().remove("test:upload-or-make" + std::to_string(i));
+}
+
 TEST_P(RenderRunner, TheFirstFrameUnderACoverShowsItAloneAndAsksForTheNextToMakeWhatIsUnder) {
     // The splash at start: the pictures and texts under it wait for the frames after the
     // first, which come without anything else changing; those over it show at once.
@@ -457,6 +505,76 @@ TEST_P(RenderRunner, UnderACoverPicturesAreUploadedAFewAFrameAndAllBeforeItGoes)
     EXPECT_EQ(runner_.view()->renderer()->drawCalls(), 10) << "each painted in the frame that uncovers them";
     for (int i = 0; i < 10; ++i)
         TextureCache::instance().remove("test:upload" + std::to_string(i));
+}
+
+TEST_P(RenderRunner, ABackdropScaledOnAThreadUnderACoverShowsThePixelsOfOneScaledInTheFrame) {
+    if (GetParam() != RenderDriver::Software)
+        GTEST_SKIP() << "only the software renderer scales copies on a thread";
+    open(640, 480);
+    // Opaque pictures with a different colour at every pixel, scaled as a backdrop is to the
+    // window: up with a row past the bottom, down, and a band cut at both sides.
+    const struct {
+        const char* what;
+        int width, height;      // the picture's pixels
+        float drawnW, drawnH;   // the size it is drawn at, its lower left corner at (x, y)
+        float x, y;
+        Texture::ScaledPart part;
+    } cases[] = {
+        {"enlarged, a row past the bottom", 360, 203, 640, 481, 0, -1, {640, 481, 0, 0, 640, 480}},
+        {"reduced", 1280, 960, 640, 480, 0, 0, {640, 480, 0, 0, 640, 480}},
+        {"a band wider than the screen", 200, 160, 1000, 480, -180, 0, {1000, 480, 180, 0, 640, 480}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<unsigned char> px(static_cast<size_t>(c.width) * c.height * 4);
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x) {
+                unsigned char* p = &px[(static_cast<size_t>(y) * c.width + x) * 4];
+                p[0] = static_cast<unsigned char>(x * 7 + y * 3);
+                p[1] = static_cast<unsigned char>(x * x + y * 11);
+                p[2] = static_cast<unsigned char>((x ^ y) * 5);
+                p[3] = 255;
+            }
+        Texture* threaded = TextureCache::instance().addPixels("test:backdrop-thread", c.width, c.height, px.data());
+        Texture* inFrame = TextureCache::instance().addPixels("test:backdrop-frame", c.width, c.height, px.data());
+        ASSERT_NE(threaded, nullptr);
+        ASSERT_NE(inFrame, nullptr);
+        Scene* scene = Scene::create();
+        ImageNode* backdrop = ImageNode::createWithTexture(threaded);
+        backdrop->setContentSize(Size(c.drawnW, c.drawnH));
+        backdrop->setPosition(c.x, c.y);
+        scene->addChild(backdrop);
+        LayoutWidget* cover = LayoutWidget::create();
+        cover->setContentSize(Size(640, 480));
+        cover->setAnchorPoint(Vec2(0.5f, 0.5f));
+        cover->setPosition(320, 240);
+        cover->setBackgroundColor(RgbaF(0.2f, 0.4f, 0.6f, 1.0f));
+        scene->addChild(cover);
+        runner_.run(scene);
+        SDL_Renderer* sdl = runner_.view()->renderer()->sdlRenderer();
+        // Frames under the cover until one takes the copy from the thread.
+        for (int frame = 0; frame < 2000 && !threaded->scaledCopy(sdl, c.part); ++frame) {
+            runner_.step(1.0 / 30);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_NE(threaded->scaledCopy(sdl, c.part), nullptr) << "the copy is made while the cover stands";
+        cover->setVisible(false);
+        runner_.step(1.0 / 30);
+        const golden::Picture fromThread = frame();
+        // The same picture drawn uncovered: its copy is scaled in the frame.
+        backdrop->setTexture(inFrame, false);
+        backdrop->setContentSize(Size(c.drawnW, c.drawnH));
+        runner_.step(1.0 / 30);
+        EXPECT_NE(inFrame->scaledCopy(sdl, c.part), nullptr);
+        const golden::Picture fromFrame = frame();
+        ASSERT_EQ(fromThread.rgba.size(), fromFrame.rgba.size());
+        size_t differing = 0;
+        for (size_t i = 0; i < fromThread.rgba.size(); ++i)
+            differing += fromThread.rgba[i] != fromFrame.rgba[i] ? 1 : 0;
+        EXPECT_EQ(differing, 0u) << "bytes that differ from the copy scaled in the frame";
+        TextureCache::instance().remove("test:backdrop-thread");
+        TextureCache::instance().remove("test:backdrop-frame");
+    }
 }
 
 TEST_P(RenderRunner, FramesOfAFadingCoverShowWhatIsUnderItAsDrawnAfresh) {

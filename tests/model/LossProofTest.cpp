@@ -20,6 +20,12 @@ bool provesLost(const STable& table) {
     return LossProof::provesLost(position);
 }
 
+bool provesLostInEitherOrder(const STable& table) {
+    SearchPosition position;
+    EXPECT_TRUE(position.load(table));
+    return LossProof::provesLostInEitherOrder(position);
+}
+
 // A table with only the AC built and every other card in the stock, in drawing order: the
 // cards of at at their places, the rest in order of suit and rank.
 TableBuilder stockOf(const std::map<int, std::string>& at, bool drawThree) {
@@ -86,6 +92,24 @@ TEST(LossProof, PositionsWithAKnownAnswer) {
              .pile(9, {"JS", "QD", "QH"}, 1)
              .pile(10, {"10C", "JD", "JH"}, 1),
          true},
+        // The 7S must leave before the 7C beneath it, for the 8H: the other red eight lies
+        // beneath them and the 6S too, so the 7S stays on the 8H and the 7C has no place.
+        {"two sevens for one eight",
+         builtExcept(5, 7, 7, 5).pile(4, {"7S", "7C", "8D", "6S", "6C"}, 1).pile(5, {"8H"}), true},
+        {"two sevens, two eights",
+         builtExcept(5, 7, 7, 5).pile(4, {"7S", "7C", "6S", "6C"}, 1).pile(5, {"8H"}).pile(6, {"8D"}), false},
+        // The KH takes the one empty column before the KD beneath it can leave, and nothing
+        // else can empty one: every other column waits for a card beneath the KD.
+        {"two Kings for one empty column",
+         builtExcept(9, 9, 11, 9)
+             .pile(4, {"KH", "KD", "10C", "10S", "10D", "QC", "QS", "QH", "QD"}, 1)
+             .pile(6, {"KS"}).pile(7, {"KC"}).pile(8, {"JC"}).pile(9, {"JS"}).pile(10, {"JD"}),
+         true},
+        {"two Kings, the first of them free to go home",
+         builtExcept(9, 9, 12, 9)
+             .pile(4, {"KH", "KD", "10C", "10S", "10D", "QC", "QS", "QD"}, 1)
+             .pile(6, {"KS"}).pile(7, {"KC"}).pile(8, {"JC"}).pile(9, {"JS"}).pile(10, {"JD"}),
+         false},
         {"one move wins", builtExcept(13, 13, 13, 12).pile(7, {"KS"}), false},
         // The 8D covers the 9S and 7D it needs; the 9C must come down from its foundation
         // onto the 10H to take it.
@@ -115,6 +139,31 @@ TEST(LossProof, PositionsWithAKnownAnswer) {
     }
 }
 
+// Deals that the freer game proves lost only when it tries both orders in which two cards
+// competing for the same places first leave them, and keeps the orders it found to hold while
+// it tries the other pairs; the search alone needs the moves noted.
+TEST(LossProof, BothOrdersOfTwoCompetingCardsProveMore) {
+    struct Case {
+        unsigned seed;
+        bool drawThree;
+    };
+    const Case cases[] = {
+        {882, false}, // 4.6 million moves
+        {705, false}, // 2.3 million moves
+        {187, true},  // 3.4 million moves
+        {16, true},   // 41,000 moves
+        {192, false}, // undecided after 8 s
+        {355, true},  // undecided after 3 s
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("seed " + std::to_string(c.seed) + (c.drawThree ? " draw three" : " draw one"));
+        STable table;
+        dealSeeded(table, c.seed, c.drawThree);
+        EXPECT_FALSE(provesLost(table));
+        EXPECT_TRUE(provesLostInEitherOrder(table));
+    }
+}
+
 // The solver answers a deal the freer game proves lost before trying a single move.
 TEST(LossProof, CompleteSolverTakesItsProofWithoutSearching) {
     STable table;
@@ -126,12 +175,12 @@ TEST(LossProof, CompleteSolverTakesItsProofWithoutSearching) {
 
 // The complete search asks the proof too and leaves the branches it proves lost: this deal of
 // draw one, which the freer game does not prove lost at the start, the search proves lost in
-// about 14,000 moves tried, where it needs over 30,000 without the proof.
+// about 18,000 moves tried, where it needs about 170,000 without the proof.
 TEST(LossProof, CompleteSearchLeavesTheBranchesItProvesLost) {
     STable table;
-    dealSeeded(table, 323);
+    dealSeeded(table, 103);
     EXPECT_FALSE(provesLost(table));
-    const CompleteSolver::Result result = CompleteSolver(nodeBudget(20000)).solve(table);
+    const CompleteSolver::Result result = CompleteSolver(nodeBudget(40000)).solve(table);
     EXPECT_EQ(result.verdict, CompleteSolver::Verdict::Lost);
 }
 
@@ -152,10 +201,10 @@ TEST(LossProof, NoPositionOnAWinningLineIsProvedLost) {
             ++lines;
             STable copy;
             copy.initFrom(table);
-            ASSERT_FALSE(provesLost(copy));
+            ASSERT_FALSE(provesLostInEitherOrder(copy));
             for (size_t i = 0; i < result.line.size(); ++i) {
                 copy.play(CompleteSolver::makeMove(result.line[i]));
-                ASSERT_FALSE(provesLost(copy)) << "after move " << i;
+                ASSERT_FALSE(provesLostInEitherOrder(copy)) << "after move " << i;
             }
         }
         EXPECT_GT(lines, 20);
@@ -174,7 +223,7 @@ TEST(LossProof, NoDealTheGreedyRuleWinsIsProvedLost) {
             if (!greedyRuleWins(table))
                 continue;
             ++wins;
-            EXPECT_FALSE(provesLost(table)) << "seed " << s << (drawThree ? " draw three" : " draw one");
+            EXPECT_FALSE(provesLostInEitherOrder(table)) << "seed " << s << (drawThree ? " draw three" : " draw one");
         }
         EXPECT_GT(wins, 10);
     }

@@ -73,7 +73,7 @@ std::vector<Picture> pictures() {
     // Artwork of the layout files: splash, menu, dialogs, win panel, application icon.
     // The splash picture is square, so that it stays round on any screen.
     p.push_back({"splash_bg.png", Shape::Square, false, 1280});
-    for (const char* n : {"splash_icon.png", "app_icon.png", "menu_stats.png", "menu_settings.png",
+    for (const char* n : {"splash_icon.png", "app_icon.png", "window_icon.png", "menu_stats.png", "menu_settings.png",
                           "menu_game.png", "menu_hint.png", "menu_undo.png", "top_bar.png", "bottom_bar.png",
                           "dialog_panel.png", "dialog_title.png", "alert_panel.png", "btn_primary.png",
                           "btn_confirm.png", "btn_secondary.png", "btn_gold.png", "btn_close.png",

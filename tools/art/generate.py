@@ -98,6 +98,10 @@ def manifest():
     m.append(("splash_bg.png", "Splash", _svg(ui.splash_bg, 1280, 1280), {"palette": True, "opaque": True}))
     m.append(("splash_icon.png", "Splash", _svg(lambda: ui.emblem(512, False), 512, 512), {}))
     m.append(("app_icon.png", "Splash", _svg(lambda: ui.emblem(512, True), 512, 512), {}))
+    # The window's own icon, which the window manager shows in its task list and switcher: a
+    # small one, as those show it (the desktop file's icon is the large one above); handed to
+    # the display server at every start, so its size is paid for before the window opens.
+    m.append(("window_icon.png", "Splash", _svg(lambda: ui.emblem(512, True), 128, 128), {}))
     return m
 
 

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -41,6 +42,7 @@ struct Options {
     long long maxNodes = 0; // 0: no limit but the time
     int jobs = 1;
     std::vector<unsigned> seedList; // --seeds: the deals to bench instead of a range
+    bool each = false;              // --each: a line of figures for every deal of a bench
 };
 
 void printUsage() {
@@ -57,7 +59,9 @@ void printUsage() {
         "  --nodes N    also end a search after N moves tried: the same verdicts on any machine\n"
         "  --bench N    search N seeded deals and print the figures\n"
         "  --seeds LIST bench the deals of the listed seeds (commas or spaces between them)\n"
-        "  --jobs J     searches run side by side with --bench, one thread each (default 1)\n");
+        "  --jobs J     searches run side by side with --bench, one thread each (default 1)\n"
+        "  --each       with --bench, also a line for every deal: its verdict, moves tried, positions\n"
+        "               and the length and digest of its line; two runs with --nodes compare by diff\n");
 }
 
 bool parseNumber(const char* text, long minimum, long maximum, long& out) {
@@ -96,6 +100,10 @@ int parseOptions(int argc, char** argv, Options& o) {
         const char* arg = argv[i];
         if (!std::strcmp(arg, "--help") || !std::strcmp(arg, "-h"))
             return 2;
+        if (!std::strcmp(arg, "--each")) {
+            o.each = true;
+            continue;
+        }
         if (i + 1 >= argc) {
             std::fprintf(stderr, "quillmere-solve: unknown option or missing value: %s\n", arg);
             return 1;
@@ -129,6 +137,10 @@ int parseOptions(int argc, char** argv, Options& o) {
             std::fprintf(stderr, "quillmere-solve: bad option: %s %s\n", arg, value);
             return 1;
         }
+    }
+    if (o.each && o.benchDeals == 0) {
+        std::fprintf(stderr, "quillmere-solve: --each goes with --bench or --seeds\n");
+        return 1;
     }
     if (!o.file.empty() && (o.seedGiven || o.benchDeals > 0)) {
         std::fprintf(stderr, "quillmere-solve: --file goes with neither --seed nor --bench\n");
@@ -192,6 +204,15 @@ std::string playAndName(STable& table, const CompleteSolver::Step& step) {
     return text;
 }
 
+// A digest of line that tells two lines apart: the same for the same moves in the same order.
+uint64_t lineDigest(const std::vector<CompleteSolver::Step>& line) {
+    uint64_t h = 0xcbf29ce484222325ULL;
+    for (const CompleteSolver::Step& step : line)
+        for (int part : {step.from, step.cardIndex, step.to})
+            h = (h ^ static_cast<uint64_t>(part + 2)) * 0x100000001b3ULL;
+    return h;
+}
+
 // The seeded deal: the C library generator seeded with seed, then the table reset and dealt.
 void dealSeeded(STable& table, unsigned seed) {
     std::srand(seed);
@@ -218,7 +239,7 @@ int solveOne(const Options& o) {
     const CompleteSolver::Result result = solver.solve(*table);
     std::printf("verdict: %s\n", verdictName(result.verdict));
     SearchPosition position;
-    if (result.verdict == CompleteSolver::Verdict::Lost && position.load(*table) && LossProof::provesLost(position))
+    if (result.verdict == CompleteSolver::Verdict::Lost && position.load(*table) && LossProof::provesLostInEitherOrder(position))
         std::printf("proved by the freer game: some card can never leave its place\n");
     if (result.verdict == CompleteSolver::Verdict::Won) {
         std::printf("line of %zu moves:\n", result.line.size());
@@ -238,6 +259,20 @@ int solveOne(const Options& o) {
     return 0;
 }
 
+// Whether the freer game proves lost table or a position after some move of line, replayed on
+// copy: every one of them can be won when line wins.
+bool lineMeetsAProof(const STable& table, const std::vector<CompleteSolver::Step>& line, STable& copy) {
+    copy.initFrom(table);
+    SearchPosition position;
+    for (size_t i = 0;; ++i) {
+        if (position.load(copy) && LossProof::provesLostInEitherOrder(position))
+            return true;
+        if (i == line.size())
+            return false;
+        copy.play(CompleteSolver::makeMove(line[i]));
+    }
+}
+
 int bench(const Options& o) {
     const long n = o.benchDeals;
     // Every deal is dealt first, on this thread, so the deals are the same for any --jobs:
@@ -252,10 +287,16 @@ int bench(const Options& o) {
         }
     }
     std::vector<CompleteSolver::Result> results(static_cast<size_t>(n));
+    // The length and digest of each deal's line, kept for --each once the line is let go.
+    std::vector<size_t> lineLengths(static_cast<size_t>(n), 0);
+    std::vector<uint64_t> lineDigests(static_cast<size_t>(n), 0);
     // Whether the greedy rule wins each deal within its 500 moves, for the agreement figure.
     std::vector<char> greedyWon(static_cast<size_t>(n), 0);
-    // Whether a lost deal was proved lost by the freer game, before any search.
-    std::vector<char> lostUnsearched(static_cast<size_t>(n), 0);
+    // Whether the freer game proves the deal lost before any search.
+    std::vector<char> provedLost(static_cast<size_t>(n), 0);
+    // Whether it proves lost the deal or a position on the way when the greedy rule or the
+    // search wins: a fault of the proof, which the bench reports.
+    std::vector<char> wonYetProved(static_cast<size_t>(n), 0);
     // Tables are made here: making one shuffles with the C library generator.
     std::vector<std::unique_ptr<STable>> tables, copies;
     for (int j = 0; j < o.jobs; ++j) {
@@ -272,13 +313,17 @@ int bench(const Options& o) {
             table.init();
             CompleteSolver solver(budgetOf(o));
             results[d] = solver.solve(table);
+            wonYetProved[d] = results[d].verdict == CompleteSolver::Verdict::Won
+                              && lineMeetsAProof(table, results[d].line, copy);
+            lineLengths[d] = results[d].line.size();
+            lineDigests[d] = lineDigest(results[d].line);
             results[d].line.clear();
             copy.initFrom(table);
             copy.clearHistory();
             greedyWon[d] = Solver().solve(copy, Solver::kMoveBudget);
             SearchPosition position;
-            lostUnsearched[d] = results[d].verdict == CompleteSolver::Verdict::Lost && position.load(table)
-                                && LossProof::provesLost(position);
+            provedLost[d] = position.load(table) && LossProof::provesLostInEitherOrder(position);
+            wonYetProved[d] = wonYetProved[d] || (provedLost[d] && greedyWon[d]);
         }
     };
     std::vector<std::thread> threads;
@@ -288,18 +333,29 @@ int bench(const Options& o) {
         t.join();
 
     long won = 0, lost = 0, greedyWins = 0, greedyWinsWon = 0, lostByRelaxation = 0;
+    std::string wonButProved;
     double nodes = 0, millis = 0;
     std::vector<double> times, peaks;
     std::string undecidedSeeds;
     for (long d = 0; d < n; ++d) {
         const CompleteSolver::Result& r = results[d];
+        if (o.each)
+            std::printf("seed %u: %s, %lld moves tried, %zu positions, line of %zu moves %016llx\n",
+                        o.seedList[d],
+                        r.verdict == CompleteSolver::Verdict::Won    ? "won"
+                        : r.verdict == CompleteSolver::Verdict::Lost ? "lost"
+                                                                     : "undecided",
+                        static_cast<long long>(r.figures.nodes), r.figures.positions, lineLengths[d],
+                        static_cast<unsigned long long>(lineDigests[d]));
         greedyWins += greedyWon[d];
         greedyWinsWon += greedyWon[d] && r.verdict == CompleteSolver::Verdict::Won;
         if (r.verdict == CompleteSolver::Verdict::Undecided && undecidedSeeds.size() < 2000)
             undecidedSeeds += " " + std::to_string(o.seedList[d]);
         won += r.verdict == CompleteSolver::Verdict::Won;
         lost += r.verdict == CompleteSolver::Verdict::Lost;
-        lostByRelaxation += lostUnsearched[d];
+        lostByRelaxation += provedLost[d] && r.verdict == CompleteSolver::Verdict::Lost;
+        if (wonYetProved[d])
+            wonButProved += " " + std::to_string(o.seedList[d]);
         nodes += static_cast<double>(r.figures.nodes);
         millis += r.figures.millis;
         times.push_back(r.figures.millis);
@@ -328,9 +384,12 @@ int bench(const Options& o) {
                 *std::max_element(peaks.begin(), peaks.end()));
     std::printf("greedy rule: wins %ld deals, of which the complete solver won %ld\n", greedyWins,
                 greedyWinsWon);
+    if (!wonButProved.empty())
+        std::printf("won, yet the freer game proves lost the deal or a position on its line, seeds:%s\n",
+                    wonButProved.c_str());
     if (!undecidedSeeds.empty())
         std::printf("undecided seeds:%s\n", undecidedSeeds.c_str());
-    return 0;
+    return wonButProved.empty() ? 0 : 3;
 }
 
 } // namespace

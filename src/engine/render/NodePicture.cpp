@@ -287,8 +287,10 @@ bool NodePicture::draw(Renderer& renderer, Node& node, const AffineTransform& to
         }
     }
     // Under a cover nothing of the node shows: its picture waits for a frame with room, so
-    // that a table dealt under the splash makes its pictures a few a frame while it stands.
-    if (stale && renderer.paintsUnderCover() && (renderer.holdsBackUnderCover() || !roomToMake(renderer.frameNumber()))) {
+    // that a table dealt under the splash makes its pictures a few a frame while it stands,
+    // in frames that upload no picture.
+    if (stale && renderer.paintsUnderCover() &&
+        (renderer.holdsBackUnderCover() || renderer.uploadedUnderCover() || !roomToMake(renderer.frameNumber()))) {
         node.noteRedraw();
         return true;
     }

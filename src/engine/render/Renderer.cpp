@@ -338,6 +338,10 @@ void Renderer::drawPixels(SDL_Texture* texture, int width, int height, const Aff
 SDL_Texture* Renderer::scaledCopy(Texture& texture, SDL_Texture* gpu, const Texture::ScaledPart& part) {
     if (SDL_Texture* kept = texture.scaledCopy(sdl_, part))
         return kept;
+    // Begun on the thread: waiting for it costs no more than scaling it again.
+    if (scaler_.holds(texture.uploadSerial(), part))
+        if (SDL_Texture* scaled = takeScaled(texture, gpu, part))
+            return scaled;
     Uint32 format = SDL_PIXELFORMAT_ARGB8888;
     SDL_QueryTexture(gpu, &format, nullptr, nullptr, nullptr);
     SDL_Texture* copy = SDL_CreateTexture(sdl_, format, SDL_TEXTUREACCESS_TARGET, part.partWidth, part.partHeight);
@@ -400,7 +404,8 @@ bool Renderer::uploadWaitsUnderCover(const Texture& texture) {
     if (!paintsUnderCover())
         return false;
     const long pixels = static_cast<long>(texture.width()) * texture.height();
-    if (uploadedPixels_ > 0 && uploadedPixels_ + pixels > kCoveredUploadPixels) {
+    const bool madePictures = NodePicture::madeCount() != picturesMadeBefore_;
+    if (madePictures || (uploadedPixels_ > 0 && uploadedPixels_ + pixels > kCoveredUploadPixels)) {
         // A frame after this one uploads it: under the cover a whole frame paints little.
         uploadsLeft_ = true;
         ScreenChanges::markArea(Rect(0.0f, 0.0f, designWidth_, designHeight_));
@@ -412,24 +417,76 @@ bool Renderer::uploadWaitsUnderCover(const Texture& texture) {
 
 bool Renderer::makeWaitingCopies() {
     size_t made = 0;
-    if (!waitingCopies_.empty() && NodePicture::madeCount() == picturesMadeBefore_) {
-        // The first in any case (a backdrop's costs about a frame of its own), then the
-        // smaller ones after it while they add up to less than a quarter of the output.
-        const long budget = static_cast<long>(pixelWidth_) * pixelHeight_ / 4;
-        long pixels = 0;
-        for (const WaitingCopy& waiting : waitingCopies_) {
-            const long size = static_cast<long>(waiting.part.partWidth) * waiting.part.partHeight;
-            if (pixels > 0 && pixels + size > budget)
-                break;
-            pixels += size;
-            scaledCopy(*waiting.texture, waiting.gpu, waiting.part);
-            ++copiesMade_;
-            ++made;
+    // Scaling costs some 20 ns a pixel: copies are made in a frame that made no node picture
+    // and uploaded nothing, the first in any case, then the smaller ones after it while they
+    // add up to less than an eighth of the output.
+    const bool room = NodePicture::madeCount() == picturesMadeBefore_ && uploadedPixels_ == 0;
+    const long budget = static_cast<long>(pixelWidth_) * pixelHeight_ / 8;
+    long pixels = 0;
+    for (const WaitingCopy& waiting : waitingCopies_) {
+        const long size = static_cast<long>(waiting.part.partWidth) * waiting.part.partHeight;
+        if (scalesOnThread(*waiting.texture, waiting.part)) {
+            // Started at once, taken in a frame with room once ready; while the thread
+            // scales another it waits. A thread that cannot be started leaves it to the frame.
+            const uint64_t upload = waiting.texture->uploadSerial();
+            const bool started =
+                scaler_.holds(upload, waiting.part) || startScaling(*waiting.texture, waiting.gpu, waiting.part);
+            if ((started && !scaler_.ready()) || (!started && scaler_.busy()))
+                continue;
         }
+        if (!room || (pixels > 0 && pixels + size > budget))
+            continue;
+        pixels += size;
+        scaledCopy(*waiting.texture, waiting.gpu, waiting.part);
+        ++copiesMade_;
+        ++made;
     }
     copiesLeft_ = made < waitingCopies_.size();
     waitingCopies_.clear();
     return copiesLeft_;
+}
+
+bool Renderer::scalesOnThread(const Texture& texture, const Texture::ScaledPart& part) const {
+    return software_ && texture.isOpaque() && static_cast<long>(part.partWidth) * part.partHeight >= kThreadCopyPixels;
+}
+
+bool Renderer::startScaling(Texture& texture, SDL_Texture* gpu, const Texture::ScaledPart& part) {
+    if (scaler_.ready())
+        scaler_.drop();
+    CopyScaler::Job job;
+    int access = 0;
+    SDL_ScaleMode mode = SDL_ScaleModeNearest;
+    if (scaler_.busy() || SDL_QueryTexture(gpu, &job.format, &access, &job.width, &job.height) != 0 ||
+        SDL_GetTextureScaleMode(gpu, &mode) != 0 || job.format != SDL_PIXELFORMAT_ABGR8888)
+        return false;
+    job.source = texture.pixelSource();
+    job.upload = texture.uploadSerial();
+    job.part = part;
+    job.scaleMode = static_cast<int>(mode);
+    return job.source && scaler_.start(std::move(job));
+}
+
+SDL_Texture* Renderer::takeScaled(Texture& texture, SDL_Texture* gpu, const Texture::ScaledPart& part) {
+    std::vector<uint32_t> scaled;
+    Uint32 format = 0;
+    if (!scaler_.take(texture.uploadSerial(), part, scaled) ||
+        SDL_QueryTexture(gpu, &format, nullptr, nullptr, nullptr) != 0)
+        return nullptr;
+    SDL_Texture* copy = SDL_CreateTexture(sdl_, format, SDL_TEXTUREACCESS_STREAMING, part.partWidth, part.partHeight);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (!copy || SDL_LockTexture(copy, nullptr, &pixels, &pitch) != 0) {
+        if (copy)
+            SDL_DestroyTexture(copy);
+        return nullptr;
+    }
+    const size_t row = static_cast<size_t>(part.partWidth) * 4;
+    for (int y = 0; y < part.partHeight; ++y)
+        std::memcpy(static_cast<Uint8*>(pixels) + static_cast<size_t>(y) * pitch, scaled.data() + y * part.partWidth, row);
+    SDL_UnlockTexture(copy);
+    SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
+    texture.keepScaledCopy(copy, sdl_, part);
+    return copy;
 }
 
 void Renderer::copyUpright(Texture& texture, SDL_Texture* gpu, const SDL_FRect& dst, const SDL_Color& color,

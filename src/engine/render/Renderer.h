@@ -2,6 +2,7 @@
 
 #include "engine/math/AffineTransform.h"
 #include "engine/math/Rect.h"
+#include "engine/render/CopyScaler.h"
 #include "engine/render/MeshVertex.h"
 #include "engine/render/Texture.h"
 #include "engine/base/RgbaF.h"
@@ -109,11 +110,15 @@ public:
     // so they are ready when the cover goes. Cleared by beginFrame.
     void setCovered(bool covered) { covered_ = covered; }
     // Makes the copies scaled to the frame that pictures under the cover asked for, when the
-    // frame made no node picture: the first asked for, and the others after it while they
-    // add up to a quarter of the output's pixels (a copy of a backdrop to the window costs
-    // about a frame of its own); the rest are asked for again in later frames. Called at the
+    // frame made no node picture and uploaded nothing: the first asked for, and the others
+    // after it while they add up to an eighth of the output's pixels; the rest are asked for
+    // again in later frames. On the software renderer a large copy of an opaque picture (a backdrop scaled
+    // to the window, about a frame's time of its own) is scaled on a thread instead
+    // (CopyScaler) and taken in the first of these frames after it is ready. Called at the
     // end of a covered frame; returns whether copies were left waiting.
     bool makeWaitingCopies();
+    // A scaled copy of at least this many pixels of an opaque picture is scaled on a thread.
+    static constexpr long kThreadCopyPixels = 256 * 1024;
     // Whether the frame so far made no node picture, no scaled copy and no upload, and none
     // waits or was left waiting.
     bool madeNothing() const;
@@ -126,8 +131,12 @@ public:
     // Whether a picture not uploaded yet waits for a later frame, which this asks for: in the
     // first frame under a cover (as holdsBackUnderCover), and under a cover once the frame
     // has uploaded kCoveredUploadPixels (pictures are decoded as they are uploaded, some 20
-    // ns a pixel: a table's pictures at once would cost a frame of their own).
+    // ns a pixel: a table's pictures at once would cost a frame of their own) or made a node
+    // picture (which may have decoded the pictures it shows).
     bool uploadWaitsUnderCover(const Texture& texture);
+    // Whether the frame uploaded a picture under a cover: node pictures under it then wait
+    // for a frame of their own (see uploadWaitsUnderCover).
+    bool uploadedUnderCover() const { return uploadedPixels_ > 0; }
     // The pixels of the pictures a frame under a cover uploads, the first one whatever its size.
     static constexpr long kCoveredUploadPixels = 256 * 1024;
 
@@ -253,6 +262,16 @@ private:
     // software renderer an opaque picture's copy is kept where its pixels can be read
     // (a streaming texture), for blendOverFrame.
     SDL_Texture* scaledCopy(Texture& texture, SDL_Texture* gpu, const Texture::ScaledPart& part);
+    // Whether the copy of texture for part is scaled on the thread (see makeWaitingCopies).
+    bool scalesOnThread(const Texture& texture, const Texture::ScaledPart& part) const;
+    // Hands the copy of gpu (texture's) for part to the thread when the thread is free (a
+    // copy it is done with that no one took is let go); false when it is not started (also
+    // when the picture's pixels cannot be made again, or its texture is not of their layout).
+    bool startScaling(Texture& texture, SDL_Texture* gpu, const Texture::ScaledPart& part);
+    // The copy the thread scaled for texture's upload and part, put in a texture whose pixels
+    // can be read (as scaledCopy keeps an opaque picture's) and kept by texture; waits while
+    // the thread still scales it. Null when the thread holds no such copy or it failed.
+    SDL_Texture* takeScaled(Texture& texture, SDL_Texture* gpu, const Texture::ScaledPart& part);
 
     // Draws texture stretched over the rectangle (0, 0) to (width, height) under m as two
     // triangles tinted by color; its top row lies at y = 0 when topRowAtZero, else at y = height.
@@ -301,6 +320,7 @@ private:
         Texture::ScaledPart part;
     };
     std::vector<WaitingCopy> waitingCopies_;
+    CopyScaler scaler_;
     // The scaled copies made in this frame, and whether some asked for were left waiting.
     int copiesMade_ = 0;
     bool copiesLeft_ = false;

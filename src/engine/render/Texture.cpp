@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <memory>
 #include <utility>
 
 namespace engine {
@@ -101,6 +102,43 @@ void Texture::dropPixelsAfterUpload(PixelMaker maker) {
     }
 }
 
+Texture::PixelMaker Texture::pixelSource() const {
+    if (surface_) {
+        if (surface_->format->format != SDL_PIXELFORMAT_ABGR8888)
+            return PixelMaker();
+        const int w = surface_->w, h = surface_->h;
+        auto rgba = std::make_shared<std::vector<unsigned char>>(static_cast<size_t>(w) * h * 4);
+        for (int y = 0; y < h; ++y)
+            SDL_memcpy(rgba->data() + static_cast<size_t>(y) * w * 4,
+                       static_cast<const unsigned char*>(surface_->pixels) + y * surface_->pitch, static_cast<size_t>(w) * 4);
+        return [rgba, w, h](int& width, int& height, std::vector<unsigned char>& out) {
+            width = w;
+            height = h;
+            out = *rgba;
+            return true;
+        };
+    }
+    if (maker_)
+        return maker_;
+    if (!fromFile_ || undecodable_)
+        return PixelMaker();
+    const std::string path = key_;
+    return [path](int& width, int& height, std::vector<unsigned char>& out) {
+        SDL_Surface* decoded = decodeFile(path);
+        if (!decoded)
+            return false;
+        width = decoded->w;
+        height = decoded->h;
+        out.resize(static_cast<size_t>(width) * height * 4);
+        for (int y = 0; y < height; ++y)
+            SDL_memcpy(out.data() + static_cast<size_t>(y) * width * 4,
+                       static_cast<const unsigned char*>(decoded->pixels) + y * decoded->pitch,
+                       static_cast<size_t>(width) * 4);
+        SDL_FreeSurface(decoded);
+        return true;
+    };
+}
+
 SDL_Texture* Texture::textureFor(SDL_Renderer* renderer) {
     if (texture_ && owner_ == renderer)
         return texture_;
@@ -131,6 +169,8 @@ SDL_Texture* Texture::textureFor(SDL_Renderer* renderer) {
     opaque_ = isOpaque(surface_);
     texture_ = SDL_CreateTextureFromSurface(renderer, surface_);
     if (texture_) {
+        static uint64_t uploads = 0;
+        uploadSerial_ = ++uploads;
         owner_ = renderer;
         SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
         if (fromFile_ || maker_) {

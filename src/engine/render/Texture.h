@@ -33,6 +33,11 @@ public:
     // TextureCache::addPixels takes them); false when it cannot.
     using PixelMaker = std::function<bool(int& width, int& height, std::vector<unsigned char>& rgba)>;
 
+    // What makes the picture's pixels again (32-bit RGBA rows, of the picture's size) on any
+    // thread: a copy of the pixels held, the maker given to dropPixelsAfterUpload, or the
+    // decoding of the file; empty when none is there. The pixels it makes are those uploaded.
+    PixelMaker pixelSource() const;
+
     // Lets go of the pixels after the upload, as a picture file does, and has maker make them
     // again if another renderer needs them; the pixels made again must be of the same size.
     void dropPixelsAfterUpload(PixelMaker maker);
@@ -96,6 +101,11 @@ public:
     // Whether the picture is uploaded to renderer already (textureFor then costs nothing).
     bool uploadedTo(const SDL_Renderer* renderer) const { return texture_ && owner_ == renderer; }
 
+    // The number of the upload that made its GPU copy, unique among all textures' uploads of
+    // the process (0 before the first); a copy made of its pixels names the upload it was
+    // made from, and is of no use once another one replaced it.
+    uint64_t uploadSerial() const { return uploadSerial_; }
+
     // The frame number when the texture was last drawn (the text cache evicts by it).
     uint64_t lastUsedFrame() const { return lastUsedFrame_; }
 
@@ -128,6 +138,7 @@ private:
     bool undecodable_ = false;
     int width_ = 0;
     int height_ = 0;
+    uint64_t uploadSerial_ = 0;
     uint64_t lastUsedFrame_ = 0;
     bool lastUsedInPartial_ = false;
 };

@@ -8,6 +8,7 @@
 #include "engine/render/TextureCache.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <algorithm>
 #include <atomic>
@@ -140,6 +141,35 @@ bool startVideo(bool headless) {
     return SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
 }
 
+// Asks the window manager to map an X11 window without waiting for it. SDL_ShowWindow waits
+// until the window manager has framed and mapped the window (some 10 ms at every start), time
+// in which the game can build its scene and draw its first frame instead. SDL learns that the
+// window is shown from the map event that follows, or from SDL_ShowWindow called later, which
+// then finds it mapped. False where the window is no X11 one or the X library's functions
+// cannot be found: the caller shows the window itself.
+bool askToMapWithoutWaiting(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return false;
+    using WindowCall = int (*)(::Display*, ::Window);
+    using DisplayCall = int (*)(::Display*);
+    // SDL's X11 video has the library loaded already: this only finds it.
+    static void* x11 = SDL_LoadObject("libX11.so.6");
+    static const auto mapRaised = x11 ? reinterpret_cast<WindowCall>(SDL_LoadFunction(x11, "XMapRaised")) : nullptr;
+    static const auto flush = x11 ? reinterpret_cast<DisplayCall>(SDL_LoadFunction(x11, "XFlush")) : nullptr;
+    if (!mapRaised || !flush)
+        return false;
+    mapRaised(info.info.x11.display, info.info.x11.window);
+    flush(info.info.x11.display);
+    return true;
+#else
+    (void)window;
+    return false;
+#endif
+}
+
 } // namespace
 
 SdlDisplay::SdlDisplay(bool headless) : headless_(headless) {}
@@ -231,9 +261,13 @@ bool SdlDisplay::open(const DisplayConfig& config) {
     }
     if (!headless_) {
         noteWindowedPlace();
+        // A window full screen is shown by SDL, which waits for it; any other is asked for and
+        // mapped while the first frame is made, and SDL is told once that frame is presented.
         if (config.fullScreen)
             SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
-        SDL_ShowWindow(window_);
+        showPending_ = !config.fullScreen && askToMapWithoutWaiting(window_);
+        if (!showPending_)
+            SDL_ShowWindow(window_);
     }
     // Events left from an earlier display (of this process) do not belong to this one.
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
@@ -380,6 +414,7 @@ void SdlDisplay::close() {
         SDL_DestroyWindow(window_);
     window_ = nullptr;
     windowed_ = WindowPlace();
+    showPending_ = false;
     // The video system stays up once started: shutting it down unloads the GL driver, and
     // loading it again for the next display costs time and leaks inside some drivers.
     mouseDown_ = false;
@@ -389,6 +424,17 @@ void SdlDisplay::close() {
 void SdlDisplay::present() {
     if (!sdlRenderer_)
         return;
+    presentFrame();
+    if (showPending_) {
+        // The frame went to a window mapped meanwhile (or, where the window manager was
+        // slower, is drawn again when the window is exposed); SDL now marks the window shown,
+        // mapping it and waiting only if the window manager has not mapped it yet.
+        showPending_ = false;
+        SDL_ShowWindow(window_);
+    }
+}
+
+void SdlDisplay::presentFrame() {
     Renderer::PixelRect part;
     if (renderer_ && renderer_->renewedPixels(part)) {
         // The software renderer draws on the window's surface, which keeps the rest of the last

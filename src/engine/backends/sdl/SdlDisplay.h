@@ -51,6 +51,8 @@ public:
 
 private:
     bool createRenderer(RenderDriver driver, bool vsync);
+    // Puts the frame drawn on the screen: the renewed part of a partial software frame only.
+    void presentFrame();
     void setIcon(const std::string& path);
     void toDesign(int windowX, int windowY, float& x, float& y) const;
     // Notes the window's position and size while it is not full screen.
@@ -63,6 +65,8 @@ private:
     std::string error_;
     bool mouseDown_ = false;
     bool minimised_ = false;
+    // The window was asked to be mapped without waiting, and SDL is yet to mark it shown.
+    bool showPending_ = false;
     // The window's last place when not full screen.
     WindowPlace windowed_;
 };
