@@ -10,6 +10,8 @@ constexpr int64_t kCheckInterval = 256;
 // No line needs more moves than this; a beam that gets this far has gone round in circles.
 constexpr int kMaxDepth = 600;
 
+// Spreads a position's key and the beam's seed over a word that orders positions of the same
+// distance.
 uint32_t mixTie(uint64_t x) {
     x ^= x >> 33;
     x *= 0xff51afd7ed558ccdULL;

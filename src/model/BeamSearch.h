@@ -53,7 +53,7 @@ public:
 
     enum class Outcome {
         Won,      // line wins
-        DiedOut,  // no position was left to go on from, or none nearer a win: nothing found
+        DiedOut,  // no position was left to go on from, or the line grew longer than any win needs
         Stopped,  // a limit was reached, or the memory is full
     };
 
@@ -102,7 +102,7 @@ private:
     // Appends records of move and the safe moves played after it, after record; the last one.
     int32_t remember(int32_t record, const Move& move, const std::vector<Move>& safeMoves);
 
-    // The line that ends with record, followed by last and safe moves when given.
+    // Appends the moves from the root to the one of record, in the order they are played.
     void writeLine(int32_t record, std::vector<Move>& line) const;
 
     // Whether a limit ends the run.
