@@ -258,10 +258,11 @@ TEST_P(RenderRunner, ABandWiderThanTheScreenIsScaledForThePartAcrossIt) {
         for (int y : {0, 99})
             for (int c = 0; c < 3; ++c)
                 ASSERT_EQ(at(upright, x, y)[c], at(upright, x, 50)[c]) << "x " << x << ", y " << y;
-    if (GetParam() == RenderDriver::Software)
+    if (GetParam() == RenderDriver::Software) {
         EXPECT_NE(TextureCache::instance().find("test:column")->scaledCopy(renderer->sdlRenderer(),
                                                                            Texture::ScaledPart{40, 800, 0, 350, 40, 100}),
                   nullptr);
+    }
     TextureCache::instance().remove("test:band");
     TextureCache::instance().remove("test:column");
 }
@@ -628,8 +629,9 @@ TEST_P(RenderRunner, FramesOfAFadingCoverShowWhatIsUnderItAsDrawnAfresh) {
             runner_.step(1.0 / 30);
         }
         const golden::Picture faded = frame();
-        if (GetParam() == RenderDriver::Software && c.underX == 10 && c.overX == 50)
+        if (GetParam() == RenderDriver::Software && c.underX == 10 && c.overX == 50) {
             EXPECT_EQ(runner_.view()->renderer()->drawCalls(), 3) << "the kept table, the cover and the card over it";
+        }
 
         open(100, 100);
         runner_.run(build(c.underX, c.overX, 50).scene);
