@@ -32,6 +32,7 @@
 #include "session/GameEvent.h"
 #include "storage/CustomConfig.h"
 #include "table/CardView.h"
+#include "table/TableRenderer.h"
 #include "table/TableViews.h"
 
 #include <algorithm>
@@ -612,6 +613,24 @@ void collectPictures(const engine::Node* node, std::vector<std::string>& picture
 }
 
 } // namespace
+
+void GameScene::prepareTablePictures() {
+    std::vector<std::string> pictures;
+    // In the order the frames under the splash show them.
+    for (const engine::Node* bar : {bottomMenu_.topBarNode(), bottomMenu_.menuNode()})
+        if (bar)
+            collectPictures(bar, pictures);
+    pictures.push_back(TableRenderer::kFoundationMarkPicture);
+    pictures.push_back(CustomConfig::getCurrentCardBg());
+    for (int suit = 0; suit < 4; ++suit)
+        pictures.push_back(TableRenderer::getArtDrawableId(suit * 13));
+    // A picture shown twice is decoded once.
+    std::vector<std::string> once;
+    for (const std::string& picture : pictures)
+        if (std::find(once.begin(), once.end(), picture) == once.end())
+            once.push_back(picture);
+    engine::PicturesAhead::start(once);
+}
 
 void GameScene::prepareEndPictures() {
     // Once a launch: the texture cache keeps them for the games after.

@@ -211,6 +211,11 @@ public:
     // Shows the draw mode's picture on the game entry.
     void updateDraw3();
 
+    // Has the pictures the table shows first (the top bar's and the bottom menu's, the card
+    // back, the suits, the foundations' mark) decoded on a thread while the table is taken over
+    // under the splash, so that its frames only upload them. Main thread.
+    void prepareTablePictures();
+
     // The end of start-up presentation: the splash fades out, then GameStarted is posted.
     void initComplete();
 

@@ -86,13 +86,24 @@ public:
 
     // Lets every card leave that can, until none more can; whether every card left.
     bool run() {
+        // Whether a column's card can leave depends on the cards that left so far: a column where
+        // none could stays so until a card leaves somewhere, and is passed over until then.
+        uint32_t departures = 0;
+        uint32_t stuckAt[7] = {~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u};
         for (bool progress = true; progress;) {
             progress = false;
             // Each card that leaves can make room for the next one of its column at once.
-            for (int c = 0; c < 7; ++c)
-                while (leaveFromColumn(c))
+            for (int c = 0; c < 7; ++c) {
+                if (stuckAt[c] == departures)
+                    continue;
+                for (; leaveFromColumn(c); ++departures)
                     progress = true;
-            progress = leaveFromTalon() || progress;
+                stuckAt[c] = departures;
+            }
+            if (leaveFromTalon()) {
+                progress = true;
+                ++departures;
+            }
         }
         return moved == (1ULL << 52) - 1;
     }

@@ -24,7 +24,12 @@ uint64_t mix(uint64_t x) {
     return x;
 }
 
-constexpr uint64_t kSequencePrime = 0x100000001b3ULL;
+// The share of a column card in the key: the card, the card beneath it (52 for none) and
+// whether it lies face up.
+uint64_t columnCardKey(int card, int beneath, bool faceUp) {
+    return mix(0x636f6c756d6e0000ULL + static_cast<uint64_t>(card) + (static_cast<uint64_t>(beneath) << 6)
+               + (faceUp ? 1ULL << 12 : 0));
+}
 
 // The share of a talon card in the talon's key.
 uint64_t talonCardKey(int card) { return mix(0x7461106e00ULL + static_cast<uint64_t>(card)); }
@@ -68,7 +73,6 @@ void insertionSort(T* begin, T* end, Less less) {
 bool SearchPosition::load(const STable& table) {
     if (!TableCheck::isConsistent(table))
         return false;
-    changedColumns = 0x7f;
     drawThree = table.isDrawThree();
     for (int c = 0; c < 7; ++c) {
         const Deck& pile = *table.getDeck(4 + c);
@@ -102,26 +106,37 @@ bool SearchPosition::load(const STable& table) {
     for (int card = 0; card < 52; ++card)
         if (built[suitOf(card)] > rankOf(card))
             placeOf[card] = kBuilt;
-    for (int c = 0; c < 7; ++c)
+    columnsKey = 0;
+    for (int c = 0; c < 7; ++c) {
         placeColumnCards(c, 0);
+        for (int i = 0; i < count[c]; ++i)
+            columnsKey += placeKey(c, i);
+    }
     return true;
 }
 
+inline uint64_t SearchPosition::placeKey(int c, int i) const {
+    return columnCardKey(cards[c][i], i > 0 ? cards[c][i - 1] : 52, i >= down[c]);
+}
+
 void SearchPosition::play(Move& move) {
-    markChanged(move);
     move.turnedUp = false;
     switch (move.kind) {
     case ColumnToFoundation:
+        columnsKey -= placeKey(move.from, count[move.from] - 1);
         move.card = cards[move.from][--count[move.from]];
         ++built[suitOf(move.card)];
         placeOf[move.card] = kBuilt;
         break;
     case ColumnToColumn: {
+        // Only the deepest card of the run lies on another card than before.
+        columnsKey -= placeKey(move.from, count[move.from] - move.count);
         uint8_t* source = cards[move.from] + count[move.from] - move.count;
         std::memcpy(cards[move.to] + count[move.to], source, move.count);
         count[move.to] = static_cast<uint8_t>(count[move.to] + move.count);
         count[move.from] = static_cast<uint8_t>(count[move.from] - move.count);
         placeColumnCards(move.to, count[move.to] - move.count);
+        columnsKey += placeKey(move.to, count[move.to] - move.count);
         break;
     }
     case TalonToFoundation:
@@ -139,45 +154,57 @@ void SearchPosition::play(Move& move) {
         } else {
             cards[move.to][count[move.to]++] = move.card;
             placeColumnCards(move.to, count[move.to] - 1);
+            columnsKey += placeKey(move.to, count[move.to] - 1);
         }
         return;
     case FoundationToColumn:
         --built[suitOf(move.card)];
         cards[move.to][count[move.to]++] = move.card;
         placeColumnCards(move.to, count[move.to] - 1);
+        columnsKey += placeKey(move.to, count[move.to] - 1);
         return;
     }
     // A column left with only face-down cards turns its top one up.
     const int from = move.from;
     if (count[from] > 0 && down[from] == count[from]) {
+        columnsKey -= placeKey(from, count[from] - 1);
         --down[from];
+        columnsKey += placeKey(from, count[from] - 1);
         move.turnedUp = true;
     }
 }
 
 void SearchPosition::undo(const Move& move) {
-    markChanged(move);
-    if ((move.kind == ColumnToFoundation || move.kind == ColumnToColumn) && move.turnedUp)
+    if ((move.kind == ColumnToFoundation || move.kind == ColumnToColumn) && move.turnedUp) {
+        const int top = count[move.from] - 1;
+        columnsKey -= placeKey(move.from, top);
         ++down[move.from];
+        columnsKey += placeKey(move.from, top);
+    }
     switch (move.kind) {
     case ColumnToFoundation:
         --built[suitOf(move.card)];
         cards[move.from][count[move.from]++] = move.card;
         placeColumnCards(move.from, count[move.from] - 1);
+        columnsKey += placeKey(move.from, count[move.from] - 1);
         break;
     case ColumnToColumn: {
+        columnsKey -= placeKey(move.to, count[move.to] - move.count);
         count[move.to] = static_cast<uint8_t>(count[move.to] - move.count);
         std::memcpy(cards[move.from] + count[move.from], cards[move.to] + count[move.to], move.count);
         count[move.from] = static_cast<uint8_t>(count[move.from] + move.count);
         placeColumnCards(move.from, count[move.from] - move.count);
+        columnsKey += placeKey(move.from, count[move.from] - move.count);
         break;
     }
     case TalonToFoundation:
     case TalonToColumn:
-        if (move.kind == TalonToFoundation)
+        if (move.kind == TalonToFoundation) {
             --built[suitOf(move.card)];
-        else
+        } else {
+            columnsKey -= placeKey(move.to, count[move.to] - 1);
             --count[move.to];
+        }
         placeOf[move.card] = kInTalon;
         std::memmove(talon + move.talonIndex + 1, talon + move.talonIndex, talonSize - move.talonIndex);
         talon[move.talonIndex] = move.card;
@@ -186,6 +213,7 @@ void SearchPosition::undo(const Move& move) {
         pointer = move.pointerBefore;
         break;
     case FoundationToColumn:
+        columnsKey -= placeKey(move.to, count[move.to] - 1);
         --count[move.to];
         ++built[suitOf(move.card)];
         placeOf[move.card] = kBuilt;
@@ -193,7 +221,7 @@ void SearchPosition::undo(const Move& move) {
     }
 }
 
-bool SearchPosition::isSafeToBuild(int card) const {
+inline bool SearchPosition::isSafeToBuild(int card) const {
     const int rank = rankOf(card) + 1;
     if (rank <= 2)
         return true; // an Ace holds nothing, and a 2 only an Ace, which has its own way up
@@ -205,7 +233,23 @@ bool SearchPosition::isSafeToBuild(int card) const {
            && built[sameColour] >= rank - 2;
 }
 
+bool SearchPosition::hasSafeMove() const {
+    for (int s = 0; s < 4; ++s) {
+        if (built[s] == 13)
+            continue;
+        const int card = s * 13 + built[s];
+        const int place = placeOf[card];
+        const bool onTop = place < 7 && depthOf[card] == count[place] - 1;
+        if ((onTop || (place == kInTalon && !drawThree)) && isSafeToBuild(card))
+            return true;
+    }
+    return false;
+}
+
 int SearchPosition::playSafeMoves(std::vector<Move>& played) {
+    // Most positions have none: the four cards next for their suits tell at once.
+    if (!hasSafeMove())
+        return 0;
     int n = 0;
     for (bool progress = true; progress;) {
         progress = false;
@@ -352,9 +396,9 @@ void SearchPosition::listMoves(std::vector<Move>& out, int need) const {
         for (int s = 0; s < 4; ++s)
             wanted[wantedCount++] = s * 13 + 12;
     } else {
-        for (int c = 0; c < 7; ++c)
-            if (count[c] > down[c] && cards[c][count[c] - 1] == need)
-                target = c;
+        const int place = placeOf[need];
+        if (place < 7 && depthOf[need] == count[place] - 1 && count[place] > down[place])
+            target = place;
         if (target >= 0 && built[suitOf(need)] == rankOf(need)) {
             Move m;
             m.kind = ColumnToFoundation;
@@ -513,27 +557,52 @@ uint64_t SearchPosition::withNeed(uint64_t key, int need) {
     return key ^ (mix(0x6e656564ULL + static_cast<uint64_t>(need)) & 0xffffffffULL);
 }
 
-uint64_t SearchPosition::key() const {
-    // Columns are summed, so their order does not count. A move changes one or two columns,
-    // so only those are hashed again.
-    uint64_t sum = 0;
-    for (int c = 0; c < 7; ++c) {
-        if (changedColumns >> c & 1) {
-            uint64_t h = 0xcbf29ce484222325ULL;
-            for (int i = 0; i < count[c]; ++i)
-                h = (h ^ (cards[c][i] + (i >= down[c] ? 64u : 1u))) * kSequencePrime;
-            columnKeys[c] = mix(h ^ (static_cast<uint64_t>(count[c]) << 56));
-        }
-        sum += columnKeys[c];
-    }
-    changedColumns = 0;
+inline uint64_t SearchPosition::talonShare(uint64_t cardsKey, int p, int size) const {
     // The talon's cards keep their order and none joins it, so which of them remain says
     // everything but the pointer. With one card a draw every pointer reaches every card; with
     // three, a pointer on a multiple of three or at the end reaches what the start of the stock
     // reaches.
-    int p = pointer;
-    if (!drawThree || p % 3 == 0 || p == talonSize)
+    if (!drawThree || p % 3 == 0 || p == size)
         p = 0;
-    sum += mix(talonKey ^ (static_cast<uint64_t>(p) << 48));
-    return sum;
+    return mix(cardsKey ^ (static_cast<uint64_t>(p) << 48));
+}
+
+uint64_t SearchPosition::key() const { return columnsKey + talonShare(talonKey, pointer, talonSize); }
+
+inline uint64_t SearchPosition::turnUpGain(int c, int leaving) const {
+    const int top = count[c] - leaving - 1;
+    if (top < 0 || top >= down[c])
+        return 0;
+    const int card = cards[c][top];
+    const int beneath = top > 0 ? cards[c][top - 1] : 52;
+    return columnCardKey(card, beneath, true) - columnCardKey(card, beneath, false);
+}
+
+uint64_t SearchPosition::keyAfter(const Move& move) const {
+    uint64_t columns = columnsKey;
+    uint64_t talonPart = talonShare(talonKey, pointer, talonSize);
+    const auto onTopOf = [this](int c) { return count[c] > 0 ? cards[c][count[c] - 1] : 52; };
+    switch (move.kind) {
+    case ColumnToFoundation:
+        columns += turnUpGain(move.from, 1) - placeKey(move.from, count[move.from] - 1);
+        break;
+    case ColumnToColumn: {
+        const int deepest = count[move.from] - move.count;
+        columns += turnUpGain(move.from, move.count) - placeKey(move.from, deepest)
+                   + columnCardKey(cards[move.from][deepest], onTopOf(move.to), true);
+        break;
+    }
+    case TalonToFoundation:
+    case TalonToColumn: {
+        const int card = talon[move.talonIndex];
+        talonPart = talonShare(talonKey - talonCardKey(card), move.talonIndex, talonSize - 1);
+        if (move.kind == TalonToColumn)
+            columns += columnCardKey(card, onTopOf(move.to), true);
+        break;
+    }
+    case FoundationToColumn:
+        columns += columnCardKey(move.card, onTopOf(move.to), true);
+        break;
+    }
+    return columns + talonPart;
 }

@@ -92,6 +92,10 @@ public:
     // The key of the position with no need.
     uint64_t key() const;
 
+    // The key (with no need) of the position play(move) leads to, before any safe moves, worked
+    // out without playing it: cheap enough to look ahead at every move listed.
+    uint64_t keyAfter(const Move& move) const;
+
     // The key of the position of key that leaves need: the same high half, so that both share
     // a bucket of the transposition set.
     static uint64_t withNeed(uint64_t key, int need);
@@ -144,23 +148,31 @@ private:
     // Whether no line can need card (next for its suit) to stay off the foundation.
     bool isSafeToBuild(int card) const;
 
+    // Whether playSafeMoves would play a card: one next for its suit is safe and on top of a
+    // column or, with one card a draw, in the talon.
+    bool hasSafeMove() const;
+
     // Fills out with the columns that take each card.
     void findColumnTargets(ColumnTargets& out) const;
 
-    // Notes the columns move takes cards from or puts them on, for key.
-    void markChanged(const Move& move) {
-        if (move.from >= 0)
-            changedColumns |= static_cast<uint8_t>(1u << move.from);
-        if (move.to >= 0)
-            changedColumns |= static_cast<uint8_t>(1u << move.to);
-    }
+    // The share in key of the card at place i of column c: the card, the card it lies on (or
+    // none) and whether it is face up. The cards of every column, each with the one beneath it,
+    // say which columns there are and not in which order; a move of one card or of a run changes
+    // the share of its deepest card only, and turning a card up the share of that card.
+    uint64_t placeKey(int c, int i) const;
+
+    // What placeKey of the card on top of column c gains when it is turned up: 0 unless the top
+    // card lies face down once the top `leaving` cards are gone.
+    uint64_t turnUpGain(int c, int leaving) const;
+
+    // The talon's share in key with pointer at p and the talon's key at cardsKey.
+    uint64_t talonShare(uint64_t cardsKey, int p, int size) const;
 
     bool drawThree = false;
     bool narrow = false;
-    // The hash of each column as key last worked it out, and the columns changed since; the
-    // sum of the hashes of the talon's cards, kept up to date by play and undo.
-    mutable uint64_t columnKeys[7] = {};
-    mutable uint8_t changedColumns = 0x7f;
+    // The sum of placeKey over every column card, and the sum of the hashes of the talon's
+    // cards, both kept up to date by play and undo.
+    uint64_t columnsKey = 0;
     uint64_t talonKey = 0;
     Order order = FoundationsFirst;
     // Where each card lies: its column (0 to 6) and its place there counted from the bottom,

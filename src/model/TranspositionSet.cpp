@@ -26,28 +26,32 @@ TranspositionSet::Outcome TranspositionSet::insertUnlessKnown(uint64_t key, uint
     variant = stored(variant);
     const size_t mask = buckets.size() - 1;
     // A bucket's slots fill in order and are never emptied, so a bucket with a free slot ends
-    // the search: no key that starts here was pushed on to the next one.
-    for (size_t b = home(key);; b = (b + 1) & mask) {
-        const uint64_t* slots = buckets[b].slots;
-        bool open = false;
+    // the search: no key that starts here was pushed on to the next one. That free slot is
+    // where the key goes unless the set grows first.
+    uint64_t* open = nullptr;
+    for (size_t b = home(key); !open; b = (b + 1) & mask) {
+        uint64_t* slots = buckets[b].slots;
         for (int i = 0; i < kSlots; ++i) {
             if (slots[i] == key || slots[i] == variant)
                 return Outcome::Known;
             if (slots[i] == 0) {
-                open = true;
+                open = slots + i;
                 break;
             }
         }
-        if (open)
-            break;
     }
     // Kept at most half full, so that few buckets overflow into the next one.
-    if ((used + 1) * 2 > buckets.size() * kSlots && !grow()) {
+    if ((used + 1) * 2 > buckets.size() * kSlots) {
+        if (grow()) {
+            place(variant);
+            ++used;
+            return Outcome::Inserted;
+        }
         // A set at its limit may still take keys up to seven eighths of its slots.
         if ((used + 1) * 8 > buckets.size() * kSlots * 7)
             return Outcome::Full;
     }
-    place(variant);
+    *open = variant;
     ++used;
     return Outcome::Inserted;
 }

@@ -25,6 +25,10 @@ public:
     // Whether key is stored.
     bool contains(uint64_t key) const;
 
+    // Asks the processor to fetch key's bucket into its cache ahead of an insert, so that the
+    // memory access runs while the caller does other work; changes nothing.
+    void prefetch(uint64_t key) const { __builtin_prefetch(&buckets[home(key)]); }
+
     // Number of keys stored.
     size_t size() const { return used; }
 

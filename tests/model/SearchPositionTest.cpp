@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 #include <cstdint>
 #include <cstdlib>
@@ -144,6 +145,127 @@ TEST(SearchPosition, UndoGivesBackThePositionAndItsKey) {
         // What the position knows of where each card lies came back too.
         expectNeededMovesMeetTheNeed(position);
     });
+}
+
+// The position as a text that leaves out what the key leaves out: the order of the columns and,
+// with one card a draw, the waste pointer.
+std::string describeUnordered(const SearchPosition& p) {
+    std::vector<std::string> columns;
+    for (int c = 0; c < 7; ++c) {
+        std::string column = std::to_string(p.columnDown(c)) + ":";
+        for (int i = 0; i < p.columnCount(c); ++i)
+            column += std::to_string(p.columnCard(c, i)) + ",";
+        columns.push_back(column);
+    }
+    std::sort(columns.begin(), columns.end());
+    std::string text;
+    for (const std::string& column : columns)
+        text += column + "|";
+    for (int s = 0; s < 4; ++s)
+        text += std::to_string(p.builtCount(s)) + ",";
+    for (int i = 0; i < p.talonCount(); ++i)
+        text += std::to_string(p.talonCard(i)) + ",";
+    return text;
+}
+
+bool touchesOnlyColumns(const Move& m) {
+    return m.kind == SearchPosition::ColumnToColumn || m.kind == SearchPosition::ColumnToFoundation;
+}
+
+bool shareAColumn(const Move& a, const Move& b) {
+    return a.from == b.from || (b.to >= 0 && a.from == b.to) || (a.to >= 0 && (a.to == b.from || a.to == b.to));
+}
+
+// The key play keeps up to date depends on the position only: two moves on different columns
+// give the same key in either order, however each changed what lies under its cards.
+TEST(SearchPosition, KeyOfAPositionIsTheSameWhicheverWayItWasReached) {
+    walkDeals([](SearchPosition& position, const Move&) {
+        std::vector<Move> moves;
+        position.listMoves(moves, SearchPosition::kNoNeed);
+        for (size_t i = 0; i < moves.size(); ++i) {
+            for (size_t j = i + 1; j < moves.size(); ++j) {
+                if (!touchesOnlyColumns(moves[i]) || !touchesOnlyColumns(moves[j]) || shareAColumn(moves[i], moves[j]))
+                    continue;
+                Move a = moves[i], b = moves[j];
+                position.play(a);
+                position.play(b);
+                const uint64_t oneWay = position.key();
+                const std::string reached = describe(position);
+                position.undo(b);
+                position.undo(a);
+                a = moves[i];
+                b = moves[j];
+                position.play(b);
+                position.play(a);
+                ASSERT_EQ(describe(position), reached);
+                ASSERT_EQ(position.key(), oneWay) << "moves of cards " << int(a.card) << " and " << int(b.card);
+                position.undo(a);
+                position.undo(b);
+            }
+        }
+    });
+}
+
+// The key worked out ahead for a move is the key of the position its play leads to, for every
+// kind of move: from the talon at any pointer, back down from a foundation, turning a card up.
+TEST(SearchPosition, KeyAheadOfAMoveIsTheKeyAfterIt) {
+    walkDeals([](SearchPosition& position, const Move&) {
+        std::vector<Move> moves;
+        position.listMoves(moves, SearchPosition::kNoNeed);
+        for (Move m : moves) {
+            const uint64_t ahead = position.keyAfter(m);
+            position.play(m);
+            ASSERT_EQ(ahead, position.key()) << "move of card " << int(m.card) << ", kind " << int(m.kind);
+            position.undo(m);
+        }
+    });
+}
+
+// Whether card, next for its suit, could be needed to hold a card still to come: a card of the
+// other colour one rank lower, or (for that card's own sake) one of the same colour two lower.
+bool couldHoldACard(const SearchPosition& p, int card) {
+    const int rank = card % 13 + 1;
+    if (rank <= 2)
+        return false;
+    const int suit = card / 13;
+    const bool red = suit == 1 || suit == 2;
+    const int otherA = red ? 0 : 1, otherB = red ? 3 : 2;
+    return p.builtCount(otherA) < rank - 1 || p.builtCount(otherB) < rank - 1 || p.builtCount(3 - suit) < rank - 2;
+}
+
+// Once the safe moves are played, every card that goes up from a column (or with one card a
+// draw from the talon) could still hold a card: none was left behind.
+TEST(SearchPosition, SafeMovesLeaveNoSafeCardBehind) {
+    walkDeals([](SearchPosition& position, const Move&) {
+        std::vector<Move> moves;
+        position.listMoves(moves, SearchPosition::kNoNeed);
+        for (const Move& m : moves) {
+            const bool fromTalon = m.kind == SearchPosition::TalonToFoundation;
+            if (m.kind == SearchPosition::ColumnToFoundation || (fromTalon && !position.isDrawThree())) {
+                EXPECT_TRUE(couldHoldACard(position, m.card)) << "card " << int(m.card) << " left behind";
+            }
+        }
+    });
+}
+
+// Different positions met on the walks (with one card a draw, where the pointer does not count)
+// have different keys: the key says which card lies on which, not only where each card is.
+TEST(SearchPosition, DifferentPositionsHaveDifferentKeys) {
+    std::map<uint64_t, std::string> seen;
+    walkDeals([&seen](SearchPosition& position, const Move&) {
+        if (position.isDrawThree())
+            return;
+        std::vector<Move> moves;
+        position.listMoves(moves, SearchPosition::kNoNeed);
+        for (Move m : moves) {
+            position.play(m);
+            const std::string text = describeUnordered(position);
+            const auto inserted = seen.emplace(position.key(), text);
+            EXPECT_EQ(inserted.first->second, text) << "the same key";
+            position.undo(m);
+        }
+    });
+    EXPECT_GT(seen.size(), 1000u);
 }
 
 } // namespace

@@ -34,3 +34,9 @@ add_test(NAME quillmere_solve_saved_file COMMAND quillmere-solve --file ${CMAKE_
 set_tests_properties(quillmere_solve_saved_file PROPERTIES
   LABELS model
   PASS_REGULAR_EXPRESSION "saved game .*verdict: won.*line replayed: the table is solved")
+add_test(NAME quillmere_solve_each_deal COMMAND quillmere-solve --bench 2 --seed 3 --draw 1 --nodes 20000 --each)
+set_tests_properties(quillmere_solve_each_deal PROPERTIES
+  LABELS model
+  PASS_REGULAR_EXPRESSION "seed 3: won, [0-9]+ moves tried, [0-9]+ positions, line of [1-9][0-9]* moves [0-9a-f]+\nseed 4: [a-z]+, ")
+add_test(NAME quillmere_solve_each_alone COMMAND quillmere-solve --seed 3 --each)
+set_tests_properties(quillmere_solve_each_alone PROPERTIES LABELS model WILL_FAIL TRUE)

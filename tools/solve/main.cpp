@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -41,6 +42,7 @@ struct Options {
     long long maxNodes = 0; // 0: no limit but the time
     int jobs = 1;
     std::vector<unsigned> seedList; // --seeds: the deals to bench instead of a range
+    bool each = false;              // --each: a line of figures for every deal of a bench
 };
 
 void printUsage() {
@@ -57,7 +59,9 @@ void printUsage() {
         "  --nodes N    also end a search after N moves tried: the same verdicts on any machine\n"
         "  --bench N    search N seeded deals and print the figures\n"
         "  --seeds LIST bench the deals of the listed seeds (commas or spaces between them)\n"
-        "  --jobs J     searches run side by side with --bench, one thread each (default 1)\n");
+        "  --jobs J     searches run side by side with --bench, one thread each (default 1)\n"
+        "  --each       with --bench, also a line for every deal: its verdict, moves tried, positions\n"
+        "               and the length and digest of its line; two runs with --nodes compare by diff\n");
 }
 
 bool parseNumber(const char* text, long minimum, long maximum, long& out) {
@@ -96,6 +100,10 @@ int parseOptions(int argc, char** argv, Options& o) {
         const char* arg = argv[i];
         if (!std::strcmp(arg, "--help") || !std::strcmp(arg, "-h"))
             return 2;
+        if (!std::strcmp(arg, "--each")) {
+            o.each = true;
+            continue;
+        }
         if (i + 1 >= argc) {
             std::fprintf(stderr, "quillmere-solve: unknown option or missing value: %s\n", arg);
             return 1;
@@ -129,6 +137,10 @@ int parseOptions(int argc, char** argv, Options& o) {
             std::fprintf(stderr, "quillmere-solve: bad option: %s %s\n", arg, value);
             return 1;
         }
+    }
+    if (o.each && o.benchDeals == 0) {
+        std::fprintf(stderr, "quillmere-solve: --each goes with --bench or --seeds\n");
+        return 1;
     }
     if (!o.file.empty() && (o.seedGiven || o.benchDeals > 0)) {
         std::fprintf(stderr, "quillmere-solve: --file goes with neither --seed nor --bench\n");
@@ -190,6 +202,15 @@ std::string playAndName(STable& table, const CompleteSolver::Step& step) {
     }
     table.play(CompleteSolver::makeMove(step));
     return text;
+}
+
+// A digest of line that tells two lines apart: the same for the same moves in the same order.
+uint64_t lineDigest(const std::vector<CompleteSolver::Step>& line) {
+    uint64_t h = 0xcbf29ce484222325ULL;
+    for (const CompleteSolver::Step& step : line)
+        for (int part : {step.from, step.cardIndex, step.to})
+            h = (h ^ static_cast<uint64_t>(part + 2)) * 0x100000001b3ULL;
+    return h;
 }
 
 // The seeded deal: the C library generator seeded with seed, then the table reset and dealt.
@@ -266,6 +287,9 @@ int bench(const Options& o) {
         }
     }
     std::vector<CompleteSolver::Result> results(static_cast<size_t>(n));
+    // The length and digest of each deal's line, kept for --each once the line is let go.
+    std::vector<size_t> lineLengths(static_cast<size_t>(n), 0);
+    std::vector<uint64_t> lineDigests(static_cast<size_t>(n), 0);
     // Whether the greedy rule wins each deal within its 500 moves, for the agreement figure.
     std::vector<char> greedyWon(static_cast<size_t>(n), 0);
     // Whether the freer game proves the deal lost before any search.
@@ -291,6 +315,8 @@ int bench(const Options& o) {
             results[d] = solver.solve(table);
             wonYetProved[d] = results[d].verdict == CompleteSolver::Verdict::Won
                               && lineMeetsAProof(table, results[d].line, copy);
+            lineLengths[d] = results[d].line.size();
+            lineDigests[d] = lineDigest(results[d].line);
             results[d].line.clear();
             copy.initFrom(table);
             copy.clearHistory();
@@ -313,6 +339,14 @@ int bench(const Options& o) {
     std::string undecidedSeeds;
     for (long d = 0; d < n; ++d) {
         const CompleteSolver::Result& r = results[d];
+        if (o.each)
+            std::printf("seed %u: %s, %lld moves tried, %zu positions, line of %zu moves %016llx\n",
+                        o.seedList[d],
+                        r.verdict == CompleteSolver::Verdict::Won    ? "won"
+                        : r.verdict == CompleteSolver::Verdict::Lost ? "lost"
+                                                                     : "undecided",
+                        static_cast<long long>(r.figures.nodes), r.figures.positions, lineLengths[d],
+                        static_cast<unsigned long long>(lineDigests[d]));
         greedyWins += greedyWon[d];
         greedyWinsWon += greedyWon[d] && r.verdict == CompleteSolver::Verdict::Won;
         if (r.verdict == CompleteSolver::Verdict::Undecided && undecidedSeeds.size() < 2000)

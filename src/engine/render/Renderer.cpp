@@ -67,6 +67,8 @@ struct Renderer::Scratch {
 
 Renderer::Renderer(SDL_Renderer* sdlRenderer, SDL_Surface* outputSurface)
     : sdl_(sdlRenderer), outputSurface_(outputSurface), scratch_(std::make_unique<Scratch>()) {
+    for (int i = 0; i < kScalingThreads; ++i)
+        scalers_.push_back(std::make_unique<CopyScaler>());
     if (sdl_) {
         SDL_GetRendererOutputSize(sdl_, &pixelWidth_, &pixelHeight_);
         SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
@@ -143,6 +145,7 @@ bool Renderer::beginFrame(const RgbaF& clearColor, const Rect* area) {
     copiesLeft_ = false;
     uploadedPixels_ = 0;
     uploadsLeft_ = false;
+    sourcesBeforeUpload_.clear();
     picturesMadeBefore_ = NodePicture::madeCount();
     renewsPart_ = false;
     if (!sdl_)
@@ -347,9 +350,9 @@ void Renderer::drawPixels(SDL_Texture* texture, int width, int height, const Aff
 SDL_Texture* Renderer::scaledCopy(Texture& texture, SDL_Texture* gpu, const Texture::ScaledPart& part) {
     if (SDL_Texture* kept = texture.scaledCopy(sdl_, part))
         return kept;
-    // Begun on the thread: waiting for it costs no more than scaling it again.
-    if (scaler_.holds(texture.uploadSerial(), part))
-        if (SDL_Texture* scaled = takeScaled(texture, gpu, part))
+    // Begun on a thread: waiting for it costs no more than scaling it again.
+    if (CopyScaler* scaler = scalerHolding(texture.uploadSerial(), part))
+        if (SDL_Texture* scaled = takeScaled(*scaler, texture, gpu, part))
             return scaled;
     Uint32 format = SDL_PIXELFORMAT_ARGB8888;
     SDL_QueryTexture(gpu, &format, nullptr, nullptr, nullptr);
@@ -435,12 +438,11 @@ bool Renderer::makeWaitingCopies() {
     for (const WaitingCopy& waiting : waitingCopies_) {
         const long size = static_cast<long>(waiting.part.partWidth) * waiting.part.partHeight;
         if (scalesOnThread(*waiting.texture, waiting.part)) {
-            // Started at once, taken in a frame with room once ready; while the thread
+            // Started at once, taken in a frame with room once ready; while every thread
             // scales another it waits. A thread that cannot be started leaves it to the frame.
-            const uint64_t upload = waiting.texture->uploadSerial();
-            const bool started =
-                scaler_.holds(upload, waiting.part) || startScaling(*waiting.texture, waiting.gpu, waiting.part);
-            if ((started && !scaler_.ready()) || (!started && scaler_.busy()))
+            CopyScaler* scaler = scalerHolding(waiting.texture->uploadSerial(), waiting.part);
+            const bool started = scaler || startScaling(*waiting.texture, waiting.gpu, waiting.part);
+            if ((started && !(scaler && scaler->ready())) || (!started && !freeScaler()))
                 continue;
         }
         if (!room || (pixels > 0 && pixels + size > budget))
@@ -451,8 +453,28 @@ bool Renderer::makeWaitingCopies() {
         ++made;
     }
     copiesLeft_ = made < waitingCopies_.size();
+    // A copy scaled for a picture no longer drawn (or drawn at another size) is of no use.
+    for (const std::unique_ptr<CopyScaler>& scaler : scalers_)
+        if (scaler->ready() && std::none_of(waitingCopies_.begin(), waitingCopies_.end(), [&](const WaitingCopy& w) {
+                return scaler->holds(w.texture->uploadSerial(), w.part);
+            }))
+            scaler->drop();
     waitingCopies_.clear();
     return copiesLeft_;
+}
+
+CopyScaler* Renderer::scalerHolding(uint64_t upload, const Texture::ScaledPart& part) const {
+    for (const std::unique_ptr<CopyScaler>& scaler : scalers_)
+        if (scaler->holds(upload, part))
+            return scaler.get();
+    return nullptr;
+}
+
+CopyScaler* Renderer::freeScaler() const {
+    for (const std::unique_ptr<CopyScaler>& scaler : scalers_)
+        if (!scaler->busy())
+            return scaler.get();
+    return nullptr;
 }
 
 void Renderer::beginPreparing() {
@@ -475,29 +497,31 @@ void Renderer::endPreparing() {
 }
 
 bool Renderer::scalesOnThread(const Texture& texture, const Texture::ScaledPart& part) const {
-    return software_ && texture.isOpaque() && static_cast<long>(part.partWidth) * part.partHeight >= kThreadCopyPixels;
+    return software_ && static_cast<long>(part.partWidth) * part.partHeight >= kThreadCopyPixels;
 }
 
 bool Renderer::startScaling(Texture& texture, SDL_Texture* gpu, const Texture::ScaledPart& part) {
-    if (scaler_.ready())
-        scaler_.drop();
+    CopyScaler* scaler = freeScaler();
     CopyScaler::Job job;
     int access = 0;
     SDL_ScaleMode mode = SDL_ScaleModeNearest;
-    if (scaler_.busy() || SDL_QueryTexture(gpu, &job.format, &access, &job.width, &job.height) != 0 ||
+    if (!scaler || SDL_QueryTexture(gpu, &job.format, &access, &job.width, &job.height) != 0 ||
         SDL_GetTextureScaleMode(gpu, &mode) != 0 || job.format != SDL_PIXELFORMAT_ABGR8888)
         return false;
-    job.source = texture.pixelSource();
+    // The pixels kept from before the upload in this frame, else made again on the thread.
+    const auto kept = sourcesBeforeUpload_.find(&texture);
+    job.source = kept != sourcesBeforeUpload_.end() ? kept->second : texture.pixelSource();
     job.upload = texture.uploadSerial();
     job.part = part;
     job.scaleMode = static_cast<int>(mode);
-    return job.source && scaler_.start(std::move(job));
+    return job.source && scaler->start(std::move(job));
 }
 
-SDL_Texture* Renderer::takeScaled(Texture& texture, SDL_Texture* gpu, const Texture::ScaledPart& part) {
+SDL_Texture* Renderer::takeScaled(CopyScaler& scaler, Texture& texture, SDL_Texture* gpu,
+                                  const Texture::ScaledPart& part) {
     std::vector<uint32_t> scaled;
     Uint32 format = 0;
-    if (!scaler_.take(texture.uploadSerial(), part, scaled) ||
+    if (!scaler.take(texture.uploadSerial(), part, scaled) ||
         SDL_QueryTexture(gpu, &format, nullptr, nullptr, nullptr) != 0)
         return nullptr;
     SDL_Texture* copy = SDL_CreateTexture(sdl_, format, SDL_TEXTUREACCESS_STREAMING, part.partWidth, part.partHeight);
@@ -675,6 +699,11 @@ void Renderer::drawTexture(Texture& texture, const AffineTransform& toWorld, flo
         return;
     if (uploadWaitsUnderCover(texture))
         return;
+    // A large picture uploaded under the cover may be scaled on a thread in this frame: its
+    // pixels, which the upload lets go of, are kept for it until the frame ends.
+    if (software_ && paintsUnderCover() && !texture.uploadedTo(sdl_) && texture.holdsPixels() &&
+        static_cast<long>(texture.width()) * texture.height() >= kThreadCopyPixels)
+        sourcesBeforeUpload_[&texture] = texture.pixelSource();
     SDL_Texture* gpu = texture.textureFor(sdl_);
     if (!gpu)
         return;
