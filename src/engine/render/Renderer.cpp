@@ -728,10 +728,10 @@ void Renderer::drawTexture(Texture& texture, const AffineTransform& toWorld, flo
     if (uploadWaitsUnderCover(texture))
         return;
     // A large picture uploaded under the cover may be scaled on a thread in this frame: its
-    // pixels, which the upload lets go of, are kept for it until the frame ends.
+    // pixels, which the upload lets go of, are handed to it (not copied) until the frame ends.
     if (software_ && paintsUnderCover() && !texture.uploadedTo(sdl_) && texture.holdsPixels() &&
         static_cast<long>(texture.width()) * texture.height() >= kThreadCopyPixels)
-        sourcesBeforeUpload_[&texture] = texture.pixelSource();
+        sourcesBeforeUpload_[&texture] = texture.handOverPixels();
     SDL_Texture* gpu = texture.textureFor(sdl_);
     if (!gpu)
         return;
