@@ -149,15 +149,13 @@ void GameInitTask::attachWhiteboardListeners() {
 }
 
 void GameInitTask::onPostExecute() {
+    scene.prepareTablePictures();
     parts.tableState.session = &parts.session;
-    decorateGameBackground();
     loadBackground();
-    scene.updateMenu();
-    scene.showMenu();
-    parts.tableViews.createStockSpot();
-    // The cards' views are made a share a frame in the next frames, under the splash, which
-    // stands meanwhile: the whole deck in this frame, with the background's upload, would
-    // make a frame of its own.
+    // The rest is made a share a frame in the next frames, under the splash, which stands
+    // meanwhile: the pile spots, the menu and the first of the card views in the next, the
+    // other card views in the frames after it. All in this frame, with the background's
+    // upload, would make a frame of its own.
     createCardViewsLater(0);
 }
 
@@ -171,6 +169,12 @@ void GameInitTask::createCardViewsLater(int first) {
 }
 
 void GameInitTask::createCardViewsFrom(int first) {
+    if (first == 0) {
+        decorateGameBackground();
+        scene.updateMenu();
+        scene.showMenu();
+        parts.tableViews.createStockSpot();
+    }
     parts.tableViews.createCardViews(first, kCardViewsPerFrame);
     const int next = first + kCardViewsPerFrame;
     if (next < TableState::kCardCount)

@@ -73,9 +73,9 @@ public:
     // Creates and registers the six listeners, in their fixed order.
     void attachWhiteboardListeners();
 
-    // Main thread, the frame after the worker: pile spots, background, menu, the stock spot,
-    // and the first share of the card views; the others follow in the next frames
-    // (createCardViewsFrom), then the table is shown (showTable).
+    // Main thread, the frame after the worker: the table's pictures decoded ahead, the
+    // background; the pile spots, the menu, the stock spot and the card views follow in the
+    // next frames (createCardViewsFrom), then the table is shown (showTable).
     void onPostExecute();
 
     // The card views a frame makes under the splash.
@@ -122,8 +122,9 @@ private:
     // The thread function.
     static void* runWorker(void* task);
 
-    // Makes kCardViewsPerFrame card views from first on, and asks the next frame for the
-    // others, or shows the table once they are all made.
+    // Makes kCardViewsPerFrame card views from first on (the pile spots, the menu and the
+    // stock spot before the first), and asks the next frame for the others, or shows the
+    // table once they are all made.
     void createCardViewsFrom(int first);
     // Has the next frame make the card views from first on.
     void createCardViewsLater(int first);

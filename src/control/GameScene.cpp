@@ -10,6 +10,7 @@
 #include "engine/director/Director.h"
 #include "engine/nodes/DrawNode.h"
 #include "engine/render/PicturesAhead.h"
+#include "engine/render/SceneDrawer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
@@ -31,6 +32,7 @@
 #include "session/GameEvent.h"
 #include "storage/CustomConfig.h"
 #include "table/CardView.h"
+#include "table/TableRenderer.h"
 #include "table/TableViews.h"
 
 #include <algorithm>
@@ -612,6 +614,24 @@ void collectPictures(const engine::Node* node, std::vector<std::string>& picture
 
 } // namespace
 
+void GameScene::prepareTablePictures() {
+    std::vector<std::string> pictures;
+    // In the order the frames under the splash show them.
+    for (const engine::Node* bar : {bottomMenu_.topBarNode(), bottomMenu_.menuNode()})
+        if (bar)
+            collectPictures(bar, pictures);
+    pictures.push_back(TableRenderer::kFoundationMarkPicture);
+    pictures.push_back(CustomConfig::getCurrentCardBg());
+    for (int suit = 0; suit < 4; ++suit)
+        pictures.push_back(TableRenderer::getArtDrawableId(suit * 13));
+    // A picture shown twice is decoded once.
+    std::vector<std::string> once;
+    for (const std::string& picture : pictures)
+        if (std::find(once.begin(), once.end(), picture) == once.end())
+            once.push_back(picture);
+    engine::PicturesAhead::start(once);
+}
+
 void GameScene::prepareEndPictures() {
     // Once a launch: the texture cache keeps them for the games after.
     if (endPicturesPrepared_)
@@ -626,6 +646,11 @@ void GameScene::prepareEndPictures() {
     std::sort(pictures.begin(), pictures.end());
     pictures.erase(std::unique(pictures.begin(), pictures.end()), pictures.end());
     engine::PicturesAhead::start(pictures);
+    // Once they are decoded, a frame of the game makes the win panel's pictures at the size
+    // they show at (on a software renderer of another scale than the layout's, scaling them
+    // in the frame where the cards come to rest would lengthen it by milliseconds).
+    scheduleOnce([this](float) { engine::SceneDrawer::prepareAhead(winView_); }, kEndPicturesDelay,
+                 "prepareWinPanel");
 }
 
 void GameScene::releaseSplash() {

@@ -211,6 +211,11 @@ public:
     // Shows the draw mode's picture on the game entry.
     void updateDraw3();
 
+    // Has the pictures the table shows first (the top bar's and the bottom menu's, the card
+    // back, the suits, the foundations' mark) decoded on a thread while the table is taken over
+    // under the splash, so that its frames only upload them. Main thread.
+    void prepareTablePictures();
+
     // The end of start-up presentation: the splash fades out, then GameStarted is posted.
     void initComplete();
 
@@ -248,7 +253,8 @@ protected:
 private:
     // Has the pictures of the dialogs that end a game (the finish offer and every alert, the
     // win panel) decoded on a thread while the game is played, so that the frame that first
-    // shows one has only to put them on screen. Once a launch.
+    // shows one has only to put them on screen, and a second later the win panel's made
+    // ready at the size it shows at. Once a launch.
     void prepareEndPictures();
 
     // Removes the faded splash, and lets go of its pictures at the next frame.

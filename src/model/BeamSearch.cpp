@@ -10,19 +10,8 @@ constexpr int64_t kCheckInterval = 256;
 // No line needs more moves than this; a beam that gets this far has gone round in circles.
 constexpr int kMaxDepth = 600;
 
-// What each thing a win still needs adds to a position's distance from it.
-struct Weights {
-    int away = 1;       // a card not yet home
-    int down = 6;       // a card face down
-    int downDeep = 1;   // ... and for each face-down card above it
-    int blocked = 2;    // a card that lies on a lower card of its own suit
-    int empty = 2;      // an empty column (taken off)
-    int talon = 1;      // a card in the talon
-    int unreached = 1;  // a talon card no draw shows before some card leaves the talon
-};
-
-constexpr Weights kWeights;
-
+// Spreads a position's key and the beam's seed over a word that orders positions of the same
+// distance.
 uint32_t mixTie(uint64_t x) {
     x ^= x >> 33;
     x *= 0xff51afd7ed558ccdULL;
@@ -44,8 +33,7 @@ int BeamSearch::widestFor(size_t maxMemoryBytes) {
     return static_cast<int>(std::min<size_t>(std::max<size_t>(widest, 1), 1 << 24));
 }
 
-int32_t BeamSearch::distance(const SearchPosition& position) {
-    const Weights& w = kWeights;
+int32_t BeamSearch::distance(const SearchPosition& position, const Weights& w) {
     int32_t d = 0;
     int home = 0;
     for (int s = 0; s < 4; ++s)
@@ -190,7 +178,7 @@ BeamSearch::Outcome BeamSearch::run(const Limits& limits, std::vector<Move>& lin
                 }
                 const uint64_t key = SearchPosition::withNeed(position.key(), need);
                 if (alive && !seen.contains(key) && (need == SearchPosition::kNoNeed || !seen.contains(position.key())))
-                    candidates.push_back(Candidate {distance(position), mixTie(key ^ settings.seed),
+                    candidates.push_back(Candidate {distance(position, settings.weights), mixTie(key ^ settings.seed),
                                                     static_cast<uint32_t>(i), static_cast<int16_t>(need), listed,
                                                     key});
                 for (size_t k = safe.size(); k > 0; --k)

@@ -21,10 +21,27 @@ public:
     using Move = SearchPosition::Move;
     using Clock = std::chrono::steady_clock;
 
+    // What each thing a win still needs adds to a position's distance from it.
+    struct Weights {
+        int away;       // a card not yet home
+        int down;       // a card face down
+        int downDeep;   // ... and for each face-down card above it
+        int blocked;    // a card that lies on a lower card of its own suit
+        int empty;      // an empty column (taken off)
+        int talon;      // a card in the talon
+        int unreached;  // a talon card no draw shows before some card leaves the talon
+    };
+
+    // Two looks at a position that lead beams to different wins: one that mostly counts the
+    // cards still face down, one that mostly counts the cards not yet home.
+    static constexpr Weights kUncovering {1, 6, 1, 2, 2, 1, 1};
+    static constexpr Weights kBuilding {3, 4, 0, 1, 1, 0, 0};
+
     // How one beam searches.
     struct Settings {
         int width = 256;         // positions kept after each move (fewer when the memory is small)
         uint64_t seed = 0;       // breaks ties between positions that look alike differently
+        Weights weights = kUncovering;
     };
 
     // Where a run stops.
@@ -36,7 +53,7 @@ public:
 
     enum class Outcome {
         Won,      // line wins
-        DiedOut,  // no position was left to go on from, or none nearer a win: nothing found
+        DiedOut,  // no position was left to go on from, or the line grew longer than any win needs
         Stopped,  // a limit was reached, or the memory is full
     };
 
@@ -55,8 +72,8 @@ public:
     // The widest beam that memory holds; a beam asked to be wider keeps this many positions.
     static int widestFor(size_t maxMemoryBytes);
 
-    // How far position looks from a win: lower is nearer.
-    static int32_t distance(const SearchPosition& position);
+    // How far position looks from a win by weights: lower is nearer.
+    static int32_t distance(const SearchPosition& position, const Weights& weights);
 
 private:
     // One move made on the way to a kept position, with the place of the move before it.
@@ -85,7 +102,7 @@ private:
     // Appends records of move and the safe moves played after it, after record; the last one.
     int32_t remember(int32_t record, const Move& move, const std::vector<Move>& safeMoves);
 
-    // The line that ends with record, followed by last and safe moves when given.
+    // Appends the moves from the root to the one of record, in the order they are played.
     void writeLine(int32_t record, std::vector<Move>& line) const;
 
     // Whether a limit ends the run.

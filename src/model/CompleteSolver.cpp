@@ -369,9 +369,9 @@ BeamSearch::Outcome runBeam(const STable& table, const SearchPosition& root, con
 // searches start again and again with more moves each time, the first two in the orders
 // listed, the later ones in those orders taken a little apart: a search that went wrong near
 // its start spends its budget far from a win, while another path meets one soon. After each, a
-// beam twice as wide as the one before, as long as the beams have not tried more moves than the
-// narrow searches: it finds the wins whose line leaves the obvious path early, which the narrow
-// searches miss. Between them the complete search goes on from where it stopped, with as much
+// beam, as long as the beams have not tried more moves than the narrow searches: it finds the
+// wins whose line leaves the obvious path early, which the narrow searches miss. The beams take
+// the two looks at a position in turns, and after each pair they are twice as wide. Between them the complete search goes on from where it stopped, with as much
 // time as the narrow search and the beam before it took; once the narrow moves ran out (the same
 // in any order, so none of them wins) and a beam filled its memory, it has the rest of the
 // budget. Each of the two live searches may hold half the memory.
@@ -396,6 +396,7 @@ CompleteSolver::Result searchInTurns(const STable& table, const CompleteSolver::
     (void)root.load(table);
     int beamWidth = kFirstBeamWidth;
     const int widest = BeamSearch::widestFor(memory);
+    int beams = 0;
     int64_t narrowNodes = 0, beamNodes = 0;
     bool beamOver = false;
     for (uint64_t r = 0; verdict == Verdict::Undecided; ++r, slice *= kNarrowGrowth) {
@@ -421,8 +422,11 @@ CompleteSolver::Result searchInTurns(const STable& table, const CompleteSolver::
         }
         // The beams try about as many moves as the narrow searches.
         if (!beamOver && (narrowOver || beamNodes <= narrowNodes)) {
-            const BeamSearch::Outcome o = runBeam(table, root, BeamSearch::Settings {beamWidth, kShuffleSeeds * r},
-                                                  memory, within(1e18), result, beamNodes, narrowPeak);
+            const BeamSearch::Settings settings {beamWidth, kShuffleSeeds * r,
+                                                 beams % 2 == 0 ? BeamSearch::kUncovering : BeamSearch::kBuilding};
+            const BeamSearch::Outcome o = runBeam(table, root, settings, memory, within(1e18), result, beamNodes,
+                                                  narrowPeak);
+            ++beams;
             spent.nodes += beamNodes - beamBefore;
             if (o == BeamSearch::Outcome::Won) {
                 verdict = Verdict::Won;
@@ -431,7 +435,8 @@ CompleteSolver::Result searchInTurns(const STable& table, const CompleteSolver::
             // A beam that filled its memory fills it again when wider, and none may be wider
             // than the widest.
             beamOver = o == BeamSearch::Outcome::Stopped || beamWidth >= std::min(kLastBeamWidth, widest);
-            beamWidth *= 2;
+            if (beams % 2 == 0)
+                beamWidth *= 2;
         }
         const bool othersOver = narrowOver && beamOver;
         if (complete.canGoOn()) {

@@ -191,7 +191,7 @@ void TableRenderer::drawFoundationSpot(const Vec2& center, DrawNode* node) {
     drawDeckSpot(center, node);
     const Vec2 o = spotOrigin(center);
     const int side = wholeNumber(layout->cardWidth - static_cast<float>(cornerSuitSide()) + 20.0f);
-    if (ImageNode* mark = ImageNode::create("gameRes/deck_A.png")) {
+    if (ImageNode* mark = ImageNode::create(kFoundationMarkPicture)) {
         mark->setOpacity(kFoundationMarkOpacity);
         mark->setContentSize(Size(static_cast<float>(side), static_cast<float>(side)));
         mark->setAnchorPoint(Vec2(0.0f, 0.0f));

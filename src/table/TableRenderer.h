@@ -34,6 +34,8 @@ public:
 
     // Opacity (of 255) of the mark inside an empty foundation spot.
     static constexpr int kFoundationMarkOpacity = 100;
+    // The picture of the mark on an empty foundation.
+    static constexpr const char* kFoundationMarkPicture = "gameRes/deck_A.png";
 
     // A renderer drawing with the sizes of layout, which it does not own and reads at every
     // call (so a layout computed again is used at once).

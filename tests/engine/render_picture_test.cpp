@@ -8,6 +8,7 @@
 
 #include "engine/render_support.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -90,6 +91,22 @@ protected:
         return {direct, frame()};
     }
     std::pair<golden::Picture, golden::Picture> bothWays() { return bothWays({card_}); }
+
+    // Steps frames until count pictures more than made are made, each frame making perFrame
+    // of them while that many wait, then one more that makes none.
+    void expectMadeAFewAFrame(uint64_t made, size_t count, int perFrame) {
+        const uint64_t all = made + count;
+        for (uint64_t before = made; before < all;) {
+            runner_.step(0.1);
+            const uint64_t now = NodePicture::madeCount();
+            EXPECT_EQ(now, std::min<uint64_t>(all, before + perFrame));
+            if (now == before)
+                return;
+            before = now;
+        }
+        runner_.step(0.1);
+        EXPECT_EQ(NodePicture::madeCount(), all);
+    }
 
     // A copy of the card on the scene at place.
     DrawNode* addCard(const Vec2& place) {
@@ -196,11 +213,7 @@ TEST_P(RenderPicture, OfManyNodesComingToRestAFewAreMadeAgainEachFrame) {
     const uint64_t made = NodePicture::madeCount();
     for (Node* card : cards)
         card->setPosition(card->position() + Vec2(0.37f, 0.41f));
-    const uint64_t expected[] = {made + 6, made + 7, made + 7};
-    for (uint64_t count : expected) {
-        runner_.step(0.1);
-        EXPECT_EQ(NodePicture::madeCount(), count);
-    }
+    expectMadeAFewAFrame(made, cards.size(), NodePicture::kRestingMakesPerFrame);
     const golden::Picture atRest = frame();
     for (Node* card : cards)
         card->setDrawnAsPicture(false);
@@ -222,11 +235,7 @@ TEST_P(RenderPicture, OfManyNodesOfOneKeyFirstShownAFewAreMadeEachFrame) {
         card->setPictureKey("card");
         card->setDrawnAsPicture(true);
     }
-    const uint64_t expected[] = {made + 6, made + 7, made + 7};
-    for (uint64_t count : expected) {
-        runner_.step(0.1);
-        EXPECT_EQ(NodePicture::madeCount(), count);
-    }
+    expectMadeAFewAFrame(made, cards.size(), NodePicture::kFirstShownMakesPerFrame);
     const golden::Picture shown = frame();
     for (Node* card : cards)
         card->setDrawnAsPicture(false);

@@ -9,6 +9,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 
+#include "engine/render/CopyScaler.h"
 #include "engine/render/NodePicture.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
@@ -258,10 +259,11 @@ TEST_P(RenderRunner, ABandWiderThanTheScreenIsScaledForThePartAcrossIt) {
         for (int y : {0, 99})
             for (int c = 0; c < 3; ++c)
                 ASSERT_EQ(at(upright, x, y)[c], at(upright, x, 50)[c]) << "x " << x << ", y " << y;
-    if (GetParam() == RenderDriver::Software)
+    if (GetParam() == RenderDriver::Software) {
         EXPECT_NE(TextureCache::instance().find("test:column")->scaledCopy(renderer->sdlRenderer(),
                                                                            Texture::ScaledPart{40, 800, 0, 350, 40, 100}),
                   nullptr);
+    }
     TextureCache::instance().remove("test:band");
     TextureCache::instance().remove("test:column");
 }
@@ -507,22 +509,25 @@ TEST_P(RenderRunner, UnderACoverPicturesAreUploadedAFewAFrameAndAllBeforeItGoes)
         TextureCache::instance().remove("test:upload" + std::to_string(i));
 }
 
-TEST_P(RenderRunner, ABackdropScaledOnAThreadUnderACoverShowsThePixelsOfOneScaledInTheFrame) {
+TEST_P(RenderRunner, APictureScaledOnAThreadUnderACoverShowsThePixelsOfOneScaledInTheFrame) {
     if (GetParam() != RenderDriver::Software)
         GTEST_SKIP() << "only the software renderer scales copies on a thread";
     open(640, 480);
-    // Opaque pictures with a different colour at every pixel, scaled as a backdrop is to the
-    // window: up with a row past the bottom, down, and a band cut at both sides.
+    // Pictures with a different colour at every pixel, scaled as a backdrop is to the window
+    // (up with a row past the bottom, down) and as a bar across it (cut at both sides), one
+    // of them see-through in places, over a red ground.
     const struct {
         const char* what;
         int width, height;      // the picture's pixels
         float drawnW, drawnH;   // the size it is drawn at, its lower left corner at (x, y)
         float x, y;
+        bool seeThrough;
         Texture::ScaledPart part;
     } cases[] = {
-        {"enlarged, a row past the bottom", 360, 203, 640, 481, 0, -1, {640, 481, 0, 0, 640, 480}},
-        {"reduced", 1280, 960, 640, 480, 0, 0, {640, 480, 0, 0, 640, 480}},
-        {"a band wider than the screen", 200, 160, 1000, 480, -180, 0, {1000, 480, 180, 0, 640, 480}},
+        {"enlarged, a row past the bottom", 360, 203, 640, 481, 0, -1, false, {640, 481, 0, 0, 640, 480}},
+        {"reduced", 1280, 960, 640, 480, 0, 0, false, {640, 480, 0, 0, 640, 480}},
+        {"a band wider than the screen", 200, 160, 1000, 480, -180, 0, false, {1000, 480, 180, 0, 640, 480}},
+        {"a see-through bar wider than the screen", 300, 40, 2400, 160, -800, 100, true, {2400, 160, 800, 0, 640, 160}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -533,13 +538,14 @@ TEST_P(RenderRunner, ABackdropScaledOnAThreadUnderACoverShowsThePixelsOfOneScale
                 p[0] = static_cast<unsigned char>(x * 7 + y * 3);
                 p[1] = static_cast<unsigned char>(x * x + y * 11);
                 p[2] = static_cast<unsigned char>((x ^ y) * 5);
-                p[3] = 255;
+                p[3] = c.seeThrough ? static_cast<unsigned char>(x * 13 + y) : 255;
             }
         Texture* threaded = TextureCache::instance().addPixels("test:backdrop-thread", c.width, c.height, px.data());
         Texture* inFrame = TextureCache::instance().addPixels("test:backdrop-frame", c.width, c.height, px.data());
         ASSERT_NE(threaded, nullptr);
         ASSERT_NE(inFrame, nullptr);
         Scene* scene = Scene::create();
+        scene->addChild(ColorLayer::create(Rgba8(200, 0, 0, 255), 640, 480));
         ImageNode* backdrop = ImageNode::createWithTexture(threaded);
         backdrop->setContentSize(Size(c.drawnW, c.drawnH));
         backdrop->setPosition(c.x, c.y);
@@ -550,6 +556,7 @@ TEST_P(RenderRunner, ABackdropScaledOnAThreadUnderACoverShowsThePixelsOfOneScale
         cover->setPosition(320, 240);
         cover->setBackgroundColor(RgbaF(0.2f, 0.4f, 0.6f, 1.0f));
         scene->addChild(cover);
+        const uint64_t taken = CopyScaler::takenCount();
         runner_.run(scene);
         SDL_Renderer* sdl = runner_.view()->renderer()->sdlRenderer();
         // Frames under the cover until one takes the copy from the thread.
@@ -558,6 +565,7 @@ TEST_P(RenderRunner, ABackdropScaledOnAThreadUnderACoverShowsThePixelsOfOneScale
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         ASSERT_NE(threaded->scaledCopy(sdl, c.part), nullptr) << "the copy is made while the cover stands";
+        EXPECT_EQ(CopyScaler::takenCount() - taken, 1u) << "by the thread";
         cover->setVisible(false);
         runner_.step(1.0 / 30);
         const golden::Picture fromThread = frame();
@@ -628,8 +636,9 @@ TEST_P(RenderRunner, FramesOfAFadingCoverShowWhatIsUnderItAsDrawnAfresh) {
             runner_.step(1.0 / 30);
         }
         const golden::Picture faded = frame();
-        if (GetParam() == RenderDriver::Software && c.underX == 10 && c.overX == 50)
+        if (GetParam() == RenderDriver::Software && c.underX == 10 && c.overX == 50) {
             EXPECT_EQ(runner_.view()->renderer()->drawCalls(), 3) << "the kept table, the cover and the card over it";
+        }
 
         open(100, 100);
         runner_.run(build(c.underX, c.overX, 50).scene);

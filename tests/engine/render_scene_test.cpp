@@ -1,7 +1,11 @@
+#include "engine/backends/headless/HeadlessView.h"
+#include "engine/director/Director.h"
 #include "engine/nodes/DrawNode.h"
 #include "engine/nodes/ImageNode.h"
 #include "engine/nodes/ParticleBurst.h"
 #include "engine/nodes/TextNode.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SceneDrawer.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
@@ -209,6 +213,139 @@ TEST_P(RenderScene, AScreenshotTallerThanTheBandsItIsReadInHoldsEveryRowInPlace)
     ASSERT_EQ(shot.width, shown.width);
     ASSERT_EQ(shot.height, shown.height);
     EXPECT_TRUE(shot.rgba == shown.rgba) << "the screenshot is the frame, row for row";
+}
+
+TEST_P(RenderScene, APanelMadeReadyWhileHiddenShowsAsDrawnWithNothingLeftToMake) {
+    // 100 pixels for 130 design units: pictures are drawn scaled. The panel is hidden and
+    // see-through while it is made ready, as the win panel is before it fades in.
+    struct Case {
+        const char* what;
+        bool prepared;
+    };
+    for (const Case& c : {Case{"shown as it is", false}, Case{"made ready first", true}}) {
+        SCOPED_TRACE(c.what);
+        open(150, 100);
+        Director::instance()->setDesignResolution(Size(195, 130), ResolutionPolicy::FixedHeight);
+        Scene* scene = Scene::create();
+        scene->addChild(ColorLayer::create(Rgba8(24, 110, 66, 255), 200, 130));
+        ColorLayer* mover = ColorLayer::create(Rgba8(200, 200, 0, 255), 10, 10);
+        scene->addChild(mover);
+        Node* panel = Node::create();
+        panel->setPosition(40.3f, 30.6f);
+        panel->setVisible(false);
+        panel->setOpacity(0);
+        panel->setCascadeOpacityEnabled(true);
+        ImageNode* back = ImageNode::createWithTexture(rendertest::checkerboard());
+        back->setContentSize(Size(70.3f, 50.2f));
+        panel->addChild(back);
+        // A picture of its own: a picture keeps one scaled copy, of the size last drawn.
+        std::vector<unsigned char> red(8 * 8 * 4);
+        for (size_t i = 0; i < red.size(); i += 4) {
+            red[i] = 230;
+            red[i + 3] = i % 12 == 0 ? 128 : 255;
+        }
+        Texture* redPicture = TextureCache::instance().find("test:red");
+        if (!redPicture)
+            redPicture = TextureCache::instance().addPixels("test:red", 8, 8, red.data());
+        ImageNode* badge = ImageNode::createWithTexture(redPicture);
+        badge->setContentSize(Size(21.0f, 13.0f));
+        badge->setPosition(10, 30);
+        back->addChild(badge);
+        scene->addChild(panel);
+        runner_.run(scene);
+        runner_.step(0.1);
+        if (c.prepared)
+            SceneDrawer::prepareAhead(panel);
+        mover->setPosition(1, 1);
+        runner_.step(0.1);
+        panel->setVisible(true);
+        panel->setOpacity(255);
+        runner_.step(0.1);
+        const Renderer* renderer = runner_.view()->renderer();
+        if (driver_ == "software")
+            EXPECT_EQ(renderer->madeNothing(), c.prepared) << "the scaled copies were there already";
+        const golden::Picture shown = frame();
+        // The same frame drawn whole.
+        Director::instance()->requestRedraw();
+        runner_.step(0.1);
+        EXPECT_TRUE(frame().rgba == shown.rgba);
+        Director::instance()->reset();
+        runner_.close();
+    }
+}
+
+TEST_P(RenderScene, ADimLayerNewOverTheWholeScreenShowsWhatAWholeFrameShows) {
+    // A dialog opens: a see-through layer over everything with a panel on it, while a box
+    // beneath moves or not in the same frame, and the panel moves in the next one.
+    struct Case {
+        const char* what;
+        bool moveBeneath;
+    };
+    for (const Case& c : {Case{"nothing else changes", false}, Case{"a box beneath moves too", true}}) {
+        SCOPED_TRACE(c.what);
+        open(120, 90);
+        Scene* scene = Scene::create();
+        scene->addChild(ColorLayer::create(Rgba8(24, 110, 66, 255), 120, 90));
+        for (int i = 0; i < 6; ++i) {
+            ImageNode* picture = ImageNode::createWithTexture(rendertest::checkerboard());
+            picture->setContentSize(Size(14, 20));
+            picture->setPosition(4.0f + 19 * i, 60);
+            scene->addChild(picture);
+        }
+        ColorLayer* box = ColorLayer::create(Rgba8(230, 200, 0, 255), 10, 10);
+        box->setPosition(5, 5);
+        scene->addChild(box);
+        runner_.run(scene);
+        runner_.step(0.1);
+        const auto expectAsWhole = [&](const char* when) {
+            const golden::Picture shown = frame();
+            Director::instance()->requestRedraw();
+            runner_.step(0.1);
+            EXPECT_TRUE(frame().rgba == shown.rgba) << when;
+        };
+        ColorLayer* dim = ColorLayer::create(Rgba8(0, 0, 0, 120), 120, 90);
+        ColorLayer* panel = ColorLayer::create(Rgba8(240, 240, 250, 255), 40, 30);
+        panel->setPosition(40, 30);
+        dim->addChild(panel);
+        scene->addChild(dim);
+        if (c.moveBeneath)
+            box->setPosition(12, 8);
+        runner_.step(0.1);
+        expectAsWhole("the frame the layer comes in");
+        panel->setPosition(44, 32);
+        runner_.step(0.1);
+        expectAsWhole("a frame after it");
+        Director::instance()->reset();
+        runner_.close();
+    }
+}
+
+TEST_P(RenderScene, APictureScaledFrameByFrameComesToRestAsAWholeFrameDrawsIt) {
+    open(120, 90);
+    Scene* scene = Scene::create();
+    scene->addChild(ColorLayer::create(Rgba8(24, 110, 66, 255), 120, 90));
+    ImageNode* picture = ImageNode::createWithTexture(rendertest::checkerboard());
+    picture->setContentSize(Size(30, 20));
+    picture->setPosition(20.4f, 15.3f);
+    scene->addChild(picture);
+    runner_.run(scene);
+    runner_.step(0.1);
+    const Renderer* renderer = runner_.view()->renderer();
+    // A panel popping open: a new size every frame, then none.
+    for (float scale : {0.4f, 0.7f, 1.1f, 1.3f, 1.2f}) {
+        picture->setScale(scale);
+        runner_.step(0.1);
+        if (driver_ == "software" && scale != 0.4f)
+            EXPECT_TRUE(renderer->madeNothing()) << "scaled straight onto the frame at " << scale;
+    }
+    runner_.step(0.1);
+    const golden::Picture atRest = frame();
+    const uint64_t drawn = Director::instance()->drawnFrameCount();
+    runner_.step(0.1);
+    EXPECT_EQ(Director::instance()->drawnFrameCount(), drawn) << "nothing left to draw at rest";
+    Director::instance()->requestRedraw();
+    runner_.step(0.1);
+    EXPECT_TRUE(frame().rgba == atRest.rgba);
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, RenderScene, ::testing::Values(RenderDriver::OpenGL, RenderDriver::Software),

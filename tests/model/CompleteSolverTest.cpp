@@ -195,13 +195,14 @@ TEST(CompleteSolver, WinsMostDealsTheGreedyRuleLoses) {
 }
 
 // Deals whose winning line leaves the obvious path early, which the depth-first searches did
-// not find within seconds: the beams find them, and their lines replay through the model.
+// not find within a second (the draw-three ones not within ten): the beams find them, and their
+// lines replay through the model.
 TEST(CompleteSolver, WinsDealsOnlyABeamFindsSoon) {
     struct Case {
         unsigned seed;
         bool drawThree;
     };
-    for (const Case& c : {Case {96, true}, Case {899, true}, Case {108, false}, Case {563, false}}) {
+    for (const Case& c : {Case {96, true}, Case {861, true}, Case {985, true}, Case {563, false}, Case {666, false}}) {
         SCOPED_TRACE("seed " + std::to_string(c.seed) + (c.drawThree ? " draw three" : " draw one"));
         STable table;
         dealSeeded(table, c.seed, c.drawThree);

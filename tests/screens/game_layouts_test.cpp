@@ -132,9 +132,11 @@ TEST_F(GameLayoutsTest, TheTableAreaTakesTouchesAndTheSplashLiesOverEverything) 
         EXPECT_TRUE(entry->isTouchEnabled()) << stem;
     }
     const int splash = root->childByName("splash_bg")->localZOrder();
-    for (Node* child : root->children())
-        if (child->name() != "splash_bg" && child->name() != "splash_icon")
+    for (Node* child : root->children()) {
+        if (child->name() != "splash_bg" && child->name() != "splash_icon") {
             EXPECT_LT(child->localZOrder(), splash) << child->name();
+        }
+    }
     EXPECT_FALSE(root->childByName("effectsView")->childByName("winView")->isVisible());
 }
 

@@ -51,10 +51,13 @@ protected:
         return static_cast<int>(director()->drawnFrameCount() - before);
     }
 
-    // Every frame of an animation of seconds is drawn, and then ten seconds at rest draw none.
-    static void expectDrawnWhileMovingThenRest(double seconds) {
+    // Every frame of an animation of seconds is drawn, then the settling frames (the one
+    // after pictures scaled frame by frame stop, which copies them from copies scaled once
+    // to their size at rest), and then ten seconds at rest draw none.
+    static void expectDrawnWhileMovingThenRest(double seconds, int settling = 0) {
         const int moving = static_cast<int>(std::ceil(seconds / kFrame - 1e-6));
         EXPECT_EQ(framesOver(moving), moving) << "every frame of the animation is drawn";
+        EXPECT_EQ(framesOver(settling), settling) << "the pictures at rest are drawn from their scaled copies";
         EXPECT_EQ(framesOver(300), 0) << "the screen at rest draws nothing";
     }
 
@@ -84,5 +87,5 @@ TEST_F(ScreensRest, ADialogDrawsWhileItPopsInAndNothingWhileItWaits) {
     ASSERT_NE(alert, nullptr);
     alert->setPositiveButton("OK", [](engine::Object*) {});
     alert->show("A message", "", false, scene_);
-    expectDrawnWhileMovingThenRest(BaseView::kOpenDuration);
+    expectDrawnWhileMovingThenRest(BaseView::kOpenDuration, 1);
 }

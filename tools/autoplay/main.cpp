@@ -4,7 +4,7 @@
 // the splash, the dealt table, the middle of the game, the offer, the finish and the win panel.
 // Exits 0 when the game was won.
 //
-//   quillmere-autoplay [--shots <dir>] [--data <dir>] [--stop-after <hints>] [--report] [--figures] [--size <w>x<h>] [--language <xx>]
+//   quillmere-autoplay [--shots <dir>] [--data <dir>] [--stop-after <hints>] [--report] [--figures] [--screens] [--size <w>x<h>] [--language <xx>]
 //
 //   --shots <dir>        where the pictures go (default: autoplay-shots)
 //   --data <dir>         the writable directory (default: a new temporary one, removed after)
@@ -19,6 +19,9 @@
 //                        bottom menu slides, the game is played, the win panel counts up and
 //                        the cards fall (median, 99th percentile and largest, on the wall clock
 //                        and in the main thread's CPU time), and the peak resident memory
+//   --screens            with --figures, also open and close the statistics, the settings and
+//                        the appearance screen before the game is played, timed as a phase of
+//                        their own (the appearance screen's tiles raise the peak memory)
 //
 // Run headless: SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy quillmere-autoplay
 
@@ -26,8 +29,11 @@
 
 #include "control/GameScene.h"
 #include "engine/FileService.h"
+#include "engine/director/Director.h"
+#include "engine/scene/Scene.h"
 #include "engine/platform/ProcessMemory.h"
 #include "model/STable.h"
+#include "screens/BaseView.h"
 #include "services/i18n/I18nManager.h"
 #include "storage/JSONStorage.h"
 #include "storage/Stats.h"
@@ -51,6 +57,7 @@ struct Options {
     int stopAfter = -1;
     bool report = false;
     bool figures = false;
+    bool screens = false;
     int width = 720;
     int height = 1280;
     std::string language;
@@ -114,6 +121,8 @@ bool parse(int argc, char** argv, Options& options) {
             options.report = true;
         else if (arg == "--figures")
             options.figures = true;
+        else if (arg == "--screens")
+            options.screens = true;
         else if (arg == "--size" && hasValue && std::sscanf(argv[i + 1], "%dx%d", &options.width, &options.height) == 2)
             ++i;
         else if (arg == "--language" && hasValue)
@@ -134,6 +143,36 @@ std::string shotPath(const Options& options, int n, const char* name) {
 void shoot(const Autoplay& play, const Options& options, int n, const char* name) {
     const std::string path = shotPath(options, n, name);
     std::printf("%s %s\n", play.screenshot(path) ? "wrote" : "could not write", path.c_str());
+}
+
+// Opens the screen that tapping entry opens, lets it pop open, and returns it (null when none
+// came up).
+BaseView* openScreen(Autoplay& play, engine::Node* entry) {
+    if (!entry)
+        return nullptr;
+    play.tapNode(entry);
+    play.advance(0.5);
+    return BaseView::topmostOn(engine::Director::instance()->runningScene());
+}
+
+// Closes a screen by its close button and lets what is under it show again.
+void closeScreen(Autoplay& play, BaseView* screen) {
+    if (engine::Node* close = screen ? Autoplay::find(screen, "closeBtn") : nullptr) {
+        play.tapNode(close);
+        play.advance(0.5);
+    }
+}
+
+// Opens and closes the screens of the bottom menu a player opens most: the statistics, and
+// the settings with the appearance screen from them.
+void openAndCloseScreens(Autoplay& play) {
+    GameScene* game = Autoplay::scene();
+    closeScreen(play, openScreen(play, game->bottomMenu().entry(BottomMenu::Stats)));
+    BaseView* settings = openScreen(play, game->bottomMenu().entry(BottomMenu::Settings));
+    if (!settings)
+        return;
+    closeScreen(play, openScreen(play, Autoplay::find(settings, "pref_game_background")));
+    closeScreen(play, settings);
 }
 
 // Plays the game to its end; 0 when it was won.
@@ -160,6 +199,11 @@ int playGame(Autoplay& play, const Options& options) {
             play.advance(0.3);
         }
         printFrameTimes("the bottom menu slides", play.stopFrameTimes());
+    }
+    if (options.figures && options.screens) {
+        play.startFrameTimes();
+        openAndCloseScreens(play);
+        printFrameTimes("the statistics, the settings and the appearance screen open and close", play.stopFrameTimes());
     }
 
     if (options.figures)
@@ -221,7 +265,7 @@ int main(int argc, char** argv) {
         g_launchNanos = std::strtoll(launched, nullptr, 10);
     Options options;
     if (!parse(argc, argv, options)) {
-        std::fprintf(stderr, "usage: quillmere-autoplay [--shots <dir>] [--data <dir>] [--stop-after <hints>] [--report] [--figures] [--size <w>x<h>] [--language <xx>]\n");
+        std::fprintf(stderr, "usage: quillmere-autoplay [--shots <dir>] [--data <dir>] [--stop-after <hints>] [--report] [--figures] [--screens] [--size <w>x<h>] [--language <xx>]\n");
         return 2;
     }
     std::string temporary;

@@ -117,7 +117,8 @@ void TextContent::draw(Renderer& renderer, const AffineTransform& toWorld, float
                        const RgbaF& modulate) const {
     if (text_.empty())
         return;
-    if (renderer.holdsBackUnderCover())
+    // A text not shown yet is rendered when it shows: the cache drops texts left undrawn.
+    if (renderer.preparing() || renderer.holdsBackUnderCover())
         return;
     const float scale = renderer.pixelsPerUnit();
     Texture* t = TextCache::instance().render(fontFile_, pixelSizeOf(fontSize_ * scale), text_,

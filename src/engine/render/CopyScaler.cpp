@@ -9,6 +9,8 @@ namespace engine {
 
 namespace {
 bool scale(const CopyScaler::Job& job, std::vector<uint32_t>& out);
+// Copies handed over, main thread only.
+uint64_t g_taken = 0;
 } // namespace
 
 struct CopyScaler::Work {
@@ -114,10 +116,16 @@ bool CopyScaler::take(uint64_t upload, const Texture::ScaledPart& part, std::vec
         return false;
     work_->join();
     const bool well = work_->scaledWell;
-    if (well)
+    if (well) {
         pixels = std::move(work_->scaled);
+        ++g_taken;
+    }
     work_.reset();
     return well;
+}
+
+uint64_t CopyScaler::takenCount() {
+    return g_taken;
 }
 
 void CopyScaler::drop() {

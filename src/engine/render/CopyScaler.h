@@ -60,6 +60,10 @@ public:
     // Lets go of the copy held, waiting for its thread if it still runs.
     void drop();
 
+    // The number of copies handed over by take so far, of every scaler (for tests and
+    // benchmarks).
+    static uint64_t takenCount();
+
 private:
     struct Work;
     std::unique_ptr<Work> work_;

@@ -32,11 +32,9 @@ std::set<NodePicture*>& livePictures() {
     return pictures;
 }
 
-// How many pictures may be made in one frame for nodes that came to rest on another fraction of
-// a pixel, or that show for the first time a key whose texture is there on another fraction;
-// the others are copied to the nearest pixel until a later frame has room, so that a frame
-// where many cards land, or the first frame of a table of cards, stays short.
-constexpr int kRestingMakesPerFrame = 6;
+// How many pictures may be made in one frame under a cover (where a frame paints little else)
+// for nodes not shown yet.
+constexpr int kCoveredMakesPerFrame = 6;
 
 // A texture that the pictures of one key on one fraction of a pixel share.
 struct SharedTexture {
@@ -60,16 +58,22 @@ uint64_t g_made = 0;
 uint64_t g_restingFrame = 0;
 int g_restingMakes = 0;
 
-// Whether one more of those pictures may be made in the frame being drawn.
-bool roomToMake(uint64_t frame) {
+// Whether one more of those pictures may be made in the frame being drawn, of at most limit.
+bool roomToMake(uint64_t frame, int limit) {
     if (frame != g_restingFrame) {
         g_restingFrame = frame;
         g_restingMakes = 0;
     }
-    if (g_restingMakes >= kRestingMakesPerFrame)
+    if (g_restingMakes >= limit)
         return false;
     ++g_restingMakes;
     return true;
+}
+
+// The pictures a frame may make of those that wait their turn: under a cover, where the frame
+// paints nothing else, kCoveredMakesPerFrame; on screen, limit.
+int makesAllowed(const Renderer& renderer, int limit) {
+    return renderer.paintsUnderCover() ? kCoveredMakesPerFrame : limit;
 }
 
 bool near(float a, float b, float tolerance) {
@@ -262,7 +266,8 @@ bool NodePicture::draw(Renderer& renderer, Node& node, const AffineTransform& to
     if (!stale && isUpright && !onItsFraction) {
         if (!movedByAction(node)) {
             const std::string name = sharedName(node, renderer, pixelPlace);
-            stale = (!name.empty() && sharedTextures().count(name) > 0) || roomToMake(renderer.frameNumber());
+            stale = (!name.empty() && sharedTextures().count(name) > 0) ||
+                    roomToMake(renderer.frameNumber(), makesAllowed(renderer, kRestingMakesPerFrame));
             if (!stale)
                 node.noteRedraw();
         } else if (standIn_) {
@@ -274,7 +279,8 @@ bool NodePicture::draw(Renderer& renderer, Node& node, const AffineTransform& to
     // one stands in, to the nearest pixel, when this frame has no room to make it.
     if (stale && !made_) {
         const std::string name = sharedName(node, renderer, pixelPlace);
-        if (!name.empty() && sharedTextures().count(name) == 0 && !roomToMake(renderer.frameNumber()) &&
+        if (!name.empty() && sharedTextures().count(name) == 0 &&
+            !roomToMake(renderer.frameNumber(), makesAllowed(renderer, kFirstShownMakesPerFrame)) &&
             borrowShared(node, sharedPrefix(node, renderer, pixelPlace))) {
             standIn_ = true;
             owner_ = renderer.sdlRenderer();
@@ -290,7 +296,8 @@ bool NodePicture::draw(Renderer& renderer, Node& node, const AffineTransform& to
     // that a table dealt under the splash makes its pictures a few a frame while it stands,
     // in frames that upload no picture.
     if (stale && renderer.paintsUnderCover() &&
-        (renderer.holdsBackUnderCover() || renderer.uploadedUnderCover() || !roomToMake(renderer.frameNumber()))) {
+        (renderer.holdsBackUnderCover() || renderer.uploadedUnderCover() ||
+         !roomToMake(renderer.frameNumber(), kCoveredMakesPerFrame))) {
         node.noteRedraw();
         return true;
     }

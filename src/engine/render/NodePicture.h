@@ -35,12 +35,24 @@ class Renderer;
 // whole screen was marked changed (a picture replaced in the texture cache). Pictures of nodes
 // with one picture key (Node::setPictureKey) on one fraction of a pixel share one texture,
 // which goes with the last picture that holds it. Of the nodes that come to rest on another
-// fraction in one frame, a few are made again there; the others are copied to the nearest
-// pixel and made in the next frames, so that a frame where many cards land stays short. So
+// fraction in one frame, a few are made again there (kRestingMakesPerFrame); the others are
+// copied to the nearest pixel and made in the next frames, so that a frame where many cards
+// land stays short. So
 // too a node first shown with a key whose texture is there on another fraction: that texture
-// stands in until a frame has room to make its own.
+// stands in until a frame has room to make its own (kFirstShownMakesPerFrame).
 class NodePicture : public Object {
 public:
+    // How many pictures may be made in one frame on screen for nodes that came to rest on
+    // another fraction of a pixel: the others are copied to the nearest pixel, from the
+    // texture they moved with, until a later frame has room, so that a frame where many cards
+    // land (a picture of a card costs about two milliseconds on a large window) stays short.
+    static constexpr int kRestingMakesPerFrame = 2;
+
+    // How many may be made in one frame for nodes that show for the first time a key whose
+    // texture is there on another fraction (a table of cards dealt anew, which has nothing
+    // else to draw in that frame), counting those above; that texture stands in for the others.
+    static constexpr int kFirstShownMakesPerFrame = 6;
+
     // Draws the subtree at place with no picture of this node (the scene drawer's own walk).
     using DrawSubtree = std::function<void(const AffineTransform& place)>;
 

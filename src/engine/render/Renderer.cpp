@@ -67,6 +67,8 @@ struct Renderer::Scratch {
 
 Renderer::Renderer(SDL_Renderer* sdlRenderer, SDL_Surface* outputSurface)
     : sdl_(sdlRenderer), outputSurface_(outputSurface), scratch_(std::make_unique<Scratch>()) {
+    for (int i = 0; i < kScalingThreads; ++i)
+        scalers_.push_back(std::make_unique<CopyScaler>());
     if (sdl_) {
         SDL_GetRendererOutputSize(sdl_, &pixelWidth_, &pixelHeight_);
         SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
@@ -143,6 +145,7 @@ bool Renderer::beginFrame(const RgbaF& clearColor, const Rect* area) {
     copiesLeft_ = false;
     uploadedPixels_ = 0;
     uploadsLeft_ = false;
+    sourcesBeforeUpload_.clear();
     picturesMadeBefore_ = NodePicture::madeCount();
     renewsPart_ = false;
     if (!sdl_)
@@ -214,6 +217,15 @@ void Renderer::endFrame() {
     SDL_SetRenderTarget(sdl_, nullptr);
     onCanvas_ = false;
     SDL_RenderCopy(sdl_, canvas_, nullptr, nullptr);
+}
+
+void Renderer::renewWholeOutput() {
+    if (!sdl_ || !offscreen_.empty())
+        return;
+    clips_.clear();
+    applyClip();
+    renewsPart_ = false;
+    partialFrame_ = false;
 }
 
 bool Renderer::renewedPixels(PixelRect& rect) const {
@@ -338,9 +350,9 @@ void Renderer::drawPixels(SDL_Texture* texture, int width, int height, const Aff
 SDL_Texture* Renderer::scaledCopy(Texture& texture, SDL_Texture* gpu, const Texture::ScaledPart& part) {
     if (SDL_Texture* kept = texture.scaledCopy(sdl_, part))
         return kept;
-    // Begun on the thread: waiting for it costs no more than scaling it again.
-    if (scaler_.holds(texture.uploadSerial(), part))
-        if (SDL_Texture* scaled = takeScaled(texture, gpu, part))
+    // Begun on a thread: waiting for it costs no more than scaling it again.
+    if (CopyScaler* scaler = scalerHolding(texture.uploadSerial(), part))
+        if (SDL_Texture* scaled = takeScaled(*scaler, texture, gpu, part))
             return scaled;
     Uint32 format = SDL_PIXELFORMAT_ARGB8888;
     SDL_QueryTexture(gpu, &format, nullptr, nullptr, nullptr);
@@ -426,12 +438,11 @@ bool Renderer::makeWaitingCopies() {
     for (const WaitingCopy& waiting : waitingCopies_) {
         const long size = static_cast<long>(waiting.part.partWidth) * waiting.part.partHeight;
         if (scalesOnThread(*waiting.texture, waiting.part)) {
-            // Started at once, taken in a frame with room once ready; while the thread
+            // Started at once, taken in a frame with room once ready; while every thread
             // scales another it waits. A thread that cannot be started leaves it to the frame.
-            const uint64_t upload = waiting.texture->uploadSerial();
-            const bool started =
-                scaler_.holds(upload, waiting.part) || startScaling(*waiting.texture, waiting.gpu, waiting.part);
-            if ((started && !scaler_.ready()) || (!started && scaler_.busy()))
+            CopyScaler* scaler = scalerHolding(waiting.texture->uploadSerial(), waiting.part);
+            const bool started = scaler || startScaling(*waiting.texture, waiting.gpu, waiting.part);
+            if ((started && !(scaler && scaler->ready())) || (!started && !freeScaler()))
                 continue;
         }
         if (!room || (pixels > 0 && pixels + size > budget))
@@ -442,34 +453,75 @@ bool Renderer::makeWaitingCopies() {
         ++made;
     }
     copiesLeft_ = made < waitingCopies_.size();
+    // A copy scaled for a picture no longer drawn (or drawn at another size) is of no use.
+    for (const std::unique_ptr<CopyScaler>& scaler : scalers_)
+        if (scaler->ready() && std::none_of(waitingCopies_.begin(), waitingCopies_.end(), [&](const WaitingCopy& w) {
+                return scaler->holds(w.texture->uploadSerial(), w.part);
+            }))
+            scaler->drop();
     waitingCopies_.clear();
     return copiesLeft_;
 }
 
+CopyScaler* Renderer::scalerHolding(uint64_t upload, const Texture::ScaledPart& part) const {
+    for (const std::unique_ptr<CopyScaler>& scaler : scalers_)
+        if (scaler->holds(upload, part))
+            return scaler.get();
+    return nullptr;
+}
+
+CopyScaler* Renderer::freeScaler() const {
+    for (const std::unique_ptr<CopyScaler>& scaler : scalers_)
+        if (!scaler->busy())
+            return scaler.get();
+    return nullptr;
+}
+
+void Renderer::beginPreparing() {
+    if (preparing_)
+        return;
+    preparing_ = true;
+    copiesBeforePreparing_ = waitingCopies_.size();
+}
+
+void Renderer::endPreparing() {
+    if (!preparing_)
+        return;
+    preparing_ = false;
+    for (size_t i = copiesBeforePreparing_; i < waitingCopies_.size(); ++i) {
+        const WaitingCopy& waiting = waitingCopies_[i];
+        scaledCopy(*waiting.texture, waiting.gpu, waiting.part);
+        ++copiesMade_;
+    }
+    waitingCopies_.resize(copiesBeforePreparing_);
+}
+
 bool Renderer::scalesOnThread(const Texture& texture, const Texture::ScaledPart& part) const {
-    return software_ && texture.isOpaque() && static_cast<long>(part.partWidth) * part.partHeight >= kThreadCopyPixels;
+    return software_ && static_cast<long>(part.partWidth) * part.partHeight >= kThreadCopyPixels;
 }
 
 bool Renderer::startScaling(Texture& texture, SDL_Texture* gpu, const Texture::ScaledPart& part) {
-    if (scaler_.ready())
-        scaler_.drop();
+    CopyScaler* scaler = freeScaler();
     CopyScaler::Job job;
     int access = 0;
     SDL_ScaleMode mode = SDL_ScaleModeNearest;
-    if (scaler_.busy() || SDL_QueryTexture(gpu, &job.format, &access, &job.width, &job.height) != 0 ||
+    if (!scaler || SDL_QueryTexture(gpu, &job.format, &access, &job.width, &job.height) != 0 ||
         SDL_GetTextureScaleMode(gpu, &mode) != 0 || job.format != SDL_PIXELFORMAT_ABGR8888)
         return false;
-    job.source = texture.pixelSource();
+    // The pixels kept from before the upload in this frame, else made again on the thread.
+    const auto kept = sourcesBeforeUpload_.find(&texture);
+    job.source = kept != sourcesBeforeUpload_.end() ? kept->second : texture.pixelSource();
     job.upload = texture.uploadSerial();
     job.part = part;
     job.scaleMode = static_cast<int>(mode);
-    return job.source && scaler_.start(std::move(job));
+    return job.source && scaler->start(std::move(job));
 }
 
-SDL_Texture* Renderer::takeScaled(Texture& texture, SDL_Texture* gpu, const Texture::ScaledPart& part) {
+SDL_Texture* Renderer::takeScaled(CopyScaler& scaler, Texture& texture, SDL_Texture* gpu,
+                                  const Texture::ScaledPart& part) {
     std::vector<uint32_t> scaled;
     Uint32 format = 0;
-    if (!scaler_.take(texture.uploadSerial(), part, scaled) ||
+    if (!scaler.take(texture.uploadSerial(), part, scaled) ||
         SDL_QueryTexture(gpu, &format, nullptr, nullptr, nullptr) != 0)
         return nullptr;
     SDL_Texture* copy = SDL_CreateTexture(sdl_, format, SDL_TEXTUREACCESS_STREAMING, part.partWidth, part.partHeight);
@@ -519,10 +571,21 @@ void Renderer::copyUpright(Texture& texture, SDL_Texture* gpu, const SDL_FRect& 
                 waitingCopies_.push_back(WaitingCopy{&texture, gpu, part});
             return;
         }
-        if (!texture.scaledCopy(sdl_, part))
-            ++copiesMade_;
-        source = scaledCopy(texture, gpu, part);
-        if (source) {
+        const bool kept = texture.scaledCopy(sdl_, part) != nullptr;
+        const bool whole = part.partWidth == part.width && part.partHeight == part.height;
+        if (texture.noteDrawnSize(rect.w, rect.h, frame_) && !kept && whole) {
+            // Scaled anew every frame: scaled straight onto the frame, as a copy made for each
+            // size would cost twice that; the frame after the last size copies it from a copy
+            // scaled once, so that at rest it is what every partial frame draws.
+            const Rect design((rect.x + originX_) / scaleX_, (pixelHeight_ - originY_ - rect.y - rect.h) / scaleY_,
+                              rect.w / scaleX_, rect.h / scaleY_);
+            ScreenChanges::markArea(design);
+        } else {
+            if (!kept)
+                ++copiesMade_;
+            source = scaledCopy(texture, gpu, part);
+        }
+        if (source && source != gpu) {
             rect.x += part.x;
             rect.y += part.y;
             rect.w = part.partWidth;
@@ -632,10 +695,15 @@ bool Renderer::blendColourOverFrame(const SDL_Rect& rect, const SDL_Color& colou
 
 void Renderer::drawTexture(Texture& texture, const AffineTransform& toWorld, float width, float height,
                            const RgbaF& modulate) {
-    if (!sdl_ || clippedOut_ || modulate.a <= 0.0f)
+    if (!sdl_ || clippedOut_ || (modulate.a <= 0.0f && !preparing_))
         return;
     if (uploadWaitsUnderCover(texture))
         return;
+    // A large picture uploaded under the cover may be scaled on a thread in this frame: its
+    // pixels, which the upload lets go of, are kept for it until the frame ends.
+    if (software_ && paintsUnderCover() && !texture.uploadedTo(sdl_) && texture.holdsPixels() &&
+        static_cast<long>(texture.width()) * texture.height() >= kThreadCopyPixels)
+        sourcesBeforeUpload_[&texture] = texture.pixelSource();
     SDL_Texture* gpu = texture.textureFor(sdl_);
     if (!gpu)
         return;

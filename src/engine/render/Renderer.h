@@ -8,6 +8,7 @@
 #include "engine/base/RgbaF.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -112,13 +113,16 @@ public:
     // Makes the copies scaled to the frame that pictures under the cover asked for, when the
     // frame made no node picture and uploaded nothing: the first asked for, and the others
     // after it while they add up to an eighth of the output's pixels; the rest are asked for
-    // again in later frames. On the software renderer a large copy of an opaque picture (a backdrop scaled
-    // to the window, about a frame's time of its own) is scaled on a thread instead
-    // (CopyScaler) and taken in the first of these frames after it is ready. Called at the
-    // end of a covered frame; returns whether copies were left waiting.
+    // again in later frames. On the software renderer a large copy (a backdrop scaled to the
+    // window costs about a frame's time of its own, a bar across it a good part of one) is
+    // scaled on a thread instead (CopyScaler), each taken in the first of these frames after
+    // it is ready. Called at the end of a covered frame; returns
+    // whether copies were left waiting.
     bool makeWaitingCopies();
-    // A scaled copy of at least this many pixels of an opaque picture is scaled on a thread.
-    static constexpr long kThreadCopyPixels = 256 * 1024;
+    // A scaled copy of at least this many pixels is scaled on a thread, up to this many
+    // copies at a time.
+    static constexpr long kThreadCopyPixels = 64 * 1024;
+    static constexpr int kScalingThreads = 3;
     // Whether the frame so far made no node picture, no scaled copy and no upload, and none
     // waits or was left waiting.
     bool madeNothing() const;
@@ -143,6 +147,17 @@ public:
     // Restores the clip area in force before the last pushClip.
     void popClip();
 
+    // ----- made ready ahead -----
+    // Between these two calls nothing is painted, whatever its opacity, but what drawing it
+    // needs first is made: pictures are uploaded, and on the software renderer the copies
+    // scaled to the size they are drawn at are made when endPreparing is called. So a panel
+    // hidden now (the win panel) costs its first frame only the copies. Node pictures and
+    // texts are left for when they show.
+    void beginPreparing();
+    void endPreparing();
+    // Whether what is drawn now is only made ready (see beginPreparing).
+    bool preparing() const { return preparing_; }
+
     // ----- the frame under a fading cover -----
     // While something over the whole screen fades and what lies under it stays as it is, that
     // part is drawn once and kept (under a cover about to fade, before the fade begins): each
@@ -165,6 +180,11 @@ public:
 
     // Whether a clip area is in force.
     bool clipping() const { return !clips_.empty(); }
+
+    // From now on the partial frame being drawn on the software renderer renews the whole
+    // output, over the pixels it holds: its area's clip goes, and the whole output is
+    // presented (a see-through layer new over the whole screen dims the last frame).
+    void renewWholeOutput();
 
     // The part of the output the frame being drawn (or the last one ended) renews on the
     // software renderer, which presents only that part; false when the whole output is renewed
@@ -237,8 +257,9 @@ private:
     // without blending and the rest blended (see drawPixels); false, with nothing drawn, when
     // that would not pay (too little of the opaque part lies inside the clip area).
     bool copyOpaquePart(SDL_Texture* texture, int width, int height, int x, int y, const PixelRect& opaque);
-    // Whether what is drawn now lands nowhere: clipped away, or covered on the frame itself.
-    bool paintsNothing() const { return clippedOut_ || paintsUnderCover(); }
+    // Whether what is drawn now lands nowhere: clipped away, covered on the frame itself, or
+    // only made ready.
+    bool paintsNothing() const { return clippedOut_ || paintsUnderCover() || preparing_; }
     AffineTransform toPixels(const AffineTransform& toWorld) const;
     // Copies a texture upright to a whole-pixel rectangle of the current target, through a copy
     // scaled once to that size when the sizes differ (see the class comment); with paint false
@@ -264,14 +285,19 @@ private:
     SDL_Texture* scaledCopy(Texture& texture, SDL_Texture* gpu, const Texture::ScaledPart& part);
     // Whether the copy of texture for part is scaled on the thread (see makeWaitingCopies).
     bool scalesOnThread(const Texture& texture, const Texture::ScaledPart& part) const;
-    // Hands the copy of gpu (texture's) for part to the thread when the thread is free (a
-    // copy it is done with that no one took is let go); false when it is not started (also
-    // when the picture's pixels cannot be made again, or its texture is not of their layout).
+    // Hands the copy of gpu (texture's) for part to a free scaler's thread; false when it is
+    // not started (also when the picture's pixels cannot be made again, or its texture is not
+    // of their layout).
     bool startScaling(Texture& texture, SDL_Texture* gpu, const Texture::ScaledPart& part);
-    // The copy the thread scaled for texture's upload and part, put in a texture whose pixels
-    // can be read (as scaledCopy keeps an opaque picture's) and kept by texture; waits while
+    // The copy scaler's thread scaled for texture's upload and part, put in a texture whose pixels
+    // can be read (as scaledCopy keeps an opaque picture's; drawn, it blends as the target
+    // texture scaledCopy keeps for the others) and kept by texture; waits while
     // the thread still scales it. Null when the thread holds no such copy or it failed.
-    SDL_Texture* takeScaled(Texture& texture, SDL_Texture* gpu, const Texture::ScaledPart& part);
+    SDL_Texture* takeScaled(CopyScaler& scaler, Texture& texture, SDL_Texture* gpu, const Texture::ScaledPart& part);
+    // The scaler that holds the copy of that upload and part, or null.
+    CopyScaler* scalerHolding(uint64_t upload, const Texture::ScaledPart& part) const;
+    // A scaler that holds no copy, or null.
+    CopyScaler* freeScaler() const;
 
     // Draws texture stretched over the rectangle (0, 0) to (width, height) under m as two
     // triangles tinted by color; its top row lies at y = 0 when topRowAtZero, else at y = height.
@@ -312,6 +338,9 @@ private:
     float scaleY_ = 1.0f;
     bool clippedOut_ = false;
     bool covered_ = false;
+    bool preparing_ = false;
+    // The waiting copies asked for before preparing began.
+    size_t copiesBeforePreparing_ = 0;
     // A copy scaled to the frame asked for under the cover, and the node pictures made before
     // this frame.
     struct WaitingCopy {
@@ -320,7 +349,10 @@ private:
         Texture::ScaledPart part;
     };
     std::vector<WaitingCopy> waitingCopies_;
-    CopyScaler scaler_;
+    std::vector<std::unique_ptr<CopyScaler>> scalers_;
+    // The pixels of large pictures uploaded under the cover in this frame, taken before the
+    // upload let go of them (see drawTexture).
+    std::map<const Texture*, Texture::PixelMaker> sourcesBeforeUpload_;
     // The scaled copies made in this frame, and whether some asked for were left waiting.
     int copiesMade_ = 0;
     bool copiesLeft_ = false;

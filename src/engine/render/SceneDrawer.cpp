@@ -8,6 +8,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/ScreenChanges.h"
 
+#include <vector>
 
 namespace engine {
 
@@ -58,6 +59,14 @@ KeptUnder g_lastFrame;
 bool g_lastMadeNothing = false;
 KeptUnder g_keepAskedFor;
 
+// The nodes prepareAhead was asked for, each retained.
+std::vector<Node*> g_toPrepare;
+// A node the walk of the frame passes by with what comes after it (the layer that a frame
+// dimming the last one draws after the rest), or null.
+const Node* g_stopAt = nullptr;
+// Whether the last frame drew a see-through layer over the whole screen last.
+bool g_lastEndedDimmed = false;
+
 void visit(Renderer& renderer, Node* node, const AffineTransform& parentToWorld);
 
 // The solid-colour layer is drawn here, so the scene graph itself needs no renderer.
@@ -87,6 +96,8 @@ Rect opaqueInWorld(const Node& node, const AffineTransform& toWorld) {
 // covers, and nothing below a clipping node can be one (its clip may cut the cover).
 void findCover(const Node* node, const AffineTransform& parentToWorld, const Rect& area, bool clipped,
                const Node*& cover, const Node*& fading) {
+    if (node == g_stopAt)
+        return;
     // Nothing wholly outside the area can hide it.
     if (!node->isVisible() || !parentToWorld.applyToRect(node->treeBoxInParent()).intersects(area))
         return;
@@ -194,7 +205,7 @@ void reachOver(Renderer& renderer) {
 }
 
 void visit(Renderer& renderer, Node* node, const AffineTransform& parentToWorld) {
-    if (!node->isVisible())
+    if (!node->isVisible() || node == g_stopAt)
         return;
     // A subtree wholly outside the part of the screen being drawn again paints nothing there.
     if (g_area && !parentToWorld.applyToRect(node->treeBoxInParent()).intersects(*g_area))
@@ -208,9 +219,126 @@ void visit(Renderer& renderer, Node* node, const AffineTransform& parentToWorld)
     visitContent(renderer, node, toWorld);
 }
 
+// Draws a node placed by toWorld and its visible children in drawing order while the renderer
+// only makes things ready: no clip, no area, no cover matters.
+void prepareTree(Renderer& renderer, Node* node, const AffineTransform& toWorld) {
+    const std::vector<Node*>& children = node->childrenInDrawOrder();
+    size_t i = 0;
+    const auto child = [&](Node* c) {
+        if (c->isVisible())
+            prepareTree(renderer, c, toWorld * c->nodeToParentTransform());
+    };
+    for (; i < children.size() && children[i]->localZOrder() < 0; ++i)
+        child(children[i]);
+    node->draw(renderer, toWorld);
+    for (; i < children.size(); ++i)
+        child(children[i]);
+}
+
+// The node drawn last in the tree under root when it is a see-through layer over all of whole
+// (ColorLayer::dimsAllOf) with nothing clipping it, else null; parentToWorld receives the
+// place of its parent. Drawn last: the last visible child of the last visible child, and so
+// on down, none of them below its parent or drawn as a picture.
+Node* layerDrawnLast(Node* root, const Rect& whole, AffineTransform& parentToWorld) {
+    Node* node = root;
+    AffineTransform toWorld = root->nodeToParentTransform();
+    for (;;) {
+        Rect clip;
+        if (node->isDrawnAsPicture() || (node->asClipArea() && node->asClipArea()->clipRectInWorld(clip)))
+            return nullptr;
+        const std::vector<Node*>& children = node->childrenInDrawOrder();
+        Node* last = nullptr;
+        for (auto it = children.rbegin(); it != children.rend() && !last; ++it)
+            if ((*it)->isVisible())
+                last = *it;
+        if (!last || last->localZOrder() < 0)
+            return nullptr;
+        const AffineTransform lastToWorld = toWorld * last->nodeToParentTransform();
+        const ColorLayer* layer = last->asColorLayer();
+        if (layer && !last->isDrawnAsPicture() && layer->dimsAllOf(whole, lastToWorld)) {
+            parentToWorld = toWorld;
+            return last;
+        }
+        node = last;
+        toWorld = lastToWorld;
+    }
+}
+
+// Whether node is root or lies under it.
+bool isUnder(const Node* node, const Node& root) {
+    for (; node; node = node->parent())
+        if (node == &root)
+            return true;
+    return false;
+}
+
 } // namespace
 
+void SceneDrawer::prepareAhead(Node* node) {
+    if (!node)
+        return;
+    node->retain();
+    g_toPrepare.push_back(node);
+}
+
+void SceneDrawer::prepareAsked(Renderer& renderer, const Node& root) {
+    // In a frame that made nothing else (a card on its way, a clock's tick), so that it does
+    // not lengthen one that has work of its own; frames at rest draw nothing, and so wait.
+    if (g_toPrepare.empty() || renderer.offscreen() || !renderer.madeNothing())
+        return;
+    std::vector<Node*> asked;
+    asked.swap(g_toPrepare);
+    renderer.beginPreparing();
+    for (Node* node : asked) {
+        if (isUnder(node, root))
+            prepareTree(renderer, node, node->nodeToWorldTransform());
+    }
+    renderer.endPreparing();
+    for (Node* node : asked)
+        node->release();
+}
+
+bool SceneDrawer::drawUnderNewLayer(Renderer& renderer, Node* root, const RgbaF& clearColor, const Rect& area) {
+    if (!root || g_lastEndedDimmed || !renderer.keepsFrames() || renderer.offscreen())
+        return false;
+    const Rect whole(0.0f, 0.0f, renderer.designWidth(), renderer.designHeight());
+    AffineTransform parentToWorld;
+    Node* layer = layerDrawnLast(root, whole, parentToWorld);
+    const Rect& beneath = ScreenChanges::areaBeneathLayers();
+    if (!layer || !area.containsRect(beneath) ||
+        beneath.size.width * beneath.size.height > 0.5f * whole.size.width * whole.size.height)
+        return false;
+    // The changes beneath first, as a partial frame of their own without the layer.
+    const float margin = 2.0f / renderer.pixelsPerUnit();
+    const Rect widened = beneath.isEmpty() ? Rect()
+                                           : Rect(beneath.minX() - margin, beneath.minY() - margin,
+                                                  beneath.size.width + 2 * margin, beneath.size.height + 2 * margin);
+    if (!renderer.beginFrame(clearColor, &widened)) {
+        // Nothing of the last frame was kept: all of it is drawn.
+        drawTree(renderer, root);
+        return true;
+    }
+    g_area = &widened;
+    g_stopAt = layer;
+    drawTree(renderer, root);
+    g_stopAt = nullptr;
+    g_area = nullptr;
+    // Then the layer and what it holds over all of the last frame.
+    renderer.renewWholeOutput();
+    visit(renderer, layer, parentToWorld);
+    return true;
+}
+
 void SceneDrawer::drawFrame(Renderer& renderer, Node* root, const RgbaF& clearColor, const Rect* area) {
+    drawFrameOnce(renderer, root, clearColor, area);
+    const Rect whole(0.0f, 0.0f, renderer.designWidth(), renderer.designHeight());
+    AffineTransform ignored;
+    g_lastEndedDimmed = root && layerDrawnLast(root, whole, ignored) != nullptr;
+}
+
+void SceneDrawer::drawFrameOnce(Renderer& renderer, Node* root, const RgbaF& clearColor, const Rect* area) {
+    if (area && drawUnderNewLayer(renderer, root, clearColor, *area))
+        return;
     if (!area) {
         renderer.beginFrame(clearColor);
         drawTree(renderer, root);
@@ -218,7 +346,7 @@ void SceneDrawer::drawFrame(Renderer& renderer, Node* root, const RgbaF& clearCo
     }
     // Most of the screen changed: a whole frame costs less than one renewed in parts.
     if (area->size.width * area->size.height > 0.5f * renderer.designWidth() * renderer.designHeight()) {
-        drawFrame(renderer, root, clearColor, nullptr);
+        drawFrameOnce(renderer, root, clearColor, nullptr);
         return;
     }
     // Widened by two pixels for the soft edges of scaled pictures; the renderer reports
@@ -257,6 +385,7 @@ void SceneDrawer::drawTree(Renderer& renderer, Node* root) {
     }
     g_lastMadeNothing = renderer.madeNothing();
     renderer.setCovered(false);
+    prepareAsked(renderer, *root);
     g_cover = nullptr;
     g_fading = nullptr;
     g_over = nullptr;

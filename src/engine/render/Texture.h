@@ -112,6 +112,17 @@ public:
     // Whether the frame it was last drawn in renewed only part of the screen.
     bool lastUsedInPartialFrame() const { return lastUsedInPartial_; }
 
+    // Notes that the picture was drawn scaled to width x height pixels in frame; returns
+    // whether the frame before drew it at another size (it is being scaled frame by frame, as
+    // a panel popping open is).
+    bool noteDrawnSize(int width, int height, uint64_t frame) {
+        const bool resized = frame > 0 && drawnFrame_ == frame - 1 && (width != drawnWidth_ || height != drawnHeight_);
+        drawnWidth_ = width;
+        drawnHeight_ = height;
+        drawnFrame_ = frame;
+        return resized;
+    }
+
     // Records that the texture was drawn in the given frame, which renewed only part of the
     // screen when partialFrame.
     void markUsed(uint64_t frame, bool partialFrame = false) {
@@ -141,6 +152,9 @@ private:
     uint64_t uploadSerial_ = 0;
     uint64_t lastUsedFrame_ = 0;
     bool lastUsedInPartial_ = false;
+    int drawnWidth_ = 0;
+    int drawnHeight_ = 0;
+    uint64_t drawnFrame_ = 0;
 };
 
 } // namespace engine

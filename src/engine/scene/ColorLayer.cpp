@@ -44,6 +44,12 @@ Rgba8 ColorLayer::fillColor() const {
     return {color().r, color().g, color().b, opacity()};
 }
 
+bool ColorLayer::dimsAllOf(const Rect& world, const AffineTransform& toWorld) const {
+    const uint8_t alpha = displayedFillColor().a;
+    return alpha > 0 && alpha < 255 && toWorld.b == 0.0f && toWorld.c == 0.0f &&
+           toWorld.applyToRect(drawnRect()).containsRect(world);
+}
+
 Rgba8 ColorLayer::displayedFillColor() const {
     const Rgb8 c = displayedColor();
     return {c.r, c.g, c.b, displayedOpacity()};

@@ -36,6 +36,11 @@ public:
     // The content rectangle, which the fill covers.
     Rect drawnRect() const override { return Rect(Vec2(), contentSize()); }
 
+    // Whether the layer, placed by toWorld, dims all of a world rectangle: its fill is
+    // see-through (neither clear nor opaque), upright and covers the rectangle. What lies
+    // under such a layer (a dialog's backdrop) shows through it wherever it is.
+    bool dimsAllOf(const Rect& world, const AffineTransform& toWorld) const;
+
 protected:
     ColorLayer() = default;
     template <class T, class... Args>

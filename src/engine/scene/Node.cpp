@@ -2,6 +2,7 @@
 
 #include "engine/actions/Action.h"
 #include "engine/director/Director.h"
+#include "engine/scene/ColorLayer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -337,7 +338,7 @@ Rect Node::treeBoxInParent() const {
     return box;
 }
 
-void Node::collectChanges(const AffineTransform& parentToWorld, bool below) {
+void Node::collectChanges(const AffineTransform& parentToWorld, bool below, bool inLayerOver) {
     if (!visible_)
         return;
     // Every change below a node moves its tree version, so a subtree that has not moved since
@@ -348,10 +349,12 @@ void Node::collectChanges(const AffineTransform& parentToWorld, bool below) {
     collectedVersion_ = treeVersion_;
     changed_ = false;
     const AffineTransform toWorld = parentToWorld * nodeToParentTransform();
+    const ColorLayer* layer = inLayerOver ? nullptr : asColorLayer();
+    const bool over = inLayerOver || (layer && layer->dimsAllOf(Director::instance()->visibleRect(), toWorld));
     if (changed)
-        ScreenChanges::markArea(toWorld.applyToRect(drawnRect()));
+        ScreenChanges::markArea(toWorld.applyToRect(drawnRect()), over);
     for (Node* c : children_)
-        c->collectChanges(toWorld, changed);
+        c->collectChanges(toWorld, changed, over);
 }
 
 void Node::onEnter() {

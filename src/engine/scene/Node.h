@@ -370,8 +370,9 @@ public:
 
     // For the frame being drawn: records with ScreenChanges the world places of the visible
     // nodes of this tree that were marked changed (every node under a changed one counts),
-    // and clears their marks. parentToWorld places the parent; below: an ancestor changed.
-    void collectChanges(const AffineTransform& parentToWorld, bool below);
+    // and clears their marks. parentToWorld places the parent; below: an ancestor changed;
+    // inLayerOver: an ancestor is a see-through layer over the whole screen.
+    void collectChanges(const AffineTransform& parentToWorld, bool below, bool inLayerOver = false);
 
 protected:
     Node() = default;

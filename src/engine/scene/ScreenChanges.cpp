@@ -6,7 +6,7 @@
 
 namespace engine {
 
-void ScreenChanges::markArea(const Rect& world) {
+void ScreenChanges::markArea(const Rect& world, bool inLayerOver) {
     ++generation_;
     if (world.isEmpty())
         return;
@@ -17,6 +17,10 @@ void ScreenChanges::markArea(const Rect& world) {
     }
     area_ = hasArea_ ? area_.unionWith(world) : world;
     hasArea_ = true;
+    if (!inLayerOver) {
+        beneath_ = hasBeneath_ ? beneath_.unionWith(world) : world;
+        hasBeneath_ = true;
+    }
 }
 
 void ScreenChanges::markAll() {
@@ -30,8 +34,11 @@ bool ScreenChanges::takeArea(Node* root, Rect& area) {
         root->collectChanges(AffineTransform::identity(), false);
     const bool partial = !everything_;
     area = hasArea_ ? area_ : Rect();
+    takenBeneath_ = hasBeneath_ ? beneath_ : Rect();
     area_ = Rect();
     hasArea_ = false;
+    beneath_ = Rect();
+    hasBeneath_ = false;
     everything_ = false;
     return partial;
 }

@@ -18,8 +18,10 @@ public:
     // Records a change that the next frame's walk of the tree places (a node marked changed).
     static void mark() { ++generation_; }
 
-    // Records a change inside a rectangle of world space (design units).
-    static void markArea(const Rect& world);
+    // Records a change inside a rectangle of world space (design units); inLayerOver: the
+    // change is inside a see-through layer over the whole screen (ColorLayer::dimsAllOf),
+    // whose drawing covers what lies beneath it.
+    static void markArea(const Rect& world, bool inLayerOver = false);
 
     // Records a change of unknown extent: the next frame is drawn whole.
     static void markAll();
@@ -37,11 +39,18 @@ public:
     // changed); false when it must be drawn whole.
     static bool takeArea(Node* root, Rect& area);
 
+    // Of the area the last takeArea gave, the part changed outside see-through layers over the
+    // whole screen (all of it, where nothing was marked inside one); empty when none did.
+    static const Rect& areaBeneathLayers() { return takenBeneath_; }
+
 private:
     static inline uint64_t generation_ = 0;
     static inline uint64_t wholeChanges_ = 0;
     static inline Rect area_;
     static inline bool hasArea_ = false;
+    static inline Rect beneath_;
+    static inline bool hasBeneath_ = false;
+    static inline Rect takenBeneath_;
     static inline bool everything_ = true;
 };
 
