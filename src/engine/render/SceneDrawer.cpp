@@ -282,7 +282,9 @@ void SceneDrawer::prepareAhead(Node* node) {
 }
 
 void SceneDrawer::prepareAsked(Renderer& renderer, const Node& root) {
-    if (g_toPrepare.empty() || renderer.offscreen())
+    // In a frame that made nothing else (a card on its way, a clock's tick), so that it does
+    // not lengthen one that has work of its own; frames at rest draw nothing, and so wait.
+    if (g_toPrepare.empty() || renderer.offscreen() || !renderer.madeNothing())
         return;
     std::vector<Node*> asked;
     asked.swap(g_toPrepare);

@@ -26,10 +26,11 @@ public:
     // Number of nodes drawn by the last drawTree (for tests and benchmarks).
     static int lastNodeCount();
 
-    // Asks the next frame drawn to make ready what drawing node and its visible children
-    // needs first (see Renderer::beginPreparing), node itself visible or not: a panel hidden
-    // now whose first frame would otherwise scale its pictures. The node is retained until
-    // then; one not in the tree drawn by then is let go of as it is.
+    // Asks the next frame drawn that makes nothing else (no node picture, scaled copy or
+    // upload) to make ready what drawing node and its visible children needs first (see
+    // Renderer::beginPreparing), node itself visible or not: a panel hidden now whose first
+    // frame would otherwise scale its pictures. The node is retained until then; one not in
+    // the tree drawn by then is let go of as it is.
     static void prepareAhead(Node* node);
 
 private:
