@@ -59,9 +59,8 @@ FirstMoveOrder reversed(const FirstMoveOrder& order) { return FirstMoveOrder {or
 // a face-up card leaves with the cards on it.
 class FirstMoves {
 public:
-    // The first moves of a position, in the lines that keep the count orders given.
-    explicit FirstMoves(const SearchPosition& p, const FirstMoveOrder* orders = nullptr, int count = 0)
-        : position(p), orders(orders), orderCount(count) {
+    // The first moves of a position, before any order of first moves is taken as given.
+    explicit FirstMoves(const SearchPosition& p) : position(p) {
         for (int s = 0; s < 4; ++s)
             moved |= ((1ULL << p.builtCount(s)) - 1) << (s * 13);
         for (int c = 0; c < 7; ++c) {
@@ -70,13 +69,6 @@ public:
                 tops |= bit(p.columnCard(c, height[c] - 1));
             else
                 ++emptyColumns;
-        }
-        for (int k = 0; k < count; ++k) {
-            laterPlace[k] = {-1, -1};
-            for (int c = 0; c < 7; ++c)
-                for (int i = 0; i < height[c]; ++i)
-                    if (p.columnCard(c, i) == orders[k].later)
-                        laterPlace[k] = {static_cast<int8_t>(c), static_cast<int8_t>(i)};
         }
         talonSize = p.talonCount();
         for (int i = 0; i < talonSize; ++i)
@@ -87,6 +79,31 @@ public:
         for (int i = 0; i < talonSize; ++i)
             if (!(shown >> i & 1))
                 shut |= bit(p.talonCard(i));
+    }
+
+    // Where each card lies in the columns, its column -1 when it lies in none: what keep needs.
+    struct Place {
+        int8_t column;
+        int8_t index;
+    };
+    static void findPlaces(const SearchPosition& p, Place (&places)[52]) {
+        for (Place& place : places)
+            place = {-1, -1};
+        for (int c = 0; c < 7; ++c)
+            for (int i = 0; i < p.columnCount(c); ++i)
+                places[p.columnCard(c, i)] = {static_cast<int8_t>(c), static_cast<int8_t>(i)};
+    }
+
+    // From now on only the lines that keep the count orders given, whose cards lie at places.
+    void keep(const FirstMoveOrder* given, int count, const Place (&places)[52]) {
+        orders = given;
+        orderCount = count;
+        for (int k = 0; k < count; ++k) {
+            laterPlace[k] = places[given[k].later];
+            laterCards |= bit(given[k].later);
+            if (laterPlace[k].column >= 0)
+                columnOrders[laterPlace[k].column] |= 1ULL << k;
+        }
     }
 
     // Lets every card leave that can, until none more can; whether every card left.
@@ -180,6 +197,8 @@ private:
 
     // The cards the orders put before card.
     uint64_t cardsBefore(int card) const {
+        if (!(laterCards & bit(card)))
+            return 0;
         uint64_t before = 0;
         for (int k = 0; k < orderCount; ++k)
             if (orders[k].later == card)
@@ -206,9 +225,10 @@ private:
         const int down = position.columnDown(c);
         int firstUp = down < top ? down : top;
         // A card an order keeps may not leave yet, alone or with the cards it lies under.
-        for (int k = 0; k < orderCount; ++k) {
+        for (uint64_t ks = columnOrders[c]; ks; ks &= ks - 1) {
+            const int k = __builtin_ctzll(ks);
             const int i = laterPlace[k].index;
-            if (laterPlace[k].column == c && i <= top && i >= firstUp && !(moved & bit(orders[k].first)))
+            if (i <= top && i >= firstUp && !(moved & bit(orders[k].first)))
                 firstUp = i + 1;
         }
         for (int i = firstUp; i <= top; ++i) {
@@ -281,13 +301,11 @@ private:
     int emptyColumns = 0;   // the columns whose cards have all left, or that had none
     // The orders of first moves the lines keep, and the column and place there of each
     // order's later card, -1 when it lies in none.
-    const FirstMoveOrder* orders;
-    int orderCount;
-    struct Place {
-        int8_t column;
-        int8_t index;
-    };
+    const FirstMoveOrder* orders = nullptr;
+    int orderCount = 0;
     Place laterPlace[kMaxOrders];
+    uint64_t laterCards = 0;        // the later cards of the orders
+    uint64_t columnOrders[7] = {};  // for each column, the orders (bit k) whose later card lies there
     int talonSize = 0;
     uint8_t height[7] = {};
 };
@@ -299,8 +317,18 @@ bool LossProof::provesLost(const SearchPosition& position) {
 }
 
 bool LossProof::provesLostInEitherOrder(const SearchPosition& position) {
-    if (provesLost(position))
+    // Every trial starts from the same first moves of the position, and its cards lie where
+    // they lie: both are worked out once.
+    const FirstMoves start(position);
+    if (!FirstMoves(start).run())
         return true;
+    FirstMoves::Place places[52];
+    FirstMoves::findPlaces(position, places);
+    const auto provesLostKeeping = [&](const FirstMoveOrder* orders, int count) {
+        FirstMoves trial(start);
+        trial.keep(orders, count, places);
+        return !trial.run();
+    };
     uint64_t built = 0;
     for (int s = 0; s < 4; ++s)
         built |= ((1ULL << position.builtCount(s)) - 1) << (s * 13);
@@ -334,7 +362,7 @@ bool LossProof::provesLostInEitherOrder(const SearchPosition& position) {
             bool lost[2];
             for (int o = 0; o < 2; ++o) {
                 known[knownCount] = orders[o];
-                lost[o] = !FirstMoves(position, known, knownCount + 1).run();
+                lost[o] = provesLostKeeping(known, knownCount + 1);
             }
             if (lost[0] && lost[1])
                 return true;
@@ -354,7 +382,7 @@ bool LossProof::provesLostInEitherOrder(const SearchPosition& position) {
             for (int o = 0; o < 4 && lost; ++o) {
                 known[knownCount] = o & 1 ? reversed(pairs[a]) : pairs[a];
                 known[knownCount + 1] = o & 2 ? reversed(pairs[b]) : pairs[b];
-                lost = !FirstMoves(position, known, knownCount + 2).run();
+                lost = provesLostKeeping(known, knownCount + 2);
             }
             if (lost)
                 return true;
