@@ -10,6 +10,11 @@ constexpr int kKing = 12;
 
 uint64_t bit(int card) { return 1ULL << card; }
 
+// The four Kings, so that the column scans tell a King by one bit instead of a division.
+constexpr uint64_t kKings = 1ULL << kKing | 1ULL << (13 + kKing) | 1ULL << (26 + kKing) | 1ULL << (39 + kKing);
+
+bool isKing(int card) { return (kKings >> card & 1) != 0; }
+
 // The cards a card can be laid on (one rank higher, the other colour), the cards of its suit
 // below it and its twin, the other card of its rank and colour; the same for every position,
 // so worked out once.
@@ -137,7 +142,7 @@ private:
     uint64_t uncovered() const { return (moved & ~offTable) | placed | tops; }
 
     bool hasPlace(int card, uint64_t targets) const {
-        return card % 13 == kKing ? emptyColumns > 0 : (kMasks.takers[card] & targets) != 0;
+        return isKing(card) ? emptyColumns > 0 : (kMasks.takers[card] & targets) != 0;
     }
 
     // Whether card, at place i of column c and leaving it for the first time, has a place in
@@ -149,12 +154,12 @@ private:
     // empty must be more than those Kings that cannot go home.
     bool hasColumnPlace(int card, uint64_t targets, int c, int i) const {
         const bool faceDown = i < position.columnDown(c);
-        if (card % 13 == kKing) {
+        if (isKing(card)) {
             if (emptyColumns == 0)
                 return false;
             uint64_t kings = 0;
             for (int j = i + 1; faceDown && j < position.columnCount(c); ++j)
-                if (position.columnCard(c, j) % 13 == kKing)
+                if (isKing(position.columnCard(c, j)))
                     kings |= bit(position.columnCard(c, j));
             return emptyColumns > kingsInColumns(kings | cardsBefore(card));
         }
@@ -176,7 +181,7 @@ private:
         const uint64_t before = cardsBefore(card);
         if (before == 0)
             return hasPlace(card, targets);
-        if (card % 13 == kKing)
+        if (isKing(card))
             return emptyColumns > kingsInColumns(before);
         const uint64_t free = kMasks.takers[card] & targets;
         if (free == 0 || (free & (free - 1)) != 0 || !(before & bit(kMasks.twin[card])))
@@ -234,7 +239,7 @@ private:
         for (int i = firstUp; i <= top; ++i) {
             const int card = position.columnCard(c, i);
             // A King at the bottom of its column has nowhere better to be but home.
-            const bool place = !(i == 0 && card % 13 == kKing) && hasColumnPlace(card, targets, c, i);
+            const bool place = !(i == 0 && isKing(card)) && hasColumnPlace(card, targets, c, i);
             if (place || (i == top && canGoHome(card))) {
                 for (int k = i; k <= top; ++k)
                     moved |= bit(position.columnCard(c, k));
