@@ -139,7 +139,7 @@ bool BeamSearch::limitReached(const Limits& limits, int64_t nodesEnd) const {
 
 size_t BeamSearch::bytesHeld() const {
     return seen.bytes() + (beam.capacity() + next.capacity()) * sizeof(Node)
-           + candidates.capacity() * sizeof(Candidate) + records.capacity() * sizeof(Record);
+           + candidates.capacity() * sizeof(Candidate) + ranked.capacity() * sizeof(Ranked) + records.capacity() * sizeof(Record);
 }
 
 void BeamSearch::notePeak() { peak = std::max(peak, bytesHeld() - seen.bytes() + seen.peakBytes()); }
@@ -167,20 +167,22 @@ void BeamSearch::dropKnown() {
 
 bool BeamSearch::choose() {
     const size_t width = static_cast<size_t>(settings.width);
-    const auto better = [](const Candidate& a, const Candidate& b) {
-        return a.score != b.score ? a.score < b.score : a.tie < b.tie;
-    };
+    ranked.clear();
+    for (size_t k = 0; k < candidates.size(); ++k) {
+        const Candidate& c = candidates[k];
+        const uint64_t score = static_cast<uint32_t>(c.score) ^ 0x80000000u; // the order of the signed score
+        ranked.push_back(Ranked {score << 32 | c.tie, static_cast<uint32_t>(k)});
+    }
     // The best ones in batches of a few more than the width, as many are met by two parents.
     next.clear();
-    for (size_t begin = 0; begin < candidates.size() && next.size() < width;) {
-        const size_t end = std::min(candidates.size(), begin + width - next.size() + width / 4);
-        if (end < candidates.size())
-            std::nth_element(candidates.begin() + static_cast<std::ptrdiff_t>(begin),
-                             candidates.begin() + static_cast<std::ptrdiff_t>(end), candidates.end(), better);
-        std::sort(candidates.begin() + static_cast<std::ptrdiff_t>(begin),
-                  candidates.begin() + static_cast<std::ptrdiff_t>(end), better);
+    for (size_t begin = 0; begin < ranked.size() && next.size() < width;) {
+        const size_t end = std::min(ranked.size(), begin + width - next.size() + width / 4);
+        if (end < ranked.size())
+            std::nth_element(ranked.begin() + static_cast<std::ptrdiff_t>(begin),
+                             ranked.begin() + static_cast<std::ptrdiff_t>(end), ranked.end());
+        std::sort(ranked.begin() + static_cast<std::ptrdiff_t>(begin), ranked.begin() + static_cast<std::ptrdiff_t>(end));
         for (size_t k = begin; k < end && next.size() < width; ++k) {
-            const Candidate& c = candidates[k];
+            const Candidate& c = candidates[ranked[k].index];
             const TranspositionSet::Outcome outcome = seen.insert(c.key);
             if (outcome == TranspositionSet::Outcome::Known)
                 continue;

@@ -117,6 +117,17 @@ private:
         uint64_t plainKey;  // without it
     };
 
+    // A candidate's place in the order the beam chooses in: its score and tie in one word, so
+    // that choosing moves small pieces, and its index, which orders the same position met
+    // from two parents.
+    struct Ranked {
+        uint64_t rank;
+        uint32_t index;
+        bool operator<(const Ranked& other) const {
+            return rank != other.rank ? rank < other.rank : index < other.index;
+        }
+    };
+
     // Appends records of move and the safe moves played after it, after record; the last one.
     int32_t remember(int32_t record, const Move& move, const std::vector<Move>& safeMoves);
 
@@ -143,6 +154,7 @@ private:
     std::vector<Node> beam;
     std::vector<Node> next;
     std::vector<Candidate> candidates;
+    std::vector<Ranked> ranked;
     std::vector<Record> records;
     std::vector<Move> moves;
     std::vector<Move> safe;
