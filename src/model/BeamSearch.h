@@ -75,10 +75,6 @@ public:
     // How far position looks from a win by weights: lower is nearer.
     static int32_t distance(const SearchPosition& position, const Weights& weights);
 
-private:
-    // The share in distance of everything but the columns.
-    static int32_t outsideDistance(const SearchPosition& position, const Weights& weights);
-
     // What the columns of a kept position add to distance, kept so that its successors work
     // out the columns their move changed from where the change begins. A move takes cards off
     // one column or lays them on one, and the safe moves after it only take cards off, so a
@@ -92,6 +88,10 @@ private:
         // distance of position, a successor of the measured one.
         int32_t distanceOf(const SearchPosition& position, const Weights& weights) const;
     };
+
+private:
+    // The share in distance of everything but the columns.
+    static int32_t outsideDistance(const SearchPosition& position, const Weights& weights);
 
     // One move made on the way to a kept position, with the place of the move before it.
     struct Record {
