@@ -8,7 +8,7 @@
 namespace engine {
 
 namespace {
-bool scale(const CopyScaler::Job& job, std::vector<uint32_t>& out);
+bool scale(const CopyScaler::Job& job, std::vector<uint32_t>& out, bool& opaque);
 // Copies handed over, main thread only.
 uint64_t g_taken = 0;
 } // namespace
@@ -17,13 +17,14 @@ struct CopyScaler::Work {
     Job job;
     std::vector<uint32_t> scaled;
     bool scaledWell = false;
+    bool opaque = false;
     std::atomic<bool> done{false};
     pthread_t thread{};
     bool joined = false;
 
     static void* run(void* self) {
         Work* w = static_cast<Work*>(self);
-        w->scaledWell = scale(w->job, w->scaled);
+        w->scaledWell = scale(w->job, w->scaled, w->opaque);
         w->job.source = Texture::PixelMaker();
         w->done.store(true, std::memory_order_release);
         return nullptr;
@@ -40,13 +41,19 @@ namespace {
 // Makes job's picture and scales it as Renderer::scaledCopy does on the frame's software renderer: into a
 // target texture of the part's size cleared to transparent, the picture copied over it
 // unblended, its top left corner at minus the part's offset; then reads the target back.
-bool scale(const CopyScaler::Job& job, std::vector<uint32_t>& out) {
+// Finds whether every pixel is opaque when the job asks.
+bool scale(const CopyScaler::Job& job, std::vector<uint32_t>& out, bool& opaque) {
     const Texture::ScaledPart& part = job.part;
     int width = 0, height = 0;
     std::vector<unsigned char> rgba;
     if (job.format != SDL_PIXELFORMAT_ABGR8888 || !job.source(width, height, rgba) || width != job.width ||
         height != job.height || rgba.size() != static_cast<size_t>(width) * height * 4)
         return false;
+    if (job.findsOpacity) {
+        opaque = true;
+        for (size_t alpha = 3; alpha < rgba.size() && opaque; alpha += 4)
+            opaque = rgba[alpha] == 255;
+    }
     SDL_Surface* output = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, job.format);
     if (!output)
         return false;
@@ -111,13 +118,16 @@ bool CopyScaler::ready() const {
     return work_ && work_->done.load(std::memory_order_acquire);
 }
 
-bool CopyScaler::take(uint64_t upload, const Texture::ScaledPart& part, std::vector<uint32_t>& pixels) {
+bool CopyScaler::take(uint64_t upload, const Texture::ScaledPart& part, std::vector<uint32_t>& pixels,
+                      bool* opaque) {
     if (!holds(upload, part))
         return false;
     work_->join();
     const bool well = work_->scaledWell;
     if (well) {
         pixels = std::move(work_->scaled);
+        if (opaque)
+            *opaque = work_->opaque;
         ++g_taken;
     }
     work_.reset();
