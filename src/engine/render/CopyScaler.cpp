@@ -26,6 +26,7 @@ struct CopyScaler::Work {
         Work* w = static_cast<Work*>(self);
         w->scaledWell = scale(w->job, w->scaled, w->opaque);
         w->job.source = Texture::PixelMaker();
+        w->job.decode = nullptr;
         w->done.store(true, std::memory_order_release);
         return nullptr;
     }
@@ -44,19 +45,37 @@ namespace {
 // Finds whether every pixel is opaque when the job asks.
 bool scale(const CopyScaler::Job& job, std::vector<uint32_t>& out, bool& opaque) {
     const Texture::ScaledPart& part = job.part;
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgba;
-    if (job.format != SDL_PIXELFORMAT_ABGR8888 || !job.source(width, height, rgba) || width != job.width ||
-        height != job.height || rgba.size() != static_cast<size_t>(width) * height * 4)
+    if (job.format != SDL_PIXELFORMAT_ABGR8888)
         return false;
+    // The picture's pixels: as decoded, or made into rgba.
+    std::vector<unsigned char> rgba;
+    SDL_Surface* decoded = job.decode ? job.decode() : nullptr;
+    const unsigned char* pixels = nullptr;
+    int pitch = job.width * 4;
+    if (decoded) {
+        if (decoded->w == job.width && decoded->h == job.height && decoded->format->format == job.format) {
+            pixels = static_cast<const unsigned char*>(decoded->pixels);
+            pitch = decoded->pitch;
+        }
+    } else if (!job.decode) {
+        int width = 0, height = 0;
+        if (job.source(width, height, rgba) && width == job.width && height == job.height &&
+            rgba.size() == static_cast<size_t>(width) * height * 4)
+            pixels = rgba.data();
+    }
+    SDL_Surface* output = pixels ? SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, job.format) : nullptr;
+    if (!output) {
+        SDL_FreeSurface(decoded);
+        return false;
+    }
     if (job.findsOpacity) {
         opaque = true;
-        for (size_t alpha = 3; alpha < rgba.size() && opaque; alpha += 4)
-            opaque = rgba[alpha] == 255;
+        for (int y = 0; y < job.height && opaque; ++y) {
+            const unsigned char* row = pixels + static_cast<size_t>(y) * pitch;
+            for (int x = 0; x < job.width && opaque; ++x)
+                opaque = row[x * 4 + 3] == 255;
+        }
     }
-    SDL_Surface* output = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, job.format);
-    if (!output)
-        return false;
     bool ok = false;
     SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(output);
     SDL_Texture* picture = sdl ? SDL_CreateTexture(sdl, job.format, SDL_TEXTUREACCESS_STATIC, job.width, job.height)
@@ -64,7 +83,7 @@ bool scale(const CopyScaler::Job& job, std::vector<uint32_t>& out, bool& opaque)
     SDL_Texture* copy =
         picture ? SDL_CreateTexture(sdl, job.format, SDL_TEXTUREACCESS_TARGET, part.partWidth, part.partHeight)
                 : nullptr;
-    if (copy && SDL_UpdateTexture(picture, nullptr, rgba.data(), job.width * 4) == 0 &&
+    if (copy && SDL_UpdateTexture(picture, nullptr, pixels, pitch) == 0 &&
         SDL_SetTextureScaleMode(picture, static_cast<SDL_ScaleMode>(job.scaleMode)) == 0 &&
         SDL_SetRenderTarget(sdl, copy) == 0) {
         SDL_RenderSetClipRect(sdl, nullptr);
@@ -86,6 +105,7 @@ bool scale(const CopyScaler::Job& job, std::vector<uint32_t>& out, bool& opaque)
     if (sdl)
         SDL_DestroyRenderer(sdl);
     SDL_FreeSurface(output);
+    SDL_FreeSurface(decoded);
     return ok;
 }
 
@@ -98,7 +118,7 @@ CopyScaler::~CopyScaler() {
 }
 
 bool CopyScaler::start(Job job) {
-    if (work_ || !job.source || job.width <= 0 || job.height <= 0 || job.part.partWidth <= 0 ||
+    if (work_ || !(job.source || job.decode) || job.width <= 0 || job.height <= 0 || job.part.partWidth <= 0 ||
         job.part.partHeight <= 0)
         return false;
     auto work = std::make_unique<Work>();

@@ -3,9 +3,11 @@
 #include "engine/render/Texture.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace engine {
@@ -36,6 +38,10 @@ public:
         int width = 0;
         int height = 0;
         Texture::PixelMaker source;
+        // Or, used instead when set, what decodes the picture's file into a surface of that
+        // layout and size (the thread frees it): its pixels are uploaded as decoded, sparing a
+        // copy of them in memory new to the process, which costs as much as the upload.
+        std::function<SDL_Surface*()> decode;
         // Whether the thread also finds out if every pixel of the picture is opaque (a picture
         // never uploaded whole has not been looked through for it).
         bool findsOpacity = false;

@@ -596,9 +596,13 @@ bool Renderer::scaleAhead(Texture& texture, const AffineTransform& toWorld, floa
     job.width = texture.width();
     job.height = texture.height();
     job.part = part;
-    job.source = texture.pixelSource();
+    // A picture file is decoded on the thread straight into the memory it is uploaded from.
+    if (texture.madeFromFile())
+        job.decode = [path = texture.key()] { return Texture::decodeFile(path); };
+    else
+        job.source = texture.pixelSource();
     job.findsOpacity = true;
-    if (!known || !job.source || !aheadScaler_.start(std::move(job)))
+    if (!known || !(job.source || job.decode) || !aheadScaler_.start(std::move(job)))
         return false;
     aheadFor_ = &texture;
     aheadKey_ = texture.key();

@@ -38,6 +38,9 @@ public:
     // decoding of the file; empty when none is there. The pixels it makes are those uploaded.
     PixelMaker pixelSource() const;
 
+    // Whether pixelSource makes the pixels by decoding the picture's file (its key).
+    bool madeFromFile() const { return !surface_ && !maker_ && fromFile_ && !undecodable_; }
+
     // Lets go of the pixels after the upload, as a picture file does, and has maker make them
     // again if another renderer needs them; the pixels made again must be of the same size.
     void dropPixelsAfterUpload(PixelMaker maker);
