@@ -276,12 +276,15 @@ TEST_P(RenderScene, APanelMadeReadyWhileHiddenShowsAsDrawnWithNothingLeftToMake)
 
 TEST_P(RenderScene, ADimLayerNewOverTheWholeScreenShowsWhatAWholeFrameShows) {
     // A dialog opens: a see-through layer over everything with a panel on it, while a box
-    // beneath moves or not in the same frame, and the panel moves in the next one.
+    // beneath moves or not in the same frame (and a bar at the far corner with it, as the
+    // score bar changes when a card lands), and the panel moves in the next one.
     struct Case {
         const char* what;
         bool moveBeneath;
+        bool moveFarCorner;
     };
-    for (const Case& c : {Case{"nothing else changes", false}, Case{"a box beneath moves too", true}}) {
+    for (const Case& c : {Case{"nothing else changes", false, false}, Case{"a box beneath moves too", true, false},
+                          Case{"two changes far apart beneath", true, true}}) {
         SCOPED_TRACE(c.what);
         open(120, 90);
         Scene* scene = Scene::create();
@@ -295,6 +298,9 @@ TEST_P(RenderScene, ADimLayerNewOverTheWholeScreenShowsWhatAWholeFrameShows) {
         ColorLayer* box = ColorLayer::create(Rgba8(230, 200, 0, 255), 10, 10);
         box->setPosition(5, 5);
         scene->addChild(box);
+        ColorLayer* bar = ColorLayer::create(Rgba8(250, 250, 250, 255), 16, 4);
+        bar->setPosition(100, 84);
+        scene->addChild(bar);
         runner_.run(scene);
         runner_.step(0.1);
         const auto expectAsWhole = [&](const char* when) {
@@ -310,6 +316,8 @@ TEST_P(RenderScene, ADimLayerNewOverTheWholeScreenShowsWhatAWholeFrameShows) {
         scene->addChild(dim);
         if (c.moveBeneath)
             box->setPosition(12, 8);
+        if (c.moveFarCorner)
+            bar->setContentSize(Size(12, 4));
         runner_.step(0.1);
         expectAsWhole("the frame the layer comes in");
         panel->setPosition(44, 32);
