@@ -211,8 +211,9 @@ TEST(ImageCrop, CutsThePartInsideThePicture) {
         EXPECT_EQ(part.width(), c.expectedWidth);
         EXPECT_EQ(part.height(), c.expectedHeight);
         EXPECT_EQ(part.pixelAt(0, 0), c.topLeft);
-        if (c.expectedWidth > 1)
+        if (c.expectedWidth > 1) {
             EXPECT_EQ(part.pixelAt(1, 0), c.topLeft + 0x10000000u);
+        }
     }
 }
 

@@ -262,8 +262,9 @@ TEST_P(RenderScene, APanelMadeReadyWhileHiddenShowsAsDrawnWithNothingLeftToMake)
         panel->setOpacity(255);
         runner_.step(0.1);
         const Renderer* renderer = runner_.view()->renderer();
-        if (driver_ == "software")
+        if (driver_ == "software") {
             EXPECT_EQ(renderer->madeNothing(), c.prepared) << "the scaled copies were there already";
+        }
         const golden::Picture shown = frame();
         // The same frame drawn whole.
         Director::instance()->requestRedraw();
@@ -343,8 +344,9 @@ TEST_P(RenderScene, APictureScaledFrameByFrameComesToRestAsAWholeFrameDrawsIt) {
     for (float scale : {0.4f, 0.7f, 1.1f, 1.3f, 1.2f}) {
         picture->setScale(scale);
         runner_.step(0.1);
-        if (driver_ == "software" && scale != 0.4f)
+        if (driver_ == "software" && scale != 0.4f) {
             EXPECT_TRUE(renderer->madeNothing()) << "scaled straight onto the frame at " << scale;
+        }
     }
     runner_.step(0.1);
     const golden::Picture atRest = frame();
