@@ -7,6 +7,7 @@
 #include "session/GameEvent.h"
 #include "engine/director/Director.h"
 #include "engine/events/CustomEvent.h"
+#include "engine/render/PicturesAhead.h"
 #include "engine/render/TextureCache.h"
 #include "engine/settings/UserSettings.h"
 #include "engine/ui/Button.h"
@@ -319,18 +320,30 @@ void CustomView::onEntryTransitionFinished() {
 }
 
 CustomView::~CustomView() {
-    // The tiles are children of this view, destroyed right after it and never drawn again.
+    // The tiles are children of this view, destroyed right after it and never drawn again,
+    // those of tabs never shown included.
+    dropDecodedAhead();
     for (const std::string& picture : ownPictures())
         engine::TextureCache::instance().release(picture);
 }
 
+void CustomView::decodeAhead() {
+    engine::PicturesAhead::start(ownPictures());
+}
+
+void CustomView::dropDecodedAhead() {
+    engine::PicturesAhead::drop(ownPictures());
+}
+
 std::vector<std::string> CustomView::ownPictures() {
-    std::vector<std::string> pictures{kTallLight, kWideLight};
+    // In the order of the tabs, each tab's highlight before its tiles.
+    std::vector<std::string> pictures{kTallLight};
     for (const char* tile : ResourcePaths::gameBackgroundTiles)
         pictures.push_back(tile);
-    for (const char* tile : ResourcePaths::cardBackgroundTiles)
-        pictures.push_back(tile);
+    pictures.push_back(kWideLight);
     for (const char* tile : ResourcePaths::cardFacePreviewTiles)
+        pictures.push_back(tile);
+    for (const char* tile : ResourcePaths::cardBackgroundTiles)
         pictures.push_back(tile);
     return pictures;
 }

@@ -70,6 +70,13 @@ public:
     // The pictures only this screen shows, which it lets go of when it is destroyed.
     static std::vector<std::string> ownPictures();
 
+    // Starts decoding the screen's own pictures on a thread (engine::PicturesAhead), those of
+    // the first tab first, for a screen about to be opened.
+    static void decodeAhead();
+
+    // Drops those of its pictures decoded ahead that no screen took.
+    static void dropDecodedAhead();
+
     // Tab number 0..2 and its tile grid, or null.
     engine::ImageWidget* tab(int index) const;
     engine::ListView* list(int index) const;
