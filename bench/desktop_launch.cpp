@@ -15,6 +15,10 @@
 // (no helper program started while the game starts, polled every 2 ms): counters median_ms, the
 // median start to the first frame shown, and load_1min, the machine's load average as the runs
 // began (the machine may be shared: a figure means little without it).
+//
+// ReturningStartToFirstWindow: the same for a player who has played before, the usual start: one
+// data directory kept over the eleven starts, made by a start before them that deals and closes
+// (settings, window place and saved game there to be read, no first start's files written).
 
 #include "desktop/DesktopGame.h"
 #include "support/ScratchDirectory.h"
@@ -171,42 +175,75 @@ void BM_LaunchToFirstFrame(benchmark::State& state) {
 
 BENCHMARK(BM_LaunchToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
-void BM_StartToFirstWindow(benchmark::State& state) {
+// One start to its first frame shown, watched through the X server; the milliseconds, or a
+// negative figure (the launcher's log in failure) when no frame came.
+double startToFirstWindow(const std::string& dataDir, std::string& failure) {
+    const auto launched = std::chrono::steady_clock::now();
+    const auto limit = launched + std::chrono::seconds(20);
+    DesktopGame game(dataDir, {});
+    Window window = 0;
+    bool shown = false;
+    while (!shown && std::chrono::steady_clock::now() < limit) {
+        if (!window)
+            window = windowOfProcess(DefaultRootWindow(display()), game.pid());
+        shown = window && windowShowsAFrame(window);
+        if (!shown)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - launched).count();
+    if (!shown)
+        failure = game.log();
+    game.waitForWindow(20.0);
+    game.requestClose();
+    game.waitForExit(20.0);
+    return shown ? seconds * 1000.0 : -1.0;
+}
+
+// The median of the state's starts, each in a fresh data directory or all in one kept from a
+// start before them.
+void medianStartToFirstWindow(benchmark::State& state, bool returning) {
     if (!desktoptest::hasDisplay()) {
         state.SkipWithError("no X display: run under xvfb-run");
         return;
     }
+    testsupport::ScratchDirectory kept("desktop");
+    std::string failure;
+    if (returning) {
+        // The first start: the table dealt and saved, the window closed.
+        DesktopGame first(kept.path() + "/data", {});
+        if (!first.waitForWindow(20.0)) {
+            state.SkipWithError(("no window at the first start; launcher log:\n" + first.log()).c_str());
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        first.requestClose();
+        first.waitForExit(20.0);
+    }
     const double load = loadAverage();
     std::vector<double> times;
     for (auto _ : state) {
-        testsupport::ScratchDirectory scratch("desktop");
-        const auto launched = std::chrono::steady_clock::now();
-        const auto limit = launched + std::chrono::seconds(20);
-        DesktopGame game(scratch.path() + "/data", {});
-        Window window = 0;
-        bool shown = false;
-        while (!shown && std::chrono::steady_clock::now() < limit) {
-            if (!window)
-                window = windowOfProcess(DefaultRootWindow(display()), game.pid());
-            shown = window && windowShowsAFrame(window);
-            if (!shown)
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - launched).count();
-        if (!shown) {
-            state.SkipWithError(("no frame shown; launcher log:\n" + game.log()).c_str());
+        testsupport::ScratchDirectory fresh("desktop");
+        const double ms = startToFirstWindow((returning ? kept.path() : fresh.path()) + "/data", failure);
+        if (ms < 0.0) {
+            state.SkipWithError(("no frame shown; launcher log:\n" + failure).c_str());
             return;
         }
-        state.SetIterationTime(seconds);
-        times.push_back(seconds * 1000.0);
-        game.waitForWindow(20.0);
-        game.requestClose();
-        game.waitForExit(20.0);
+        state.SetIterationTime(ms / 1000.0);
+        times.push_back(ms);
     }
     std::sort(times.begin(), times.end());
     state.counters["median_ms"] = times.empty() ? 0.0 : times[times.size() / 2];
     state.counters["load_1min"] = load;
 }
+
+void BM_StartToFirstWindow(benchmark::State& state) {
+    medianStartToFirstWindow(state, false);
+}
 BENCHMARK(BM_StartToFirstWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(11);
+
+void BM_ReturningStartToFirstWindow(benchmark::State& state) {
+    medianStartToFirstWindow(state, true);
+}
+BENCHMARK(BM_ReturningStartToFirstWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(11);
 
 } // namespace

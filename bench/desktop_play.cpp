@@ -3,8 +3,7 @@
 // played through that server's mouse. Run it under Xvfb, with a window manager when one is
 // installed (scripts/setup.sh installs Openbox; without one the window is bare):
 //
-//   xvfb-run -a -s "-screen 0 1920x1080x24" sh -c \
-//     'command -v openbox >/dev/null && { openbox & sleep 1; }; build/bench/bench_desktop_play'
+//   xvfb-run -a -s "-screen 0 1920x1080x24" sh -c 'command -v openbox >/dev/null && { openbox & sleep 1; }; build/bench/bench_desktop_play'
 //
 // ScriptedMinute: after the deal, 60 clicks on the stock and 60 on the top card of the waste,
 // one every half second in turn (a draw, a recycle when the stock is empty, a move of the

@@ -1,4 +1,4 @@
-// The loss proof of the complete solver: one proof over the positions of seeded deals, fresh and
+// The loss proofs of the complete solver: one proof over the positions of seeded deals, fresh and
 // a few greedy moves in (items are proofs), with the share of them it proves lost.
 
 #include "model/Deck.h"
@@ -36,13 +36,15 @@ std::vector<SearchPosition> seededPositions(bool drawThree, int greedyMoves) {
     return positions;
 }
 
-void BM_LossProof(benchmark::State& state) {
+// One proof a position, by proof: the plain one the search asks, or the one that also tries
+// both orders of each two competing cards, asked once before the search.
+void benchProof(benchmark::State& state, bool (*proof)(const SearchPosition&)) {
     const bool drawThree = state.range(0) != 0;
     const std::vector<SearchPosition> positions = seededPositions(drawThree, static_cast<int>(state.range(1)));
     size_t next = 0;
     double lost = 0;
     for (auto _ : state) {
-        const bool proved = LossProof::provesLost(positions[next++ % positions.size()]);
+        const bool proved = proof(positions[next++ % positions.size()]);
         benchmark::DoNotOptimize(proved);
         lost += proved;
     }
@@ -50,6 +52,11 @@ void BM_LossProof(benchmark::State& state) {
     state.counters["lost"] = benchmark::Counter(lost, benchmark::Counter::kAvgIterations);
     state.SetLabel(std::string(drawThree ? "draw three" : "draw one") + (state.range(1) > 0 ? ", in play" : ", fresh"));
 }
+
+void BM_LossProof(benchmark::State& state) { benchProof(state, &LossProof::provesLost); }
 BENCHMARK(BM_LossProof)->Args({0, 0})->Args({1, 0})->Args({0, 30})->Args({1, 30});
+
+void BM_LossProofInEitherOrder(benchmark::State& state) { benchProof(state, &LossProof::provesLostInEitherOrder); }
+BENCHMARK(BM_LossProofInEitherOrder)->Args({0, 0})->Args({1, 0})->Args({0, 30})->Args({1, 30});
 
 } // namespace

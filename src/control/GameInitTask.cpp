@@ -105,8 +105,10 @@ void GameInitTask::executeOnThread() {
     // The table's background is decoded here, off the frames; the main thread uploads it.
     std::string problem;
     const std::string background = CustomConfig::getCurrentGameBg();
-    if (backgroundForView(background, viewSize, viewPixelsPerUnit, workerBackground, problem))
+    if (backgroundForView(background, viewSize, viewPixelsPerUnit, workerBackground, problem)) {
         workerBackgroundFile = background;
+        workerBackgroundOpaque = workerBackground.isOpaque();
+    }
 
     for (const char* effect : kEffects)
         AudioManager::preload(effect);
@@ -257,9 +259,12 @@ bool GameInitTask::loadScaledToView(const std::string& file) {
     takeViewSize();
     engine::Image shown;
     std::string problem;
+    // Whether every pixel is opaque, as the worker found; not looked at on this thread.
+    bool opaque = false;
     if (workerBackgroundFile == file && !workerBackground.empty() && workerView == viewSize &&
         workerPixelsPerUnit == viewPixelsPerUnit) {
         shown = std::move(workerBackground);
+        opaque = workerBackgroundOpaque;
     } else if (!backgroundForView(file, viewSize, viewPixelsPerUnit, shown, problem)) {
         std::fprintf(stderr, "background %s: %s, the table keeps its background\n", file.c_str(), problem.c_str());
         return false;
@@ -270,6 +275,8 @@ bool GameInitTask::loadScaledToView(const std::string& file) {
         engine::TextureCache::instance().addPixels(file, shown.width(), shown.height(), shown.pixels().data());
     if (!texture)
         return false;
+    if (opaque)
+        texture->markOpaque();
     const engine::Size visible = viewSize;
     const double pixelsPerUnit = viewPixelsPerUnit;
     texture->dropPixelsAfterUpload([file, visible, pixelsPerUnit](int& width, int& height, std::vector<unsigned char>& rgba) {

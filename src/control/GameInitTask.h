@@ -165,6 +165,7 @@ private:
     // The background the worker made ready (file name and picture), taken on the main thread.
     std::string workerBackgroundFile;
     engine::Image workerBackground;
+    bool workerBackgroundOpaque = false;
     float areaHeight = 0.0f;
     // The top of the bottom menu in the table area: long columns close up above it.
     float menuTop = 0.0f;

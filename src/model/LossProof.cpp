@@ -46,8 +46,13 @@ struct FirstMoveOrder {
     int8_t later;
 };
 
-// The most orders one proof takes as given: one for each two cards that compete.
-constexpr int kMaxOrders = 32;
+// Each two cards that compete: the two of a rank and colour, and each two Kings.
+constexpr int kMaxPairs = 32;
+// The most orders one proof takes as given: one for each pair, and two more tried together.
+constexpr int kMaxOrders = kMaxPairs + 2;
+
+// The other order of the same two cards.
+FirstMoveOrder reversed(const FirstMoveOrder& order) { return FirstMoveOrder {order.later, order.first}; }
 
 // The cards that have left their place once, growing while any card can. In a column these
 // are always the cards from some height up: a face-down card waits for every card on it, and
@@ -301,7 +306,7 @@ bool LossProof::provesLostInEitherOrder(const SearchPosition& position) {
         built |= ((1ULL << position.builtCount(s)) - 1) << (s * 13);
     // The two cards of each rank and colour (clubs and spades, diamonds and hearts), and each
     // two Kings, as long as neither is home.
-    FirstMoveOrder pairs[kMaxOrders];
+    FirstMoveOrder pairs[kMaxPairs];
     int pairCount = 0;
     const auto addPair = [&](int a, int b) {
         if (!(built & (bit(a) | bit(b))))
@@ -319,13 +324,13 @@ bool LossProof::provesLostInEitherOrder(const SearchPosition& position) {
     // left are tried again; when both orders of some pair fail, no line wins.
     FirstMoveOrder known[kMaxOrders];
     int knownCount = 0;
-    bool decided[kMaxOrders] = {};
+    bool decided[kMaxPairs] = {};
     for (bool found = true; found;) {
         found = false;
         for (int k = 0; k < pairCount; ++k) {
             if (decided[k])
                 continue;
-            const FirstMoveOrder orders[2] = {pairs[k], FirstMoveOrder {pairs[k].later, pairs[k].first}};
+            const FirstMoveOrder orders[2] = {pairs[k], reversed(pairs[k])};
             bool lost[2];
             for (int o = 0; o < 2; ++o) {
                 known[knownCount] = orders[o];
@@ -338,6 +343,21 @@ bool LossProof::provesLostInEitherOrder(const SearchPosition& position) {
                 decided[k] = true;
                 found = true;
             }
+        }
+    }
+    // Two pairs whose orders are not known yet, in all four orders together.
+    for (int a = 0; a < pairCount; ++a) {
+        for (int b = a + 1; b < pairCount && !decided[a]; ++b) {
+            if (decided[b])
+                continue;
+            bool lost = true;
+            for (int o = 0; o < 4 && lost; ++o) {
+                known[knownCount] = o & 1 ? reversed(pairs[a]) : pairs[a];
+                known[knownCount + 1] = o & 2 ? reversed(pairs[b]) : pairs[b];
+                lost = !FirstMoves(position, known, knownCount + 2).run();
+            }
+            if (lost)
+                return true;
         }
     }
     return false;

@@ -25,7 +25,9 @@ public:
 
     // Whether no line of moves wins from position, trying besides, for each two cards that
     // compete for the same places (the two of a rank and colour, two Kings), both orders in
-    // which they can first leave their places: every line takes one of them. Some sixty proofs.
+    // which they can first leave their places: every line takes one of them. An order that
+    // every win must keep is kept for the pairs tried after it; the pairs left are tried two
+    // at a time as well, in their four orders. A few hundred to some thousand proofs.
     static bool provesLostInEitherOrder(const SearchPosition& position);
 };
 

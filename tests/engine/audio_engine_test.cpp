@@ -257,8 +257,9 @@ TEST_P(AudioBackends, WhatIsNoSoundFileOfOursIsNotPlayedAndBlocksNothing) {
     // A sound far larger than any of ours is refused, or ends at once without being decoded.
     ASSERT_TRUE(hostile::make(hostile::Kind::Oversized, path, "RIFF", AudioEngine::kMaxFileSize + 1));
     int finished = 0;
-    if (playCounted(path, false, finished) != AudioEngine::kInvalidId)
+    if (playCounted(path, false, finished) != AudioEngine::kInvalidId) {
         EXPECT_TRUE(updateUntil(*audio_, [&] { return audio_->playingCount() == 0; }));
+    }
     hostile::removeAll(path);
 }
 

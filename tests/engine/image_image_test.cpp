@@ -85,6 +85,7 @@ TEST_F(ImageFiles, DecodesPngExactlyWithAlpha) {
         for (int x = 0; x < 3; ++x)
             EXPECT_EQ(image.pixelAt(x, y), kPixels[y * 3 + x]) << "pixel " << x << "," << y;
     EXPECT_EQ(image.pixels().size(), 3u * 2u * 4u);
+    EXPECT_FALSE(image.isOpaque()) << "three pixels are see-through";
 }
 
 TEST_F(ImageFiles, DecodesJpegToOpaqueColour) {
@@ -99,6 +100,7 @@ TEST_F(ImageFiles, DecodesJpegToOpaqueColour) {
     EXPECT_NEAR(int((p >> 16) & 0xff), 40, 4);
     EXPECT_NEAR(int((p >> 8) & 0xff), 90, 4);
     EXPECT_EQ(p & 0xff, 0xffu);
+    EXPECT_TRUE(image.isOpaque());
 }
 
 TEST_F(ImageFiles, RefusesBytesThatAreNoPicture) {
@@ -209,8 +211,9 @@ TEST(ImageCrop, CutsThePartInsideThePicture) {
         EXPECT_EQ(part.width(), c.expectedWidth);
         EXPECT_EQ(part.height(), c.expectedHeight);
         EXPECT_EQ(part.pixelAt(0, 0), c.topLeft);
-        if (c.expectedWidth > 1)
+        if (c.expectedWidth > 1) {
             EXPECT_EQ(part.pixelAt(1, 0), c.topLeft + 0x10000000u);
+        }
     }
 }
 

@@ -132,8 +132,9 @@ TEST(PictureHeader, PhotosAreShrunkWhileDecodingButNeverBelowTheSizeShown) {
     std::string damaged = realJpeg(64, 64);
     damaged.resize(damaged.size() / 2);
     Image image;
-    if (image.decodeToFit(hostile::bytesOf(damaged), damaged.size(), 1080, 2400))
+    if (image.decodeToFit(hostile::bytesOf(damaged), damaged.size(), 1080, 2400)) {
         EXPECT_EQ(image.width(), 64);
+    }
     EXPECT_FALSE(image.decodeToFit(hostile::bytesOf(damaged), 200, 1080, 2400));
     const std::string huge = hostile::withJpegSize(realJpeg(32, 24), 20000, 20000);
     EXPECT_FALSE(image.decodeToFit(hostile::bytesOf(huge), huge.size(), 1080, 2400));

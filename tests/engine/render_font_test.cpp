@@ -125,6 +125,40 @@ TEST(RenderFont, WrappedTextBreaksIntoSeveralLines) {
     EXPECT_GE(wrapped->height(), one->height() * 2);
 }
 
+TEST(RenderFont, AMeasuredTextHasTheSizeItsPictureWillHave) {
+    // Measured without a picture made (a text laid out before it shows), a text has the size
+    // its rendering gets, wrapped or not, in every alignment; one refused measures nothing.
+    const std::string file = FontLibrary::instance().resolve("Arial");
+    const std::string longText = "Finish the game? Every card left goes home by itself, one after the other.";
+    const struct {
+        const char* what;
+        int pixelSize;
+        std::string text;
+        int wrap;
+        engine::TextAlign align;
+    } cases[] = {
+        {"one line", 22, "Score 120", 0, engine::TextAlign::Left},
+        {"wrapped, centred", 26, longText, 300, engine::TextAlign::Center},
+        {"wrapped, at the right", 31, longText, 211, engine::TextAlign::Right},
+        {"lines of its own", 18, "first\nsecond line\nthird", 0, engine::TextAlign::Left},
+        {"a wrap narrower than a letter", 30, longText, 5, engine::TextAlign::Left},
+        {"larger than any picture", 1000, std::string(8000, 'W'), 0, engine::TextAlign::Left},
+        {"nothing", 20, "", 100, engine::TextAlign::Left},
+    };
+    TextCache& cache = TextCache::instance();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        cache.clear();
+        int w = -1, h = -1;
+        cache.measure(file, c.pixelSize, c.text, c.wrap, c.align, w, h);
+        EXPECT_EQ(cache.size(), 0u) << "measuring keeps no picture";
+        engine::Texture* shown = cache.render(file, c.pixelSize, c.text, c.wrap, c.align);
+        EXPECT_EQ(w, shown ? shown->width() : 0);
+        EXPECT_EQ(h, shown ? shown->height() : 0);
+    }
+    cache.clear();
+}
+
 TEST(RenderFont, SizesNoScreenCanShowStayWithinWholePixels) {
     // Infinite, huge and undefined sizes used to reach float-to-int conversions that are
     // undefined; the sanitizer build checks that none does now.

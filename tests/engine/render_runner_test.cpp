@@ -148,9 +148,24 @@ TEST_P(RenderRunner, AFrameOfChangedPartsEqualsAWholeFrame) {
     scene->addChild(clock);
     DrawNode* marks = DrawNode::create();
     scene->addChild(marks);
+    // Specks in the corners and at the top, each far from the others.
+    std::vector<ColorLayer*> specks;
+    for (const Vec2& at : {Vec2(1, 1), Vec2(114, 1), Vec2(1, 94), Vec2(114, 94), Vec2(58, 94)}) {
+        ColorLayer* speck = ColorLayer::create(Rgba8(200, 40, 40, 255), 5, 5);
+        speck->setPosition(at);
+        scene->addChild(speck);
+        specks.push_back(speck);
+    }
     runner_.run(scene);
 
-    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+    // Changes far apart are drawn as parts of their own, whose nodes may together take more
+    // calls than the whole frame of this small scene.
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+        bool apart = false;
+    };
+    const std::vector<Change> changes = {
         {"a card moves over another", [&] { cards[0]->setPosition(40, 55); }},
         {"a card turns", [&] { cards[2]->setRotation(30); }},
         {"a card fades", [&] { cards[1]->setOpacity(100); }},
@@ -161,6 +176,18 @@ TEST_P(RenderRunner, AFrameOfChangedPartsEqualsAWholeFrame) {
          [&] {
              marks->addFilledPolygon({{5, 80}, {30, 80}, {18, 95}}, RgbaF(1, 1, 0, 1));
          }},
+        {"changes at both ends of the screen",
+         [&] {
+             clock->setText("00:02");
+             cards[1]->setPosition(20, 62);
+         },
+         true},
+        {"more changes far apart than parts are kept",
+         [&] {
+             for (ColorLayer* speck : specks)
+                 speck->setColor(Rgb8(40, 40, 220));
+         },
+         true},
         {"a card is hidden", [&] { cards[2]->setVisible(false); }},
         {"a card leaves", [&] { cards[0]->removeFromParent(); }},
         {"a card arrives",
@@ -176,13 +203,20 @@ TEST_P(RenderRunner, AFrameOfChangedPartsEqualsAWholeFrame) {
     scene->addChild(dot);
     Director* director = Director::instance();
     Renderer* renderer = runner_.view()->renderer();
-    for (const auto& change : changes) {
-        SCOPED_TRACE(change.first);
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
         dot->setOpacity(dot->opacity() == 255 ? 250 : 255);
         runner_.step(0.1);
-        change.second();
+        change.make();
         runner_.step(0.1);
         const int partialCalls = renderer->drawCalls();
+        Renderer::PixelRect renewed;
+        if (GetParam() == RenderDriver::Software) {
+            EXPECT_TRUE(renderer->renewedPixels(renewed)) << "the frame was drawn whole";
+            if (change.apart) {
+                EXPECT_GT(renderer->renewedParts().size(), 1u) << "the changes were drawn as one box";
+            }
+        }
         const golden::Picture partial = frame();
         director->requestRedraw();
         runner_.step(0.0);
@@ -190,7 +224,9 @@ TEST_P(RenderRunner, AFrameOfChangedPartsEqualsAWholeFrame) {
         // a stale or missing part would differ in a whole block. The software renderer's
         // scaled pictures come from copies scaled once, so its partial frames are exact.
         EXPECT_LE(differingPixels(frame(), partial), GetParam() == RenderDriver::OpenGL ? 40 : 0);
-        EXPECT_LT(partialCalls, renderer->drawCalls()) << "the frame was drawn whole";
+        if (!change.apart) {
+            EXPECT_LT(partialCalls, renderer->drawCalls()) << "the frame was drawn whole";
+        }
     }
 }
 
@@ -342,6 +378,14 @@ TEST_P(RenderRunner, APartialFrameRenewsOnlyItsPartOfTheOutput) {
     EXPECT_LE(part.y, 60);
     EXPECT_GE(part.y + part.h, 100);
     EXPECT_LE(part.w * part.h, 34 * 44) << "more than the changed part";
+    // The two places lie apart: each is renewed alone, not the box spanning both.
+    ASSERT_EQ(renderer->renewedParts().size(), 2u);
+    int renewedArea = 0;
+    for (const Renderer::PixelRect& p : renderer->renewedParts()) {
+        EXPECT_LE(p.w * p.h, 14 * 14) << "a part holds one place of the box";
+        renewedArea += p.w * p.h;
+    }
+    EXPECT_LT(renewedArea, part.w * part.h / 3);
     const golden::Picture p = frame();
     EXPECT_EQ(at(p, 25, 35)[1], 255) << "the box at its new place";
     EXPECT_EQ(at(p, 5, 5)[1], 0) << "and gone from its old one";

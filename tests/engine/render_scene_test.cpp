@@ -262,8 +262,9 @@ TEST_P(RenderScene, APanelMadeReadyWhileHiddenShowsAsDrawnWithNothingLeftToMake)
         panel->setOpacity(255);
         runner_.step(0.1);
         const Renderer* renderer = runner_.view()->renderer();
-        if (driver_ == "software")
+        if (driver_ == "software") {
             EXPECT_EQ(renderer->madeNothing(), c.prepared) << "the scaled copies were there already";
+        }
         const golden::Picture shown = frame();
         // The same frame drawn whole.
         Director::instance()->requestRedraw();
@@ -276,12 +277,15 @@ TEST_P(RenderScene, APanelMadeReadyWhileHiddenShowsAsDrawnWithNothingLeftToMake)
 
 TEST_P(RenderScene, ADimLayerNewOverTheWholeScreenShowsWhatAWholeFrameShows) {
     // A dialog opens: a see-through layer over everything with a panel on it, while a box
-    // beneath moves or not in the same frame, and the panel moves in the next one.
+    // beneath moves or not in the same frame (and a bar at the far corner with it, as the
+    // score bar changes when a card lands), and the panel moves in the next one.
     struct Case {
         const char* what;
         bool moveBeneath;
+        bool moveFarCorner;
     };
-    for (const Case& c : {Case{"nothing else changes", false}, Case{"a box beneath moves too", true}}) {
+    for (const Case& c : {Case{"nothing else changes", false, false}, Case{"a box beneath moves too", true, false},
+                          Case{"two changes far apart beneath", true, true}}) {
         SCOPED_TRACE(c.what);
         open(120, 90);
         Scene* scene = Scene::create();
@@ -295,6 +299,9 @@ TEST_P(RenderScene, ADimLayerNewOverTheWholeScreenShowsWhatAWholeFrameShows) {
         ColorLayer* box = ColorLayer::create(Rgba8(230, 200, 0, 255), 10, 10);
         box->setPosition(5, 5);
         scene->addChild(box);
+        ColorLayer* bar = ColorLayer::create(Rgba8(250, 250, 250, 255), 16, 4);
+        bar->setPosition(100, 84);
+        scene->addChild(bar);
         runner_.run(scene);
         runner_.step(0.1);
         const auto expectAsWhole = [&](const char* when) {
@@ -310,6 +317,8 @@ TEST_P(RenderScene, ADimLayerNewOverTheWholeScreenShowsWhatAWholeFrameShows) {
         scene->addChild(dim);
         if (c.moveBeneath)
             box->setPosition(12, 8);
+        if (c.moveFarCorner)
+            bar->setContentSize(Size(12, 4));
         runner_.step(0.1);
         expectAsWhole("the frame the layer comes in");
         panel->setPosition(44, 32);
@@ -335,8 +344,9 @@ TEST_P(RenderScene, APictureScaledFrameByFrameComesToRestAsAWholeFrameDrawsIt) {
     for (float scale : {0.4f, 0.7f, 1.1f, 1.3f, 1.2f}) {
         picture->setScale(scale);
         runner_.step(0.1);
-        if (driver_ == "software" && scale != 0.4f)
+        if (driver_ == "software" && scale != 0.4f) {
             EXPECT_TRUE(renderer->madeNothing()) << "scaled straight onto the frame at " << scale;
+        }
     }
     runner_.step(0.1);
     const golden::Picture atRest = frame();

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 #include <unistd.h>
+#include <vector>
 
 using engine::FileService;
 using engine::Texture;
@@ -166,4 +167,31 @@ TEST_F(TextureFiles, FilePicturesLetGoOfTheirPixelsAfterTheUpload) {
     SDL_DestroyRenderer(second);
     SDL_FreeSurface(a);
     SDL_FreeSurface(b);
+}
+
+TEST(TextureMade, PixelsHandedOverOutliveTheUploadThatLetsGoOfThem) {
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ABGR8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    ASSERT_NE(renderer, nullptr);
+    std::vector<unsigned char> px(3 * 2 * 4);
+    for (size_t i = 0; i < px.size(); ++i)
+        px[i] = static_cast<unsigned char>(i % 4 == 3 ? 255 : 10 * i);
+    Texture* made = TextureCache::instance().addPixels("test:handed", 3, 2, px.data());
+    ASSERT_NE(made, nullptr);
+    made->dropPixelsAfterUpload([](int&, int&, std::vector<unsigned char>&) { return false; });
+    Texture::PixelMaker handed = made->handOverPixels();
+    ASSERT_TRUE(handed);
+    ASSERT_NE(made->textureFor(renderer), nullptr);
+    EXPECT_FALSE(made->holdsPixels()) << "the texture let go of them at the upload";
+    // The picture goes too: the pixels stay with the one they were handed to.
+    TextureCache::instance().remove("test:handed");
+    int w = 0, h = 0;
+    std::vector<unsigned char> out;
+    ASSERT_TRUE(handed(w, h, out));
+    EXPECT_EQ(w, 3);
+    EXPECT_EQ(h, 2);
+    EXPECT_EQ(out, px);
+    handed = Texture::PixelMaker();
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
 }

@@ -237,10 +237,10 @@ TEST(CompleteSolver, LineFromTheMiddleOfAGameReplays) {
 // and still proves the loss.
 TEST(CompleteSolver, SearchThatStopsAndGoesOnProvesALoss) {
     STable deal;
-    dealSeeded(deal, 33);
+    dealSeeded(deal, 251);
     SearchPosition position;
     ASSERT_TRUE(position.load(deal));
-    ASSERT_FALSE(LossProof::provesLost(position));
+    ASSERT_FALSE(LossProof::provesLostInEitherOrder(position));
     const CompleteSolver::Result result = CompleteSolver(nodeBudget(4000000)).solve(deal);
     EXPECT_EQ(result.verdict, Verdict::Lost);
     EXPECT_TRUE(result.line.empty());

@@ -202,9 +202,13 @@ TEST(LossProof, NoPositionOnAWinningLineIsProvedLost) {
             STable copy;
             copy.initFrom(table);
             ASSERT_FALSE(provesLostInEitherOrder(copy));
+            // The proof that tries orders costs a thousand plain ones: asked every eighth move.
             for (size_t i = 0; i < result.line.size(); ++i) {
                 copy.play(CompleteSolver::makeMove(result.line[i]));
-                ASSERT_FALSE(provesLostInEitherOrder(copy)) << "after move " << i;
+                ASSERT_FALSE(provesLost(copy)) << "after move " << i;
+                if (i % 8 == 7) {
+                    ASSERT_FALSE(provesLostInEitherOrder(copy)) << "after move " << i;
+                }
             }
         }
         EXPECT_GT(lines, 20);

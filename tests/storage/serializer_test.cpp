@@ -188,8 +188,9 @@ TEST(JSONSerializer, TheDealAndPlayMembersAreCheckedLikeTheOthers) {
         v["earlierMoves"] = c.earlier;
         std::unique_ptr<STable> table(JSONSerializer::json2table(v));
         EXPECT_EQ(table != nullptr, c.loads) << c.what;
-        if (table)
+        if (table) {
             EXPECT_EQ(table->getDealCode(), c.dealRead) << c.what;
+        }
     }
 }
 

@@ -368,8 +368,9 @@ TEST_P(LayoutLongPile, ClosesUpAsLittleAsItMustKeepingLabelsReadable) {
     }
     if (upClosed) {
         EXPECT_LT(steps.faceUp, h / 3.0f);
-        if (c.faceDown > 0)
+        if (c.faceDown > 0) {
             EXPECT_FLOAT_EQ(steps.faceDown, l.getSmallestBackStep()) << "only once face-down steps are at their least";
+        }
     } else {
         EXPECT_FLOAT_EQ(steps.faceUp, h / 3.0f);
     }

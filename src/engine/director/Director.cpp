@@ -183,12 +183,12 @@ bool Director::screenChanged() const {
 
 void Director::drawFrame() {
     // Taken before drawing, so that a change made while drawing is not lost.
-    Rect area;
+    RectList area;
     const bool partial = ScreenChanges::takeArea(running_, area) && !redrawWanted_;
     redrawWanted_ = false;
     drawnGeneration_ = ScreenChanges::generation();
     // Changes to nodes that are not drawn (hidden, empty) leave the screen as it is.
-    if (partial && area.isEmpty())
+    if (partial && area.empty())
         return;
     partialRedraw_ = partial;
     redrawArea_ = area;
@@ -197,7 +197,7 @@ void Director::drawFrame() {
     ++drawnFrames_;
 }
 
-bool Director::redrawArea(Rect& area) const {
+bool Director::redrawArea(RectList& area) const {
     if (partialRedraw_)
         area = redrawArea_;
     return partialRedraw_;

@@ -7,6 +7,7 @@
 #include "engine/events/NotificationCenter.h"
 #include "engine/input/InputDispatcher.h"
 #include "engine/math/Rect.h"
+#include "engine/math/RectList.h"
 #include "engine/math/Size.h"
 #include "engine/math/Vec2.h"
 #include "engine/scheduler/Scheduler.h"
@@ -163,9 +164,10 @@ public:
     // Frames the view has drawn (steps with nothing new on screen draw none).
     uint64_t drawnFrameCount() const { return drawnFrames_; }
 
-    // For the view drawing a frame: true when only area (design units) changed since the last
-    // frame and the rest of the screen may be kept; false when the whole frame is drawn.
-    bool redrawArea(Rect& area) const;
+    // For the view drawing a frame: true when only the parts in area (design units) changed
+    // since the last frame and the rest of the screen may be kept; false when the whole frame
+    // is drawn.
+    bool redrawArea(RectList& area) const;
 
     // Ends the running scene, drops the pending one and the view, clears every service, drains
     // the autorelease pool and restores the default settings (tests start from here).
@@ -220,7 +222,7 @@ private:
     uint64_t drawnGeneration_ = 0;
     bool redrawWanted_ = true;
     // The part of the screen the frame being drawn renews, unless it renews all of it.
-    Rect redrawArea_;
+    RectList redrawArea_;
     bool partialRedraw_ = false;
 };
 

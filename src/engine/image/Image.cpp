@@ -269,4 +269,11 @@ void Image::clear() {
     pixels_.clear();
 }
 
+bool Image::isOpaque() const {
+    for (std::size_t i = 3; i < pixels_.size(); i += 4)
+        if (pixels_[i] != 255)
+            return false;
+    return true;
+}
+
 } // namespace engine

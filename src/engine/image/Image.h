@@ -69,6 +69,9 @@ public:
     // True when no picture is held.
     bool empty() const { return pixels_.empty(); }
 
+    // True when every pixel is fully opaque (an empty image is).
+    bool isOpaque() const;
+
     // The pixels, width × height × 4 bytes in R, G, B, A order, rows top to bottom.
     const std::vector<std::uint8_t>& pixels() const { return pixels_; }
 

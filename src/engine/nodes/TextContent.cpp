@@ -102,11 +102,9 @@ void TextContent::remeasure() {
     const int px = pixelSizeOf(fontSize_);
     int w = 0, h = 0;
     if (wrapWidth_ > 0.0f || text_.find('\n') != std::string::npos) {
-        // SDL_ttf cannot measure wrapped text, so it is rendered once at design size.
-        if (Texture* t = TextCache::instance().render(fontFile_, px, text_, wrapPixelsOf(wrapWidth_), align_)) {
-            w = t->width();
-            h = t->height();
-        }
+        // SDL_ttf cannot measure wrapped text: it is laid out at design size, in one bit a pixel,
+        // and only its size kept; the picture drawn is rendered at the size it shows at.
+        TextCache::instance().measure(fontFile_, px, text_, wrapPixelsOf(wrapWidth_), align_, w, h);
     } else {
         fonts.measure(fontFile_, px, text_, w, h);
     }

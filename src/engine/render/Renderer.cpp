@@ -148,6 +148,7 @@ bool Renderer::beginFrame(const RgbaF& clearColor, const Rect* area) {
     sourcesBeforeUpload_.clear();
     picturesMadeBefore_ = NodePicture::madeCount();
     renewsPart_ = false;
+    renewedParts_.clear();
     if (!sdl_)
         return false;
     while (!offscreen_.empty())
@@ -180,25 +181,51 @@ bool Renderer::beginFrame(const RgbaF& clearColor, const Rect* area) {
     const SDL_Color c = toColor(clearColor);
     SDL_SetRenderDrawColor(sdl_, c.r, c.g, c.b, c.a);
     if (partial) {
-        // The area stays the clip of the whole frame; clearing ignores the clip, filling does not.
-        pushClip(area->minX(), area->minY(), area->size.width, area->size.height);
-        SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
-        const Clip& clip = clips_.back();
-        if (!clippedOut_) {
-            const SDL_Rect rect{clip.x, clip.y, clip.w, clip.h};
-            SDL_RenderFillRect(sdl_, &rect);
-        }
-        // The part of the output: a widened area may reach past its edges, and a window
-        // system refuses to show pixels outside the window.
-        const int x0 = std::max(0, clip.x), y0 = std::max(0, clip.y);
-        const int x1 = std::min(pixelWidth_, clip.x + clip.w), y1 = std::min(pixelHeight_, clip.y + clip.h);
+        // Nothing of the output is renewed until a part is drawn.
         renewsPart_ = software_;
-        renewed_ = PixelRect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-    } else {
-        SDL_RenderClear(sdl_);
+        renewed_ = PixelRect{};
+        beginPart(clearColor, *area);
+        return true;
+    }
+    SDL_RenderClear(sdl_);
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+    return false;
+}
+
+void Renderer::beginPart(const RgbaF& clearColor, const Rect& area) {
+    if (!sdl_ || !partialFrame_ || !offscreen_.empty())
+        return;
+    // The part stays the clip of all drawn in it; clearing ignores the clip, filling does not.
+    clips_.clear();
+    clippedOut_ = false;
+    pushClip(area.minX(), area.minY(), area.size.width, area.size.height);
+    const SDL_Color c = toColor(clearColor);
+    SDL_SetRenderDrawColor(sdl_, c.r, c.g, c.b, c.a);
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+    const Clip& clip = clips_.back();
+    if (!clippedOut_) {
+        const SDL_Rect rect{clip.x, clip.y, clip.w, clip.h};
+        SDL_RenderFillRect(sdl_, &rect);
     }
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
-    return partial;
+    // The part of the output: a widened area may reach past its edges, and a window system
+    // refuses to show pixels outside the window.
+    const int x0 = std::max(0, clip.x), y0 = std::max(0, clip.y);
+    const int x1 = std::min(pixelWidth_, clip.x + clip.w), y1 = std::min(pixelHeight_, clip.y + clip.h);
+    if (x1 <= x0 || y1 <= y0)
+        return;
+    const PixelRect part{x0, y0, x1 - x0, y1 - y0};
+    if (!renewsPart_)
+        return;
+    if (renewed_.w > 0) {
+        const int ux0 = std::min(renewed_.x, part.x), uy0 = std::min(renewed_.y, part.y);
+        const int ux1 = std::max(renewed_.x + renewed_.w, part.x + part.w);
+        const int uy1 = std::max(renewed_.y + renewed_.h, part.y + part.h);
+        renewed_ = PixelRect{ux0, uy0, ux1 - ux0, uy1 - uy0};
+    } else {
+        renewed_ = part;
+    }
+    renewedParts_.push_back(part);
 }
 
 void Renderer::endFrame() {
@@ -225,6 +252,7 @@ void Renderer::renewWholeOutput() {
     clips_.clear();
     applyClip();
     renewsPart_ = false;
+    renewedParts_.clear();
     partialFrame_ = false;
 }
 
@@ -700,10 +728,10 @@ void Renderer::drawTexture(Texture& texture, const AffineTransform& toWorld, flo
     if (uploadWaitsUnderCover(texture))
         return;
     // A large picture uploaded under the cover may be scaled on a thread in this frame: its
-    // pixels, which the upload lets go of, are kept for it until the frame ends.
+    // pixels, which the upload lets go of, are handed to it (not copied) until the frame ends.
     if (software_ && paintsUnderCover() && !texture.uploadedTo(sdl_) && texture.holdsPixels() &&
         static_cast<long>(texture.width()) * texture.height() >= kThreadCopyPixels)
-        sourcesBeforeUpload_[&texture] = texture.pixelSource();
+        sourcesBeforeUpload_[&texture] = texture.handOverPixels();
     SDL_Texture* gpu = texture.textureFor(sdl_);
     if (!gpu)
         return;

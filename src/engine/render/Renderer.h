@@ -79,6 +79,11 @@ public:
     // there is no canvas, the output size changed or the last frame was drawn whole).
     bool beginFrame(const RgbaF& clearColor, const Rect* area = nullptr);
 
+    // In a partial frame begun with beginFrame's area: goes on to another part of the screen
+    // (design units), which is cleared and drawn from now on, while what was drawn in the
+    // parts before stays. Does nothing in a whole frame.
+    void beginPart(const RgbaF& clearColor, const Rect& area);
+
     // Ends a frame, putting the canvas on the output; the display presents it afterwards.
     // Counts frames for cache eviction.
     void endFrame();
@@ -190,6 +195,9 @@ public:
     // software renderer, which presents only that part; false when the whole output is renewed
     // (always on OpenGL, whose canvas is copied whole).
     bool renewedPixels(PixelRect& rect) const;
+    // The parts of the output the partial frame renews on the software renderer, one for each
+    // part of the screen it draws (empty when the whole output is renewed).
+    const std::vector<PixelRect>& renewedParts() const { return renewedParts_; }
 
     // ----- drawing into textures -----
 
@@ -322,6 +330,7 @@ private:
     // The part of the output a partial frame on the software renderer renews.
     bool renewsPart_ = false;
     PixelRect renewed_;
+    std::vector<PixelRect> renewedParts_;
     std::vector<Offscreen> offscreen_;
     // The output pixel that pixel (0, 0) of the offscreen target stands for.
     int originX_ = 0;

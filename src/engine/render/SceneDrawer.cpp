@@ -1,6 +1,7 @@
 #include "engine/render/SceneDrawer.h"
 
 #include "engine/math/Rect.h"
+#include "engine/math/RectList.h"
 #include "engine/render/ClipArea.h"
 #include "engine/render/NodePicture.h"
 #include "engine/render/Renderer.h"
@@ -298,70 +299,88 @@ void SceneDrawer::prepareAsked(Renderer& renderer, const Node& root) {
         node->release();
 }
 
-bool SceneDrawer::drawUnderNewLayer(Renderer& renderer, Node* root, const RgbaF& clearColor, const Rect& area) {
+namespace {
+
+// The parts widened by two pixels for the soft edges of scaled pictures, merged again where
+// the widening made them overlap.
+RectList widenedParts(const Renderer& renderer, const RectList& parts) {
+    const float margin = 2.0f / renderer.pixelsPerUnit();
+    RectList widened;
+    for (const Rect& part : parts)
+        widened.add(Rect(part.minX() - margin, part.minY() - margin, part.size.width + 2 * margin,
+                         part.size.height + 2 * margin));
+    return widened;
+}
+
+} // namespace
+
+bool SceneDrawer::drawParts(Renderer& renderer, Node* root, const RgbaF& clearColor, const RectList& parts) {
+    const Rect none;
+    if (!renderer.beginFrame(clearColor, parts.empty() ? &none : &parts[0]))
+        return false;
+    g_nodeCount = 0;
+    for (int i = 0; i < parts.size(); ++i) {
+        if (i > 0)
+            renderer.beginPart(clearColor, parts[i]);
+        g_area = &parts[i];
+        drawTreeCounting(renderer, root);
+    }
+    g_area = nullptr;
+    return true;
+}
+
+bool SceneDrawer::drawUnderNewLayer(Renderer& renderer, Node* root, const RgbaF& clearColor, const RectList& area) {
     if (!root || g_lastEndedDimmed || !renderer.keepsFrames() || renderer.offscreen())
         return false;
     const Rect whole(0.0f, 0.0f, renderer.designWidth(), renderer.designHeight());
     AffineTransform parentToWorld;
     Node* layer = layerDrawnLast(root, whole, parentToWorld);
-    const Rect& beneath = ScreenChanges::areaBeneathLayers();
-    if (!layer || !area.containsRect(beneath) ||
-        beneath.size.width * beneath.size.height > 0.5f * whole.size.width * whole.size.height)
+    const RectList& beneath = ScreenChanges::areaBeneathLayers();
+    if (!layer || !area.bounds().containsRect(beneath.bounds()) ||
+        beneath.area() > 0.5f * whole.size.width * whole.size.height)
         return false;
     // The changes beneath first, as a partial frame of their own without the layer.
-    const float margin = 2.0f / renderer.pixelsPerUnit();
-    const Rect widened = beneath.isEmpty() ? Rect()
-                                           : Rect(beneath.minX() - margin, beneath.minY() - margin,
-                                                  beneath.size.width + 2 * margin, beneath.size.height + 2 * margin);
-    if (!renderer.beginFrame(clearColor, &widened)) {
+    g_stopAt = layer;
+    const bool kept = drawParts(renderer, root, clearColor, widenedParts(renderer, beneath));
+    g_stopAt = nullptr;
+    if (!kept) {
         // Nothing of the last frame was kept: all of it is drawn.
         drawTree(renderer, root);
         return true;
     }
-    g_area = &widened;
-    g_stopAt = layer;
-    drawTree(renderer, root);
-    g_stopAt = nullptr;
-    g_area = nullptr;
     // Then the layer and what it holds over all of the last frame.
     renderer.renewWholeOutput();
     visit(renderer, layer, parentToWorld);
     return true;
 }
 
-void SceneDrawer::drawFrame(Renderer& renderer, Node* root, const RgbaF& clearColor, const Rect* area) {
+void SceneDrawer::drawFrame(Renderer& renderer, Node* root, const RgbaF& clearColor, const RectList* area) {
     drawFrameOnce(renderer, root, clearColor, area);
     const Rect whole(0.0f, 0.0f, renderer.designWidth(), renderer.designHeight());
     AffineTransform ignored;
     g_lastEndedDimmed = root && layerDrawnLast(root, whole, ignored) != nullptr;
 }
 
-void SceneDrawer::drawFrameOnce(Renderer& renderer, Node* root, const RgbaF& clearColor, const Rect* area) {
+void SceneDrawer::drawFrameOnce(Renderer& renderer, Node* root, const RgbaF& clearColor, const RectList* area) {
     if (area && drawUnderNewLayer(renderer, root, clearColor, *area))
         return;
-    if (!area) {
+    // Most of the screen changed: a whole frame costs less than one renewed in parts.
+    if (!area || area->area() > 0.5f * renderer.designWidth() * renderer.designHeight()) {
         renderer.beginFrame(clearColor);
         drawTree(renderer, root);
         return;
     }
-    // Most of the screen changed: a whole frame costs less than one renewed in parts.
-    if (area->size.width * area->size.height > 0.5f * renderer.designWidth() * renderer.designHeight()) {
-        drawFrameOnce(renderer, root, clearColor, nullptr);
-        return;
-    }
-    // Widened by two pixels for the soft edges of scaled pictures; the renderer reports
-    // whether it kept the rest of the last frame.
-    const float margin = 2.0f / renderer.pixelsPerUnit();
-    const Rect widened(area->minX() - margin, area->minY() - margin, area->size.width + 2 * margin,
-                       area->size.height + 2 * margin);
-    const bool kept = renderer.beginFrame(clearColor, &widened);
-    g_area = kept ? &widened : nullptr;
-    drawTree(renderer, root);
-    g_area = nullptr;
+    // Where the renderer kept nothing of the last frame, all of it is drawn.
+    if (!drawParts(renderer, root, clearColor, widenedParts(renderer, *area)))
+        drawTree(renderer, root);
 }
 
 void SceneDrawer::drawTree(Renderer& renderer, Node* root) {
     g_nodeCount = 0;
+    drawTreeCounting(renderer, root);
+}
+
+void SceneDrawer::drawTreeCounting(Renderer& renderer, Node* root) {
     if (!root)
         return;
     // Under a cover (a splash over the whole screen) nothing is painted, but pictures are

@@ -5,7 +5,7 @@
 namespace engine {
 
 class Node;
-struct Rect;
+class RectList;
 class Renderer;
 
 // Draws a node tree: every visible node with its full node-to-world transform, in drawing
@@ -16,9 +16,10 @@ class SceneDrawer {
 public:
     // Draws one frame of the tree under root on the renderer: clears to the colour, draws, and
     // leaves the frame open so that the caller may read it before presenting. With an area
-    // (design units) only that part of the last frame is drawn again, and nodes wholly
-    // outside it are skipped; the renderer keeps the rest.
-    static void drawFrame(Renderer& renderer, Node* root, const RgbaF& clearColor, const Rect* area = nullptr);
+    // (parts of the screen in design units) only those parts of the last frame are drawn
+    // again, one after the other, and nodes wholly outside the part drawn are skipped; the
+    // renderer keeps the rest.
+    static void drawFrame(Renderer& renderer, Node* root, const RgbaF& clearColor, const RectList* area = nullptr);
 
     // Draws the tree under root without starting a frame.
     static void drawTree(Renderer& renderer, Node* root);
@@ -49,8 +50,13 @@ private:
     // beneath are drawn again, and the layer with what it holds over all of it. False, with
     // nothing drawn, when the frame is not such a frame.
     // The frame drawFrame draws, before it notes whether the frame ended dimmed.
-    static void drawFrameOnce(Renderer& renderer, Node* root, const RgbaF& clearColor, const Rect* area);
-    static bool drawUnderNewLayer(Renderer& renderer, Node* root, const RgbaF& clearColor, const Rect& area);
+    static void drawFrameOnce(Renderer& renderer, Node* root, const RgbaF& clearColor, const RectList* area);
+    static bool drawUnderNewLayer(Renderer& renderer, Node* root, const RgbaF& clearColor, const RectList& area);
+    // Draws the parts of a partial frame one after the other; false, with nothing drawn, when
+    // the renderer kept nothing of the last frame.
+    static bool drawParts(Renderer& renderer, Node* root, const RgbaF& clearColor, const RectList& parts);
+    // drawTree without counting the nodes afresh.
+    static void drawTreeCounting(Renderer& renderer, Node* root);
 };
 
 } // namespace engine

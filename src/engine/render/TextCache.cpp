@@ -16,25 +16,17 @@ TextCache& TextCache::instance() {
     return cache;
 }
 
-Texture* TextCache::render(const std::string& fontFile, int pixelSize, const std::string& utf8, int wrapWidth,
-                           TextAlign align) {
-    if (utf8.empty() || utf8.size() > kMaxTextBytes || pixelSize < 1 || pixelSize > kMaxPixelSize)
-        return nullptr;
-    if (wrapWidth > 0 && wrapWidth < pixelSize)
-        wrapWidth = pixelSize;
-    const bool multiLine = wrapWidth > 0 || utf8.find('\n') != std::string::npos;
-    Key key(fontFile, pixelSize, multiLine ? wrapWidth : 0, multiLine ? static_cast<int>(align) : 0, utf8);
-    auto it = entries_.find(key);
-    if (it != entries_.end()) {
-        it->second->markUsed(frame_);
-        return it->second.get();
-    }
+TextCache::Key TextCache::keyOf(const std::string& fontFile, int pixelSize, const std::string& utf8, int wrapWidth,
+                                TextAlign align, bool& multiLine) {
+    multiLine = wrapWidth > 0 || utf8.find('\n') != std::string::npos;
+    return Key(fontFile, pixelSize, multiLine ? wrapWidth : 0, multiLine ? static_cast<int>(align) : 0, utf8);
+}
 
+TTF_Font* TextCache::openWithin(const std::string& fontFile, int pixelSize, const std::string& utf8, int wrapWidth,
+                                bool multiLine) {
     TTF_Font* font = FontLibrary::instance().open(fontFile, pixelSize);
     if (!font)
         return nullptr;
-    const SDL_Color white{255, 255, 255, 255};
-    SDL_Surface* surface = nullptr;
     // Measuring costs no pixels: text whose picture would be too large is refused before it is
     // drawn. Wrapping at word boundaries can leave each line half empty, hence the two lines
     // for every wrap width the text measures.
@@ -53,10 +45,67 @@ Texture* TextCache::render(const std::string& fontFile, int pixelSize, const std
     if (width > TextureCache::kDefaultMaximumSize || height > TextureCache::kDefaultMaximumSize ||
         width * height > kMaxTextPixels)
         return nullptr;
+    return font;
+}
+
+void TextCache::align(TTF_Font* font, TextAlign align) {
+    TTF_SetFontWrappedAlign(font, align == TextAlign::Center  ? TTF_WRAPPED_ALIGN_CENTER
+                                  : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                              : TTF_WRAPPED_ALIGN_LEFT);
+}
+
+void TextCache::measure(const std::string& fontFile, int pixelSize, const std::string& utf8, int wrapWidth,
+                        TextAlign textAlign, int& width, int& height) {
+    width = height = 0;
+    if (utf8.empty() || utf8.size() > kMaxTextBytes || pixelSize < 1 || pixelSize > kMaxPixelSize)
+        return;
+    if (wrapWidth > 0 && wrapWidth < pixelSize)
+        wrapWidth = pixelSize;
+    bool multiLine = false;
+    auto it = entries_.find(keyOf(fontFile, pixelSize, utf8, wrapWidth, textAlign, multiLine));
+    if (it != entries_.end()) {
+        width = it->second->width();
+        height = it->second->height();
+        return;
+    }
+    TTF_Font* font = openWithin(fontFile, pixelSize, utf8, wrapWidth, multiLine);
+    if (!font)
+        return;
+    if (!multiLine) {
+        TTF_SizeUTF8(font, utf8.c_str(), &width, &height);
+        return;
+    }
+    align(font, textAlign);
+    const SDL_Color white{255, 255, 255, 255};
+    SDL_Surface* surface =
+        TTF_RenderUTF8_Solid_Wrapped(font, utf8.c_str(), white, static_cast<Uint32>(wrapWidth > 0 ? wrapWidth : 0));
+    if (!surface)
+        return;
+    width = surface->w;
+    height = surface->h;
+    SDL_FreeSurface(surface);
+}
+
+Texture* TextCache::render(const std::string& fontFile, int pixelSize, const std::string& utf8, int wrapWidth,
+                           TextAlign textAlign) {
+    if (utf8.empty() || utf8.size() > kMaxTextBytes || pixelSize < 1 || pixelSize > kMaxPixelSize)
+        return nullptr;
+    if (wrapWidth > 0 && wrapWidth < pixelSize)
+        wrapWidth = pixelSize;
+    bool multiLine = false;
+    const Key key = keyOf(fontFile, pixelSize, utf8, wrapWidth, textAlign, multiLine);
+    auto it = entries_.find(key);
+    if (it != entries_.end()) {
+        it->second->markUsed(frame_);
+        return it->second.get();
+    }
+    TTF_Font* font = openWithin(fontFile, pixelSize, utf8, wrapWidth, multiLine);
+    if (!font)
+        return nullptr;
+    const SDL_Color white{255, 255, 255, 255};
+    SDL_Surface* surface = nullptr;
     if (multiLine) {
-        TTF_SetFontWrappedAlign(font, align == TextAlign::Center  ? TTF_WRAPPED_ALIGN_CENTER
-                                      : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
-                                                                  : TTF_WRAPPED_ALIGN_LEFT);
+        align(font, textAlign);
         surface = TTF_RenderUTF8_Blended_Wrapped(font, utf8.c_str(), white, static_cast<Uint32>(wrapWidth > 0 ? wrapWidth : 0));
     } else {
         surface = TTF_RenderUTF8_Blended(font, utf8.c_str(), white);

@@ -7,6 +7,8 @@
 #include <string>
 #include <tuple>
 
+typedef struct _TTF_Font TTF_Font;
+
 namespace engine {
 
 class Texture;
@@ -47,6 +49,13 @@ public:
     Texture* render(const std::string& fontFile, int pixelSize, const std::string& utf8, int wrapWidth = 0,
                     TextAlign align = TextAlign::Left);
 
+    // The size in pixels of the texture render would give for the same text (0 x 0 where it
+    // gives none), without making it: a wrapped text is laid out and drawn in one bit a pixel
+    // and let go of, cheaper than the blended picture and the conversion the cache would keep.
+    // The lines break alike whatever the drawing, so the size is the one render gives.
+    void measure(const std::string& fontFile, int pixelSize, const std::string& utf8, int wrapWidth, TextAlign align,
+                 int& width, int& height);
+
     // Drops the textures not drawn during the last maxIdleFrames frames, counted from frame.
     // After a partial frame (partialFrame), which draws only the texts in its part of the
     // screen, only the texts last drawn in a partial frame are dropped: texts that changed in
@@ -74,6 +83,16 @@ private:
     // Makes room for bytes more within the budget by dropping texts not drawn this frame; false
     // when even that is not enough.
     bool makeRoom(std::size_t bytes);
+    // The key of a text (the wrap width already raised to at least the pixel size) and whether
+    // it is of more than one line.
+    static Key keyOf(const std::string& fontFile, int pixelSize, const std::string& utf8, int wrapWidth,
+                     TextAlign align, bool& multiLine);
+    // Opens the font for a text render or measure would make and checks that the text's
+    // picture stays within the limits (see render); null when it does not, or no font opens.
+    static TTF_Font* openWithin(const std::string& fontFile, int pixelSize, const std::string& utf8,
+                                        int wrapWidth, bool multiLine);
+    // Sets the font's alignment of wrapped lines.
+    static void align(TTF_Font* font, TextAlign align);
     Entries::iterator erase(Entries::iterator it);
 
     Entries entries_;

@@ -71,8 +71,15 @@ SDL_Surface* Texture::decodeFile(const std::string& path) {
 
 Texture::~Texture() {
     releaseGpuCopy();
-    if (surface_)
+    freeSurface();
+}
+
+void Texture::freeSurface() {
+    if (sharedSurface_)
+        sharedSurface_.reset();
+    else if (surface_)
         SDL_FreeSurface(surface_);
+    surface_ = nullptr;
 }
 
 bool Texture::isOpaque(SDL_Surface* surface) {
@@ -96,10 +103,25 @@ bool Texture::isOpaque(SDL_Surface* surface) {
 
 void Texture::dropPixelsAfterUpload(PixelMaker maker) {
     maker_ = std::move(maker);
-    if (texture_ && surface_ && maker_) {
-        SDL_FreeSurface(surface_);
-        surface_ = nullptr;
-    }
+    if (texture_ && surface_ && maker_)
+        freeSurface();
+}
+
+Texture::PixelMaker Texture::handOverPixels() {
+    if (!surface_ || surface_->format->format != SDL_PIXELFORMAT_ABGR8888)
+        return PixelMaker();
+    if (!sharedSurface_)
+        sharedSurface_ = std::shared_ptr<SDL_Surface>(surface_, SDL_FreeSurface);
+    std::shared_ptr<const SDL_Surface> held = sharedSurface_;
+    return [held](int& width, int& height, std::vector<unsigned char>& out) {
+        width = held->w;
+        height = held->h;
+        out.resize(static_cast<size_t>(width) * height * 4);
+        for (int y = 0; y < height; ++y)
+            SDL_memcpy(out.data() + static_cast<size_t>(y) * width * 4,
+                       static_cast<const unsigned char*>(held->pixels) + y * held->pitch, static_cast<size_t>(width) * 4);
+        return true;
+    };
 }
 
 Texture::PixelMaker Texture::pixelSource() const {
@@ -158,25 +180,21 @@ SDL_Texture* Texture::textureFor(SDL_Renderer* renderer) {
     if (!surface_ && fromFile_ && !undecodable_ && renderer) {
         surface_ = decodeFile(key_);
         // The file changed since its header was read: the size drawn is the one laid out.
-        if (surface_ && (surface_->w != width_ || surface_->h != height_)) {
-            SDL_FreeSurface(surface_);
-            surface_ = nullptr;
-        }
+        if (surface_ && (surface_->w != width_ || surface_->h != height_))
+            freeSurface();
         undecodable_ = surface_ == nullptr;
     }
     if (!surface_ || !renderer)
         return nullptr;
-    opaque_ = isOpaque(surface_);
+    opaque_ = knownOpaque_ || isOpaque(surface_);
     texture_ = SDL_CreateTextureFromSurface(renderer, surface_);
     if (texture_) {
         static uint64_t uploads = 0;
         uploadSerial_ = ++uploads;
         owner_ = renderer;
         SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
-        if (fromFile_ || maker_) {
-            SDL_FreeSurface(surface_);
-            surface_ = nullptr;
-        }
+        if (fromFile_ || maker_)
+            freeSurface();
     }
     return texture_;
 }

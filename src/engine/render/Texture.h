@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,16 @@ public:
     // the picture is copied without blending, which the software renderer does far faster.
     bool isOpaque() const { return opaque_; }
 
+    // Tells that every pixel is opaque, as whoever made the pixels knows (a background made
+    // ready on a worker): the upload then need not look at each one.
+    void markOpaque() { knownOpaque_ = true; }
+
+    // What makes the pixels held now again on any thread, as pixelSource does, but without a
+    // copy of them made here: the pixels themselves are handed over and outlive the upload
+    // that lets go of them (until the last copy of the maker goes). Empty when no pixels of
+    // the one layout are held.
+    PixelMaker handOverPixels();
+
     // The part of a picture scaled to width x height pixels that a scaled copy holds: all of
     // it for a picture that fits on the screen; a picture drawn larger than the screen (a
     // band wider than any window, a backdrop made to cover it) keeps the part on screen.
@@ -138,7 +149,13 @@ private:
     // Whether a surface has no pixel that is not fully opaque.
     static bool isOpaque(SDL_Surface* surface);
 
+    // Lets go of the pixels held: freed here, or left to the makers they were handed to.
+    void freeSurface();
+
     SDL_Surface* surface_ = nullptr;
+    // The pixels held when they were handed over (handOverPixels): freed by the last owner.
+    std::shared_ptr<SDL_Surface> sharedSurface_;
+    bool knownOpaque_ = false;
     SDL_Texture* texture_ = nullptr;
     SDL_Renderer* owner_ = nullptr;
     bool opaque_ = false;

@@ -15,12 +15,9 @@ void ScreenChanges::markArea(const Rect& world, bool inLayerOver) {
         everything_ = true;
         return;
     }
-    area_ = hasArea_ ? area_.unionWith(world) : world;
-    hasArea_ = true;
-    if (!inLayerOver) {
-        beneath_ = hasBeneath_ ? beneath_.unionWith(world) : world;
-        hasBeneath_ = true;
-    }
+    area_.add(world);
+    if (!inLayerOver)
+        beneath_.add(world);
 }
 
 void ScreenChanges::markAll() {
@@ -29,16 +26,14 @@ void ScreenChanges::markAll() {
     everything_ = true;
 }
 
-bool ScreenChanges::takeArea(Node* root, Rect& area) {
+bool ScreenChanges::takeArea(Node* root, RectList& area) {
     if (root)
         root->collectChanges(AffineTransform::identity(), false);
     const bool partial = !everything_;
-    area = hasArea_ ? area_ : Rect();
-    takenBeneath_ = hasBeneath_ ? beneath_ : Rect();
-    area_ = Rect();
-    hasArea_ = false;
-    beneath_ = Rect();
-    hasBeneath_ = false;
+    area = area_;
+    takenBeneath_ = beneath_;
+    area_.clear();
+    beneath_.clear();
     everything_ = false;
     return partial;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/math/Rect.h"
+#include "engine/math/RectList.h"
 
 #include <cstdint>
 
@@ -35,22 +36,20 @@ public:
 
     // Takes the changes for the frame of the tree under root (which may be null): adds the
     // places of the nodes marked changed and clears their marks, then forgets everything
-    // recorded. True when the frame may be limited to area (empty when nothing visible
-    // changed); false when it must be drawn whole.
-    static bool takeArea(Node* root, Rect& area);
+    // recorded. True when the frame may be limited to the parts in area (none when nothing
+    // visible changed); false when it must be drawn whole.
+    static bool takeArea(Node* root, RectList& area);
 
-    // Of the area the last takeArea gave, the part changed outside see-through layers over the
-    // whole screen (all of it, where nothing was marked inside one); empty when none did.
-    static const Rect& areaBeneathLayers() { return takenBeneath_; }
+    // Of the parts the last takeArea gave, those changed outside see-through layers over the
+    // whole screen (all of them, where nothing was marked inside one); none when none did.
+    static const RectList& areaBeneathLayers() { return takenBeneath_; }
 
 private:
     static inline uint64_t generation_ = 0;
     static inline uint64_t wholeChanges_ = 0;
-    static inline Rect area_;
-    static inline bool hasArea_ = false;
-    static inline Rect beneath_;
-    static inline bool hasBeneath_ = false;
-    static inline Rect takenBeneath_;
+    static inline RectList area_;
+    static inline RectList beneath_;
+    static inline RectList takenBeneath_;
     static inline bool everything_ = true;
 };
 

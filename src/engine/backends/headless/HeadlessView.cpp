@@ -82,7 +82,7 @@ void HeadlessView::render(Scene* scene) {
         return;
     const Director* director = Director::instance();
     r->setDesignSize(r->pixelWidth() / director->scaleX(), r->pixelHeight() / director->scaleY());
-    Rect area;
+    RectList area;
     const bool partial = director->redrawArea(area);
     SceneDrawer::drawFrame(*r, scene, RgbaF(0.0f, 0.0f, 0.0f, 1.0f), partial ? &area : nullptr);
     r->endFrame();

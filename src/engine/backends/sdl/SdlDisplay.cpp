@@ -20,6 +20,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace engine {
 
@@ -438,15 +439,17 @@ void SdlDisplay::presentFrame() {
     Renderer::PixelRect part;
     if (renderer_ && renderer_->renewedPixels(part)) {
         // The software renderer draws on the window's surface, which keeps the rest of the last
-        // frame: only the renewed part goes to the screen.
+        // frame: only the renewed parts go to the screen.
         SDL_RenderFlush(sdlRenderer_);
-        if (part.w > 0 && part.h > 0) {
-            const SDL_Rect rect{part.x, part.y, part.w, part.h};
-            if (SDL_UpdateWindowSurfaceRects(window_, &rect, 1) == 0)
-                return;
-        } else {
+        const std::vector<Renderer::PixelRect>& parts = renderer_->renewedParts();
+        if (parts.empty())
             return;
-        }
+        std::vector<SDL_Rect> rects;
+        rects.reserve(parts.size());
+        for (const Renderer::PixelRect& p : parts)
+            rects.push_back(SDL_Rect{p.x, p.y, p.w, p.h});
+        if (SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size())) == 0)
+            return;
     }
     SDL_RenderPresent(sdlRenderer_);
 }

@@ -221,7 +221,7 @@ void WindowView::render(Scene* scene) {
     if (!r)
         return;
     syncDesignSize();
-    Rect area;
+    RectList area;
     const bool partial = Director::instance()->redrawArea(area);
     SceneDrawer::drawFrame(*r, scene, RgbaF(0.0f, 0.0f, 0.0f, 1.0f), partial ? &area : nullptr);
     r->endFrame();
