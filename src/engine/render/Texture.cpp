@@ -151,11 +151,16 @@ Texture::PixelMaker Texture::pixelSource() const {
             return false;
         width = decoded->w;
         height = decoded->h;
-        out.resize(static_cast<size_t>(width) * height * 4);
-        for (int y = 0; y < height; ++y)
-            SDL_memcpy(out.data() + static_cast<size_t>(y) * width * 4,
-                       static_cast<const unsigned char*>(decoded->pixels) + y * decoded->pitch,
-                       static_cast<size_t>(width) * 4);
+        const size_t row = static_cast<size_t>(width) * 4;
+        const auto* pixels = static_cast<const unsigned char*>(decoded->pixels);
+        if (static_cast<size_t>(decoded->pitch) == row) {
+            // Rows without padding, as decoded: copied in one go, with no zeros written first.
+            out.assign(pixels, pixels + row * height);
+        } else {
+            out.resize(row * height);
+            for (int y = 0; y < height; ++y)
+                SDL_memcpy(out.data() + y * row, pixels + y * decoded->pitch, row);
+        }
         SDL_FreeSurface(decoded);
         return true;
     };
@@ -274,6 +279,18 @@ bool Texture::noteDrawnSize(int width, int height, uint64_t frame) {
     }
     return frame > 0 && drawnBefore_.frame == frame - 1 && drawnBefore_.count > 0 &&
            !drawnBefore_.holds(width, height);
+}
+
+void Texture::keepCopyAlone(SDL_Texture* copy, SDL_Renderer* renderer, const ScaledPart& part, bool opaque) {
+    releaseGpuCopy();
+    if (!copy || !renderer) {
+        if (copy)
+            SDL_DestroyTexture(copy);
+        return;
+    }
+    owner_ = renderer;
+    opaque_ = opaque;
+    scaled_[0] = ScaledCopy{copy, part, ++scaledUses_};
 }
 
 } // namespace engine

@@ -39,6 +39,9 @@ public:
     // decoding of the file; empty when none is there. The pixels it makes are those uploaded.
     PixelMaker pixelSource() const;
 
+    // Whether pixelSource makes the pixels by decoding the picture's file (its key).
+    bool madeFromFile() const { return !surface_ && !maker_ && fromFile_ && !undecodable_; }
+
     // Lets go of the pixels after the upload, as a picture file does, and has maker make them
     // again if another renderer needs them; the pixels made again must be of the same size.
     void dropPixelsAfterUpload(PixelMaker maker);
@@ -115,6 +118,12 @@ public:
 
     // The number of scaled copies kept.
     int scaledCopyCount() const;
+
+    // Keeps a copy scaled ahead for renderer while the picture itself is not uploaded to it
+    // (see Renderer::scaleAhead; the texture owns the copy), with whether every pixel of the
+    // picture is opaque, as the thread that scaled it found. The whole picture is uploaded
+    // only if it is drawn at another size, which lets go of the copy.
+    void keepCopyAlone(SDL_Texture* copy, SDL_Renderer* renderer, const ScaledPart& part, bool opaque);
 
     // Whether the decoded pixels are held (a file texture drops them after its upload).
     bool holdsPixels() const { return surface_ != nullptr; }
