@@ -304,6 +304,60 @@ TEST_P(RenderRunner, ABandWiderThanTheScreenIsScaledForThePartAcrossIt) {
     TextureCache::instance().remove("test:column");
 }
 
+TEST_P(RenderRunner, APictureShownAtRestBesideItselfGrowingKeepsItsRestingCopy) {
+    open(100, 100);
+    // A 10 x 10 picture of four coloured quarters, as the panel of a screen that opens over
+    // another screen showing the same panel at another size.
+    std::vector<unsigned char> px(10 * 10 * 4);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 10; ++x) {
+            unsigned char* p = &px[(y * 10 + x) * 4];
+            p[0] = x < 5 ? 255 : 0;
+            p[1] = y < 5 ? 255 : 0;
+            p[2] = 128;
+            p[3] = 255;
+        }
+    Texture* panel = TextureCache::instance().addPixels("test:panel", 10, 10, px.data());
+    ASSERT_NE(panel, nullptr);
+    Scene* scene = Scene::create();
+    scene->addChild(ColorLayer::create(Rgba8(0, 0, 0, 255), 100, 100));
+    ImageNode* resting = ImageNode::createWithTexture(panel);
+    resting->setContentSize(Size(30, 30));
+    resting->setPosition(5, 5);
+    scene->addChild(resting);
+    ImageNode* growing = ImageNode::createWithTexture(panel);
+    growing->setContentSize(Size(20, 20));
+    growing->setPosition(40, 40);
+    scene->addChild(growing);
+    runner_.run(scene);
+    runner_.step(0.1);
+    SDL_Renderer* sdl = runner_.view()->renderer()->sdlRenderer();
+    const Texture::ScaledPart restingPart{30, 30, 0, 0, 30, 30};
+    SDL_Texture* restingCopy = panel->scaledCopy(sdl, restingPart);
+    for (int size = 24; size <= 56; size += 4) {
+        SCOPED_TRACE(size);
+        growing->setContentSize(Size(size, size));
+        runner_.step(0.1);
+        const golden::Picture shown = frame();
+        if (GetParam() == RenderDriver::Software) {
+            ASSERT_NE(restingCopy, nullptr);
+            EXPECT_EQ(panel->scaledCopy(sdl, restingPart), restingCopy) << "the resting copy is not made again";
+            EXPECT_LE(panel->scaledCopyCount(), Texture::kScaledCopies);
+        }
+        Director::instance()->requestRedraw();
+        runner_.step(0.0);
+        EXPECT_EQ(differingPixels(frame(), shown), 0) << "a whole frame shows what the partial one did";
+    }
+    // At rest at its last size, the grown picture is drawn from a copy of its own beside the other.
+    runner_.step(0.1);
+    runner_.step(0.1);
+    if (GetParam() == RenderDriver::Software) {
+        EXPECT_EQ(panel->scaledCopy(sdl, restingPart), restingCopy);
+        EXPECT_NE(panel->scaledCopy(sdl, Texture::ScaledPart{56, 56, 0, 0, 56, 56}), nullptr);
+    }
+    TextureCache::instance().remove("test:panel");
+}
+
 TEST_P(RenderRunner, APartialFrameRenewsOnlyItsPartOfTheOutput) {
     ColorLayer* box = runBoxOnBlack();
     Renderer* renderer = runner_.view()->renderer();
