@@ -8,8 +8,10 @@
 #include "engine/actions/FadeOut.h"
 #include "engine/actions/Sequence.h"
 #include "engine/director/Director.h"
+#include "engine/director/View.h"
 #include "engine/nodes/DrawNode.h"
 #include "engine/render/PicturesAhead.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/SceneDrawer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
@@ -114,6 +116,7 @@ GameScene::~GameScene() {
 void GameScene::loadUI() {
     g_scene = this;
     CustomConfig::setSettingsManager(&settingsManager_);
+    scaleSplashAhead();
     engine::Widget* root = engine::LayoutLoader::load(kLayoutFile);
     if (root) {
         root->setContentSize(engine::Director::instance()->visibleSize());
@@ -150,7 +153,7 @@ void GameScene::attachLayout(engine::Widget* root) {
     const engine::Widget::TouchHandler handler = [this](engine::Widget* sender, engine::TouchEventType type) {
         onItemAction(sender, type);
     };
-    splashBg_ = root->childByName("splash_bg");
+    splashBg_ = root->childByName(kSplashLayout);
     splashIcon_ = root->childByName("splash_icon");
     background_ = dynamic_cast<engine::Widget*>(root->childByName("background"));
     if (auto* picture = dynamic_cast<engine::ImageWidget*>(background_))
@@ -613,6 +616,26 @@ void collectPictures(const engine::Node* node, std::vector<std::string>& picture
 }
 
 } // namespace
+
+void GameScene::scaleSplashAhead() {
+    engine::View* view = engine::Director::instance()->view();
+    engine::Renderer* renderer = view ? view->rendererForNextFrame() : nullptr;
+    if (!renderer)
+        return;
+    // The splash's picture alone, placed as the layout places it (in the splash's layout, which
+    // fills the screen as the layout's root does from its lower left corner), before the
+    // layout's many texts are made. The widgets go with the frame's autorelease pool; the
+    // picture is the texture cache's, the very one the layout's splash shows.
+    engine::Widget* screen = engine::Widget::create();
+    auto* glow = dynamic_cast<engine::ImageWidget*>(engine::LayoutLoader::loadEntry(kLayoutFile, kSplashGlow));
+    if (!screen || !glow)
+        return;
+    screen->setAnchorPoint(engine::Vec2(0.0f, 0.0f));
+    screen->setContentSize(engine::Director::instance()->visibleSize());
+    screen->addChild(glow);
+    engine::LayoutPass::apply(screen);
+    glow->scaleAhead(*renderer);
+}
 
 void GameScene::prepareTablePictures() {
     std::vector<std::string> pictures;

@@ -49,6 +49,10 @@ public:
 
     // The splash's pictures as the layout file names them: the first frame shows them alone.
     static constexpr const char* kSplashPictures[] = {"gameRes/splash_bg.png", "gameRes/splash_icon.png"};
+    // The splash's layout within the layout file, and its widget that shows the first of
+    // those pictures, the large one, directly in it.
+    static constexpr const char* kSplashLayout = "splash_bg";
+    static constexpr const char* kSplashGlow = "splashGlow";
 
     // Seconds after GameStarted when the pictures of the dialogs that end a game are decoded.
     static constexpr float kEndPicturesDelay = 1.0f;
@@ -215,6 +219,9 @@ public:
     // back, the suits, the foundations' mark) decoded on a thread while the table is taken over
     // under the splash, so that its frames only upload them. Main thread.
     void prepareTablePictures();
+    // Has the splash's large picture scaled to the window on a thread while the scene is
+    // built: the first frame shows it without scaling it.
+    void scaleSplashAhead();
 
     // The end of start-up presentation: the splash fades out, then GameStarted is posted.
     void initComplete();

@@ -19,6 +19,22 @@ uint32_t mixTie(uint64_t x) {
     return static_cast<uint32_t>(x);
 }
 
+// The cards of column c from first up that lie on a lower card of their own suit, lowest
+// holding the lowest rank of each suit below first; lowest ends holding it for the column.
+int countBlocked(const SearchPosition& position, int c, int first, int lowest[4]) {
+    int blocked = 0;
+    for (int i = first; i < position.columnCount(c); ++i) {
+        const int card = position.columnCard(c, i);
+        const int suit = card / 13;
+        const int rank = card % 13;
+        if (lowest[suit] < rank)
+            ++blocked;
+        else
+            lowest[suit] = rank;
+    }
+    return blocked;
+}
+
 } // namespace
 
 BeamSearch::BeamSearch(const SearchPosition& root, const Settings& settings, size_t maxMemoryBytes)
@@ -33,12 +49,20 @@ int BeamSearch::widestFor(size_t maxMemoryBytes) {
     return static_cast<int>(std::min<size_t>(std::max<size_t>(widest, 1), 1 << 24));
 }
 
-int32_t BeamSearch::distance(const SearchPosition& position, const Weights& w) {
-    int32_t d = 0;
+int32_t BeamSearch::outsideDistance(const SearchPosition& position, const Weights& w) {
     int home = 0;
     for (int s = 0; s < 4; ++s)
         home += position.builtCount(s);
-    d += w.away * (52 - home);
+    int32_t d = w.away * (52 - home);
+    const int talon = position.talonCount();
+    d += w.talon * talon;
+    if (position.isDrawThree())
+        d += w.unreached * (talon - __builtin_popcountll(position.reachableTalon()));
+    return d;
+}
+
+int32_t BeamSearch::distance(const SearchPosition& position, const Weights& w) {
+    int32_t d = outsideDistance(position, w);
     for (int c = 0; c < 7; ++c) {
         const int n = position.columnCount(c);
         const int dn = position.columnDown(c);
@@ -48,20 +72,49 @@ int32_t BeamSearch::distance(const SearchPosition& position, const Weights& w) {
         }
         d += w.down * dn + w.downDeep * dn * (dn - 1) / 2;
         int lowest[4] = {13, 13, 13, 13};
+        d += w.blocked * countBlocked(position, c, 0, lowest);
+    }
+    return d;
+}
+
+void BeamSearch::ColumnShares::measure(const SearchPosition& position) {
+    for (int c = 0; c < 7; ++c) {
+        const int n = position.columnCount(c);
+        count[c] = static_cast<uint8_t>(n);
+        int blocked = 0;
+        uint8_t* low = lowest[c];
+        low[0] = low[1] = low[2] = low[3] = 13;
         for (int i = 0; i < n; ++i) {
+            blockedBelow[c][i] = static_cast<uint8_t>(blocked);
             const int card = position.columnCard(c, i);
             const int suit = card / 13;
             const int rank = card % 13;
-            if (lowest[suit] < rank)
-                d += w.blocked;
+            if (low[suit] < rank)
+                ++blocked;
             else
-                lowest[suit] = rank;
+                low[suit] = static_cast<uint8_t>(rank);
         }
+        blockedBelow[c][n] = static_cast<uint8_t>(blocked);
     }
-    const int talon = position.talonCount();
-    d += w.talon * talon;
-    if (position.isDrawThree())
-        d += w.unreached * (talon - __builtin_popcountll(position.reachableTalon()));
+}
+
+int32_t BeamSearch::ColumnShares::distanceOf(const SearchPosition& position, const Weights& w) const {
+    int32_t d = outsideDistance(position, w);
+    for (int c = 0; c < 7; ++c) {
+        const int n = position.columnCount(c);
+        const int dn = position.columnDown(c);
+        if (n == 0) {
+            d -= w.empty;
+            continue;
+        }
+        d += w.down * dn + w.downDeep * dn * (dn - 1) / 2;
+        if (n <= count[c]) {
+            d += w.blocked * blockedBelow[c][n];
+            continue;
+        }
+        int low[4] = {lowest[c][0], lowest[c][1], lowest[c][2], lowest[c][3]};
+        d += w.blocked * (blockedBelow[c][count[c]] + countBlocked(position, c, count[c], low));
+    }
     return d;
 }
 
@@ -86,27 +139,50 @@ bool BeamSearch::limitReached(const Limits& limits, int64_t nodesEnd) const {
 
 size_t BeamSearch::bytesHeld() const {
     return seen.bytes() + (beam.capacity() + next.capacity()) * sizeof(Node)
-           + candidates.capacity() * sizeof(Candidate) + records.capacity() * sizeof(Record);
+           + candidates.capacity() * sizeof(Candidate) + ranked.capacity() * sizeof(Ranked) + records.capacity() * sizeof(Record);
 }
 
 void BeamSearch::notePeak() { peak = std::max(peak, bytesHeld() - seen.bytes() + seen.peakBytes()); }
 
+void BeamSearch::dropKnown() {
+    // The buckets of a few candidates ahead are asked for first, so that the memory fetches
+    // them side by side rather than one after another.
+    constexpr size_t kAhead = 8;
+    const size_t n = candidates.size();
+    size_t kept = 0;
+    for (size_t k = 0; k < n; ++k) {
+        if (k + kAhead < n) {
+            const Candidate& ahead = candidates[k + kAhead];
+            seen.prefetch(ahead.key);
+            if (ahead.need != SearchPosition::kNoNeed)
+                seen.prefetch(ahead.plainKey);
+        }
+        const Candidate& c = candidates[k];
+        if (seen.contains(c.key) || (c.need != SearchPosition::kNoNeed && seen.contains(c.plainKey)))
+            continue;
+        candidates[kept++] = c;
+    }
+    candidates.resize(kept);
+}
+
 bool BeamSearch::choose() {
     const size_t width = static_cast<size_t>(settings.width);
-    const auto better = [](const Candidate& a, const Candidate& b) {
-        return a.score != b.score ? a.score < b.score : a.tie < b.tie;
-    };
+    ranked.clear();
+    for (size_t k = 0; k < candidates.size(); ++k) {
+        const Candidate& c = candidates[k];
+        const uint64_t score = static_cast<uint32_t>(c.score) ^ 0x80000000u; // the order of the signed score
+        ranked.push_back(Ranked {score << 32 | c.tie, static_cast<uint32_t>(k)});
+    }
     // The best ones in batches of a few more than the width, as many are met by two parents.
     next.clear();
-    for (size_t begin = 0; begin < candidates.size() && next.size() < width;) {
-        const size_t end = std::min(candidates.size(), begin + width - next.size() + width / 4);
-        if (end < candidates.size())
-            std::nth_element(candidates.begin() + static_cast<std::ptrdiff_t>(begin),
-                             candidates.begin() + static_cast<std::ptrdiff_t>(end), candidates.end(), better);
-        std::sort(candidates.begin() + static_cast<std::ptrdiff_t>(begin),
-                  candidates.begin() + static_cast<std::ptrdiff_t>(end), better);
+    for (size_t begin = 0; begin < ranked.size() && next.size() < width;) {
+        const size_t end = std::min(ranked.size(), begin + width - next.size() + width / 4);
+        if (end < ranked.size())
+            std::nth_element(ranked.begin() + static_cast<std::ptrdiff_t>(begin),
+                             ranked.begin() + static_cast<std::ptrdiff_t>(end), ranked.end());
+        std::sort(ranked.begin() + static_cast<std::ptrdiff_t>(begin), ranked.begin() + static_cast<std::ptrdiff_t>(end));
         for (size_t k = begin; k < end && next.size() < width; ++k) {
-            const Candidate& c = candidates[k];
+            const Candidate& c = candidates[ranked[k].index];
             const TranspositionSet::Outcome outcome = seen.insert(c.key);
             if (outcome == TranspositionSet::Outcome::Known)
                 continue;
@@ -150,6 +226,7 @@ BeamSearch::Outcome BeamSearch::run(const Limits& limits, std::vector<Move>& lin
         candidates.clear();
         for (size_t i = 0; i < beam.size(); ++i) {
             SearchPosition& position = beam[i].position;
+            shares.measure(position);
             moves.clear();
             position.listMoves(moves, beam[i].need);
             for (const Move& listed : moves) {
@@ -176,16 +253,19 @@ BeamSearch::Outcome BeamSearch::run(const Limits& limits, std::vector<Move>& lin
                     position.listMoves(probe, need);
                     alive = !probe.empty();
                 }
-                const uint64_t key = SearchPosition::withNeed(position.key(), need);
-                if (alive && !seen.contains(key) && (need == SearchPosition::kNoNeed || !seen.contains(position.key())))
-                    candidates.push_back(Candidate {distance(position, settings.weights), mixTie(key ^ settings.seed),
-                                                    static_cast<uint32_t>(i), static_cast<int16_t>(need), listed,
-                                                    key});
+                if (alive) {
+                    const uint64_t plainKey = position.key();
+                    const uint64_t key = SearchPosition::withNeed(plainKey, need);
+                    candidates.push_back(Candidate {shares.distanceOf(position, settings.weights),
+                                                    mixTie(key ^ settings.seed), static_cast<uint32_t>(i),
+                                                    static_cast<int16_t>(need), listed, key, plainKey});
+                }
                 for (size_t k = safe.size(); k > 0; --k)
                     position.undo(safe[k - 1]);
                 position.undo(move);
             }
         }
+        dropKnown();
         if (!choose())
             return Outcome::Stopped;
         beam.swap(next);

@@ -75,7 +75,24 @@ public:
     // How far position looks from a win by weights: lower is nearer.
     static int32_t distance(const SearchPosition& position, const Weights& weights);
 
+    // What the columns of a kept position add to distance, kept so that its successors work
+    // out the columns their move changed from where the change begins. A move takes cards off
+    // one column or lays them on one, and the safe moves after it only take cards off, so a
+    // column of a successor is always the bottom part of the column before with the cards laid
+    // on it above.
+    struct ColumnShares {
+        uint8_t count[7];
+        uint8_t blockedBelow[7][53];  // cards lying on a lower card of their suit among the first i
+        uint8_t lowest[7][4];         // the lowest rank of each suit in the whole column
+        void measure(const SearchPosition& position);
+        // distance of position, a successor of the measured one.
+        int32_t distanceOf(const SearchPosition& position, const Weights& weights) const;
+    };
+
 private:
+    // The share in distance of everything but the columns.
+    static int32_t outsideDistance(const SearchPosition& position, const Weights& weights);
+
     // One move made on the way to a kept position, with the place of the move before it.
     struct Record {
         int32_t parent;
@@ -96,7 +113,19 @@ private:
         uint32_t parent;
         int16_t need;
         Move move;
-        uint64_t key;
+        uint64_t key;       // with the need
+        uint64_t plainKey;  // without it
+    };
+
+    // A candidate's place in the order the beam chooses in: its score and tie in one word, so
+    // that choosing moves small pieces, and its index, which orders the same position met
+    // from two parents.
+    struct Ranked {
+        uint64_t rank;
+        uint32_t index;
+        bool operator<(const Ranked& other) const {
+            return rank != other.rank ? rank < other.rank : index < other.index;
+        }
     };
 
     // Appends records of move and the safe moves played after it, after record; the last one.
@@ -107,6 +136,9 @@ private:
 
     // Whether a limit ends the run.
     bool limitReached(const Limits& limits, int64_t nodesEnd) const;
+
+    // Drops the candidates met before, with their need or without one.
+    void dropKnown();
 
     // Keeps the best candidates in next; false when the memory is full.
     bool choose();
@@ -122,10 +154,12 @@ private:
     std::vector<Node> beam;
     std::vector<Node> next;
     std::vector<Candidate> candidates;
+    std::vector<Ranked> ranked;
     std::vector<Record> records;
     std::vector<Move> moves;
     std::vector<Move> safe;
     std::vector<Move> probe;
+    ColumnShares shares;
     int64_t nodesTried = 0;
     size_t peak = 0;
 };

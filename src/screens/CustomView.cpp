@@ -7,6 +7,7 @@
 #include "session/GameEvent.h"
 #include "engine/director/Director.h"
 #include "engine/events/CustomEvent.h"
+#include "engine/render/PicturesAhead.h"
 #include "engine/render/TextureCache.h"
 #include "engine/settings/UserSettings.h"
 #include "engine/ui/Button.h"
@@ -18,7 +19,9 @@
 #include "storage/ResourcePaths.h"
 #include "storage/SettingsManager.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 using engine::ImageWidget;
 using engine::ListView;
@@ -208,8 +211,36 @@ Widget* CustomView::buildItem(int kind, int k) {
 }
 
 void CustomView::show(int tab) {
-    if (tab >= 0 && tab < kTabCount && isBuilt())
-        selectTab(tab);
+    if (tab < 0 || tab >= kTabCount || !isBuilt())
+        return;
+    selectTab(tab);
+    // The tiles decoded ahead for the other tabs would wait in memory for a touch on their
+    // tab: they go, and are decoded when that tab is first shown.
+    std::vector<std::string> others;
+    for (int other = 0; other < kTabCount; ++other)
+        if (other != tab)
+            for (const std::string& picture : tabPictures(other))
+                if (picture != (tab == kFaceKind ? kWideLight : kTallLight))
+                    others.push_back(picture);
+    engine::PicturesAhead::drop(others);
+}
+
+std::vector<std::string> CustomView::tabPictures(int tab) {
+    std::vector<std::string> pictures;
+    if (tab == kBackgroundKind) {
+        pictures.push_back(kTallLight);
+        pictures.insert(pictures.end(), std::begin(ResourcePaths::gameBackgroundTiles),
+                        std::end(ResourcePaths::gameBackgroundTiles));
+    } else if (tab == kFaceKind) {
+        pictures.push_back(kWideLight);
+        pictures.insert(pictures.end(), std::begin(ResourcePaths::cardFacePreviewTiles),
+                        std::end(ResourcePaths::cardFacePreviewTiles));
+    } else if (tab == kCardBackKind) {
+        pictures.push_back(kTallLight);
+        pictures.insert(pictures.end(), std::begin(ResourcePaths::cardBackgroundTiles),
+                        std::end(ResourcePaths::cardBackgroundTiles));
+    }
+    return pictures;
 }
 
 void CustomView::selectTab(int index) {
@@ -319,19 +350,28 @@ void CustomView::onEntryTransitionFinished() {
 }
 
 CustomView::~CustomView() {
-    // The tiles are children of this view, destroyed right after it and never drawn again.
+    // The tiles are children of this view, destroyed right after it and never drawn again,
+    // those of tabs never shown included.
+    dropDecodedAhead();
     for (const std::string& picture : ownPictures())
         engine::TextureCache::instance().release(picture);
 }
 
+void CustomView::decodeAhead() {
+    engine::PicturesAhead::start(ownPictures());
+}
+
+void CustomView::dropDecodedAhead() {
+    engine::PicturesAhead::drop(ownPictures());
+}
+
 std::vector<std::string> CustomView::ownPictures() {
-    std::vector<std::string> pictures{kTallLight, kWideLight};
-    for (const char* tile : ResourcePaths::gameBackgroundTiles)
-        pictures.push_back(tile);
-    for (const char* tile : ResourcePaths::cardBackgroundTiles)
-        pictures.push_back(tile);
-    for (const char* tile : ResourcePaths::cardFacePreviewTiles)
-        pictures.push_back(tile);
+    // In the order of the tabs; the tall highlight serves two of them.
+    std::vector<std::string> pictures;
+    for (int tab = 0; tab < kTabCount; ++tab)
+        for (const std::string& picture : tabPictures(tab))
+            if (std::find(pictures.begin(), pictures.end(), picture) == pictures.end())
+                pictures.push_back(picture);
     return pictures;
 }
 

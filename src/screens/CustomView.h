@@ -45,7 +45,8 @@ public:
     // loaded or lacks a node the screen needs.
     bool initUI() override;
 
-    // Makes tab 0, 1 or 2 active as if it had been touched; other values do nothing.
+    // Opens on tab 0, 1 or 2 as if it had been touched, and lets go of the other tabs' tiles
+    // decoded ahead; other values do nothing.
     void show(int tab);
 
     // The touch handler of the close and confirm buttons, the tabs and every tile; only a
@@ -69,6 +70,16 @@ public:
 
     // The pictures only this screen shows, which it lets go of when it is destroyed.
     static std::vector<std::string> ownPictures();
+
+    // The pictures a tab shows (its highlight first, then its tiles); none for an unknown tab.
+    static std::vector<std::string> tabPictures(int tab);
+
+    // Starts decoding the screen's own pictures on a thread (engine::PicturesAhead), those of
+    // the first tab first, for a screen about to be opened.
+    static void decodeAhead();
+
+    // Drops those of its pictures decoded ahead that no screen took.
+    static void dropDecodedAhead();
 
     // Tab number 0..2 and its tile grid, or null.
     engine::ImageWidget* tab(int index) const;

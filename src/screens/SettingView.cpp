@@ -78,7 +78,17 @@ bool SettingView::initUI() {
     leftHandSwitch_ =
         setUpSwitch("pref_left_hand", "lefthandbtn", SettingsManager::kLeftHand, SettingsManager::kLeftHandDefault);
     soundSwitch_ = setUpSwitch("pref_audio", "audiobtn", SettingsManager::kAudio, SettingsManager::kAudioDefault);
-    return leftHandSwitch_ && soundSwitch_;
+    if (!leftHandSwitch_ || !soundSwitch_)
+        return false;
+    // The appearance screen is opened from here: its tiles are decoded on a thread while the
+    // player looks at the settings, so that its first frame only shows them.
+    CustomView::decodeAhead();
+    return true;
+}
+
+SettingView::~SettingView() {
+    // Closed without opening the appearance screen: its tiles decoded ahead go too.
+    CustomView::dropDecodedAhead();
 }
 
 void SettingView::setUpRows() {

@@ -70,6 +70,7 @@ public:
 
 private:
     SettingView() = default;
+    ~SettingView() override;
     template <class T, class... Args>
     friend T* engine::createInitialised(Args&&... args);
 

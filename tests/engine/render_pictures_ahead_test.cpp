@@ -115,3 +115,20 @@ TEST_F(PicturesAheadFiles, FinishDropsWhatNobodyTook) {
     EXPECT_EQ(PicturesAhead::take(path("plain.png")), nullptr);
     PicturesAhead::finish();
 }
+
+// A second start keeps what the first decoded and nobody took yet, decodes a file held once
+// only, and a screen closing unshown drops its own pictures but not the others'.
+TEST_F(PicturesAheadFiles, ALaterStartKeepsTheEarlierPicturesAndDropLetsGoOfNamedOnes) {
+    ASSERT_TRUE(writeGrey("second.png", 10));
+    ASSERT_TRUE(writeGrey("third.png", 30));
+    ASSERT_TRUE(PicturesAhead::start({"plain.png"}));
+    EXPECT_TRUE(PicturesAhead::start({"plain.png", "second.png", "third.png"}));
+    EXPECT_FALSE(PicturesAhead::start({"second.png"})) << "nothing new to decode";
+    for (const char* name : {"plain.png", "second.png", "third.png"})
+        EXPECT_TRUE(PicturesAhead::holds(name)) << name;
+    PicturesAhead::drop({"second.png", "third.png"});
+    EXPECT_FALSE(PicturesAhead::holds("second.png"));
+    EXPECT_EQ(PicturesAhead::take(path("third.png")), nullptr);
+    EXPECT_EQ(firstRed(PicturesAhead::take(path("plain.png"))), 90);
+    EXPECT_FALSE(PicturesAhead::holds("plain.png")) << "taken";
+}

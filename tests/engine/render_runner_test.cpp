@@ -304,6 +304,60 @@ TEST_P(RenderRunner, ABandWiderThanTheScreenIsScaledForThePartAcrossIt) {
     TextureCache::instance().remove("test:column");
 }
 
+TEST_P(RenderRunner, APictureShownAtRestBesideItselfGrowingKeepsItsRestingCopy) {
+    open(100, 100);
+    // A 10 x 10 picture of four coloured quarters, as the panel of a screen that opens over
+    // another screen showing the same panel at another size.
+    std::vector<unsigned char> px(10 * 10 * 4);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 10; ++x) {
+            unsigned char* p = &px[(y * 10 + x) * 4];
+            p[0] = x < 5 ? 255 : 0;
+            p[1] = y < 5 ? 255 : 0;
+            p[2] = 128;
+            p[3] = 255;
+        }
+    Texture* panel = TextureCache::instance().addPixels("test:panel", 10, 10, px.data());
+    ASSERT_NE(panel, nullptr);
+    Scene* scene = Scene::create();
+    scene->addChild(ColorLayer::create(Rgba8(0, 0, 0, 255), 100, 100));
+    ImageNode* resting = ImageNode::createWithTexture(panel);
+    resting->setContentSize(Size(30, 30));
+    resting->setPosition(5, 5);
+    scene->addChild(resting);
+    ImageNode* growing = ImageNode::createWithTexture(panel);
+    growing->setContentSize(Size(20, 20));
+    growing->setPosition(40, 40);
+    scene->addChild(growing);
+    runner_.run(scene);
+    runner_.step(0.1);
+    SDL_Renderer* sdl = runner_.view()->renderer()->sdlRenderer();
+    const Texture::ScaledPart restingPart{30, 30, 0, 0, 30, 30};
+    SDL_Texture* restingCopy = panel->scaledCopy(sdl, restingPart);
+    for (int size = 24; size <= 56; size += 4) {
+        SCOPED_TRACE(size);
+        growing->setContentSize(Size(size, size));
+        runner_.step(0.1);
+        const golden::Picture shown = frame();
+        if (GetParam() == RenderDriver::Software) {
+            ASSERT_NE(restingCopy, nullptr);
+            EXPECT_EQ(panel->scaledCopy(sdl, restingPart), restingCopy) << "the resting copy is not made again";
+            EXPECT_LE(panel->scaledCopyCount(), Texture::kScaledCopies);
+        }
+        Director::instance()->requestRedraw();
+        runner_.step(0.0);
+        EXPECT_EQ(differingPixels(frame(), shown), 0) << "a whole frame shows what the partial one did";
+    }
+    // At rest at its last size, the grown picture is drawn from a copy of its own beside the other.
+    runner_.step(0.1);
+    runner_.step(0.1);
+    if (GetParam() == RenderDriver::Software) {
+        EXPECT_EQ(panel->scaledCopy(sdl, restingPart), restingCopy);
+        EXPECT_NE(panel->scaledCopy(sdl, Texture::ScaledPart{56, 56, 0, 0, 56, 56}), nullptr);
+    }
+    TextureCache::instance().remove("test:panel");
+}
+
 TEST_P(RenderRunner, APartialFrameRenewsOnlyItsPartOfTheOutput) {
     ColorLayer* box = runBoxOnBlack();
     Renderer* renderer = runner_.view()->renderer();
@@ -553,6 +607,24 @@ TEST_P(RenderRunner, UnderACoverPicturesAreUploadedAFewAFrameAndAllBeforeItGoes)
         TextureCache::instance().remove("test:upload" + std::to_string(i));
 }
 
+namespace {
+
+// A picture with a different colour at every pixel (RGBA rows), see-through in places when asked.
+std::vector<unsigned char> patterned(int width, int height, bool seeThrough) {
+    std::vector<unsigned char> px(static_cast<size_t>(width) * height * 4);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            unsigned char* p = &px[(static_cast<size_t>(y) * width + x) * 4];
+            p[0] = static_cast<unsigned char>(x * 7 + y * 3);
+            p[1] = static_cast<unsigned char>(x * x + y * 11);
+            p[2] = static_cast<unsigned char>((x ^ y) * 5);
+            p[3] = seeThrough ? static_cast<unsigned char>(x * 13 + y) : 255;
+        }
+    return px;
+}
+
+} // namespace
+
 TEST_P(RenderRunner, APictureScaledOnAThreadUnderACoverShowsThePixelsOfOneScaledInTheFrame) {
     if (GetParam() != RenderDriver::Software)
         GTEST_SKIP() << "only the software renderer scales copies on a thread";
@@ -575,15 +647,7 @@ TEST_P(RenderRunner, APictureScaledOnAThreadUnderACoverShowsThePixelsOfOneScaled
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        std::vector<unsigned char> px(static_cast<size_t>(c.width) * c.height * 4);
-        for (int y = 0; y < c.height; ++y)
-            for (int x = 0; x < c.width; ++x) {
-                unsigned char* p = &px[(static_cast<size_t>(y) * c.width + x) * 4];
-                p[0] = static_cast<unsigned char>(x * 7 + y * 3);
-                p[1] = static_cast<unsigned char>(x * x + y * 11);
-                p[2] = static_cast<unsigned char>((x ^ y) * 5);
-                p[3] = c.seeThrough ? static_cast<unsigned char>(x * 13 + y) : 255;
-            }
+        const std::vector<unsigned char> px = patterned(c.width, c.height, c.seeThrough);
         Texture* threaded = TextureCache::instance().addPixels("test:backdrop-thread", c.width, c.height, px.data());
         Texture* inFrame = TextureCache::instance().addPixels("test:backdrop-frame", c.width, c.height, px.data());
         ASSERT_NE(threaded, nullptr);
@@ -626,6 +690,67 @@ TEST_P(RenderRunner, APictureScaledOnAThreadUnderACoverShowsThePixelsOfOneScaled
         EXPECT_EQ(differing, 0u) << "bytes that differ from the copy scaled in the frame";
         TextureCache::instance().remove("test:backdrop-thread");
         TextureCache::instance().remove("test:backdrop-frame");
+    }
+}
+
+TEST_P(RenderRunner, APictureScaledAheadIsDrawnFromItsCopyAloneWithThePixelsOfOneScaledInTheFrame) {
+    open(640, 480);
+    Renderer* renderer = runner_.view()->rendererForNextFrame();
+    ASSERT_NE(renderer, nullptr);
+    // As the splash's picture is at start: larger than the window and cut at both sides, and
+    // a see-through one made smaller, over a red ground; then drawn once more at another size.
+    const struct {
+        const char* what;
+        int width, height;
+        float drawnW, drawnH, x, y;
+        bool seeThrough;
+    } cases[] = {
+        {"cut at both sides", 1280, 1280, 900, 900, -130, -300, false},
+        {"see-through, reduced", 700, 500, 350, 250, 40, 60, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<unsigned char> px = patterned(c.width, c.height, c.seeThrough);
+        Texture* ahead = TextureCache::instance().addPixels("test:ahead", c.width, c.height, px.data());
+        Texture* inFrame = TextureCache::instance().addPixels("test:ahead-frame", c.width, c.height, px.data());
+        ASSERT_NE(ahead, nullptr);
+        ASSERT_NE(inFrame, nullptr);
+        Scene* scene = Scene::create();
+        scene->addChild(ColorLayer::create(Rgba8(200, 0, 0, 255), 640, 480));
+        ImageNode* picture = ImageNode::createWithTexture(ahead);
+        picture->setContentSize(Size(c.drawnW, c.drawnH));
+        picture->setPosition(c.x, c.y);
+        scene->addChild(picture);
+        const bool started = renderer->scaleAhead(*ahead, picture->nodeToWorldTransform(), c.drawnW, c.drawnH);
+        if (GetParam() != RenderDriver::Software) {
+            EXPECT_FALSE(started) << "only the software renderer draws from scaled copies";
+            TextureCache::instance().remove("test:ahead");
+            TextureCache::instance().remove("test:ahead-frame");
+            continue;
+        }
+        ASSERT_TRUE(started);
+        runner_.run(scene);
+        SDL_Renderer* sdl = renderer->sdlRenderer();
+        EXPECT_FALSE(ahead->uploadedTo(sdl)) << "the whole picture is not uploaded";
+        EXPECT_EQ(ahead->isOpaque(), !c.seeThrough) << "as the thread found";
+        const golden::Picture fromAhead = frame();
+        picture->setTexture(inFrame, false);
+        picture->setContentSize(Size(c.drawnW, c.drawnH));
+        runner_.step(1.0 / 30);
+        EXPECT_EQ(fromAhead.rgba, frame().rgba) << "the pixels of the copy scaled in the frame";
+
+        // Drawn at another size, both are uploaded whole and scaled alike.
+        picture->setTexture(ahead, false);
+        picture->setContentSize(Size(c.drawnW / 2, c.drawnH / 2));
+        runner_.step(1.0 / 30);
+        EXPECT_TRUE(ahead->uploadedTo(sdl));
+        const golden::Picture aheadElsewhere = frame();
+        picture->setTexture(inFrame, false);
+        picture->setContentSize(Size(c.drawnW / 2, c.drawnH / 2));
+        runner_.step(1.0 / 30);
+        EXPECT_EQ(aheadElsewhere.rgba, frame().rgba);
+        TextureCache::instance().remove("test:ahead");
+        TextureCache::instance().remove("test:ahead-frame");
     }
 }
 

@@ -140,6 +140,50 @@ TEST(BeamSearch, LinesOfSeededDealsReplay) {
     EXPECT_GT(won, 12);
 }
 
+// The distance of a successor worked out from its parent's columns is the distance counted
+// afresh, for every move offered along lines through seeded deals of both draw modes and both
+// looks: moves onto a column, off it, of runs, back from a foundation, with safe moves after.
+TEST(BeamSearch, SuccessorsDistanceIsCountedAfresh) {
+    int checked = 0;
+    for (bool drawThree : {false, true}) {
+        for (unsigned s = 1; s <= 6; ++s) {
+            STable table;
+            dealSeeded(table, s, drawThree);
+            SearchPosition position;
+            ASSERT_TRUE(position.load(table));
+            position.setNarrow(false);
+            std::vector<Move> moves, safe;
+            for (int step = 0; step < 120; ++step) {
+                moves.clear();
+                position.listMoves(moves, SearchPosition::kNoNeed);
+                if (moves.empty())
+                    break;
+                for (const BeamSearch::Weights& weights : {BeamSearch::kUncovering, BeamSearch::kBuilding}) {
+                    BeamSearch::ColumnShares shares;
+                    shares.measure(position);
+                    for (const Move& listed : moves) {
+                        Move move = listed;
+                        position.play(move);
+                        safe.clear();
+                        position.playSafeMoves(safe);
+                        ASSERT_EQ(shares.distanceOf(position, weights), BeamSearch::distance(position, weights))
+                            << "seed " << s << (drawThree ? " draw three" : " draw one") << ", step " << step;
+                        ++checked;
+                        for (size_t k = safe.size(); k > 0; --k)
+                            position.undo(safe[k - 1]);
+                        position.undo(move);
+                    }
+                }
+                // On along a line that takes different moves in turn, without the safe moves,
+                // so that cards come back down from the foundations too.
+                Move move = moves[(static_cast<size_t>(step) * 7 + s) % moves.size()];
+                position.play(move);
+            }
+        }
+    }
+    EXPECT_GT(checked, 1000);
+}
+
 // A beam ends at its move limit or when cancelled, stopped, not died out: neither says anything
 // about the deal.
 TEST(BeamSearch, LimitsStopIt) {

@@ -5,6 +5,7 @@
 #include "engine/FileService.h"
 #include "engine/backends/headless/HeadlessRunner.h"
 #include "engine/nodes/ImageNode.h"
+#include "engine/render/PicturesAhead.h"
 #include "engine/platform/DeviceLanguage.h"
 #include "engine/scene/Scene.h"
 #include "engine/settings/UserSettings.h"
@@ -399,3 +400,36 @@ void SettingScreen::checkPicture(View* view, const Frame& frame) {
 }
 
 } // namespace screenstest
+
+// The appearance screen's tiles are decoded ahead while the settings screen is open, and what
+// no frame took goes when the screens close.
+TEST_F(SettingViewTest, TheAppearanceTilesAreDecodedAheadAndDroppedOnClosing) {
+    auto heldAhead = [] {
+        int count = 0;
+        for (const std::string& picture : CustomView::ownPictures())
+            count += engine::PicturesAhead::holds(picture) ? 1 : 0;
+        return count;
+    };
+    const int all = static_cast<int>(CustomView::ownPictures().size());
+    SettingView* view = open();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(heldAhead(), all) << "every tile waits on the thread or for its screen";
+    tap(item(view, "pref_game_background"));
+    settle();
+    for (Node* child : scene_->children())
+        if (CustomView* custom = dynamic_cast<CustomView*>(child))
+            tap(custom->panel()->childByName("closeBtn"));
+    settle();
+    EXPECT_EQ(heldAhead(), 0) << "the closed appearance screen let go of the tiles it never showed";
+
+    // Closed without opening the appearance screen, the settings screen drops them all.
+    tap(view->panel()->childByName("closeBtn"));
+    settle();
+    SettingView* again = open();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(heldAhead(), all);
+    tap(again->panel()->childByName("closeBtn"));
+    settle();
+    EXPECT_TRUE(viewsOn(scene_).empty());
+    EXPECT_EQ(heldAhead(), 0);
+}

@@ -10,6 +10,7 @@
 
 namespace engine {
 
+class Renderer;
 class Scene;
 
 // The surface the director draws on: a window on the desktop, an off-screen surface in the
@@ -32,6 +33,10 @@ public:
 
     // Draws the scene (may be null: clear the surface) and shows the frame.
     virtual void render(Scene* scene) = 0;
+
+    // The renderer the next frame draws with, its design size set as that frame sets it, so
+    // that what it is asked to make ahead is made for that frame; null for a view without one.
+    virtual Renderer* rendererForNextFrame() { return nullptr; }
 
     // Waits until the platform has an event for processEvents, wake() is called, or seconds
     // pass (for ever when infinite). The base sees no platform events: it waits for wake() or

@@ -8,7 +8,7 @@
 namespace engine {
 
 namespace {
-bool scale(const CopyScaler::Job& job, std::vector<uint32_t>& out);
+bool scale(const CopyScaler::Job& job, std::vector<uint32_t>& out, bool& opaque);
 // Copies handed over, main thread only.
 uint64_t g_taken = 0;
 } // namespace
@@ -17,14 +17,16 @@ struct CopyScaler::Work {
     Job job;
     std::vector<uint32_t> scaled;
     bool scaledWell = false;
+    bool opaque = false;
     std::atomic<bool> done{false};
     pthread_t thread{};
     bool joined = false;
 
     static void* run(void* self) {
         Work* w = static_cast<Work*>(self);
-        w->scaledWell = scale(w->job, w->scaled);
+        w->scaledWell = scale(w->job, w->scaled, w->opaque);
         w->job.source = Texture::PixelMaker();
+        w->job.decode = nullptr;
         w->done.store(true, std::memory_order_release);
         return nullptr;
     }
@@ -40,16 +42,40 @@ namespace {
 // Makes job's picture and scales it as Renderer::scaledCopy does on the frame's software renderer: into a
 // target texture of the part's size cleared to transparent, the picture copied over it
 // unblended, its top left corner at minus the part's offset; then reads the target back.
-bool scale(const CopyScaler::Job& job, std::vector<uint32_t>& out) {
+// Finds whether every pixel is opaque when the job asks.
+bool scale(const CopyScaler::Job& job, std::vector<uint32_t>& out, bool& opaque) {
     const Texture::ScaledPart& part = job.part;
-    int width = 0, height = 0;
+    if (job.format != SDL_PIXELFORMAT_ABGR8888)
+        return false;
+    // The picture's pixels: as decoded, or made into rgba.
     std::vector<unsigned char> rgba;
-    if (job.format != SDL_PIXELFORMAT_ABGR8888 || !job.source(width, height, rgba) || width != job.width ||
-        height != job.height || rgba.size() != static_cast<size_t>(width) * height * 4)
+    SDL_Surface* decoded = job.decode ? job.decode() : nullptr;
+    const unsigned char* pixels = nullptr;
+    int pitch = job.width * 4;
+    if (decoded) {
+        if (decoded->w == job.width && decoded->h == job.height && decoded->format->format == job.format) {
+            pixels = static_cast<const unsigned char*>(decoded->pixels);
+            pitch = decoded->pitch;
+        }
+    } else if (!job.decode) {
+        int width = 0, height = 0;
+        if (job.source(width, height, rgba) && width == job.width && height == job.height &&
+            rgba.size() == static_cast<size_t>(width) * height * 4)
+            pixels = rgba.data();
+    }
+    SDL_Surface* output = pixels ? SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, job.format) : nullptr;
+    if (!output) {
+        SDL_FreeSurface(decoded);
         return false;
-    SDL_Surface* output = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, job.format);
-    if (!output)
-        return false;
+    }
+    if (job.findsOpacity) {
+        opaque = true;
+        for (int y = 0; y < job.height && opaque; ++y) {
+            const unsigned char* row = pixels + static_cast<size_t>(y) * pitch;
+            for (int x = 0; x < job.width && opaque; ++x)
+                opaque = row[x * 4 + 3] == 255;
+        }
+    }
     bool ok = false;
     SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(output);
     SDL_Texture* picture = sdl ? SDL_CreateTexture(sdl, job.format, SDL_TEXTUREACCESS_STATIC, job.width, job.height)
@@ -57,7 +83,7 @@ bool scale(const CopyScaler::Job& job, std::vector<uint32_t>& out) {
     SDL_Texture* copy =
         picture ? SDL_CreateTexture(sdl, job.format, SDL_TEXTUREACCESS_TARGET, part.partWidth, part.partHeight)
                 : nullptr;
-    if (copy && SDL_UpdateTexture(picture, nullptr, rgba.data(), job.width * 4) == 0 &&
+    if (copy && SDL_UpdateTexture(picture, nullptr, pixels, pitch) == 0 &&
         SDL_SetTextureScaleMode(picture, static_cast<SDL_ScaleMode>(job.scaleMode)) == 0 &&
         SDL_SetRenderTarget(sdl, copy) == 0) {
         SDL_RenderSetClipRect(sdl, nullptr);
@@ -79,6 +105,7 @@ bool scale(const CopyScaler::Job& job, std::vector<uint32_t>& out) {
     if (sdl)
         SDL_DestroyRenderer(sdl);
     SDL_FreeSurface(output);
+    SDL_FreeSurface(decoded);
     return ok;
 }
 
@@ -91,7 +118,7 @@ CopyScaler::~CopyScaler() {
 }
 
 bool CopyScaler::start(Job job) {
-    if (work_ || !job.source || job.width <= 0 || job.height <= 0 || job.part.partWidth <= 0 ||
+    if (work_ || !(job.source || job.decode) || job.width <= 0 || job.height <= 0 || job.part.partWidth <= 0 ||
         job.part.partHeight <= 0)
         return false;
     auto work = std::make_unique<Work>();
@@ -111,13 +138,16 @@ bool CopyScaler::ready() const {
     return work_ && work_->done.load(std::memory_order_acquire);
 }
 
-bool CopyScaler::take(uint64_t upload, const Texture::ScaledPart& part, std::vector<uint32_t>& pixels) {
+bool CopyScaler::take(uint64_t upload, const Texture::ScaledPart& part, std::vector<uint32_t>& pixels,
+                      bool* opaque) {
     if (!holds(upload, part))
         return false;
     work_->join();
     const bool well = work_->scaledWell;
     if (well) {
         pixels = std::move(work_->scaled);
+        if (opaque)
+            *opaque = work_->opaque;
         ++g_taken;
     }
     work_.reset();

@@ -3,9 +3,11 @@
 #include "engine/render/Texture.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace engine {
@@ -36,6 +38,13 @@ public:
         int width = 0;
         int height = 0;
         Texture::PixelMaker source;
+        // Or, used instead when set, what decodes the picture's file into a surface of that
+        // layout and size (the thread frees it): its pixels are uploaded as decoded, sparing a
+        // copy of them in memory new to the process, which costs as much as the upload.
+        std::function<SDL_Surface*()> decode;
+        // Whether the thread also finds out if every pixel of the picture is opaque (a picture
+        // never uploaded whole has not been looked through for it).
+        bool findsOpacity = false;
     };
 
     // Starts scaling on the thread; false (nothing started) while another copy is scaled or
@@ -54,8 +63,9 @@ public:
     // Hands over the pixels of the copy of that upload and part (part.partWidth x
     // part.partHeight in the job's format, rows of partWidth * 4 bytes), waiting for the thread
     // while it still scales: true then, and the scaler is free for the next; false when it
-    // holds another, or when scaling failed (then it lets go of that one).
-    bool take(uint64_t upload, const Texture::ScaledPart& part, std::vector<uint32_t>& pixels);
+    // holds another, or when scaling failed (then it lets go of that one). With opaque given,
+    // a job that finds the opacity tells it there.
+    bool take(uint64_t upload, const Texture::ScaledPart& part, std::vector<uint32_t>& pixels, bool* opaque = nullptr);
 
     // Lets go of the copy held, waiting for its thread if it still runs.
     void drop();

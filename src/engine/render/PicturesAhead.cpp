@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -29,9 +30,17 @@ struct Ahead {
     std::mutex mutex;
     std::condition_variable doneChanged;
     std::vector<std::unique_ptr<Picture>> pictures;  // fixed while the thread runs
+    std::size_t firstToDecode = 0;                   // the thread decodes from this one on
     pthread_t thread{};
     bool running = false;
 };
+
+// Waits for the thread to end; the pictures it decoded stay.
+void join(Ahead& state) {
+    if (state.running)
+        pthread_join(state.thread, nullptr);
+    state.running = false;
+}
 
 Ahead& ahead() {
     static Ahead state;
@@ -59,7 +68,8 @@ void decode(Picture& picture) {
 
 void* decodeAll(void*) {
     Ahead& state = ahead();
-    for (auto& picture : state.pictures) {
+    for (std::size_t i = state.firstToDecode; i < state.pictures.size(); ++i) {
+        Picture* picture = state.pictures[i].get();
         decode(*picture);
         std::lock_guard<std::mutex> lock(state.mutex);
         picture->done = true;
@@ -71,22 +81,30 @@ void* decodeAll(void*) {
 } // namespace
 
 bool PicturesAhead::start(const std::vector<std::string>& names) {
-    finish();
-    std::vector<std::unique_ptr<Picture>> pictures;
-    for (const std::string& name : names) {
-        auto picture = std::make_unique<Picture>();
-        picture->path = FileService::instance().fullPath(name);
-        if (!picture->path.empty())
-            pictures.push_back(std::move(picture));
-    }
     Ahead& state = ahead();
-    {
-        std::lock_guard<std::mutex> lock(state.mutex);
-        state.pictures = std::move(pictures);
+    join(state);
+    std::lock_guard<std::mutex> lock(state.mutex);
+    // The pictures decoded before and not taken yet stay; those taken or undecodable go.
+    state.pictures.erase(std::remove_if(state.pictures.begin(), state.pictures.end(),
+                                        [](const std::unique_ptr<Picture>& picture) { return !picture->pixels; }),
+                         state.pictures.end());
+    state.firstToDecode = state.pictures.size();
+    for (const std::string& name : names) {
+        const std::string path = FileService::instance().fullPath(name);
+        const bool held = std::any_of(state.pictures.begin(), state.pictures.end(),
+                                      [&](const std::unique_ptr<Picture>& picture) { return picture->path == path; });
+        if (path.empty() || held)
+            continue;
+        auto picture = std::make_unique<Picture>();
+        picture->path = path;
+        state.pictures.push_back(std::move(picture));
     }
-    state.running = !state.pictures.empty() && pthread_create(&state.thread, nullptr, &decodeAll, nullptr) == 0;
-    if (!state.running)
-        finish();
+    state.running = state.pictures.size() > state.firstToDecode &&
+                    pthread_create(&state.thread, nullptr, &decodeAll, nullptr) == 0;
+    if (!state.running) {
+        // Decoded as usual when drawn.
+        state.pictures.resize(state.firstToDecode);
+    }
     return state.running;
 }
 
@@ -114,11 +132,35 @@ SDL_Surface* PicturesAhead::take(const std::string& path) {
     return nullptr;
 }
 
+void PicturesAhead::drop(const std::vector<std::string>& names) {
+    std::vector<std::string> paths;
+    for (const std::string& name : names)
+        paths.push_back(FileService::instance().fullPath(name));
+    Ahead& state = ahead();
+    join(state);
+    std::lock_guard<std::mutex> lock(state.mutex);
+    state.pictures.erase(std::remove_if(state.pictures.begin(), state.pictures.end(),
+                                        [&](const std::unique_ptr<Picture>& picture) {
+                                            if (std::find(paths.begin(), paths.end(), picture->path) == paths.end())
+                                                return false;
+                                            SDL_free(picture->pixels);
+                                            return true;
+                                        }),
+                         state.pictures.end());
+}
+
+bool PicturesAhead::holds(const std::string& name) {
+    const std::string path = FileService::instance().fullPath(name);
+    Ahead& state = ahead();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    return std::any_of(state.pictures.begin(), state.pictures.end(), [&](const std::unique_ptr<Picture>& picture) {
+        return picture->path == path && (!picture->done || picture->pixels);
+    });
+}
+
 void PicturesAhead::finish() {
     Ahead& state = ahead();
-    if (state.running)
-        pthread_join(state.thread, nullptr);
-    state.running = false;
+    join(state);
     std::lock_guard<std::mutex> lock(state.mutex);
     for (auto& picture : state.pictures)
         SDL_free(picture->pixels);

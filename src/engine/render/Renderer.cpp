@@ -552,6 +552,14 @@ SDL_Texture* Renderer::takeScaled(CopyScaler& scaler, Texture& texture, SDL_Text
     if (!scaler.take(texture.uploadSerial(), part, scaled) ||
         SDL_QueryTexture(gpu, &format, nullptr, nullptr, nullptr) != 0)
         return nullptr;
+    SDL_Texture* copy = readableCopy(scaled, format, part);
+    if (copy)
+        texture.keepScaledCopy(copy, sdl_, part);
+    return copy;
+}
+
+SDL_Texture* Renderer::readableCopy(const std::vector<uint32_t>& scaled, uint32_t format,
+                                    const Texture::ScaledPart& part) {
     SDL_Texture* copy = SDL_CreateTexture(sdl_, format, SDL_TEXTUREACCESS_STREAMING, part.partWidth, part.partHeight);
     void* pixels = nullptr;
     int pitch = 0;
@@ -565,8 +573,93 @@ SDL_Texture* Renderer::takeScaled(CopyScaler& scaler, Texture& texture, SDL_Text
         std::memcpy(static_cast<Uint8*>(pixels) + static_cast<size_t>(y) * pitch, scaled.data() + y * part.partWidth, row);
     SDL_UnlockTexture(copy);
     SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
-    texture.keepScaledCopy(copy, sdl_, part);
     return copy;
+}
+
+bool Renderer::uprightRect(const AffineTransform& toWorld, float width, float height, SDL_Rect& rect) const {
+    const AffineTransform m = toPixels(toWorld);
+    if (!(m.b == 0.0f && m.c == 0.0f && m.a > 0.0f && m.d < 0.0f))
+        return false;
+    // Whole pixels as SDL's software renderer takes them from the float rectangle drawn.
+    const SDL_FRect dst{m.tx, m.ty + m.d * height, m.a * width, -m.d * height};
+    rect = SDL_Rect{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w), static_cast<int>(dst.h)};
+    return true;
+}
+
+bool Renderer::scaledPartFor(const SDL_Rect& rect, Texture::ScaledPart& part) const {
+    // A picture drawn larger than the screen (a band past both sides to cover any width,
+    // a backdrop made to cover the window) is scaled for the part on screen only.
+    part = Texture::ScaledPart{rect.w, rect.h, 0, 0, rect.w, rect.h};
+    if (rect.w > pixelWidth_) {
+        part.x = std::clamp(-rect.x, 0, rect.w);
+        part.partWidth = std::min(rect.w, pixelWidth_ - rect.x) - part.x;
+    }
+    if (rect.h > pixelHeight_) {
+        part.y = std::clamp(-rect.y, 0, rect.h);
+        part.partHeight = std::min(rect.h, pixelHeight_ - rect.y) - part.y;
+    }
+    return part.partWidth > 0 && part.partHeight > 0;
+}
+
+bool Renderer::scaleAhead(Texture& texture, const AffineTransform& toWorld, float width, float height) {
+    SDL_Rect rect;
+    Texture::ScaledPart part;
+    if (!sdl_ || !software_ || !offscreen_.empty() || texture.uploadedTo(sdl_) ||
+        !uprightRect(toWorld, width, height, rect) || rect.w <= 0 || rect.h <= 0 ||
+        (rect.w == texture.width() && rect.h == texture.height()) || !scaledPartFor(rect, part))
+        return false;
+    // The scale mode the picture's upload would get (SDL's hint in force), from a texture of
+    // one pixel made for the asking.
+    SDL_Texture* probe = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
+    SDL_ScaleMode mode = SDL_ScaleModeNearest;
+    const bool known = probe && SDL_GetTextureScaleMode(probe, &mode) == 0;
+    if (probe)
+        SDL_DestroyTexture(probe);
+    aheadScaler_.drop();
+    aheadFor_ = nullptr;
+    CopyScaler::Job job;
+    // Every picture is uploaded in the decoder's layout (see Texture::decodeFile).
+    job.format = SDL_PIXELFORMAT_ABGR8888;
+    job.scaleMode = static_cast<int>(mode);
+    job.width = texture.width();
+    job.height = texture.height();
+    job.part = part;
+    // A picture file is decoded on the thread straight into the memory it is uploaded from.
+    if (texture.madeFromFile())
+        job.decode = [path = texture.key()] { return Texture::decodeFile(path); };
+    else
+        job.source = texture.pixelSource();
+    job.findsOpacity = true;
+    if (!known || !(job.source || job.decode) || !aheadScaler_.start(std::move(job)))
+        return false;
+    aheadFor_ = &texture;
+    aheadKey_ = texture.key();
+    return true;
+}
+
+bool Renderer::drawsFromCopyAlone(Texture& texture, const AffineTransform& toWorld, float width, float height) {
+    SDL_Rect rect;
+    Texture::ScaledPart part;
+    if (!software_ || !offscreen_.empty() || texture.uploadedTo(sdl_) || !uprightRect(toWorld, width, height, rect) ||
+        (rect.w == texture.width() && rect.h == texture.height()) || !scaledPartFor(rect, part))
+        return false;
+    if (texture.scaledCopy(sdl_, part))
+        return true;
+    if (aheadFor_ != &texture || aheadKey_ != texture.key())
+        return false;
+    // Drawn as it was scaled for, or never again so: the copy is taken or let go of now.
+    aheadFor_ = nullptr;
+    std::vector<uint32_t> scaled;
+    bool opaque = false;
+    if (!aheadScaler_.take(0, part, scaled, &opaque)) {
+        aheadScaler_.drop();
+        return false;
+    }
+    SDL_Texture* copy = readableCopy(scaled, SDL_PIXELFORMAT_ABGR8888, part);
+    if (!copy)
+        return false;
+    texture.keepCopyAlone(copy, sdl_, part, opaque);
+    return true;
 }
 
 void Renderer::copyUpright(Texture& texture, SDL_Texture* gpu, const SDL_FRect& dst, const SDL_Color& color,
@@ -577,18 +670,8 @@ void Renderer::copyUpright(Texture& texture, SDL_Texture* gpu, const SDL_FRect& 
         return;
     SDL_Texture* source = gpu;
     if (rect.w != texture.width() || rect.h != texture.height()) {
-        // A picture drawn larger than the screen (a band past both sides to cover any width,
-        // a backdrop made to cover the window) is scaled for the part on screen only.
-        Texture::ScaledPart part{rect.w, rect.h, 0, 0, rect.w, rect.h};
-        if (rect.w > pixelWidth_) {
-            part.x = std::clamp(-rect.x, 0, rect.w);
-            part.partWidth = std::min(rect.w, pixelWidth_ - rect.x) - part.x;
-        }
-        if (rect.h > pixelHeight_) {
-            part.y = std::clamp(-rect.y, 0, rect.h);
-            part.partHeight = std::min(rect.h, pixelHeight_ - rect.y) - part.y;
-        }
-        if (part.partWidth <= 0 || part.partHeight <= 0)
+        Texture::ScaledPart part;
+        if (!scaledPartFor(rect, part))
             return;
         // Under a cover a copy waits for the end of a frame that made nothing else (a copy of
         // a backdrop to the window costs about as much as a frame).
@@ -725,15 +808,17 @@ void Renderer::drawTexture(Texture& texture, const AffineTransform& toWorld, flo
                            const RgbaF& modulate) {
     if (!sdl_ || clippedOut_ || (modulate.a <= 0.0f && !preparing_))
         return;
-    if (uploadWaitsUnderCover(texture))
+    // Drawn from a copy scaled ahead, the picture itself is not uploaded (see scaleAhead).
+    const bool copyAlone = drawsFromCopyAlone(texture, toWorld, width, height);
+    if (!copyAlone && uploadWaitsUnderCover(texture))
         return;
     // A large picture uploaded under the cover may be scaled on a thread in this frame: its
     // pixels, which the upload lets go of, are handed to it (not copied) until the frame ends.
-    if (software_ && paintsUnderCover() && !texture.uploadedTo(sdl_) && texture.holdsPixels() &&
+    if (!copyAlone && software_ && paintsUnderCover() && !texture.uploadedTo(sdl_) && texture.holdsPixels() &&
         static_cast<long>(texture.width()) * texture.height() >= kThreadCopyPixels)
         sourcesBeforeUpload_[&texture] = texture.handOverPixels();
-    SDL_Texture* gpu = texture.textureFor(sdl_);
-    if (!gpu)
+    SDL_Texture* gpu = copyAlone ? nullptr : texture.textureFor(sdl_);
+    if (!gpu && !copyAlone)
         return;
     texture.markUsed(frame_, partialFrame_);
     const AffineTransform m = toPixels(toWorld);

@@ -152,6 +152,18 @@ public:
     // Restores the clip area in force before the last pushClip.
     void popClip();
 
+    // ----- the first frame's picture, scaled ahead -----
+    // Starts scaling on a thread of its own the copy that the software renderer makes to draw
+    // a picture not uploaded yet upright over (0, 0)-(width, height) of a local space placed
+    // by toWorld, the design size being the one the next frame draws at: the splash's picture
+    // scaled to the window costs the first frame more than all else, and is made so while the
+    // scene is built. The thread makes the picture's pixels itself (it decodes the file, or
+    // takes it decoded ahead by PicturesAhead) and finds whether it is opaque, so the frame
+    // that draws the picture so uploads the copy alone, waiting for it if need be; drawn at any
+    // other size, it is uploaded whole as usual. One such picture at a time; false when nothing
+    // was started (not the software renderer, the picture uploaded or drawn at its own size).
+    bool scaleAhead(Texture& texture, const AffineTransform& toWorld, float width, float height);
+
     // ----- made ready ahead -----
     // Between these two calls nothing is painted, whatever its opacity, but what drawing it
     // needs first is made: pictures are uploaded, and on the software renderer the copies
@@ -302,6 +314,18 @@ private:
     // texture scaledCopy keeps for the others) and kept by texture; waits while
     // the thread still scales it. Null when the thread holds no such copy or it failed.
     SDL_Texture* takeScaled(CopyScaler& scaler, Texture& texture, SDL_Texture* gpu, const Texture::ScaledPart& part);
+    // Puts scaled pixels (part.partWidth x part.partHeight in format, rows of partWidth
+    // pixels) in a texture whose pixels can be read (see scaledCopy); null when it cannot.
+    SDL_Texture* readableCopy(const std::vector<uint32_t>& scaled, uint32_t format, const Texture::ScaledPart& part);
+    // The whole output pixels a picture drawn upright over (0, 0)-(width, height) placed by
+    // toWorld covers, as SDL's software renderer takes them; false when it is not upright.
+    bool uprightRect(const AffineTransform& toWorld, float width, float height, SDL_Rect& rect) const;
+    // The part of a picture scaled to rect that its scaled copy holds (the part on the
+    // output); false when none of it lies there.
+    bool scaledPartFor(const SDL_Rect& rect, Texture::ScaledPart& part) const;
+    // Whether texture, not uploaded, is drawn over that rectangle from a copy alone: the one
+    // it keeps, or the one scaled ahead for it, taken now (see scaleAhead).
+    bool drawsFromCopyAlone(Texture& texture, const AffineTransform& toWorld, float width, float height);
     // The scaler that holds the copy of that upload and part, or null.
     CopyScaler* scalerHolding(uint64_t upload, const Texture::ScaledPart& part) const;
     // A scaler that holds no copy, or null.
@@ -359,6 +383,11 @@ private:
     };
     std::vector<WaitingCopy> waitingCopies_;
     std::vector<std::unique_ptr<CopyScaler>> scalers_;
+    // The copy scaled ahead (see scaleAhead), and the picture it is for (compared, never
+    // followed: the picture may have gone by the time it is drawn) under its key.
+    CopyScaler aheadScaler_;
+    const Texture* aheadFor_ = nullptr;
+    std::string aheadKey_;
     // The pixels of large pictures uploaded under the cover in this frame, taken before the
     // upload let go of them (see drawTexture).
     std::map<const Texture*, Texture::PixelMaker> sourcesBeforeUpload_;

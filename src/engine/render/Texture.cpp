@@ -151,11 +151,16 @@ Texture::PixelMaker Texture::pixelSource() const {
             return false;
         width = decoded->w;
         height = decoded->h;
-        out.resize(static_cast<size_t>(width) * height * 4);
-        for (int y = 0; y < height; ++y)
-            SDL_memcpy(out.data() + static_cast<size_t>(y) * width * 4,
-                       static_cast<const unsigned char*>(decoded->pixels) + y * decoded->pitch,
-                       static_cast<size_t>(width) * 4);
+        const size_t row = static_cast<size_t>(width) * 4;
+        const auto* pixels = static_cast<const unsigned char*>(decoded->pixels);
+        if (static_cast<size_t>(decoded->pitch) == row) {
+            // Rows without padding, as decoded: copied in one go, with no zeros written first.
+            out.assign(pixels, pixels + row * height);
+        } else {
+            out.resize(row * height);
+            for (int y = 0; y < height; ++y)
+                SDL_memcpy(out.data() + y * row, pixels + y * decoded->pitch, row);
+        }
         SDL_FreeSurface(decoded);
         return true;
     };
@@ -207,17 +212,85 @@ void Texture::releaseGpuCopy() {
     owner_ = nullptr;
 }
 
-SDL_Texture* Texture::scaledCopy(SDL_Renderer* renderer, const ScaledPart& part) const {
-    return scaled_ && owner_ == renderer && scaledPart_ == part ? scaled_ : nullptr;
+SDL_Texture* Texture::scaledCopy(SDL_Renderer* renderer, const ScaledPart& part) {
+    if (owner_ != renderer)
+        return nullptr;
+    for (ScaledCopy& kept : scaled_) {
+        if (kept.copy && kept.part == part) {
+            kept.used = ++scaledUses_;
+            return kept.copy;
+        }
+    }
+    return nullptr;
 }
 
 void Texture::keepScaledCopy(SDL_Texture* copy, SDL_Renderer* renderer, const ScaledPart& part) {
-    if (scaled_)
-        SDL_DestroyTexture(scaled_);
-    scaled_ = copy && renderer == owner_ ? copy : nullptr;
-    if (copy && !scaled_)
-        SDL_DestroyTexture(copy);
-    scaledPart_ = part;
+    if (!copy || renderer != owner_) {
+        if (copy)
+            SDL_DestroyTexture(copy);
+        for (ScaledCopy& kept : scaled_) {
+            if (kept.copy)
+                SDL_DestroyTexture(kept.copy);
+            kept = ScaledCopy();
+        }
+        return;
+    }
+    // The slot of the same part, else an empty one, else the one used least recently.
+    ScaledCopy* slot = &scaled_[0];
+    for (ScaledCopy& kept : scaled_) {
+        if (kept.copy && kept.part == part) {
+            slot = &kept;
+            break;
+        }
+        if (slot->copy && (!kept.copy || kept.used < slot->used))
+            slot = &kept;
+    }
+    if (slot->copy && slot->copy != copy)
+        SDL_DestroyTexture(slot->copy);
+    slot->copy = copy;
+    slot->part = part;
+    slot->used = ++scaledUses_;
+}
+
+int Texture::scaledCopyCount() const {
+    int count = 0;
+    for (const ScaledCopy& kept : scaled_)
+        count += kept.copy ? 1 : 0;
+    return count;
+}
+
+bool Texture::DrawnSizes::holds(int w, int h) const {
+    for (int i = 0; i < count; ++i)
+        if (width[i] == w && height[i] == h)
+            return true;
+    return false;
+}
+
+bool Texture::noteDrawnSize(int width, int height, uint64_t frame) {
+    if (drawn_.frame != frame) {
+        drawnBefore_ = drawn_;
+        drawn_ = DrawnSizes();
+        drawn_.frame = frame;
+    }
+    if (!drawn_.holds(width, height) && drawn_.count < kScaledCopies) {
+        drawn_.width[drawn_.count] = width;
+        drawn_.height[drawn_.count] = height;
+        ++drawn_.count;
+    }
+    return frame > 0 && drawnBefore_.frame == frame - 1 && drawnBefore_.count > 0 &&
+           !drawnBefore_.holds(width, height);
+}
+
+void Texture::keepCopyAlone(SDL_Texture* copy, SDL_Renderer* renderer, const ScaledPart& part, bool opaque) {
+    releaseGpuCopy();
+    if (!copy || !renderer) {
+        if (copy)
+            SDL_DestroyTexture(copy);
+        return;
+    }
+    owner_ = renderer;
+    opaque_ = opaque;
+    scaled_[0] = ScaledCopy{copy, part, ++scaledUses_};
 }
 
 } // namespace engine

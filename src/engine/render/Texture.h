@@ -39,6 +39,9 @@ public:
     // decoding of the file; empty when none is there. The pixels it makes are those uploaded.
     PixelMaker pixelSource() const;
 
+    // Whether pixelSource makes the pixels by decoding the picture's file (its key).
+    bool madeFromFile() const { return !surface_ && !maker_ && fromFile_ && !undecodable_; }
+
     // Lets go of the pixels after the upload, as a picture file does, and has maker make them
     // again if another renderer needs them; the pixels made again must be of the same size.
     void dropPixelsAfterUpload(PixelMaker maker);
@@ -100,12 +103,27 @@ public:
         }
     };
 
-    // The copy of the GPU texture scaled as part says that the renderer keeps for drawing it
-    // at that size (see Renderer), or null when it keeps none of that part.
-    SDL_Texture* scaledCopy(SDL_Renderer* renderer, const ScaledPart& part) const;
+    // The number of scaled copies a picture keeps: a picture shown at two sizes at once (the
+    // panel of a screen opened over another that shows the same panel) draws both from copies.
+    static constexpr int kScaledCopies = 2;
 
-    // Keeps a scaled copy made by renderer (the texture owns it), replacing the one kept before.
+    // The copy of the GPU texture scaled as part says that the renderer keeps for drawing it
+    // at that size (see Renderer), or null when it keeps none of that part. Asking for a copy
+    // kept counts as its use.
+    SDL_Texture* scaledCopy(SDL_Renderer* renderer, const ScaledPart& part);
+
+    // Keeps a scaled copy made by renderer (the texture owns it) beside those kept, in place of
+    // the one of the same part or else the one used least recently; a null copy drops them all.
     void keepScaledCopy(SDL_Texture* copy, SDL_Renderer* renderer, const ScaledPart& part);
+
+    // The number of scaled copies kept.
+    int scaledCopyCount() const;
+
+    // Keeps a copy scaled ahead for renderer while the picture itself is not uploaded to it
+    // (see Renderer::scaleAhead; the texture owns the copy), with whether every pixel of the
+    // picture is opaque, as the thread that scaled it found. The whole picture is uploaded
+    // only if it is drawn at another size, which lets go of the copy.
+    void keepCopyAlone(SDL_Texture* copy, SDL_Renderer* renderer, const ScaledPart& part, bool opaque);
 
     // Whether the decoded pixels are held (a file texture drops them after its upload).
     bool holdsPixels() const { return surface_ != nullptr; }
@@ -124,15 +142,10 @@ public:
     bool lastUsedInPartialFrame() const { return lastUsedInPartial_; }
 
     // Notes that the picture was drawn scaled to width x height pixels in frame; returns
-    // whether the frame before drew it at another size (it is being scaled frame by frame, as
-    // a panel popping open is).
-    bool noteDrawnSize(int width, int height, uint64_t frame) {
-        const bool resized = frame > 0 && drawnFrame_ == frame - 1 && (width != drawnWidth_ || height != drawnHeight_);
-        drawnWidth_ = width;
-        drawnHeight_ = height;
-        drawnFrame_ = frame;
-        return resized;
-    }
+    // whether the frame before drew it, at none of the sizes it drew it at then (it is being
+    // scaled frame by frame, as a panel popping open is, while the same picture resting at
+    // another size beside it is not).
+    bool noteDrawnSize(int width, int height, uint64_t frame);
 
     // Records that the texture was drawn in the given frame, which renewed only part of the
     // screen when partialFrame.
@@ -155,8 +168,15 @@ private:
     SDL_Texture* texture_ = nullptr;
     SDL_Renderer* owner_ = nullptr;
     bool opaque_ = false;
-    SDL_Texture* scaled_ = nullptr;
-    ScaledPart scaledPart_;
+    // The scaled copies kept, each with the part it holds and the count of the use that last
+    // asked for it (the one with the lowest goes first).
+    struct ScaledCopy {
+        SDL_Texture* copy = nullptr;
+        ScaledPart part;
+        uint64_t used = 0;
+    };
+    ScaledCopy scaled_[kScaledCopies];
+    uint64_t scaledUses_ = 0;
     std::string key_;
     // The pixels can be read again from the file named by key_.
     bool fromFile_ = false;
@@ -169,9 +189,16 @@ private:
     uint64_t uploadSerial_ = 0;
     uint64_t lastUsedFrame_ = 0;
     bool lastUsedInPartial_ = false;
-    int drawnWidth_ = 0;
-    int drawnHeight_ = 0;
-    uint64_t drawnFrame_ = 0;
+    // The sizes drawn at in the last frame that drew the picture, and in the one before it.
+    struct DrawnSizes {
+        uint64_t frame = 0;
+        int count = 0;
+        int width[kScaledCopies] = {};
+        int height[kScaledCopies] = {};
+        bool holds(int w, int h) const;
+    };
+    DrawnSizes drawn_;
+    DrawnSizes drawnBefore_;
 };
 
 } // namespace engine

@@ -56,6 +56,11 @@ void ImageWidget::copyPropertiesFrom(const Widget& other) {
     Widget::copyPropertiesFrom(other);
 }
 
+bool ImageWidget::scaleAhead(Renderer& renderer) const {
+    return texture_ &&
+           renderer.scaleAhead(*texture_, nodeToWorldTransform(), contentSize().width, contentSize().height);
+}
+
 void ImageWidget::draw(Renderer& renderer, const AffineTransform& toWorld) {
     if (texture_)
         renderer.drawTexture(*texture_, toWorld, contentSize().width, contentSize().height, DrawColor::of(*this));

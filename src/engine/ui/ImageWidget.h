@@ -33,6 +33,10 @@ public:
     // The picture's own size in pixels (0 x 0 without a picture).
     Size pictureSize() const;
 
+    // Asks renderer to scale ahead on a thread the copy of the picture that drawing the
+    // widget where it stands now makes (see Renderer::scaleAhead); false when nothing started.
+    bool scaleAhead(Renderer& renderer) const;
+
     void draw(Renderer& renderer, const AffineTransform& toWorld) override;
     Rect drawnRect() const override { return Rect(Vec2(), contentSize()); }
 

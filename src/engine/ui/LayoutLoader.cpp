@@ -102,6 +102,15 @@ void applyCommon(const LayoutEntry& e, Widget& w) {
         w.setClippingEnabled(true);
 }
 
+const LayoutEntry* entryNamed(const LayoutEntry& entry, const std::string& name) {
+    if (entry.name == name)
+        return &entry;
+    for (const auto& child : entry.children)
+        if (const LayoutEntry* found = entryNamed(*child, name))
+            return found;
+    return nullptr;
+}
+
 } // namespace
 
 Widget* LayoutLoader::build(const LayoutEntry& e, const std::string& source) {
@@ -148,6 +157,21 @@ Widget* LayoutLoader::loadFromText(const std::string& text, const std::string& s
     if (!root->hasAnchor)
         widget->setAnchorPoint(Vec2(0.0f, 0.0f));
     return widget;
+}
+
+Widget* LayoutLoader::loadEntry(const std::string& file, const std::string& name) {
+    std::string text, error;
+    if (!FileService::instance().readFile(file, text, kMaxFileSize)) {
+        report(file, "file not found, unreadable or larger than 1 MB");
+        return nullptr;
+    }
+    const std::unique_ptr<LayoutEntry> root = LayoutFileReader::parse(text, error);
+    const LayoutEntry* entry = root ? entryNamed(*root, name) : nullptr;
+    if (!entry) {
+        report(file, root ? "no entry named \"" + name + "\"" : error);
+        return nullptr;
+    }
+    return build(*entry, file);
 }
 
 Widget* LayoutLoader::load(const std::string& file) {

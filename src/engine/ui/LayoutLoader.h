@@ -23,6 +23,12 @@ public:
     // the root to resolve fractional sizes and positions.
     static Widget* load(const std::string& file);
 
+    // Builds the widget tree of one entry of a layout file alone, the first named name (depth
+    // first), as load builds it within the whole file: what a first frame shows can be placed
+    // before the rest of a large layout is built. Null, with one line on stderr, when the file
+    // cannot be loaded or has no such entry.
+    static Widget* loadEntry(const std::string& file, const std::string& name);
+
     // Builds a widget tree from layout text; source names the text in diagnostics.
     static Widget* loadFromText(const std::string& text, const std::string& source);
 

@@ -69,6 +69,18 @@ std::string HeadlessView::driverName() const {
     return r ? r->driverName() : std::string();
 }
 
+Renderer* HeadlessView::rendererForNextFrame() {
+    syncDesignSize();
+    return renderer();
+}
+
+void HeadlessView::syncDesignSize() {
+    Renderer* r = renderer();
+    const Director* director = Director::instance();
+    if (r && director->scaleX() > 0 && director->scaleY() > 0)
+        r->setDesignSize(r->pixelWidth() / director->scaleX(), r->pixelHeight() / director->scaleY());
+}
+
 Size HeadlessView::frameSize() const {
     Renderer* r = renderer();
     if (!r)
@@ -80,10 +92,9 @@ void HeadlessView::render(Scene* scene) {
     Renderer* r = renderer();
     if (!r)
         return;
-    const Director* director = Director::instance();
-    r->setDesignSize(r->pixelWidth() / director->scaleX(), r->pixelHeight() / director->scaleY());
+    syncDesignSize();
     RectList area;
-    const bool partial = director->redrawArea(area);
+    const bool partial = Director::instance()->redrawArea(area);
     SceneDrawer::drawFrame(*r, scene, RgbaF(0.0f, 0.0f, 0.0f, 1.0f), partial ? &area : nullptr);
     r->endFrame();
     // The frame is not presented: it stays in the back buffer for screenshots. Flushing hands

@@ -36,6 +36,7 @@ public:
 
     // The renderer drawing the surface.
     Renderer* renderer() const;
+    Renderer* rendererForNextFrame() override;
 
     // Gives the surface a new pixel size, as a resized window gets, and hands it to the
     // director (which posts its resize notification when the design size changes).
@@ -45,6 +46,8 @@ public:
     std::string driverName() const;
 
 private:
+    // Gives the renderer the design size the director maps the pixels to.
+    void syncDesignSize();
     explicit HeadlessView(const std::string& name);
     bool init(const DisplayConfig& config);
 

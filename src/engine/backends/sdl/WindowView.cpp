@@ -101,6 +101,11 @@ Renderer* WindowView::renderer() const {
     return display_ ? display_->renderer() : nullptr;
 }
 
+Renderer* WindowView::rendererForNextFrame() {
+    syncDesignSize();
+    return renderer();
+}
+
 Size WindowView::frameSize() const {
     Renderer* r = renderer();
     if (!r)

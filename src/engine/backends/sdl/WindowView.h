@@ -36,6 +36,7 @@ public:
 
     // The renderer drawing the window.
     Renderer* renderer() const;
+    Renderer* rendererForNextFrame() override;
 
     // Resizes the window to width x height pixels, as the player would; the Resized event
     // reaches the director with the next events.
