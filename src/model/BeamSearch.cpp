@@ -61,16 +61,19 @@ int32_t BeamSearch::outsideDistance(const SearchPosition& position, const Weight
     return d;
 }
 
+int32_t BeamSearch::columnOutline(const SearchPosition& position, int c, const Weights& w) {
+    if (position.columnCount(c) == 0)
+        return -w.empty;
+    const int dn = position.columnDown(c);
+    return w.down * dn + w.downDeep * dn * (dn - 1) / 2;
+}
+
 int32_t BeamSearch::distance(const SearchPosition& position, const Weights& w) {
     int32_t d = outsideDistance(position, w);
     for (int c = 0; c < 7; ++c) {
-        const int n = position.columnCount(c);
-        const int dn = position.columnDown(c);
-        if (n == 0) {
-            d -= w.empty;
+        d += columnOutline(position, c, w);
+        if (position.columnCount(c) == 0)
             continue;
-        }
-        d += w.down * dn + w.downDeep * dn * (dn - 1) / 2;
         int lowest[4] = {13, 13, 13, 13};
         d += w.blocked * countBlocked(position, c, 0, lowest);
     }
@@ -102,12 +105,9 @@ int32_t BeamSearch::ColumnShares::distanceOf(const SearchPosition& position, con
     int32_t d = outsideDistance(position, w);
     for (int c = 0; c < 7; ++c) {
         const int n = position.columnCount(c);
-        const int dn = position.columnDown(c);
-        if (n == 0) {
-            d -= w.empty;
+        d += columnOutline(position, c, w);
+        if (n == 0)
             continue;
-        }
-        d += w.down * dn + w.downDeep * dn * (dn - 1) / 2;
         if (n <= count[c]) {
             d += w.blocked * blockedBelow[c][n];
             continue;

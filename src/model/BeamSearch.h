@@ -92,6 +92,8 @@ public:
 private:
     // The share in distance of everything but the columns.
     static int32_t outsideDistance(const SearchPosition& position, const Weights& weights);
+    // The share in distance of column c's height and face-down cards (an empty column's bonus).
+    static int32_t columnOutline(const SearchPosition& position, int c, const Weights& weights);
 
     // One move made on the way to a kept position, with the place of the move before it.
     struct Record {
