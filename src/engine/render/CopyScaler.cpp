@@ -86,15 +86,7 @@ bool scale(const CopyScaler::Job& job, std::vector<uint32_t>& out, bool& opaque)
     if (copy && SDL_UpdateTexture(picture, nullptr, pixels, pitch) == 0 &&
         SDL_SetTextureScaleMode(picture, static_cast<SDL_ScaleMode>(job.scaleMode)) == 0 &&
         SDL_SetRenderTarget(sdl, copy) == 0) {
-        SDL_RenderSetClipRect(sdl, nullptr);
-        SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(sdl, 0, 0, 0, 0);
-        SDL_RenderClear(sdl);
-        SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_NONE);
-        const SDL_Rect whole{-part.x, -part.y, part.width, part.height};
-        const bool all = part.partWidth == part.width && part.partHeight == part.height;
-        SDL_RenderCopy(sdl, picture, nullptr, all ? nullptr : &whole);
+        CopyScaler::drawScaledPart(sdl, picture, part);
         out.assign(static_cast<size_t>(part.partWidth) * part.partHeight, 0);
         ok = SDL_RenderReadPixels(sdl, nullptr, job.format, out.data(), part.partWidth * 4) == 0;
     }
@@ -152,6 +144,18 @@ bool CopyScaler::take(uint64_t upload, const Texture::ScaledPart& part, std::vec
     }
     work_.reset();
     return well;
+}
+
+void CopyScaler::drawScaledPart(SDL_Renderer* sdl, SDL_Texture* picture, const Texture::ScaledPart& part) {
+    SDL_RenderSetClipRect(sdl, nullptr);
+    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(sdl, 0, 0, 0, 0);
+    SDL_RenderClear(sdl);
+    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_NONE);
+    const SDL_Rect whole{-part.x, -part.y, part.width, part.height};
+    const bool all = part.partWidth == part.width && part.partHeight == part.height;
+    SDL_RenderCopy(sdl, picture, nullptr, all ? nullptr : &whole);
 }
 
 uint64_t CopyScaler::takenCount() {

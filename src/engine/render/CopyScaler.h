@@ -8,6 +8,7 @@
 #include <vector>
 
 struct SDL_Surface;
+struct SDL_Renderer;
 struct SDL_Texture;
 
 namespace engine {
@@ -73,6 +74,11 @@ public:
     // The number of copies handed over by take so far, of every scaler (for tests and
     // benchmarks).
     static uint64_t takenCount();
+
+    // Draws part of picture, scaled, over the whole of the renderer's target, cleared to
+    // transparent first, with the picture's own pixels unblended: the calls a frame and a thread
+    // both make for a scaled copy, so that their pixels are the same.
+    static void drawScaledPart(SDL_Renderer* sdl, SDL_Texture* picture, const Texture::ScaledPart& part);
 
 private:
     struct Work;

@@ -394,15 +394,7 @@ SDL_Texture* Renderer::scaledCopy(Texture& texture, SDL_Texture* gpu, const Text
     }
     // The picture's own pixels, scaled and nothing else: colour, opacity and blending come
     // when the copy is drawn.
-    SDL_RenderSetClipRect(sdl_, nullptr);
-    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 0);
-    SDL_RenderClear(sdl_);
-    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureBlendMode(gpu, SDL_BLENDMODE_NONE);
-    const SDL_Rect whole{-part.x, -part.y, part.width, part.height};
-    const bool all = part.partWidth == part.width && part.partHeight == part.height;
-    SDL_RenderCopy(sdl_, gpu, nullptr, all ? nullptr : &whole);
+    CopyScaler::drawScaledPart(sdl_, gpu, part);
     SDL_SetTextureBlendMode(gpu, SDL_BLENDMODE_BLEND);
     if (software_ && texture.isOpaque()) {
         // Read into a texture whose pixels can be read back, for fading it over the frame.
