@@ -412,6 +412,31 @@ LayoutWidget* wholeScreenCover() {
     cover->setBackgroundColor(RgbaF(0.2f, 0.4f, 0.6f, 1.0f));
     return cover;
 }
+
+// Ten grey 256 x 256 pictures named stem0 to stem9, each drawn 8 x 8 in a row at height y of scene.
+std::vector<Texture*> addGreyPictures(Scene* scene, const std::string& stem, float y) {
+    std::vector<Texture*> pictures;
+    const std::vector<unsigned char> grey(256 * 256 * 4, 128);
+    for (int i = 0; i < 10; ++i) {
+        Texture* t = TextureCache::instance().addPixels(stem + std::to_string(i), 256, 256, grey.data());
+        if (!t)
+            continue;
+        pictures.push_back(t);
+        ImageNode* node = ImageNode::createWithTexture(t);
+        node->setContentSize(Size(8, 8));
+        node->setPosition(9.0f * i, y);
+        scene->addChild(node);
+    }
+    return pictures;
+}
+
+// How many of pictures are uploaded to sdl.
+int uploadedCount(const std::vector<Texture*>& pictures, const SDL_Renderer* sdl) {
+    int n = 0;
+    for (const Texture* t : pictures)
+        n += t->uploadedTo(sdl) ? 1 : 0;
+    return n;
+}
 } // namespace
 
 TEST_P(RenderRunner, WhatAnOpaqueCoverHidesIsNotPaintedButItsPicturesAreMade) {
@@ -501,28 +526,14 @@ TEST_P(RenderRunner, UnderACoverAFrameEitherMakesNodePicturesOrUploadsPictures) 
         card->setDrawnAsPicture(true);
         scene->addChild(card);
     }
-    std::vector<Texture*> pictures;
-    const std::vector<unsigned char> grey(256 * 256 * 4, 128);
-    for (int i = 0; i < 10; ++i) {
-        Texture* t = TextureCache::instance().addPixels("test:upload-or-make" + std::to_string(i), 256, 256, grey.data());
-        ASSERT_NE(t, nullptr);
-        pictures.push_back(t);
-        ImageNode* node = ImageNode::createWithTexture(t);
-        node->setContentSize(Size(8, 8));
-        node->setPosition(9.0f * i, 20);
-        scene->addChild(node);
-    }
+    const std::vector<Texture*> pictures = addGreyPictures(scene, "test:upload-or-make", 20.0f);
+    ASSERT_EQ(pictures.size(), 10u);
     LayoutWidget* cover = wholeScreenCover();
     scene->addChild(cover);
     const uint64_t firstMade = NodePicture::madeCount();
     runner_.run(scene);
     const SDL_Renderer* sdl = runner_.view()->renderer()->sdlRenderer();
-    const auto uploaded = [&] {
-        int n = 0;
-        for (const Texture* t : pictures)
-            n += t->uploadedTo(sdl) ? 1 : 0;
-        return n;
-    };
+    const auto uploaded = [&] { return uploadedCount(pictures, sdl); };
     for (int frame = 0; frame < 15; ++frame) {
         const uint64_t made = NodePicture::madeCount();
         const int before = uploaded();
@@ -570,27 +581,13 @@ TEST_P(RenderRunner, UnderACoverPicturesAreUploadedAFewAFrameAndAllBeforeItGoes)
     // Ten pictures of a quarter of the budget of a frame each, first drawn under a cover.
     open(100, 100);
     Scene* scene = Scene::create();
-    std::vector<Texture*> pictures;
-    const std::vector<unsigned char> grey(256 * 256 * 4, 128);
-    for (int i = 0; i < 10; ++i) {
-        Texture* t = TextureCache::instance().addPixels("test:upload" + std::to_string(i), 256, 256, grey.data());
-        ASSERT_NE(t, nullptr);
-        pictures.push_back(t);
-        ImageNode* node = ImageNode::createWithTexture(t);
-        node->setContentSize(Size(8, 8));
-        node->setPosition(9.0f * i, 40);
-        scene->addChild(node);
-    }
+    const std::vector<Texture*> pictures = addGreyPictures(scene, "test:upload", 40.0f);
+    ASSERT_EQ(pictures.size(), 10u);
     LayoutWidget* cover = wholeScreenCover();
     scene->addChild(cover);
     runner_.run(scene);
     const SDL_Renderer* sdl = runner_.view()->renderer()->sdlRenderer();
-    const auto uploaded = [&] {
-        int n = 0;
-        for (const Texture* t : pictures)
-            n += t->uploadedTo(sdl) ? 1 : 0;
-        return n;
-    };
+    const auto uploaded = [&] { return uploadedCount(pictures, sdl); };
     const long perFrame = Renderer::kCoveredUploadPixels / (256 * 256);
     int before = uploaded();
     for (int frame = 0; frame < 5; ++frame) {
