@@ -16,6 +16,14 @@ TextCache& TextCache::instance() {
     return cache;
 }
 
+bool TextCache::acceptable(const std::string& utf8, int pixelSize, int& wrapWidth) {
+    if (utf8.empty() || utf8.size() > kMaxTextBytes || pixelSize < 1 || pixelSize > kMaxPixelSize)
+        return false;
+    if (wrapWidth > 0 && wrapWidth < pixelSize)
+        wrapWidth = pixelSize;
+    return true;
+}
+
 TextCache::Key TextCache::keyOf(const std::string& fontFile, int pixelSize, const std::string& utf8, int wrapWidth,
                                 TextAlign align, bool& multiLine) {
     multiLine = wrapWidth > 0 || utf8.find('\n') != std::string::npos;
@@ -57,10 +65,8 @@ void TextCache::align(TTF_Font* font, TextAlign align) {
 void TextCache::measure(const std::string& fontFile, int pixelSize, const std::string& utf8, int wrapWidth,
                         TextAlign textAlign, int& width, int& height) {
     width = height = 0;
-    if (utf8.empty() || utf8.size() > kMaxTextBytes || pixelSize < 1 || pixelSize > kMaxPixelSize)
+    if (!acceptable(utf8, pixelSize, wrapWidth))
         return;
-    if (wrapWidth > 0 && wrapWidth < pixelSize)
-        wrapWidth = pixelSize;
     bool multiLine = false;
     auto it = entries_.find(keyOf(fontFile, pixelSize, utf8, wrapWidth, textAlign, multiLine));
     if (it != entries_.end()) {
@@ -88,10 +94,8 @@ void TextCache::measure(const std::string& fontFile, int pixelSize, const std::s
 
 Texture* TextCache::render(const std::string& fontFile, int pixelSize, const std::string& utf8, int wrapWidth,
                            TextAlign textAlign) {
-    if (utf8.empty() || utf8.size() > kMaxTextBytes || pixelSize < 1 || pixelSize > kMaxPixelSize)
+    if (!acceptable(utf8, pixelSize, wrapWidth))
         return nullptr;
-    if (wrapWidth > 0 && wrapWidth < pixelSize)
-        wrapWidth = pixelSize;
     bool multiLine = false;
     const Key key = keyOf(fontFile, pixelSize, utf8, wrapWidth, textAlign, multiLine);
     auto it = entries_.find(key);

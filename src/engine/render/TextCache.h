@@ -83,6 +83,9 @@ private:
     // Makes room for bytes more within the budget by dropping texts not drawn this frame; false
     // when even that is not enough.
     bool makeRoom(std::size_t bytes);
+    // Whether a text may be made at all (not empty, not too long, a pixel size within the
+    // limits); raises a wrap width below the pixel size to it.
+    static bool acceptable(const std::string& utf8, int pixelSize, int& wrapWidth);
     // The key of a text (the wrap width already raised to at least the pixel size) and whether
     // it is of more than one line.
     static Key keyOf(const std::string& fontFile, int pixelSize, const std::string& utf8, int wrapWidth,
